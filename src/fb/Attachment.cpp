@@ -1,0 +1,115 @@
+#include "fb/Attachment.h"
+#include "fb/Client.h"
+#include "fb/Error.h"
+#include "fb/Transaction.h"
+
+#include <algorithm>
+
+namespace fb {
+
+namespace {
+
+Firebird::IXpbBuilder *buildDpb(Firebird::CheckStatusWrapper *st, const ConnectParams &p)
+{
+    Firebird::IXpbBuilder *dpb = Client::util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    Client::check(st);
+    // Order matters to nobody but is kept as user, password, role, then the character set.
+    dpb->insertString(st, isc_dpb_user_name, p.user.toUtf8().constData());
+    dpb->insertString(st, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty())
+        dpb->insertString(st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    if (!p.charset.isEmpty())
+        dpb->insertString(st, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
+    Client::check(st);
+    return dpb;
+}
+
+} // namespace
+
+Attachment::~Attachment() { detach(); }
+
+void Attachment::attach(const QString &database, const ConnectParams &params)
+{
+    detach();
+    Status st;
+    Firebird::IXpbBuilder *dpb = buildDpb(st.get(), params);
+    const QByteArray name = database.toUtf8();
+    Firebird::IAttachment *att = Client::provider()->attachDatabase(
+        st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+    dpb->dispose();
+    st.check();
+    m_att = att;
+    m_database = database;
+}
+
+void Attachment::create(const QString &database, const ConnectParams &params, int pageSize)
+{
+    detach();
+    Status st;
+    Firebird::IXpbBuilder *dpb = buildDpb(st.get(), params);
+    dpb->insertInt(st.get(), isc_dpb_sql_dialect, 3);
+    dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
+    if (!params.charset.isEmpty())
+        dpb->insertString(st.get(), isc_dpb_set_db_charset, params.charset.toUtf8().constData());
+    st.check();
+    const QByteArray name = database.toUtf8();
+    Firebird::IAttachment *att = Client::provider()->createDatabase(
+        st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+    dpb->dispose();
+    st.check();
+    m_att = att;
+    m_database = database;
+}
+
+void Attachment::releaseResources() noexcept
+{
+    // Each resource removes itself from the list while releasing.
+    while (!m_resources.empty()) {
+        Resource *r = m_resources.back();
+        r->releaseHandles();
+        removeResource(r);
+    }
+}
+
+void Attachment::detach() noexcept
+{
+    if (!m_att)
+        return;
+    releaseResources();
+    Status st;
+    m_att->detach(st.get());
+    if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        // A broken network link cannot be detached cleanly; drop the handle anyway.
+        st.get()->init();
+        m_att->release();
+    }
+    m_att = nullptr;
+}
+
+void Attachment::dropDatabase()
+{
+    if (!m_att)
+        return;
+    releaseResources();
+    Status st;
+    m_att->dropDatabase(st.get());
+    st.check();
+    m_att = nullptr;
+}
+
+void Attachment::executeImmediate(Transaction &tx, const QString &sql)
+{
+    Status st;
+    const QByteArray text = sql.toUtf8();
+    m_att->execute(st.get(), tx.raw(), text.size(), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    st.check();
+}
+
+void Attachment::addResource(Resource *r) { m_resources.push_back(r); }
+
+void Attachment::removeResource(Resource *r) noexcept
+{
+    m_resources.erase(std::remove(m_resources.begin(), m_resources.end(), r), m_resources.end());
+}
+
+} // namespace fb

@@ -1,0 +1,120 @@
+#include "fb/Transaction.h"
+#include "fb/Client.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+
+#include <algorithm>
+
+namespace fb {
+
+Transaction::Transaction(Attachment &att, TransactionOptions options) : m_att(att), m_options(options)
+{
+    m_att.addResource(this);
+}
+
+Transaction::~Transaction()
+{
+    releaseHandles();
+    m_att.removeResource(this);
+}
+
+void Transaction::start()
+{
+    if (m_tra)
+        return;
+    if (!m_att.isAttached())
+        throw Error(codes::ioError, QStringLiteral("The database is not open"));
+    Status st;
+    // The builder writes isc_tpb_version3 itself.
+    Firebird::IXpbBuilder *tpb = Client::util()->getXpbBuilder(st.get(), Firebird::IXpbBuilder::TPB, nullptr, 0);
+    st.check();
+    tpb->insertTag(st.get(), m_options.readOnly ? isc_tpb_read : isc_tpb_write);
+    if (m_options.isolation == TransactionOptions::Isolation::ReadCommitted) {
+        tpb->insertTag(st.get(), isc_tpb_read_committed);
+        tpb->insertTag(st.get(), m_options.recordVersion ? isc_tpb_rec_version : isc_tpb_no_rec_version);
+    } else {
+        tpb->insertTag(st.get(), isc_tpb_concurrency);
+    }
+    tpb->insertTag(st.get(), m_options.wait ? isc_tpb_wait : isc_tpb_nowait);
+    Firebird::ITransaction *tra =
+        m_att.raw()->startTransaction(st.get(), tpb->getBufferLength(st.get()), tpb->getBuffer(st.get()));
+    tpb->dispose();
+    st.check();
+    m_tra = tra;
+}
+
+void Transaction::closeCursors() noexcept
+{
+    while (!m_cursorOwners.empty()) {
+        Statement *s = m_cursorOwners.back();
+        s->dropCursor();
+        removeCursorOwner(s);
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_tra)
+        return;
+    closeCursors();
+    Status st;
+    m_tra->commit(st.get());
+    st.check();
+    m_tra = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!m_tra)
+        return;
+    closeCursors();
+    Status st;
+    m_tra->rollback(st.get());
+    st.check();
+    m_tra = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    m_tra->commitRetaining(st.get());
+    st.check();
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    m_tra->rollbackRetaining(st.get());
+    st.check();
+}
+
+void Transaction::addCursorOwner(Statement *s)
+{
+    if (std::find(m_cursorOwners.begin(), m_cursorOwners.end(), s) == m_cursorOwners.end())
+        m_cursorOwners.push_back(s);
+}
+
+void Transaction::removeCursorOwner(Statement *s) noexcept
+{
+    m_cursorOwners.erase(std::remove(m_cursorOwners.begin(), m_cursorOwners.end(), s), m_cursorOwners.end());
+}
+
+void Transaction::releaseHandles() noexcept
+{
+    closeCursors();
+    if (!m_tra)
+        return;
+    Status st;
+    m_tra->rollback(st.get());
+    if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        st.get()->init();
+        m_tra->release();
+    }
+    m_tra = nullptr;
+}
+
+} // namespace fb
