@@ -99,6 +99,7 @@ void Attachment::dropDatabase()
 
 void Attachment::executeImmediate(Transaction &tx, const QString &sql)
 {
+    tx.ensureStarted();
     Status st;
     const QByteArray text = sql.toUtf8();
     m_att->execute(st.get(), tx.raw(), text.size(), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);

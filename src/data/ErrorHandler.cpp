@@ -1,0 +1,42 @@
+#include "data/ErrorHandler.h"
+
+using Messages::Kind;
+
+pFibErrorHandler::Entry pFibErrorHandler::messageFor(long code)
+{
+    switch (code) {
+    case fb::codes::ioError:
+        return {Kind::Information, QStringLiteral("A I/O error has occured, please recheck the database name and try again.")};
+    case fb::codes::lockConflict:
+    // Firebird 3 reports a row held by another transaction as an update conflict.
+    case fb::codes::updateConflict:
+        return {Kind::Warning, QStringLiteral("Lock Conflict has occurred, someone else has the record open")};
+    case fb::codes::notNull: return {Kind::Error, QStringLiteral("Input not Valid")};
+    case fb::codes::noPermission:
+        return {Kind::Information, QStringLiteral("You do not have sufficient Privilages to perform this operation, "
+                                                  "please check you have selected the correct Role")};
+    case fb::codes::foreignKey:
+        return {Kind::Information, QStringLiteral("Master Record must be saved or if attempting deletion Record is in "
+                                                  "use - Deletion not possible")};
+    case fb::codes::loginFailed:
+        return {Kind::Information,
+                QStringLiteral("Login Unsuccessfull, please check User Name, Password and Role and try again")};
+    case fb::codes::uniqueKey: return {Kind::Information, QStringLiteral("Record already exists")};
+    case fb::codes::networkError:
+        return {Kind::Information, QStringLiteral("A Network Error has occurred, connection not possible, please "
+                                                  "ensure Host is correct")};
+    case fb::codes::serverUnavailable:
+        return {Kind::Error, QStringLiteral("Firebird Server is not running, check Firebird installation")};
+    default:
+        return {Kind::Error, QStringLiteral("An unhandled database error has occurred, please note error number %1 and "
+                                            "email to %2 for further advice.")
+                                 .arg(code)
+                                 .arg(QLatin1String(kSupportAddress))};
+    }
+}
+
+void pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(const fb::Error &error)
+{
+    const Entry e = messageFor(error.code());
+    Messages::show(e.kind, e.text);
+}

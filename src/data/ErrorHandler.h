@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/Messages.h"
+#include "fb/Error.h"
+
+#include <QString>
+
+// Thrown after a failure has been shown to the user: the operation ends without a further box.
+struct Abort
+{
+};
+
+// The support address named in the message for unlisted database errors.
+inline constexpr const char *kSupportAddress = "support@corvane.co.uk";
+
+// Turns every database client error into exactly one message box from the code table.
+class pFibErrorHandler
+{
+public:
+    struct Entry
+    {
+        Messages::Kind kind;
+        QString text;
+    };
+    static Entry messageFor(long code);
+
+    // Shows the box for the error; callers then end the operation with Abort.
+    static void pFibErrorHandlerFIBErrorEvent(const fb::Error &error);
+    [[noreturn]] static void report(const fb::Error &error)
+    {
+        pFibErrorHandlerFIBErrorEvent(error);
+        throw Abort{};
+    }
+};
+
+// Runs an operation; a database error is reported once and turned into Abort.
+template <typename F> auto reportingErrors(F &&f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::report(e);
+    }
+}
+
+// Runs a user command: database errors are reported, aborts end it silently. True when it ran through.
+template <typename F> bool runCommand(F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
+    } catch (const Abort &) {
+    }
+    return false;
+}

@@ -1,0 +1,98 @@
+#include "data/Messages.h"
+
+#include <QTextStream>
+
+namespace Messages {
+
+namespace {
+
+struct State
+{
+    Presenter presenter;
+    FilePresenter filePresenter;
+    QList<Answer> scripted;
+    QStringList scriptedFiles;
+    bool hasScriptedFiles = false;
+    QList<Message> log;
+    QList<FilePrompt> fileLog;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+Answer defaultAnswer(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Ok;
+}
+
+} // namespace
+
+Answer show(const Message &message)
+{
+    State &s = state();
+    s.log.append(message);
+    if (!s.scripted.isEmpty())
+        return s.scripted.takeFirst();
+    if (s.presenter)
+        return s.presenter(message);
+    // Headless: say it where an administrator sees it, and take the cautious answer.
+    QTextStream(stderr) << message.text << '\n';
+    return defaultAnswer(message.buttons);
+}
+
+Answer show(Kind kind, const QString &text, Buttons buttons, const QString &title)
+{
+    return show(Message{kind, buttons, text, title});
+}
+
+void setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
+
+QString askFileName(const FilePrompt &prompt)
+{
+    State &s = state();
+    s.fileLog.append(prompt);
+    if (!s.scriptedFiles.isEmpty())
+        return s.scriptedFiles.takeFirst();
+    if (s.filePresenter)
+        return s.filePresenter(prompt);
+    return QString();
+}
+
+void setFilePresenter(FilePresenter presenter) { state().filePresenter = std::move(presenter); }
+
+void answerNext(Answer answer) { state().scripted.append(answer); }
+void answerNextFile(const QString &fileName) { state().scriptedFiles.append(fileName); }
+QList<Message> log() { return state().log; }
+QList<FilePrompt> fileLog() { return state().fileLog; }
+
+QStringList texts()
+{
+    QStringList out;
+    for (const Message &m : state().log)
+        out.append(m.text);
+    return out;
+}
+
+void clearLog()
+{
+    state().log.clear();
+    state().fileLog.clear();
+}
+
+void resetScript()
+{
+    state().scripted.clear();
+    state().scriptedFiles.clear();
+    clearLog();
+}
+
+} // namespace Messages

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The one place every message box, question and file prompt of the program goes through.
+// Windows and rules never show a box themselves: the UI layer installs a presenter that
+// shows real dialogs, headless tools print to stderr, and tests answer in advance.
+namespace Messages {
+
+enum class Kind { Information, Warning, Error, Question, Plain };
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+struct Message
+{
+    Kind kind = Kind::Plain;
+    Buttons buttons = Buttons::Ok;
+    QString text;
+    QString title;
+};
+
+using Presenter = std::function<Answer(const Message &)>;
+
+Answer show(const Message &message);
+Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {});
+
+inline void information(const QString &text) { show(Kind::Information, text); }
+inline void warning(const QString &text) { show(Kind::Warning, text); }
+inline void error(const QString &text) { show(Kind::Error, text); }
+inline void plain(const QString &text) { show(Kind::Plain, text); }
+// A Yes/No confirmation; true for Yes.
+inline bool confirm(const QString &text) { return show(Kind::Question, text, Buttons::YesNo) == Answer::Yes; }
+inline Answer askYesNoCancel(const QString &text) { return show(Kind::Question, text, Buttons::YesNoCancel); }
+
+void setPresenter(Presenter presenter);
+
+// File prompts. An empty result means the user cancelled.
+struct FilePrompt
+{
+    bool save = false;
+    QString title;
+    QString filter; // "Firebird Database|*.FDB" style, as the windows describe it
+    QString directory;
+    QString suggestedName;
+};
+using FilePresenter = std::function<QString(const FilePrompt &)>;
+QString askFileName(const FilePrompt &prompt);
+void setFilePresenter(FilePresenter presenter);
+
+// For tests: answers given in advance are used first, in order; every message shown is logged.
+void answerNext(Answer answer);
+void answerNextFile(const QString &fileName);
+QList<Message> log();
+QList<FilePrompt> fileLog();
+QStringList texts();
+void clearLog();
+void resetScript();
+
+} // namespace Messages
