@@ -1,0 +1,17 @@
+-- One number series per numbered table. Inserts without a number and the
+-- number procedures both draw from it, so the two never hand out the same value.
+
+CREATE SEQUENCE SEQ_RISK_ASSESSMENT
+^
+CREATE SEQUENCE SEQ_ACCIDENT
+^
+CREATE SEQUENCE SEQ_CASE_OF_DISEASE
+^
+CREATE SEQUENCE SEQ_FIRST_AID_TREATMENT
+^
+CREATE SEQUENCE SEQ_DSE_ASSESSMENT
+^
+CREATE SEQUENCE SEQ_EQUIPMENT_TEST
+^
+CREATE SEQUENCE SEQ_ACTION_LIST
+^
