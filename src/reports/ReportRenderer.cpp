@@ -1,0 +1,679 @@
+#include "reports/ReportRenderer.h"
+
+#include "reports/PdfInfo.h"
+#include "reports/ReportFormat.h"
+
+#include <QHash>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+constexpr double captionGapMm = 1.5;
+
+// A laid-out band or block: items relative to its own top, x already absolute.
+struct Piece
+{
+    std::vector<PaintItem> items;
+    double height = 0;
+    bool breakBefore = false;
+    int group = -1; // pieces sharing a group id are kept on one page
+};
+
+using Flow = std::vector<Piece>;
+
+bool sameFont(const FontSpec &a, const FontSpec &b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.colour == b.colour &&
+           a.family == b.family;
+}
+
+} // namespace
+
+class ReportLayouter : public ReportValues
+{
+public:
+    ReportLayouter(const ReportDef &def, const ReportData &data, QPagedPaintDevice *device)
+        : m_def(def), m_data(data), m_device(device)
+    {
+        m_doc.m_layout = device->pageLayout();
+        m_doc.m_resolution = device->logicalDpiY();
+        m_px = device->logicalDpiY() / 25.4;
+        const QRectF paint = m_doc.m_layout.paintRectPixels(device->logicalDpiY());
+        m_pageW = paint.width();
+        m_pageH = paint.height();
+        m_printTime = data.printTime.isValid() ? data.printTime : QDateTime::currentDateTime();
+    }
+
+    ReportDocument run();
+
+    QVariant value(const QString &field) const override
+    {
+        const ReportPipeline *p = m_scope.empty() ? nullptr : m_scope.back().second;
+        return p && !p->eof() ? p->value(field) : QVariant();
+    }
+    QVariant value(const QString &pipeline, const QString &field) const override
+    {
+        const ReportPipeline *p = resolve(pipeline);
+        return p && !p->eof() ? p->value(field) : QVariant();
+    }
+
+private:
+    double mm(double v) const { return v * m_px; }
+
+    ReportPipeline *resolve(const QString &name) const
+    {
+        if (name.isEmpty())
+            return m_scope.empty() ? nullptr : m_scope.back().second;
+        for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
+            if (it->first == name)
+                return it->second;
+        return m_data.named.value(name);
+    }
+
+    int style(const FontSpec &spec, bool stable = true);
+    QString textOf(const ReportElement &e);
+    double designHeight(const ReportElement &e) const;
+    double element(const ReportElement &e, double bx, double by, double bandW, std::vector<PaintItem> &out);
+    void textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
+                   std::vector<PaintItem> &out, double *height);
+    Piece band(const Band &b, double x, double w);
+    void blocks(const std::vector<Block> &list, double x, double w, Flow &flow);
+    void block(const Block &b, double x, double w, Flow &flow);
+
+    void paginate(Flow &flow);
+    void place(Piece &piece);
+    void newPage();
+    void finishPage();
+
+    const ReportDef &m_def;
+    const ReportData &m_data;
+    QPagedPaintDevice *m_device;
+    ReportDocument m_doc;
+    double m_px = 1;
+    double m_pageW = 0;
+    double m_pageH = 0;
+    QDateTime m_printTime;
+
+    std::vector<std::pair<QString, ReportPipeline *>> m_scope;
+    QHash<const FontSpec *, int> m_styleOf; // specs of the definition, stable during a run
+    std::vector<FontSpec> m_fontSpecs;
+    QHash<const Band *, std::vector<int>> m_bandOrder;
+    int m_nextGroup = 0;
+
+    bool m_pageOpen = false;
+    bool m_pageHasBody = false;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+};
+
+int ReportLayouter::style(const FontSpec &spec, bool stable)
+{
+    if (!stable) {
+    } else if (auto it = m_styleOf.constFind(&spec); it != m_styleOf.constEnd()) {
+        return *it;
+    }
+    int index = -1;
+    for (size_t i = 0; i < m_fontSpecs.size(); ++i)
+        if (sameFont(m_fontSpecs[i], spec))
+            index = int(i);
+    if (index < 0) {
+        QFont font(spec.family);
+        font.setPointSizeF(spec.pointSize);
+        font.setBold(spec.bold);
+        font.setItalic(spec.italic);
+        m_doc.m_styles.push_back({font, spec.colour, QFontMetricsF(font, m_device)});
+        m_fontSpecs.push_back(spec);
+        index = int(m_fontSpecs.size()) - 1;
+    }
+    if (stable)
+        m_styleOf.insert(&spec, index);
+    return index;
+}
+
+QString ReportLayouter::textOf(const ReportElement &e)
+{
+    switch (e.kind) {
+    case ElementKind::Label:
+        return e.text;
+    case ElementKind::Field: {
+        const ReportPipeline *p = resolve(e.pipeline);
+        if (!p || p->eof())
+            return {};
+        return e.format.isEmpty() ? p->displayText(e.field) : ReportFormat::format(p->value(e.field), e.format);
+    }
+    case ElementKind::Computed:
+        return e.compute ? e.compute(*this) : QString();
+    case ElementKind::PrintDate:
+        return e.text + ReportFormat::format(m_printTime, e.format);
+    default:
+        return {};
+    }
+}
+
+double ReportLayouter::designHeight(const ReportElement &e) const
+{
+    if (e.kind == ElementKind::Stack && !e.children.empty())
+        return mm(e.pitch) * double(e.children.size() - 1) + mm(e.children.back().height);
+    return mm(e.height);
+}
+
+void ReportLayouter::textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
+                               std::vector<PaintItem> &out, double *height)
+{
+    const QFontMetricsF &fm = m_doc.m_styles[size_t(st)].metrics;
+    const double lineH = fm.lineSpacing();
+    auto push = [&](const QString &line, double top) {
+        if (line.isEmpty())
+            return;
+        double lx = x;
+        if (align != Align::Left) {
+            const double adv = fm.horizontalAdvance(line);
+            lx += align == Align::Centre ? (w - adv) / 2 : w - adv;
+        }
+        PaintItem item;
+        item.type = PaintItem::Type::Text;
+        item.style = quint16(st);
+        item.x = lx;
+        item.y = top;
+        item.w = w;
+        item.h = lineH;
+        item.text = line;
+        out.push_back(std::move(item));
+    };
+
+    const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
+    if (!wrap) {
+        QString line = multiLine ? text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) : text;
+        if (fm.horizontalAdvance(line) > w)
+            line = fm.elidedText(line, Qt::ElideRight, w);
+        push(line, y);
+        *height = lineH;
+        return;
+    }
+    if (!multiLine && fm.horizontalAdvance(text) <= w) {
+        push(text, y);
+        *height = text.isEmpty() ? 0 : lineH;
+        return;
+    }
+
+    QString prepared = text;
+    prepared.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(prepared, m_doc.m_styles[size_t(st)].font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine tl = layout.createLine(); tl.isValid(); tl = layout.createLine()) {
+        tl.setLineWidth(w);
+        QString part = prepared.mid(tl.textStart(), tl.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        push(part, y + lines * lineH);
+        ++lines;
+    }
+    layout.endLayout();
+    *height = lines * lineH;
+}
+
+double ReportLayouter::element(const ReportElement &e, double bx, double by, double bandW, std::vector<PaintItem> &out)
+{
+    double x = bx + mm(e.left);
+    double w = e.width > 0 ? mm(e.width) : bandW - mm(e.left);
+    const double y = by;
+    const double h = mm(e.height);
+
+    switch (e.kind) {
+    case ElementKind::Line: {
+        PaintItem item;
+        item.type = PaintItem::Type::Line;
+        item.style = quint16(style(e.font));
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.pen = mm(e.lineWidth);
+        out.push_back(std::move(item));
+        return h;
+    }
+    case ElementKind::Box: {
+        PaintItem item;
+        item.type = PaintItem::Type::Frame;
+        item.style = quint16(style(e.font));
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.h = h;
+        item.pen = mm(e.lineWidth);
+        out.push_back(std::move(item));
+        return h;
+    }
+    case ElementKind::CheckBox: {
+        const ReportPipeline *p = resolve(e.pipeline);
+        const QString v = p && !p->eof() ? p->value(e.field).toString().trimmed() : QString();
+        const double side = std::min({w, h, mm(3.5)});
+        PaintItem item;
+        item.type = PaintItem::Type::Check;
+        item.style = quint16(style(e.font));
+        item.x = e.align == Align::Left ? x : e.align == Align::Centre ? x + (w - side) / 2 : x + w - side;
+        item.y = y + (std::min(h, mm(5)) - side) / 2;
+        item.w = side;
+        item.h = side;
+        item.pen = mm(e.lineWidth);
+        item.checked = !v.isEmpty() && v == e.checkedValue.trimmed();
+        out.push_back(std::move(item));
+        return h;
+    }
+    case ElementKind::Stack: {
+        double cy = y;
+        double total = 0;
+        for (size_t i = 0; i < e.children.size(); ++i) {
+            const ReportElement &child = e.children[i];
+            const double ch = element(child, x, cy, w, out);
+            const double childDesign = designHeight(child);
+            if (i + 1 < e.children.size()) {
+                const double advance = mm(e.pitch) + std::max(0.0, ch - childDesign);
+                cy += advance;
+                total += advance;
+            } else {
+                total += std::max(ch, childDesign);
+            }
+        }
+        return std::max(total, designHeight(e));
+    }
+    case ElementKind::PageNofM: {
+        PaintItem item;
+        item.type = PaintItem::Type::PageNofM;
+        item.style = quint16(style(e.font));
+        item.align = e.align;
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.h = h;
+        item.text = e.text;
+        out.push_back(std::move(item));
+        return h;
+    }
+    case ElementKind::Label:
+    case ElementKind::Field:
+    case ElementKind::Computed:
+    case ElementKind::PrintDate:
+        break;
+    }
+
+    if (!e.caption.isEmpty()) {
+        const double cw = mm(e.captionWidth);
+        double ignored = 0;
+        const double gap = e.captionAlign == Align::Right ? mm(captionGapMm) : 0;
+        textLines(e.caption, style(e.captionFont), x, y, std::max(0.0, cw - gap), e.captionAlign, false, out,
+                  &ignored);
+        x += cw;
+        w -= cw;
+    }
+    double textH = 0;
+    const size_t first = out.size();
+    textLines(textOf(e), style(e.font), x, y, std::max(0.0, w), e.align, e.grow, out, &textH);
+    const double height = e.grow ? std::max(h, textH) : h;
+    if (e.frame) {
+        // Text inside a frame keeps clear of its lines.
+        const double pad = mm(1);
+        for (size_t i = first; i < out.size(); ++i) {
+            out[i].y += pad / 2;
+            if (e.align == Align::Left)
+                out[i].x += pad;
+            else if (e.align == Align::Right)
+                out[i].x -= pad;
+        }
+        PaintItem item;
+        item.type = PaintItem::Type::Frame;
+        item.style = quint16(style(e.font));
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.h = e.grow ? std::max(h, textH + pad) : h;
+        item.pen = mm(e.lineWidth);
+        out.push_back(std::move(item));
+        return item.h;
+    }
+    return height;
+}
+
+Piece ReportLayouter::band(const Band &b, double x, double w)
+{
+    Piece piece;
+    piece.height = mm(b.height);
+    auto orderIt = m_bandOrder.find(&b);
+    if (orderIt == m_bandOrder.end()) {
+        std::vector<int> order(b.elements.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int l, int r) { return b.elements[size_t(l)].top < b.elements[size_t(r)].top; });
+        orderIt = m_bandOrder.insert(&b, order);
+    }
+
+    // An element moves down by the growth of every element that ends above its top, so text
+    // that grows pushes the rest of the band down.
+    struct Grown
+    {
+        double designBottom;
+        double shift;
+    };
+    std::vector<Grown> grown;
+    for (int index : *orderIt) {
+        const ReportElement &e = b.elements[size_t(index)];
+        const double top = mm(e.top);
+        double offset = 0;
+        for (const Grown &g : grown)
+            if (g.designBottom <= top + 0.01)
+                offset = std::max(offset, g.shift);
+        const double actual = element(e, x, top + offset, w, piece.items);
+        const double design = designHeight(e);
+        if (actual > design + 0.01 || offset > 0)
+            grown.push_back({top + design, offset + std::max(0.0, actual - design)});
+        piece.height = std::max(piece.height, top + offset + actual);
+    }
+    return piece;
+}
+
+void ReportLayouter::blocks(const std::vector<Block> &list, double x, double w, Flow &flow)
+{
+    for (const Block &b : list)
+        block(b, x, w, flow);
+}
+
+void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
+{
+    const size_t start = flow.size();
+    const double bx = x + mm(b.left);
+    const double bw = b.width > 0 ? mm(b.width) : w - mm(b.left);
+
+    switch (b.kind) {
+    case Block::Kind::Band:
+        flow.push_back(band(b.band, bx, bw));
+        break;
+    case Block::Kind::Group:
+        blocks(b.body, bx, bw, flow);
+        break;
+    case Block::Kind::SubList: {
+        ReportPipeline *p = nullptr;
+        for (auto it = m_scope.rbegin(); it != m_scope.rend() && !p; ++it)
+            p = it->second->detail(b.pipeline);
+        if (!p)
+            p = m_data.named.value(b.pipeline);
+        if (!p)
+            break;
+        p->first();
+        if (p->eof())
+            break;
+        m_scope.emplace_back(b.pipeline, p);
+        blocks(b.heading, bx, bw, flow);
+        bool firstRow = true;
+        for (; !p->eof(); p->next()) {
+            const size_t rowStart = flow.size();
+            blocks(b.body, bx, bw, flow);
+            if (b.newPagePerRow && !firstRow && rowStart < flow.size())
+                flow[rowStart].breakBefore = true;
+            if (firstRow && !b.heading.empty()) {
+                // The heading never stands alone at the foot of a page.
+                const int g = m_nextGroup++;
+                for (size_t i = start; i < flow.size(); ++i)
+                    flow[i].group = g;
+            }
+            firstRow = false;
+        }
+        m_scope.pop_back();
+        break;
+    }
+    case Block::Kind::Columns: {
+        Piece merged;
+        for (const Block &part : b.body) {
+            Flow sub;
+            block(part, bx, bw, sub);
+            double cy = 0;
+            for (Piece &piece : sub) {
+                for (PaintItem &item : piece.items) {
+                    item.y += cy;
+                    merged.items.push_back(std::move(item));
+                }
+                cy += piece.height;
+            }
+            merged.height = std::max(merged.height, cy);
+        }
+        flow.push_back(std::move(merged));
+        break;
+    }
+    }
+
+    if (flow.size() == start)
+        return;
+    if (b.pageBreakBefore)
+        flow[start].breakBefore = true;
+    if (b.keepTogether) {
+        const int g = m_nextGroup++;
+        for (size_t i = start; i < flow.size(); ++i)
+            flow[i].group = g;
+    }
+}
+
+void ReportLayouter::newPage()
+{
+    if (m_pageOpen)
+        finishPage();
+    m_doc.m_pages.emplace_back();
+    m_pageOpen = true;
+    m_pageHasBody = false;
+    Piece header = band(m_def.pageHeader, 0, m_pageW);
+    for (PaintItem &item : header.items)
+        m_doc.m_pages.back().push_back(std::move(item));
+    m_bodyTop = header.height;
+    m_bodyBottom = m_pageH - mm(m_def.pageFooter.height);
+    m_y = m_bodyTop;
+}
+
+void ReportLayouter::finishPage()
+{
+    Piece footer = band(m_def.pageFooter, 0, m_pageW);
+    const double top = m_pageH - std::max(footer.height, mm(m_def.pageFooter.height));
+    for (PaintItem &item : footer.items) {
+        item.y += top;
+        m_doc.m_pages.back().push_back(std::move(item));
+    }
+    m_pageOpen = false;
+}
+
+void ReportLayouter::place(Piece &piece)
+{
+    if (piece.breakBefore && m_pageHasBody)
+        newPage();
+    if (m_y + piece.height > m_bodyBottom && m_pageHasBody)
+        newPage();
+
+    // Taller than what is left of an empty page: split it between items.
+    while (m_y + piece.height > m_bodyBottom + 0.01 && m_bodyBottom - m_y > mm(10)) {
+        const double avail = m_bodyBottom - m_y;
+        double cut = avail;
+        for (const PaintItem &item : piece.items)
+            if (item.type != PaintItem::Type::Frame && item.y < cut && item.bottom() > cut)
+                cut = item.y;
+        if (cut < mm(1))
+            cut = avail;
+        std::vector<PaintItem> rest;
+        auto &page = m_doc.m_pages.back();
+        for (PaintItem &item : piece.items) {
+            if (item.y >= cut) {
+                item.y -= cut;
+                rest.push_back(std::move(item));
+            } else if (item.type == PaintItem::Type::Frame && item.bottom() > cut) {
+                PaintItem tail = item;
+                tail.y = 0;
+                tail.h = item.bottom() - cut;
+                rest.push_back(std::move(tail));
+                item.h = cut - item.y;
+                item.y += m_y;
+                page.push_back(std::move(item));
+            } else {
+                item.y += m_y;
+                page.push_back(std::move(item));
+            }
+        }
+        piece.items = std::move(rest);
+        piece.height -= cut;
+        m_pageHasBody = true;
+        newPage();
+    }
+
+    auto &page = m_doc.m_pages.back();
+    for (PaintItem &item : piece.items) {
+        item.y += m_y;
+        page.push_back(std::move(item));
+    }
+    m_y += piece.height;
+    m_pageHasBody = true;
+}
+
+void ReportLayouter::paginate(Flow &flow)
+{
+    const double bodyHeight = m_bodyBottom - m_bodyTop;
+    size_t i = 0;
+    while (i < flow.size()) {
+        size_t j = i + 1;
+        double unitH = flow[i].height;
+        if (flow[i].group >= 0) {
+            while (j < flow.size() && flow[j].group == flow[i].group && !flow[j].breakBefore) {
+                unitH += flow[j].height;
+                ++j;
+            }
+        }
+        if (flow[i].breakBefore && m_pageHasBody)
+            newPage();
+        else if (m_pageHasBody && m_y + unitH > m_bodyBottom && unitH <= bodyHeight)
+            newPage();
+        for (size_t k = i; k < j; ++k)
+            place(flow[k]);
+        i = j;
+    }
+}
+
+ReportDocument ReportLayouter::run()
+{
+    ReportPipeline *main = m_data.main;
+    if (main) {
+        main->setRange(m_def.mainRange);
+        main->beginRun();
+        main->first();
+        m_scope.emplace_back(m_def.mainPipeline, main);
+    }
+    // Named pipelines stand on their first row (or their current one) for single values.
+    for (ReportPipeline *p : m_data.named) {
+        if (p && p != main) {
+            p->beginRun();
+            p->first();
+        }
+    }
+    const bool empty = !main || main->eof();
+    m_doc.m_noData = empty;
+
+    newPage();
+    Flow flow;
+    blocks(m_def.titleBlocks, 0, m_pageW, flow);
+    paginate(flow);
+
+    if (empty) {
+        const FontSpec font = FontSpec::strong(12);
+        ReportElement message = label(m_def.noDataText);
+        message.at(0, 2, 0, 6).withFont(font);
+        Piece piece;
+        piece.height = mm(8);
+        double h = 0;
+        textLines(message.text, style(font, false), 0, mm(2), m_pageW, Align::Left, true, piece.items, &h);
+        place(piece);
+    } else {
+        for (; !main->eof(); main->next()) {
+            flow.clear();
+            blocks(m_def.detail, 0, m_pageW, flow);
+            paginate(flow);
+        }
+    }
+
+    flow.clear();
+    blocks(m_def.summary, 0, m_pageW, flow);
+    paginate(flow);
+    finishPage();
+
+    m_scope.clear();
+    for (ReportPipeline *p : m_data.named)
+        if (p && p != main)
+            p->endRun();
+    if (main)
+        main->endRun();
+    return std::move(m_doc);
+}
+
+// --- ReportRenderer
+
+ReportRenderer::ReportRenderer(const ReportDef &def, ReportData data) : m_def(def), m_data(std::move(data)) {}
+
+void ReportRenderer::applyPageLayout(const ReportDef &def, QPagedPaintDevice *device)
+{
+    device->setPageLayout(def.page.layout());
+}
+
+ReportDocument ReportRenderer::layout(QPagedPaintDevice *device) const
+{
+    applyPageLayout(m_def, device);
+    ReportLayouter layouter(m_def, m_data, device);
+    return layouter.run();
+}
+
+bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData) const
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Corvane 2008"));
+    writer.setTitle(m_def.title.isEmpty() ? m_def.documentName : m_def.title);
+    const ReportDocument doc = layout(&writer);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    doc.paint(painter, &writer);
+    bool ok = painter.end();
+    if (ok && !m_def.subject.isEmpty())
+        ok = PdfInfo::setSubject(path, m_def.subject);
+    if (pageCount)
+        *pageCount = doc.pageCount();
+    if (noData)
+        *noData = doc.noData();
+    return ok;
+}
+
+bool ReportRenderer::print(QPrinter *printer, bool *noData) const
+{
+    if (printer->docName().isEmpty())
+        printer->setDocName(m_def.documentName);
+    const ReportDocument doc = layout(printer);
+    if (noData)
+        *noData = doc.noData();
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    int from = 1;
+    int to = 0;
+    if (printer->printRange() == QPrinter::PageRange) {
+        from = printer->fromPage();
+        to = printer->toPage();
+    }
+    doc.paint(painter, printer, from, to);
+    return painter.end();
+}
+
+} // namespace reports

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reports/ReportDef.h"
+#include "reports/ReportDocument.h"
+
+#include <QDateTime>
+#include <QHash>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace reports {
+
+// The pipelines one run reads: the main one the detail repeats over, and named ones that
+// elements and sub-lists may refer to (the organisation row, action lists kept elsewhere).
+struct ReportData
+{
+    ReportPipeline *main = nullptr;
+    QHash<QString, ReportPipeline *> named;
+    QDateTime printTime; // "Printed on:"; now when not set
+};
+
+class ReportRenderer
+{
+public:
+    ReportRenderer(const ReportDef &def, ReportData data);
+
+    // First pass: sets the report's page layout on the device and lays out every page for it.
+    // The main pipeline's range is set from the report before it is read.
+    ReportDocument layout(QPagedPaintDevice *device) const;
+
+    // Both passes onto a PDF file (title and subject from the report).
+    bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr) const;
+    // Both passes onto a configured printer, honouring its page range.
+    bool print(QPrinter *printer, bool *noData = nullptr) const;
+
+    static void applyPageLayout(const ReportDef &def, QPagedPaintDevice *device);
+
+    const ReportDef &definition() const { return m_def; }
+    const ReportData &data() const { return m_data; }
+
+private:
+    const ReportDef &m_def;
+    ReportData m_data;
+};
+
+} // namespace reports
