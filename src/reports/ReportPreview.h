@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/ReportRenderer.h"
+
+#include <QDialog>
+#include <QPrinter>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPrintPreviewWidget;
+class QSpinBox;
+
+namespace reports {
+
+// The modal preview: page navigation, zoom, an outline of the pages, printing and saving as
+// PDF. Pages are laid out for the preview's own printer each time the view asks for them.
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ReportPreview(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const;
+    void setCurrentPage(int page);
+    QListWidget *outline() const { return m_outline; }
+    QPrintPreviewWidget *view() const { return m_view; }
+
+    bool printReport();
+    bool savePdf();
+
+protected:
+    void done(int result) override;
+
+private:
+    void paintPages(QPrinter *printer);
+    void syncPage();
+    void rebuildOutline();
+
+    const ReportRenderer &m_renderer;
+    QPrinter m_printer;
+    QPrintPreviewWidget *m_view = nullptr;
+    QListWidget *m_outline = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageOf = nullptr;
+    QAction *m_outlineAction = nullptr;
+    int m_pageCount = 0;
+};
+
+} // namespace reports

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reports/ReportRenderer.h"
+
+class QWidget;
+
+namespace reports {
+
+enum class ReportDevice { Screen, Printer };
+
+// Running a report as the user sees it: the "No Data Found" message, then the modal preview or
+// the print dialog and printing. Dialogs go through ReportServices.
+class ReportRunner
+{
+public:
+    // Screen returns when the preview is closed. False when nothing was shown or printed.
+    static bool run(const ReportDef &def, const ReportData &data, ReportDevice device, QWidget *parent = nullptr);
+
+    // Whether the main pipeline delivers a row in the report's range.
+    static bool hasData(const ReportDef &def, const ReportData &data);
+
+    static bool preview(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    static bool print(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    // Asks for a file name, writes the PDF and opens it in the default viewer.
+    static bool savePdf(const ReportRenderer &renderer, QWidget *parent = nullptr);
+};
+
+} // namespace reports

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace reports {
+
+// The report layer shows no dialog of its own: messages, file names and the print dialog go
+// through these hooks, which the program connects to its message service at start-up and
+// tests answer in advance. Unset hooks behave like a cancelled dialog.
+struct ReportServices
+{
+    // "No Data Found" and failures: title, text.
+    std::function<void(const QString &title, const QString &text)> message;
+    // A file name to save a PDF under; empty when cancelled.
+    std::function<QString(const QString &title, const QString &suggestedName)> pdfFileName;
+    // Lets the user set up the printer; false when cancelled.
+    std::function<bool(QPrinter *printer, QWidget *parent)> printDialog;
+    // Opens a written file in the default viewer.
+    std::function<void(const QString &path)> openFile;
+
+    static ReportServices &instance();
+};
+
+} // namespace reports
