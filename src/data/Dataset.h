@@ -1,0 +1,209 @@
+#pragma once
+
+#include "data/DatasetDef.h"
+#include "fb/Statement.h"
+
+#include <QBitArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fb {
+class Transaction;
+}
+
+enum class FieldKind { String, SmallInt, Integer, BigInt, Float, Date, Time, Timestamp, TextBlob, Blob, Boolean, Lookup };
+
+// One field of an open dataset: the database's kind and size merged with its declaration.
+struct Field
+{
+    QString name;
+    FieldKind kind = FieldKind::String;
+    int size = 0; // characters, for strings
+    QString label;
+    QString format;
+    int width = 0;
+    bool required = false;
+    bool visible = true;
+    bool emptyToNull = true;
+    bool readOnly = false;
+    QString defaultValue;
+    int column = -1; // position in the select, -1 for lookups
+    int lookup = -1; // index into the lookup declarations
+
+    QString displayLabel() const { return label.isEmpty() ? name : label; }
+    bool isText() const { return kind == FieldKind::String || kind == FieldKind::TextBlob || kind == FieldKind::Blob; }
+};
+
+// A named cursor over one select statement with optional write statements, master/detail
+// links, a filter, an in-memory sort and the rules bound to its events.
+//
+// Rows stream from the cursor into one byte arena (the client's row buffers, decoded on
+// access); text blobs are read on first access. Fetch-all datasets read every row at open,
+// the others as the user or the program moves through them.
+class Dataset : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Closed, Browse, Edit, Insert };
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    using Rule = std::function<void(Dataset &)>;
+
+    Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    const QString &name() const { return m_def.name; }
+    const DatasetDef &definition() const { return m_def; }
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state != State::Closed; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+
+    // Master/detail and lookups are wired by the data module.
+    void setMaster(Dataset *master);
+    Dataset *master() const { return m_master; }
+    void setLookupResolver(std::function<Dataset *(const QString &)> resolver) { m_resolveLookup = std::move(resolver); }
+
+    // Rules (may show messages; throw Abort to stop the operation).
+    Rule beforeInsert, newRecord, beforePost, afterPost, beforeDelete, afterOpen, beforeClose;
+
+    void open();
+    void close();
+    // Close if open, open, read all rows; the first row is current.
+    void requery();
+    // Drops prepared statements (before the connection goes away).
+    void unprepare();
+
+    // The select can be replaced at run time (the editors' action lists rebuild it).
+    void setSelectSql(const QString &sql);
+    const QString &selectSql() const { return m_selectSql; }
+    // Explicit values for :NAME parameters of the select (a detail takes the rest from its master).
+    void setParameter(const QString &name, const QVariant &value);
+
+    // Rows (after filter and sort). rowCount() is exact for fetch-all datasets and after fetchAll().
+    int rowCount() const { return int(m_order.size()); }
+    bool allRead() const { return !m_select || !m_select->isOpen(); }
+    void fetchAll();
+    // Reads until at least n rows are visible or the cursor ends; true when more may follow.
+    bool fetchUpTo(int n);
+    int currentRow() const { return m_current; }
+    bool isEmpty() const { return m_order.empty(); }
+    bool first();
+    bool next();
+    bool prior();
+    bool last();
+    bool eof() const { return m_eof; }
+    bool setCurrentRow(int row);
+    bool locate(const QString &field, const QVariant &value, int options = 0);
+
+    // Fields.
+    const QVector<Field> &fields() const { return m_fields; }
+    int fieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+    const Field *field(const QString &name) const;
+    QVariant value(const QString &field) const;
+    QVariant value(int field) const;
+    QVariant valueAt(int row, int field) const;
+    QString text(const QString &field) const;
+    QString displayText(int row, int field) const;
+    bool isNull(const QString &field) const { return value(field).isNull(); }
+    // Writing starts editing a browsed row.
+    void setValue(const QString &field, const QVariant &value);
+    void setValue(int field, const QVariant &value);
+
+    // Editing.
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Posts when editing; used by "pending master saved first".
+    void postIfEditing()
+    {
+        if (isEditing())
+            post();
+    }
+
+    // Filter "FIELD = 'value'" or "FIELD <> 'value'"; survives close and reopen.
+    void setFilter(const QString &expression);
+    void setFiltered(bool on);
+    const QString &filter() const { return m_filter; }
+    bool isFiltered() const { return m_filtered; }
+    // In-memory sort by one field; cleared when the dataset is reopened.
+    void sort(const QString &field, bool ascending);
+    void clearSort();
+
+signals:
+    void stateChanged();
+    void currentChanged(int row);
+    void rowsReset();
+    void rowsAppended(int first, int last);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void opened();
+    void closed();
+
+private:
+    struct Slot
+    {
+        QVector<QVariant> values; // set for rows written by the program or not from the cursor
+    };
+
+    void prepareSelect();
+    void bindSelectParameters();
+    bool fetchOne();
+    bool rowPasses(int slot) const;
+    void rebuildOrder();
+    QVariant slotValue(int slot, int field) const;
+    QVariant rawValue(int slot, int column) const;
+    QVariant lookupValue(int slot, const Field &f) const;
+    QVariant originalValue(int field) const;
+    void bindWrite(fb::Statement &stmt, bool fromOld);
+    std::unique_ptr<fb::Statement> &statement(std::unique_ptr<fb::Statement> &slot, const QString &sql, bool oldMatch);
+    void refreshCurrent();
+    void materialize(int slot, const fb::Statement &stmt);
+    void buildFields();
+    void setState(State s);
+    void masterMoved();
+    void setCurrentInternal(int row, bool force = false);
+    int findRow(int field, const QVariant &value, int options) const;
+    QVariant normalised(const Field &f, const QVariant &v) const;
+
+    DatasetDef m_def;
+    fb::Transaction &m_tx;
+    QString m_selectSql;
+    QHash<QString, QVariant> m_params;
+    QPointer<Dataset> m_master;
+    std::function<Dataset *(const QString &)> m_resolveLookup;
+
+    std::unique_ptr<fb::Statement> m_select, m_insert, m_update, m_delete, m_refresh;
+    QVector<fb::Column> m_columns;
+    QVector<Field> m_fields;
+    QHash<QString, int> m_fieldIndex;
+
+    // Row store: fixed-length raw rows in one arena; slots index it, m_order is what is shown.
+    std::vector<unsigned char> m_arena;
+    unsigned m_rowLength = 0;
+    std::vector<char> m_live; // per slot: still a row of the dataset
+    std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
+    std::vector<int> m_order;
+    mutable QHash<quint64, QString> m_blobCache;
+
+    State m_state = State::Closed;
+    int m_current = -1;
+    bool m_eof = true;
+    QVector<QVariant> m_edit; // values of the row being edited or inserted
+    int m_editSlot = -1;
+
+    QString m_filter;
+    bool m_filtered = false;
+    QString m_filterField;
+    QString m_filterValue;
+    bool m_filterEquals = true;
+    int m_sortField = -1;
+    bool m_sortAscending = true;
+};
