@@ -1,0 +1,124 @@
+#include "data/TDMod.h"
+#include "data/DatasetDefs.h"
+#include "data/ErrorHandler.h"
+
+TDMod::TDMod(QObject *parent) : QObject(parent), pFIBTransaction(pFIBDatabase)
+{
+    setObjectName(QStringLiteral("TDMod"));
+    for (const DatasetDef &def : allDatasetDefinitions()) {
+        auto *ds = new Dataset(def, pFIBTransaction, this);
+        m_all.append(ds);
+        m_byName.insert(def.name, ds);
+    }
+#define CRV_BIND_DATASET(n) pFIBDataSet##n = m_byName.value(QStringLiteral("pFIBDataSet" #n));
+    CRV_DATASETS(CRV_BIND_DATASET)
+#undef CRV_BIND_DATASET
+    for (Dataset *ds : m_all) {
+        if (!ds->definition().master.isEmpty())
+            ds->setMaster(m_byName.value(ds->definition().master));
+        ds->setLookupResolver([this](const QString &name) { return dataset(name); });
+    }
+    bindRules();
+}
+
+TDMod::~TDMod() { detach(); }
+
+Dataset *TDMod::dataset(const QString &name) const
+{
+    if (Dataset *ds = m_byName.value(name))
+        return ds;
+    return m_byName.value(QStringLiteral("pFIBDataSet") + name);
+}
+
+Dataset *TDMod::dataSource(const QString &name) const
+{
+    if (name == QLatin1String("DataSourceOutPersonnel"))
+        return pFIBDataSetOutPer;
+    if (name.startsWith(QLatin1String("DataSource")))
+        return dataset(name.mid(10));
+    return nullptr;
+}
+
+void TDMod::attach(const QString &connectionString, const fb::ConnectParams &params)
+{
+    detach();
+    pFIBDatabase.attach(connectionString, params);
+}
+
+void TDMod::detach()
+{
+    if (!pFIBDatabase.isAttached())
+        return;
+    emit beforeDisconnect();
+    closeAllDataSets();
+    for (Dataset *ds : m_all)
+        ds->unprepare();
+    if (pFIBTransaction.isActive()) {
+        try {
+            // Everything the user saved is already committed with commit-retaining.
+            pFIBTransaction.commit();
+        } catch (const fb::Error &) {
+        }
+    }
+    pFIBDatabase.detach();
+    emit afterDisconnect();
+}
+
+void TDMod::closeAllDataSets()
+{
+    for (Dataset *ds : m_all) {
+        if (ds->isEditing())
+            ds->cancel();
+    }
+    for (Dataset *ds : m_all)
+        ds->close();
+}
+
+QStringList TDMod::workspaceDatasets(int code)
+{
+    switch (code) {
+    case 2: return {"Department", "DepLocView", "Person", "Skill", "PersonSkill", "Action"};
+    case 3: return {"Department", "Location", "LocRAView", "Action", "ActionCat", "Person"};
+    case 4:
+    case 25: return {"Department", "Skill", "Person", "PersonSkill", "Action", "ActionCat"};
+    case 5:
+    case 24: return {"Department", "Location", "EqptList", "Eqpt", "Action", "ActionCat", "Person"};
+    case 6:
+    case 22:
+        return {"Department", "Location", "Person", "PersonSkill", "Haz", "PPE", "Permit", "PAR", "RA", "RAHaz",
+                "RAPermit", "NotRAPermit", "RAHazPPE", "NotRAHazPPE", "RAHazPAR", "NotRAHazPAR", "Action", "ActionCat",
+                "RAActions", "RAHazActions"};
+    case 7:
+    case 21: return {"Action", "ActionCat", "Person"};
+    case 8: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
+    case 9: return {"Department", "Location", "Person", "COD", "Action", "ActionCat"};
+    case 10: return {"Department", "Person", "FA", "Action", "ActionCat"};
+    case 11:
+    case 23:
+        return {"Department", "Location", "Person", "PersonSkill", "Eqpt", "EqptList", "DSEAss", "DSEQuestions",
+                "DSEAssQ", "Action", "ActionCat"};
+    case 12:
+        return {"Department", "Location", "Person", "PersonSkill", "Eqpt", "EqptList", "EqptTest", "Action", "ActionCat"};
+    default: return {};
+    }
+}
+
+void TDMod::OpenWorkspaceDataSets(int code)
+{
+    for (const QString &name : workspaceDatasets(code)) {
+        if (Dataset *ds = dataset(name))
+            ds->open();
+    }
+}
+
+void TDMod::OpenOutstandingDataSets()
+{
+    for (Dataset *ds : {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer})
+        ds->open();
+}
+
+void TDMod::requery(Dataset *ds)
+{
+    if (ds)
+        ds->requery();
+}

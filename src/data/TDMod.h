@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/Dataset.h"
+#include "data/DatasetNames.h"
+#include "fb/Attachment.h"
+#include "fb/Service.h"
+#include "fb/Transaction.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+// The main data module: the one connection, the one transaction, the error reporter and the
+// 52 named datasets with their rules. Windows hold no datasets of their own.
+class TDMod : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMod(QObject *parent = nullptr);
+    ~TDMod() override;
+
+    fb::Attachment pFIBDatabase;
+    fb::Transaction pFIBTransaction;
+    fb::Service pFIBServerProperties;
+    fb::Service pFIBSecurityService;
+
+#define CRV_DECLARE_DATASET(n) Dataset *pFIBDataSet##n = nullptr;
+    CRV_DATASETS(CRV_DECLARE_DATASET)
+#undef CRV_DECLARE_DATASET
+
+    // By "pFIBDataSet..." name, or by data source name ("DataSource..."; "DataSourceOutPersonnel"
+    // is the outstanding skills list).
+    Dataset *dataset(const QString &name) const;
+    Dataset *dataSource(const QString &name) const;
+    const QList<Dataset *> &datasets() const { return m_all; }
+
+    // Attaches with the given parameters after closing every dataset and any open connection.
+    // Database errors propagate as fb::Error; the caller reports them.
+    void attach(const QString &connectionString, const fb::ConnectParams &params);
+    // Closes every dataset, ends the transaction and detaches.
+    void detach();
+    bool isConnected() const { return pFIBDatabase.isAttached(); }
+
+    void closeAllDataSets();
+    void OpenWorkspaceDataSets(int code);
+    void OpenOutstandingDataSets();
+    // Requery by short or full name.
+    void requery(Dataset *ds);
+
+    static QStringList workspaceDatasets(int code);
+
+signals:
+    void beforeDisconnect();
+    void afterDisconnect();
+
+private:
+    void bindRules();
+    void requeryAfterPost(Dataset *posted, const QList<Dataset *> &targets);
+
+public:
+    // Record rules, named after their dataset and event.
+    void pFIBDataSetPersonBeforePost(Dataset &ds);
+    void pFIBDataSetARBeforePost(Dataset &ds);
+    void pFIBDataSetCODBeforePost(Dataset &ds);
+    void pFIBDataSetDSEAssBeforePost(Dataset &ds);
+    void pFIBDataSetEqptTestBeforePost(Dataset &ds);
+    void pFIBDataSetDSEAssNewRecord(Dataset &ds);
+    void pFIBDataSetEqptTestNewRecord(Dataset &ds);
+    void pFIBDataSetDepartmentAfterOpen(Dataset &ds);
+    void pFIBDataSetDepartmentBeforeClose(Dataset &ds);
+    void pFIBDataSetLocationAfterOpen(Dataset &ds);
+    void pFIBDataSetLocationBeforeClose(Dataset &ds);
+    void pFIBDataSetPersonAfterOpen(Dataset &ds);
+    void pFIBDataSetPersonBeforeClose(Dataset &ds);
+    void copyOrganisationInto(Dataset &report);
+    // The text the delete confirmation of a dataset asks, for its current row.
+    QString deleteQuestion(const Dataset &ds) const;
+
+private:
+    QList<Dataset *> m_all;
+    QHash<QString, Dataset *> m_byName;
+};

@@ -1,0 +1,231 @@
+// The record rules the data module runs at dataset events.
+#include "data/ErrorHandler.h"
+#include "data/Messages.h"
+#include "data/TDMod.h"
+
+#include <QDate>
+
+namespace {
+
+QString plain(const Dataset &ds, const char *field) { return ds.value(QLatin1String(field)).toString(); }
+
+struct Confirmation
+{
+    const char *dataset;
+    std::function<QString(const Dataset &)> question;
+};
+
+QString ask(const QString &middle) { return QStringLiteral("Are you sure you want to delete ") + middle + QStringLiteral(" ?"); }
+
+const QList<Confirmation> &confirmations()
+{
+    static const QList<Confirmation> table = {
+        {"pFIBDataSetDepartment", [](const Dataset &d) { return ask(plain(d, "DEPARTMENT_NAME")); }},
+        {"pFIBDataSetLocation", [](const Dataset &d) { return ask(plain(d, "LOCATION_NAME")); }},
+        {"pFIBDataSetPerson", [](const Dataset &d) { return ask(plain(d, "DISPLAY_NAME")); }},
+        {"pFIBDataSetPersonSkill", [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
+        {"pFIBDataSetSkill", [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
+        {"pFIBDataSetHaz", [](const Dataset &d) { return ask(plain(d, "HAZARD_DESCRIPTION")); }},
+        {"pFIBDataSetPermit", [](const Dataset &d) { return ask(plain(d, "PERMIT_DESCRIPTION")); }},
+        {"pFIBDataSetPPE", [](const Dataset &d) { return ask(plain(d, "PPE_DESCRIPTION")); }},
+        {"pFIBDataSetPAR", [](const Dataset &d) { return ask(plain(d, "PAR_DESCRIPTION")); }},
+        {"pFIBDataSetEqptList", [](const Dataset &d) { return ask(plain(d, "EQUIPMENT_DESCRIPTION")); }},
+        {"pFIBDataSetActionCat", [](const Dataset &d) { return ask(plain(d, "ACTION_CATEGORY")); }},
+        {"pFIBDataSetDSEQuestions",
+         [](const Dataset &d) { return ask(plain(d, "REF_ID") + QLatin1Char(' ') + plain(d, "QUESTION")); }},
+        {"pFIBDataSetRA", [](const Dataset &d) { return ask(plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME")); }},
+        {"pFIBDataSetAction",
+         [](const Dataset &d) { return ask(plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION")); }},
+        {"pFIBDataSetRAHaz",
+         [](const Dataset &d) {
+             return ask(QStringLiteral("Hazard ") + plain(d, "HAZARD_DESCRIPTION") + QStringLiteral(" for Risk Assessment ") +
+                        plain(d, "RA_NBR"));
+         }},
+        {"pFIBDataSetEqpt",
+         [](const Dataset &d) {
+             return ask(QStringLiteral("Equipment Id ") + plain(d, "EQUIPMENT_ID") + QLatin1Char(' ') +
+                        plain(d, "EQUIPMENT_DESCRIPTION"));
+         }},
+        {"pFIBDataSetDSEAss", [](const Dataset &d) { return ask(QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR")); }},
+        {"pFIBDataSetAR", [](const Dataset &d) { return ask(QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR")); }},
+        {"pFIBDataSetAccPer", [](const Dataset &d) { return ask(QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME")); }},
+        {"pFIBDataSetCOD", [](const Dataset &d) { return ask(QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR")); }},
+        {"pFIBDataSetFA", [](const Dataset &d) { return ask(QStringLiteral("First Aid No. ") + plain(d, "FA_NBR")); }},
+        // The test's own number and date identify it; the equipment text would name the wrong record.
+        {"pFIBDataSetEqptTest",
+         [](const Dataset &d) {
+             return ask(QStringLiteral("Equipment Test ") + plain(d, "EQUIPMENT_TEST_NBR") + QStringLiteral(" of ") +
+                        d.text(QStringLiteral("TEST_DATE")));
+         }},
+    };
+    return table;
+}
+
+// Chains a rule after what is already bound.
+void addRule(Dataset::Rule &slot, Dataset::Rule rule)
+{
+    if (!slot) {
+        slot = std::move(rule);
+        return;
+    }
+    slot = [first = slot, second = std::move(rule)](Dataset &ds) {
+        first(ds);
+        second(ds);
+    };
+}
+
+} // namespace
+
+QString TDMod::deleteQuestion(const Dataset &ds) const
+{
+    for (const Confirmation &c : confirmations()) {
+        if (ds.name() == QLatin1String(c.dataset))
+            return c.question(ds);
+    }
+    return QString();
+}
+
+void TDMod::bindRules()
+{
+    for (const Confirmation &c : confirmations()) {
+        Dataset *ds = dataset(QLatin1String(c.dataset));
+        addRule(ds->beforeDelete, [q = c.question](Dataset &d) {
+            if (!Messages::confirm(q(d)))
+                throw Abort{};
+        });
+    }
+
+    // A pending master is saved first, so a new master has its number before the detail copies it.
+    struct Pending
+    {
+        Dataset *detail;
+        Dataset *master;
+        bool onPost;
+    };
+    for (const Pending &p : {Pending{pFIBDataSetPersonSkill, pFIBDataSetPerson, true},
+                             Pending{pFIBDataSetRAHaz, pFIBDataSetRA, true},
+                             Pending{pFIBDataSetRAPermit, pFIBDataSetRA, true},
+                             Pending{pFIBDataSetRAHazPPE, pFIBDataSetRAHaz, true},
+                             Pending{pFIBDataSetRAHazPAR, pFIBDataSetRAHaz, true},
+                             Pending{pFIBDataSetAccPer, pFIBDataSetAR, false}}) {
+        Dataset *master = p.master;
+        addRule(p.detail->beforeInsert, [master](Dataset &) { master->postIfEditing(); });
+        if (p.onPost)
+            addRule(p.detail->beforePost, [master](Dataset &) { master->postIfEditing(); });
+    }
+
+    addRule(pFIBDataSetPerson->beforePost, [this](Dataset &d) { pFIBDataSetPersonBeforePost(d); });
+    addRule(pFIBDataSetAR->beforePost, [this](Dataset &d) { pFIBDataSetARBeforePost(d); });
+    addRule(pFIBDataSetCOD->beforePost, [this](Dataset &d) { pFIBDataSetCODBeforePost(d); });
+    addRule(pFIBDataSetDSEAss->beforePost, [this](Dataset &d) { pFIBDataSetDSEAssBeforePost(d); });
+    addRule(pFIBDataSetEqptTest->beforePost, [this](Dataset &d) { pFIBDataSetEqptTestBeforePost(d); });
+    addRule(pFIBDataSetDSEAss->newRecord, [this](Dataset &d) { pFIBDataSetDSEAssNewRecord(d); });
+    addRule(pFIBDataSetEqptTest->newRecord, [this](Dataset &d) { pFIBDataSetEqptTestNewRecord(d); });
+
+    const QList<QPair<Dataset *, QList<Dataset *>>> requeries = {
+        {pFIBDataSetDepartment, {pFIBDataSetDepLocView, pFIBDataSetLUDep}},
+        {pFIBDataSetLocation, {pFIBDataSetLocRAView, pFIBDataSetDepLocView, pFIBDataSetLULoc}},
+        {pFIBDataSetPerson, {pFIBDataSetLUPer}},
+        {pFIBDataSetPersonSkill, {pFIBDataSetOutPer}},
+        {pFIBDataSetRA, {pFIBDataSetLocRAView, pFIBDataSetOutRA}},
+        {pFIBDataSetRAHaz, {pFIBDataSetOutRA}},
+        {pFIBDataSetPermit, {pFIBDataSetNotRAPermit}},
+        {pFIBDataSetPPE, {pFIBDataSetNotRAHazPPE}},
+        {pFIBDataSetPAR, {pFIBDataSetNotRAHazPAR}},
+        {pFIBDataSetAction, {pFIBDataSetOutActions}},
+        {pFIBDataSetFA, {pFIBDataSetAccPerFA}},
+        {pFIBDataSetEqpt, {pFIBDataSetOutEqpt}},
+        {pFIBDataSetEqptTest, {pFIBDataSetOutEqpt}},
+        {pFIBDataSetDSEAss, {pFIBDataSetOutDSE, pFIBDataSetDSEAssQ}},
+        {pFIBDataSetDSEAssQ, {pFIBDataSetOutDSE}},
+    };
+    for (const auto &r : requeries) {
+        const QList<Dataset *> targets = r.second;
+        addRule(r.first->afterPost, [targets](Dataset &) {
+            for (Dataset *t : targets)
+                t->requery();
+        });
+    }
+
+    addRule(pFIBDataSetDepartment->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
+    addRule(pFIBDataSetLUDep->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
+    addRule(pFIBDataSetDepartment->beforeClose, [this](Dataset &d) { pFIBDataSetDepartmentBeforeClose(d); });
+    addRule(pFIBDataSetLocation->afterOpen, [this](Dataset &d) { pFIBDataSetLocationAfterOpen(d); });
+    addRule(pFIBDataSetLocation->beforeClose, [this](Dataset &d) { pFIBDataSetLocationBeforeClose(d); });
+    addRule(pFIBDataSetPerson->afterOpen, [this](Dataset &d) { pFIBDataSetPersonAfterOpen(d); });
+    addRule(pFIBDataSetPerson->beforeClose, [this](Dataset &d) { pFIBDataSetPersonBeforeClose(d); });
+}
+
+void TDMod::pFIBDataSetPersonBeforePost(Dataset &ds)
+{
+    // Only a part never filled in (NULL) becomes one blank; an emptied part stays empty.
+    for (const char *part : {"FORENAME", "MIDDLE_NAME"}) {
+        if (ds.value(QLatin1String(part)).isNull())
+            ds.setValue(QLatin1String(part), QStringLiteral(" "));
+    }
+}
+
+void TDMod::copyOrganisationInto(Dataset &report)
+{
+    Dataset *org = pFIBDataSetOrg;
+    if (!org->isOpen())
+        org->open();
+    auto part = [org](const char *f) { return org->value(QLatin1String(f)).toString(); };
+    QString addr;
+    for (const char *f : {"PROPERTY_REFERENCE", "STREET", "LOCALITY", "POSTAL_TOWN", "COUNTY"}) {
+        const QString v = part(f);
+        if (!v.isEmpty())
+            addr += v + QStringLiteral(", ");
+    }
+    addr += part("POSTAL_CODE");
+    report.setValue(QStringLiteral("NAME_OF_ORG"), org->value(QStringLiteral("ORG_NAME")));
+    report.setValue(QStringLiteral("ORG_ADDR"), addr);
+    report.setValue(QStringLiteral("WHAT_DOES_ORG_DO"), org->value(QStringLiteral("TYPE_OF_WORK")));
+}
+
+void TDMod::pFIBDataSetARBeforePost(Dataset &ds) { copyOrganisationInto(ds); }
+
+void TDMod::pFIBDataSetCODBeforePost(Dataset &ds) { copyOrganisationInto(ds); }
+
+void TDMod::pFIBDataSetDSEAssBeforePost(Dataset &)
+{
+    Dataset *q = pFIBDataSetDSEQuestions;
+    if (!q->isOpen())
+        q->open();
+    if (q->isEmpty()) {
+        Messages::warning(QStringLiteral("There are no DSE Questions in the database, these must be created before an "
+                                         "assessent can be created"));
+        throw Abort{};
+    }
+}
+
+void TDMod::pFIBDataSetEqptTestBeforePost(Dataset &ds)
+{
+    if (ds.value(QStringLiteral("TEST_RESULT")).toString() == QLatin1String("Fail") &&
+        ds.value(QStringLiteral("FAIL_DETAILS")).isNull())
+        Messages::warning(QStringLiteral("Fail Details must be completed"));
+}
+
+void TDMod::pFIBDataSetDSEAssNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("ASSESSMENT_DATE"), QDate::currentDate()); }
+
+void TDMod::pFIBDataSetEqptTestNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("TEST_DATE"), QDate::currentDate()); }
+
+void TDMod::pFIBDataSetDepartmentAfterOpen(Dataset &)
+{
+    pFIBDataSetDepLocView->open();
+    pFIBDataSetLUDep->open();
+}
+
+void TDMod::pFIBDataSetDepartmentBeforeClose(Dataset &) { pFIBDataSetLUDep->close(); }
+
+void TDMod::pFIBDataSetLocationAfterOpen(Dataset &)
+{
+    pFIBDataSetLocRAView->open();
+    pFIBDataSetLULoc->open();
+}
+
+void TDMod::pFIBDataSetLocationBeforeClose(Dataset &) { pFIBDataSetLULoc->close(); }
+
+void TDMod::pFIBDataSetPersonAfterOpen(Dataset &) { pFIBDataSetLUPer->open(); }
+
+void TDMod::pFIBDataSetPersonBeforeClose(Dataset &) { pFIBDataSetLUPer->close(); }
