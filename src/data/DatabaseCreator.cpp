@@ -1,0 +1,114 @@
+#include "data/DatabaseCreator.h"
+
+#include "data/SqlScript.h"
+#include "fb/Error.h"
+#include "fb/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// The scripts are resources of a static library; register them before the first lookup.
+static void initSchemaResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(schema);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+QStringList scriptsIn(const QString &dir)
+{
+    initSchemaResources();
+    QStringList result;
+    const auto names = QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const auto &name : names)
+        result.append(dir + QLatin1Char('/') + name);
+    return result;
+}
+
+QString readScript(const QString &resource)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DatabaseCreator::Failure(QStringLiteral("schema script %1 is missing").arg(resource).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+// Runs every statement of the scripts; commits after each script so later ones see its objects.
+void runScripts(fb::Attachment &att, const QStringList &scripts, bool commitEachScript)
+{
+    fb::Transaction tx(att);
+    for (const auto &script : scripts) {
+        const QStringList statements = SqlScript::statements(readScript(script));
+        for (const auto &sql : statements) {
+            try {
+                att.executeImmediate(tx, sql);
+            } catch (const fb::Error &e) {
+                // Say which statement failed: the engine's text alone rarely does.
+                const QString first = sql.section(QLatin1Char('\n'), 0, 0).simplified();
+                throw fb::Error(e.codes(), QStringLiteral("%1 in %2 at \"%3\"")
+                                               .arg(e.text().simplified(), QFileInfo(script).fileName(), first));
+            }
+        }
+        if (commitEachScript && tx.isActive())
+            tx.commit();
+    }
+    if (tx.isActive())
+        tx.commit();
+}
+
+} // namespace
+
+QStringList DatabaseCreator::schemaScripts() { return scriptsIn(QStringLiteral(":/schema")); }
+
+QStringList DatabaseCreator::demoScripts() { return scriptsIn(QStringLiteral(":/schema/demo")); }
+
+void DatabaseCreator::applySchema(fb::Attachment &att) { runScripts(att, schemaScripts(), true); }
+
+void DatabaseCreator::applyDemo(fb::Attachment &att) { runScripts(att, demoScripts(), false); }
+
+void DatabaseCreator::createFile(const QString &path, bool demo)
+{
+    const QFileInfo target(path);
+    const QString shown = QDir::toNativeSeparators(target.absoluteFilePath());
+    if (path.trimmed().isEmpty())
+        throw Failure("no database file name given");
+    if (target.exists() || target.isSymLink())
+        throw Failure(QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.exists() || !folder.isDir())
+        throw Failure(QStringLiteral("folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())).toStdString());
+    if (!folder.isWritable())
+        throw Failure(QStringLiteral("folder %1 is not writable").arg(QDir::toNativeSeparators(folder.filePath())).toStdString());
+
+    fb::Attachment att;
+    const fb::ConnectParams owner{QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QString()};
+    try {
+        att.create(target.absoluteFilePath(), owner);
+    } catch (const fb::Error &e) {
+        // Nothing was made, so there is nothing to remove (the file may be someone else's).
+        throw Failure(QStringLiteral("could not create %1: %2").arg(shown, e.text().simplified()).toStdString());
+    }
+
+    try {
+        applySchema(att);
+        if (demo)
+            applyDemo(att);
+        att.detach();
+    } catch (const std::exception &e) {
+        const QString reason = dynamic_cast<const fb::Error *>(&e)
+                                   ? static_cast<const fb::Error &>(e).text().simplified()
+                                   : QString::fromLocal8Bit(e.what());
+        try {
+            att.dropDatabase();
+        } catch (...) {
+            att.detach();
+            QFile::remove(target.absoluteFilePath());
+        }
+        throw Failure(QStringLiteral("could not create %1: %2").arg(shown, reason).toStdString());
+    }
+}

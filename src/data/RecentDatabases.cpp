@@ -1,0 +1,38 @@
+#include "data/RecentDatabases.h"
+
+#include <QSettings>
+
+namespace {
+QString valueName(int position) { return QStringLiteral("MRU%1").arg(position); }
+} // namespace
+
+void RecentDatabases::load()
+{
+    m_paths.clear();
+    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    for (int i = 1; i <= kMaxEntries; ++i) {
+        if (s.contains(valueName(i)))
+            m_paths.append(s.value(valueName(i)).toString());
+    }
+}
+
+void RecentDatabases::save() const
+{
+    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    for (int i = 1; s.contains(valueName(i)); ++i)
+        s.remove(valueName(i));
+    for (int i = 0; i < m_paths.size(); ++i)
+        s.setValue(valueName(i + 1), m_paths.at(i));
+    s.sync();
+}
+
+void RecentDatabases::add(const QString &path)
+{
+    for (int i = m_paths.size() - 1; i >= 0; --i) {
+        if (m_paths.at(i).compare(path, Qt::CaseInsensitive) == 0)
+            m_paths.removeAt(i);
+    }
+    m_paths.prepend(path);
+    while (m_paths.size() > kMaxEntries)
+        m_paths.removeLast();
+}

@@ -1,0 +1,102 @@
+#include "CrvAdmin.h"
+
+#include "data/DatabaseCreator.h"
+#include "data/RecentDatabases.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char *const kHelp =
+    "Usage: crvadmin create PATH [--demo] [--remember]\n"
+    "       crvadmin --help\n"
+    "\n"
+    "Administers Corvane records databases.\n"
+    "\n"
+    "Commands:\n"
+    "  create PATH   Create a new database file at PATH through the embedded engine\n"
+    "                (SQL dialect 3, default character set UTF8) with the whole\n"
+    "                schema and no records; the program adds the organisation and\n"
+    "                options rows when it first opens the database.\n"
+    "                An existing file is never overwritten, and when a step fails\n"
+    "                no part-made file is left behind.\n"
+    "\n"
+    "Options of create:\n"
+    "  --demo        Fill the new database with a small set of sample records:\n"
+    "                organisation, departments, locations, people and skills,\n"
+    "                risk assessments, equipment and tests, an accident, first aid,\n"
+    "                a case of disease, DSE assessments and actions.\n"
+    "  --remember    Put PATH first in your recent-databases list, so that the\n"
+    "                program opens it at its next start in local mode.\n"
+    "\n"
+    "  -h, --help    Show this help.\n"
+    "\n"
+    "Exit status: 0 done, 1 the database could not be created, 2 wrong command line.\n";
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "crvadmin: " << message << "\n"
+        << "Try 'crvadmin --help'.\n";
+    return 2;
+}
+
+int create(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString path;
+    bool demo = false;
+    bool remember = false;
+    for (const auto &a : args) {
+        if (a == QLatin1String("--demo"))
+            demo = true;
+        else if (a == QLatin1String("--remember"))
+            remember = true;
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(err, QStringLiteral("unknown option %1").arg(a));
+        else if (path.isEmpty())
+            path = a;
+        else
+            return usageError(err, QStringLiteral("create takes one PATH, got also %1").arg(a));
+    }
+    if (path.isEmpty())
+        return usageError(err, QStringLiteral("create needs the PATH of the new database"));
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    try {
+        DatabaseCreator::createFile(absolute, demo);
+    } catch (const DatabaseCreator::Failure &f) {
+        err << "crvadmin: " << QString::fromLocal8Bit(f.what()) << "\n";
+        return 1;
+    }
+    out << "Created " << QDir::toNativeSeparators(absolute) << (demo ? " with sample records" : "") << "\n";
+    if (remember) {
+        RecentDatabases recent;
+        recent.load();
+        recent.add(QDir::toNativeSeparators(absolute));
+        recent.save();
+        out << "It is now first in the recent-databases list.\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    const QString command = arguments.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        out << kHelp;
+        return 0;
+    }
+    if (command == QLatin1String("create")) {
+        const QStringList rest = arguments.mid(1);
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            out << kHelp;
+            return 0;
+        }
+        return create(rest, out, err);
+    }
+    return usageError(err, QStringLiteral("unknown command %1").arg(command));
+}

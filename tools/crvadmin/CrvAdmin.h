@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// crvadmin's commands. Returns the process exit status: 0 done, 1 the work failed,
+// 2 the command line was wrong. Messages are one line each, prefixed "crvadmin: ".
+int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err);
