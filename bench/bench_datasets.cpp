@@ -1,0 +1,200 @@
+// Reading lists: the dataset engine against the client's raw cursor and Qt's own Firebird driver.
+#include "data/DatabaseCreator.h"
+#include "data/Dataset.h"
+#include "data/TDMod.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kActionColumns = QStringLiteral(
+    "ACTION_NBR, ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, PRIORITY, COMPLETE_BY_DATE, OWNER_NAME, "
+    "STATUS, STATUS_DATE, NOTES, ASSOCIATED_RECORD_TYPE, ACCIDENT_NBR, COD_NBR, DSE_ASSESSMENT_NBR, EQUIPMENT_ID, "
+    "EQUIPMENT_TEST_NBR, FA_NBR, RA_HAZ_RA_NBR, RA_HAZ_HAZ_DESCRIPTION, LOCATION_NAME, PERSON_FULL_NAME, RA_NBR, "
+    "CREATED_ON, CREATED_BY, UPDATED_ON, UPDATED_BY");
+
+QString listSql() { return QStringLiteral("SELECT ") + kActionColumns + QStringLiteral(" FROM ACTION_LIST ORDER BY ACTION_NBR DESC"); }
+
+QString benchDir()
+{
+    const QString dir = qEnvironmentVariable("CRV_BENCH_TMP", QDir::tempPath() + QStringLiteral("/crv-bench"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Databases are made once and kept between runs: filling 100,000 rows takes a while.
+QString database(const QString &kind, int rows)
+{
+    const QString path = QDir(benchDir()).filePath(QStringLiteral("%1-%2.fdb").arg(kind).arg(rows));
+    if (QFile::exists(path))
+        return path;
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    DatabaseCreator::createFile(partial);
+    fb::Attachment att;
+    att.attach(partial, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QString()});
+    fb::Transaction tx(att);
+    if (kind == QLatin1String("actions")) {
+        att.executeImmediate(tx, QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO ACTION_LIST (ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, PRIORITY, COMPLETE_BY_DATE, STATUS, NOTES, "
+            "ASSOCIATED_RECORD_TYPE) VALUES ('Replace guard on machine ' || :I, 'Fit a new interlocked guard and test "
+            "it before use; record the test on the equipment register.', 'High', DATEADD(MOD(:I, 400) - 200 DAY TO "
+            "CURRENT_DATE), IIF(MOD(:I, 4) = 0, 'Complete', 'Not Started'), IIF(MOD(:I, 3) = 0, NULL, 'Checked by "
+            "the supervisor'), NULL); I = I + 1; END END").arg(rows));
+    } else {
+        att.executeImmediate(tx, QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO RISK_ASSESSMENT (RISK_ASSESSMENT_TYPE, RA_NAME, RA_SCOPE, STATUS, LAST_REVIEW_DATE) "
+            "VALUES ('General', 'Assessment ' || :I, 'Work at the loading bay', 'Draft', CURRENT_DATE); "
+            "I = I + 1; END END").arg(rows));
+    }
+    tx.commit();
+    att.detach();
+    QFile::rename(partial, path);
+    return path;
+}
+
+struct Connection
+{
+    fb::Attachment att;
+    std::unique_ptr<fb::Transaction> tx;
+    explicit Connection(const QString &path)
+    {
+        att.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
+        tx = std::make_unique<fb::Transaction>(att);
+        tx->start();
+    }
+    ~Connection()
+    {
+        tx.reset();
+        att.detach();
+    }
+};
+
+// Scalar cells are read; text blobs stay unread, as a list shows them only on demand.
+void BM_DatasetFetchAll(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), int(state.range(0))));
+    DatasetDef def;
+    def.name = QStringLiteral("pFIBDataSetActionList");
+    def.selectSql = listSql();
+    def.fetchAll = true;
+    qint64 cells = 0;
+    for (auto _ : state) {
+        Dataset ds(def, *c.tx);
+        ds.open();
+        const int n = ds.rowCount();
+        const int f = int(ds.fields().size());
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < f; ++col) {
+                const FieldKind k = ds.fields()[col].kind;
+                if (k != FieldKind::TextBlob && k != FieldKind::Blob)
+                    benchmark::DoNotOptimize(ds.valueAt(row, col));
+            }
+        cells += qint64(n) * f;
+        ds.close();
+    }
+    state.counters["rows"] = double(state.range(0));
+}
+
+void BM_RawCursorFetch(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), int(state.range(0))));
+    for (auto _ : state) {
+        fb::Statement s(*c.tx, listSql());
+        s.open();
+        std::vector<std::vector<QVariant>> rows;
+        const auto &cols = s.columns();
+        while (s.fetch()) {
+            std::vector<QVariant> row;
+            row.reserve(size_t(cols.size()));
+            for (const fb::Column &col : cols)
+                row.push_back(fb::Statement::decode(col, s.rowBuffer()));
+            rows.push_back(std::move(row));
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = double(state.range(0));
+}
+
+// What a Qt developer would reach for: the QIBASE driver, forward-only, every value read.
+void BM_QibaseFetch(benchmark::State &state)
+{
+    const QString path = database(QStringLiteral("actions"), int(state.range(0)));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
+        db.setDatabaseName(path);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setPassword(QStringLiteral("x"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open()) {
+            state.SkipWithError("QIBASE driver not available");
+            return;
+        }
+        for (auto _ : state) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(listSql());
+            const int cols = q.record().count();
+            while (q.next())
+                for (int i = 0; i < cols; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    state.counters["rows"] = double(state.range(0));
+}
+
+// Opening the on-demand action list and showing its first 50 rows.
+void BM_DatasetOpenOnDemand(benchmark::State &state)
+{
+    const QString path = database(QStringLiteral("actions"), int(state.range(0)));
+    TDMod dm;
+    dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
+    Dataset *ds = dm.pFIBDataSetAction;
+    for (auto _ : state) {
+        ds->open();
+        ds->fetchUpTo(50);
+        for (int row = 0; row < 50 && row < ds->rowCount(); ++row)
+            for (int col = 0; col < int(ds->fields().size()); ++col)
+                benchmark::DoNotOptimize(ds->displayText(row, col));
+        ds->close();
+    }
+    dm.detach();
+    state.counters["rows"] = double(state.range(0));
+}
+
+void BM_WorkspaceOpen6(benchmark::State &state)
+{
+    const QString path = database(QStringLiteral("assessments"), int(state.range(0)));
+    TDMod dm;
+    dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
+    for (auto _ : state) {
+        dm.closeAllDataSets();
+        dm.OpenWorkspaceDataSets(6);
+    }
+    dm.detach();
+    state.counters["rows"] = double(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_DatasetFetchAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RawCursorFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_QibaseFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DatasetOpenOnDemand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_WorkspaceOpen6)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
