@@ -1,0 +1,137 @@
+#include "ui/widgets/DatasetGrid.h"
+#include "data/ErrorHandler.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+DatasetGrid::DatasetGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    QHeaderView *indicator = verticalHeader();
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setDefaultSectionSize(fontMetrics().height() + 4);
+    indicator->setMinimumWidth(14);
+    indicator->setFixedWidth(14);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+    indicator->setHighlightSections(false);
+
+    // The selected row stays highlighted when the grid loses focus.
+    QPalette p = palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(p);
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        followDataset(dataset() ? dataset()->currentRow() : -1);
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DatasetGrid::viewMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_applyingWidths)
+            m_userWidths.insert(m_model->fieldNameOfColumn(column), size);
+    });
+}
+
+void DatasetGrid::setDataset(Dataset *ds)
+{
+    if (Dataset *old = m_model->dataset())
+        disconnect(old, &Dataset::currentChanged, this, nullptr);
+    m_model->setDataset(ds);
+    if (ds)
+        connect(ds, &Dataset::currentChanged, this, &DatasetGrid::followDataset);
+    followDataset(ds ? ds->currentRow() : -1);
+}
+
+void DatasetGrid::setColumns(const QVector<GridColumn> &columns)
+{
+    m_userWidths.clear();
+    m_model->setColumns(columns);
+}
+
+void DatasetGrid::applyWidths()
+{
+    m_applyingWidths = true;
+    const int avg = fontMetrics().averageCharWidth();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString name = m_model->fieldNameOfColumn(c);
+        setColumnWidth(c, m_userWidths.value(name, m_model->preferredWidth(c, avg)));
+    }
+    m_applyingWidths = false;
+}
+
+int DatasetGrid::columnWidthOf(const QString &field) const
+{
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_model->fieldNameOfColumn(c).compare(field, Qt::CaseInsensitive) == 0)
+            return columnWidth(c);
+    }
+    return 0;
+}
+
+void DatasetGrid::followDataset(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clear();
+    } else {
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        const QModelIndex target = m_model->index(row, qMax(0, column));
+        // Keep a multi-row selection that already contains the row.
+        if (!selectionModel()->isRowSelected(row, {}) || current.row() != row)
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(target);
+    }
+    m_syncing = false;
+}
+
+void DatasetGrid::viewMoved(const QModelIndex &current)
+{
+    if (m_syncing || !current.isValid())
+        return;
+    Dataset *ds = dataset();
+    if (!ds || ds->currentRow() == current.row())
+        return;
+    m_syncing = true;
+    const int row = current.row();
+    runCommand([&] { ds->setCurrentRow(row); });
+    m_syncing = false;
+    // A refused move (a pending row that could not be posted) puts the grid back.
+    if (ds->currentRow() != row)
+        followDataset(ds->currentRow());
+}
+
+QList<int> DatasetGrid::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && dataset() && dataset()->currentRow() >= 0)
+        rows.append(dataset()->currentRow());
+    return rows;
+}
+
+void DatasetGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit recordActivated();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}

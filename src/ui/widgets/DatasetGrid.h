@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/widgets/DatasetTableModel.h"
+
+#include <QHash>
+#include <QTableView>
+
+// The read-only record grid: column titles, a row indicator, resizable columns, row and
+// column lines, several rows selectable, the selection kept visible when the grid loses
+// focus. The grid's current row and the dataset's current row are one and the same.
+class DatasetGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DatasetGrid(QWidget *parent = nullptr);
+
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return m_model->dataset(); }
+    void setColumns(const QVector<GridColumn> &columns);
+    DatasetTableModel *datasetModel() const { return m_model; }
+
+    // Rows selected by the user, ascending; the current row alone when nothing else is.
+    QList<int> selectedRows() const;
+    // Width of a column as the user left it (or as declared), by field name.
+    int columnWidthOf(const QString &field) const;
+
+signals:
+    // A double-click anywhere in the grid, on a row or on the empty area below the rows.
+    void recordActivated();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void applyWidths();
+    void followDataset(int row);
+    void viewMoved(const QModelIndex &current);
+
+    DatasetTableModel *m_model;
+    QHash<QString, int> m_userWidths;
+    bool m_applyingWidths = false;
+    bool m_syncing = false;
+};

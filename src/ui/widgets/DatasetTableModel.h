@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QVector>
+
+// One column of a grid: the field shown, a title ("" = the field's display label) and a width
+// in pixels (0 = the field's own display width).
+struct GridColumn
+{
+    QString field;
+    QString title;
+    int width = 0;
+};
+
+// A read-only table over a dataset of the data module. It shows the dataset's rows in the
+// dataset's order (filter and sort included); rows of datasets that read on demand stream in
+// as the view scrolls (canFetchMore/fetchMore). The vertical header is the row indicator.
+class DatasetTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kFetchBatch = 200;
+
+    explicit DatasetTableModel(QObject *parent = nullptr);
+
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return m_ds; }
+    // Empty: every visible field of the dataset, in field order.
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const { return m_columns; }
+
+    // The dataset field shown in a column, -1 while the dataset has no such field.
+    int fieldOfColumn(int column) const;
+    QString fieldNameOfColumn(int column) const;
+    // Pixel width for a column: the declared one, or the field's display width in characters.
+    int preferredWidth(int column, int averageCharWidth) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+private:
+    void reset();
+    void appended(int first, int last);
+    void inserted(int row);
+    void removed(int row);
+    void changed(int row);
+    void currentMoved(int row);
+    void resolveColumns();
+
+    QPointer<Dataset> m_ds;
+    QVector<GridColumn> m_columns; // as declared
+    QVector<GridColumn> m_shown;   // as shown now
+    QVector<int> m_fieldOf;
+    int m_rows = 0;
+    int m_indicatorRow = -1;
+    QList<QMetaObject::Connection> m_conns;
+};

@@ -1,0 +1,109 @@
+#include "ui/widgets/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace QtMessagePresenter {
+
+namespace {
+
+QWidget *dialogParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon iconFor(Messages::Kind kind)
+{
+    switch (kind) {
+    case Messages::Kind::Information: return QMessageBox::Information;
+    case Messages::Kind::Warning: return QMessageBox::Warning;
+    case Messages::Kind::Error: return QMessageBox::Critical;
+    case Messages::Kind::Question: return QMessageBox::Question;
+    case Messages::Kind::Plain: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString captionFor(const Messages::Message &message, const QString &productTitle)
+{
+    if (!message.title.isEmpty())
+        return message.title;
+    switch (message.kind) {
+    case Messages::Kind::Information: return QStringLiteral("Information");
+    case Messages::Kind::Warning: return QStringLiteral("Warning");
+    case Messages::Kind::Error: return QStringLiteral("Error");
+    case Messages::Kind::Question: return QStringLiteral("Confirm");
+    case Messages::Kind::Plain: return productTitle;
+    }
+    return productTitle;
+}
+
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            for (const QString &v : {t, t.toLower(), t.toUpper()}) {
+                if (!patterns.contains(v))
+                    patterns.append(v);
+            }
+        }
+        out.append(parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    if (out.isEmpty() && !filter.isEmpty())
+        out.append(filter);
+    return out.join(QStringLiteral(";;"));
+}
+
+Messages::Answer present(const Messages::Message &message, const QString &productTitle)
+{
+    QMessageBox box(iconFor(message.kind), captionFor(message, productTitle), message.text, QMessageBox::NoButton,
+                    dialogParent());
+    switch (message.buttons) {
+    case Messages::Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Messages::Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Messages::Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Messages::Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    const int result = box.exec();
+    switch (result) {
+    case QMessageBox::Yes: return Messages::Answer::Yes;
+    case QMessageBox::No: return Messages::Answer::No;
+    case QMessageBox::Ok: return Messages::Answer::Ok;
+    default:
+        // Escape or the close box: the cautious answer.
+        return message.buttons == Messages::Buttons::Ok ? Messages::Answer::Ok
+               : message.buttons == Messages::Buttons::YesNo ? Messages::Answer::No
+                                                              : Messages::Answer::Cancel;
+    }
+}
+
+QString presentFile(const Messages::FilePrompt &prompt)
+{
+    QString start = prompt.directory;
+    if (!prompt.suggestedName.isEmpty())
+        start = start.isEmpty() ? prompt.suggestedName : start + QLatin1Char('/') + prompt.suggestedName;
+    const QString filter = toQtFilter(prompt.filter);
+    if (prompt.save)
+        return QFileDialog::getSaveFileName(dialogParent(), prompt.title, start, filter);
+    return QFileDialog::getOpenFileName(dialogParent(), prompt.title, start, filter);
+}
+
+void install(const QString &productTitle)
+{
+    Messages::setPresenter([productTitle](const Messages::Message &m) { return present(m, productTitle); });
+    Messages::setFilePresenter([](const Messages::FilePrompt &p) { return presentFile(p); });
+}
+
+} // namespace QtMessagePresenter
