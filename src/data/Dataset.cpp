@@ -81,6 +81,22 @@ Dataset::Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *p
 
 Dataset::~Dataset() = default;
 
+void Dataset::Arena::reset(unsigned length)
+{
+    blocks.clear();
+    rowLength = qMax(1u, length);
+    rowsPerBlock = qMax(1, int((256u * 1024u) / rowLength));
+    rows = 0;
+}
+
+unsigned char *Dataset::Arena::append()
+{
+    if (rows == int(blocks.size()) * rowsPerBlock)
+        blocks.emplace_back(new unsigned char[size_t(rowsPerBlock) * rowLength]);
+    const int slot = rows++;
+    return blocks.back().get() + size_t(slot % rowsPerBlock) * rowLength;
+}
+
 void Dataset::setMaster(Dataset *master)
 {
     if (m_master)
@@ -202,7 +218,7 @@ void Dataset::open()
         bindSelectParameters();
         m_select->open();
     });
-    m_arena.clear();
+    m_arena.reset(m_rowLength);
     m_extra.clear();
     m_order.clear();
     m_blobCache.clear();
@@ -233,8 +249,7 @@ void Dataset::close()
         beforeClose(*this);
     if (m_select)
         m_select->close();
-    m_arena.clear();
-    m_arena.shrink_to_fit();
+    m_arena.reset(m_rowLength);
     m_extra.clear();
     m_live.clear();
     m_order.clear();
@@ -266,9 +281,7 @@ bool Dataset::fetchOne()
         m_select->close();
         return false;
     }
-    const size_t at = m_arena.size();
-    m_arena.resize(at + m_rowLength);
-    std::memcpy(m_arena.data() + at, m_select->rowBuffer(), m_rowLength);
+    std::memcpy(m_arena.append(), m_select->rowBuffer(), m_rowLength);
     const int slot = int(m_extra.size());
     m_extra.emplace_back();
     m_live.push_back(1);
@@ -303,7 +316,7 @@ QVariant Dataset::rawValue(int slot, int column) const
     if (const Slot *s = m_extra[size_t(slot)].get())
         return s->values.value(column);
     const fb::Column &c = m_columns.at(column);
-    const unsigned char *row = m_arena.data() + size_t(slot) * m_rowLength;
+    const unsigned char *row = m_arena.row(slot);
     if (fb::Statement::isNull(c, row))
         return QVariant();
     if (c.type == fb::ColumnType::TextBlob || c.type == fb::ColumnType::Blob) {
@@ -555,7 +568,7 @@ void Dataset::insert()
     if (beforeInsert)
         beforeInsert(*this);
     const int slot = int(m_extra.size());
-    m_arena.resize(m_arena.size() + m_rowLength, 0);
+    m_arena.append(); // materialised; the raw bytes are never read
     auto s = std::make_unique<Slot>();
     s->values.resize(m_columns.size());
     m_extra.push_back(std::move(s));
@@ -869,7 +882,7 @@ void Dataset::masterMoved()
         bindSelectParameters();
         m_select->open();
     });
-    m_arena.clear();
+    m_arena.reset(m_rowLength);
     m_extra.clear();
     m_order.clear();
     m_blobCache.clear();

@@ -186,7 +186,21 @@ private:
     QHash<QString, int> m_fieldIndex;
 
     // Row store: fixed-length raw rows in one arena; slots index it, m_order is what is shown.
-    std::vector<unsigned char> m_arena;
+    struct Arena
+    {
+        // Rows live in fixed blocks, so growing never copies what was read.
+        std::vector<std::unique_ptr<unsigned char[]>> blocks;
+        unsigned rowLength = 0;
+        int rowsPerBlock = 1;
+        int rows = 0;
+        void reset(unsigned length);
+        unsigned char *append();
+        const unsigned char *row(int slot) const
+        {
+            return blocks[size_t(slot / rowsPerBlock)].get() + size_t(slot % rowsPerBlock) * rowLength;
+        }
+    };
+    Arena m_arena;
     unsigned m_rowLength = 0;
     std::vector<char> m_live; // per slot: still a row of the dataset
     std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
