@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -29,6 +30,51 @@ struct Piece
 };
 
 using Flow = std::vector<Piece>;
+
+// The last main row's values for what prints after it (summary, later headers and footers):
+// a forward-only pipeline has nothing current once it has passed its last row.
+class RowSnapshot : public ReportPipeline
+{
+public:
+    void capture(const ReportPipeline &from, const QSet<QString> &fields)
+    {
+        for (const QString &f : fields) {
+            m_values.insert(f, from.value(f));
+            m_texts.insert(f, from.displayText(f));
+        }
+        m_valid = true;
+    }
+    void first() override {}
+    void next() override {}
+    bool eof() const override { return !m_valid; }
+    QVariant value(const QString &field) const override { return m_values.value(field); }
+    QString displayText(const QString &field) const override { return m_texts.value(field); }
+
+private:
+    QHash<QString, QVariant> m_values;
+    QHash<QString, QString> m_texts;
+    bool m_valid = false;
+};
+
+void mainFields(const ReportElement &e, const QString &mainName, QSet<QString> &out)
+{
+    if (!e.field.isEmpty() && (e.pipeline.isEmpty() || e.pipeline == mainName))
+        out.insert(e.field);
+    for (const ReportElement &child : e.children)
+        mainFields(child, mainName, out);
+}
+
+void mainFields(const std::vector<Block> &blocks, const QString &mainName, QSet<QString> &out)
+{
+    for (const Block &b : blocks) {
+        for (const ReportElement &e : b.band.elements)
+            mainFields(e, mainName, out);
+        if (b.kind != Block::Kind::SubList) {
+            mainFields(b.heading, mainName, out);
+            mainFields(b.body, mainName, out);
+        }
+    }
+}
 
 bool sameFont(const FontSpec &a, const FontSpec &b)
 {
@@ -92,7 +138,6 @@ private:
     void paginate(Flow &flow);
     void place(Piece &piece);
     void newPage();
-    void finishPage();
 
     const ReportDef &m_def;
     const ReportData &m_data;
@@ -109,7 +154,6 @@ private:
     QHash<const Band *, std::vector<int>> m_bandOrder;
     int m_nextGroup = 0;
 
-    bool m_pageOpen = false;
     bool m_pageHasBody = false;
     double m_y = 0;
     double m_bodyTop = 0;
@@ -467,10 +511,7 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
 
 void ReportLayouter::newPage()
 {
-    if (m_pageOpen)
-        finishPage();
     m_doc.m_pages.emplace_back();
-    m_pageOpen = true;
     m_pageHasBody = false;
     Piece header = band(m_def.pageHeader, 0, m_pageW);
     for (PaintItem &item : header.items)
@@ -478,17 +519,15 @@ void ReportLayouter::newPage()
     m_bodyTop = header.height;
     m_bodyBottom = m_pageH - mm(m_def.pageFooter.height);
     m_y = m_bodyTop;
-}
 
-void ReportLayouter::finishPage()
-{
+    // The footer takes its values now, while the row that opened the page is current: after
+    // the last row a forward-only pipeline has nothing current any more.
     Piece footer = band(m_def.pageFooter, 0, m_pageW);
     const double top = m_pageH - std::max(footer.height, mm(m_def.pageFooter.height));
     for (PaintItem &item : footer.items) {
         item.y += top;
         m_doc.m_pages.back().push_back(std::move(item));
     }
-    m_pageOpen = false;
 }
 
 void ReportLayouter::place(Piece &piece)
@@ -590,25 +629,35 @@ ReportDocument ReportLayouter::run()
 
     if (empty) {
         const FontSpec font = FontSpec::strong(12);
-        ReportElement message = label(m_def.noDataText);
-        message.at(0, 2, 0, 6).withFont(font);
         Piece piece;
         piece.height = mm(8);
         double h = 0;
-        textLines(message.text, style(font, false), 0, mm(2), m_pageW, Align::Left, true, piece.items, &h);
+        textLines(m_def.noDataText, style(font, false), 0, mm(2), m_pageW, Align::Left, true, piece.items, &h);
         place(piece);
+        flow.clear();
+        blocks(m_def.summary, 0, m_pageW, flow);
+        paginate(flow);
     } else {
+        QSet<QString> lastRowFields;
+        for (const Band *b : {&m_def.pageHeader, &m_def.pageFooter})
+            for (const ReportElement &e : b->elements)
+                mainFields(e, m_def.mainPipeline, lastRowFields);
+        mainFields(m_def.summary, m_def.mainPipeline, lastRowFields);
+        RowSnapshot last;
         for (; !main->eof(); main->next()) {
             flow.clear();
             blocks(m_def.detail, 0, m_pageW, flow);
             paginate(flow);
+            if (!lastRowFields.isEmpty())
+                last.capture(*main, lastRowFields);
         }
+        if (!lastRowFields.isEmpty())
+            m_scope.front().second = &last;
+        flow.clear();
+        blocks(m_def.summary, 0, m_pageW, flow);
+        paginate(flow);
+        m_scope.front().second = main;
     }
-
-    flow.clear();
-    blocks(m_def.summary, 0, m_pageW, flow);
-    paginate(flow);
-    finishPage();
 
     m_scope.clear();
     for (ReportPipeline *p : m_data.named)

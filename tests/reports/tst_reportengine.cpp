@@ -348,11 +348,16 @@ private slots:
     {
         ReportDef def = listReport(QPageLayout::Portrait);
         def.mainRange = ReportPipeline::Range::CurrentRow;
+        // The footer shows a value of the printed row too, also on the last page.
+        def.pageFooter.add(field("NAME").at(150, 1.5, 40));
+        def.summary.push_back(Block::of(Band(6, {label("Summary").at(0, 0, 40)})).breakBefore());
         MemoryPipeline rows(numbered(5));
         rows.setCurrentRow(3);
-        const QString text = pdftext::page(render(def, &rows));
-        QVERIFY(text.contains("Row-0004"));
-        QCOMPARE(text.count("Row-"), 1);
+        const QString pdf = render(def, &rows);
+        QCOMPARE(pdftext::pages(pdf), 2);
+        QCOMPARE(pdftext::page(pdf, 1).count("Row-0004"), 2);
+        QVERIFY(pdftext::page(pdf, 2).contains("Row-0004"));
+        QCOMPARE(pdftext::page(pdf).count("Row-"), 3);
     }
 };
 
