@@ -1,0 +1,93 @@
+#include "ui/controls/DBDateTime.h"
+
+#include "data/Dataset.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+
+namespace {
+// Stands for "no date": shown as the blank special value text.
+const QDate kBlank(1900, 1, 1);
+}
+
+DBDateEdit::DBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(this, [this] { load(); })
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(kBlank);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kBlank);
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (!m_link.loading())
+            m_link.write(d == kBlank ? QVariant() : QVariant(d));
+    });
+    connect(this, &QDateEdit::editingFinished, this, &DBDateEdit::finish);
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { finish(); });
+}
+
+QDate DBDateEdit::chosenDate() const { return date() == kBlank ? QDate() : date(); }
+
+bool DBDateEdit::allowEmpty() const
+{
+    if (m_allowEmpty >= 0)
+        return m_allowEmpty;
+    const Field *f = m_link.field();
+    return !f || !f->required;
+}
+
+void DBDateEdit::chooseDate(const QDate &d)
+{
+    setDate(d.isValid() ? d : kBlank);
+    finish();
+}
+
+void DBDateEdit::finish()
+{
+    const QDate d = chosenDate();
+    if (d == m_reported)
+        return;
+    m_reported = d;
+    if (d.isValid())
+        emit dateChosen(d);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && allowEmpty() && m_link.writable() &&
+        event->modifiers() == Qt::NoModifier && currentSectionIndex() == 0) {
+        chooseDate(QDate());
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DBDateEdit::load()
+{
+    const QVariant v = m_link.value();
+    QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    if (!d.isValid())
+        d = kBlank;
+    if (date() != d)
+        setDate(d);
+    m_reported = chosenDate();
+    setReadOnly(!m_link.writable());
+    setEnabled(m_link.dataset() && m_link.dataset()->isOpen());
+}
+
+DBTimeEdit::DBTimeEdit(QWidget *parent) : QTimeEdit(parent), m_link(this, [this] { load(); })
+{
+    setDisplayFormat(QStringLiteral("hh:mm"));
+    connect(this, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
+        if (!m_link.loading())
+            m_link.write(t);
+    });
+}
+
+void DBTimeEdit::load()
+{
+    const QVariant v = m_link.value();
+    const QTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+    setTime(t.isValid() ? t : QTime(0, 0));
+    setReadOnly(!m_link.writable());
+    setEnabled(m_link.dataset() && m_link.dataset()->isOpen());
+}
