@@ -1,0 +1,161 @@
+#include "data/DatasetDefs.h"
+#include "data/defs/DefinitionHelpers.h"
+
+using namespace defs;
+
+namespace {
+
+const QString kDate = QStringLiteral("dd/mm/yyyy");
+
+// The columns that tie an action to the record it was raised against.
+const QStringList &linkColumns()
+{
+    static const QStringList cols{
+        QStringLiteral("ACCIDENT_NBR"),       QStringLiteral("COD_NBR"),
+        QStringLiteral("DSE_ASSESSMENT_NBR"), QStringLiteral("EQUIPMENT_ID"),
+        QStringLiteral("EQUIPMENT_TEST_NBR"), QStringLiteral("FA_NBR"),
+        QStringLiteral("RA_HAZ_RA_NBR"),      QStringLiteral("RA_HAZ_HAZ_DESCRIPTION"),
+        QStringLiteral("LOCATION_NAME"),      QStringLiteral("PERSON_FULL_NAME"),
+        QStringLiteral("RA_NBR"),
+    };
+    return cols;
+}
+
+QVector<FieldDef> actionFields()
+{
+    QVector<FieldDef> f{
+        {"ACTION_NBR", "Action No.", ReadOnly},
+        {"ACTION_CATEGORY", "Category", Required},
+        {"ACTION_DESCRIPTION", "Action Description", Required},
+        {"ACTION_TO_BE_TAKEN", "Action to be Taken", Required},
+        {"PRIORITY", "Priority", 0, {}, 0, "None"},
+        {"COMPLETE_BY_DATE", "Complete by Date", 0, kDate},
+        {"OWNER_NAME", "Owner", Required},
+        {"STATUS", "Status", Required},
+        {"STATUS_DATE", "Status Date", ReadOnly, kDate},
+        {"NOTES", "Notes"},
+        {"ASSOCIATED_RECORD_TYPE"},
+    };
+    for (const QString &c : linkColumns())
+        f.append(FieldDef{c, {}, Hidden});
+    // ACTION_LIST keeps its audit columns in the order ON, BY.
+    const QVector<FieldDef> a = audit(0);
+    return f + QVector<FieldDef>{a[1], a[0], a[3], a[2]};
+}
+
+// ACTION_NBR is sent (NULL) so the database numbers the action; the insert returns the number.
+DatasetDef action()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetAction");
+    d.fields = actionFields();
+    const QStringList cols = names(d.fields), key{QStringLiteral("ACTION_NBR")};
+    d.selectSql = select(cols, QStringLiteral("ACTION_LIST")) + QStringLiteral(" ORDER BY ACTION_NBR DESC");
+    d.insertSql = insert(QStringLiteral("ACTION_LIST"), writable(cols), QStringLiteral("ACTION_NBR"));
+    d.numberField = QStringLiteral("ACTION_NBR");
+    d.updateSql = update(QStringLiteral("ACTION_LIST"), writable(cols, key), key);
+    d.deleteSql = remove(QStringLiteral("ACTION_LIST"), key);
+    d.refreshSql = select(cols, QStringLiteral("ACTION_LIST")) + QStringLiteral(" WHERE ") + byCurrent(key);
+    d.autoCommit = true;
+    return d;
+}
+
+DatasetDef actionCat()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetActionCat");
+    d.fields = QVector<FieldDef>{{"ACTION_CATEGORY", "Category"}} + audit(Hidden);
+    const QStringList cols = names(d.fields), key{QStringLiteral("ACTION_CATEGORY")};
+    d.selectSql = select(cols, QStringLiteral("ACTION_CATEGORY"));
+    d.insertSql = insert(QStringLiteral("ACTION_CATEGORY"), key);
+    d.updateSql = update(QStringLiteral("ACTION_CATEGORY"), key, key);
+    d.deleteSql = remove(QStringLiteral("ACTION_CATEGORY"), key);
+    d.refreshSql = d.selectSql + QStringLiteral(" WHERE ") + byOld(key);
+    d.autoCommit = true;
+    d.fetchAll = true;
+    return d;
+}
+
+DatasetDef outActions()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetOutActions");
+    d.fields = {
+        {"ACTION_NBR", "Action No."},
+        {"ACTION_CATEGORY", "Category"},
+        {"ACTION_DESCRIPTION", "Action"},
+        {"PRIORITY", "Priority"},
+        {"COMPLETE_BY_DATE", "Complete by", 0, kDate},
+        {"OWNER_NAME", "Owner"},
+        {"STATUS", "Status"},
+        {"ASSOCIATED_RECORD_TYPE", "Assoc. Record Type"},
+    };
+    for (const QString &c : linkColumns())
+        d.fields.append(FieldDef{c, {}, Hidden});
+    d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_ACTIONS")) +
+                  QStringLiteral(" ORDER BY ACTION_NBR DESC");
+    d.fetchAll = true;
+    return d;
+}
+
+// The actions of one record, shown in its editor. The first line of the select is the
+// editor's base statement; the editor rebuilds the select from it with a status
+// condition line, so it must stay a line of its own.
+DatasetDef recordActions(const QString &name, const QString &master, const QString &baseStatement,
+                         const QStringList &ownLinks)
+{
+    DatasetDef d;
+    d.name = name;
+    d.fields = {
+        {"ACTION_NBR", "Action No."},
+        {"ACTION_CATEGORY", "Category"},
+        {"ACTION_DESCRIPTION", "Action Description"},
+        {"PRIORITY", "Priority"},
+        {"COMPLETE_BY_DATE", "Complete by Date", 0, kDate},
+        {"OWNER_NAME", "Owner"},
+        {"STATUS", "Status"},
+    };
+    for (const QString &c : ownLinks)
+        d.fields.append(FieldDef{c, {}, Hidden});
+    d.selectSql = baseStatement + QStringLiteral("\n ORDER BY ACTION_NBR DESC");
+    d.autoCommit = true;
+    d.master = master;
+    return d;
+}
+
+} // namespace
+
+QVector<DatasetDef> actionDatasets()
+{
+    const QString columns = QStringLiteral(
+        "ACTION_NBR, ACTION_CATEGORY, ACTION_DESCRIPTION, PRIORITY, COMPLETE_BY_DATE, OWNER_NAME, STATUS, ");
+    return {
+        action(),
+        actionCat(),
+        outActions(),
+        recordActions(QStringLiteral("pFIBDataSetRAActions"), QStringLiteral("pFIBDataSetRA"),
+                      "SELECT " + columns + "RA_NBR FROM ACTION_LIST WHERE RA_NBR = :RA_NBR", {"RA_NBR"}),
+        recordActions(QStringLiteral("pFIBDataSetRAHazActions"), QStringLiteral("pFIBDataSetRAHaz"),
+                      "SELECT DISTINCT " + columns +
+                          "RA_NBR, RA_HAZ_HAZ_DESCRIPTION FROM ACTION_LIST WHERE (RA_NBR = :RA_NBR AND "
+                          "RA_HAZ_HAZ_DESCRIPTION = :HAZARD_DESCRIPTION) ",
+                      {"RA_NBR", "RA_HAZ_HAZ_DESCRIPTION"}),
+        recordActions(QStringLiteral("pFIBDataSetLocActions"), QStringLiteral("pFIBDataSetLocation"),
+                      "SELECT " + columns + "LOCATION_NAME FROM ACTION_LIST WHERE LOCATION_NAME = :LOCATION_NAME ",
+                      {"LOCATION_NAME"}),
+        recordActions(QStringLiteral("pFIBDataSetEqptActions"), QStringLiteral("pFIBDataSetEqpt"),
+                      "SELECT " + columns + "EQUIPMENT_ID FROM ACTION_LIST WHERE EQUIPMENT_ID = :EQUIPMENT_ID",
+                      {"EQUIPMENT_ID"}),
+        recordActions(QStringLiteral("pFIBDataSetCODActions"), QStringLiteral("pFIBDataSetCOD"),
+                      "SELECT " + columns + "COD_NBR FROM ACTION_LIST WHERE COD_NBR = :COD_NBR ", {"COD_NBR"}),
+        recordActions(QStringLiteral("pFIBDataSetFAActions"), QStringLiteral("pFIBDataSetFA"),
+                      "SELECT " + columns + "FA_NBR FROM ACTION_LIST WHERE FA_NBR = :FA_NBR ", {"FA_NBR"}),
+        recordActions(QStringLiteral("pFIBDataSetARActions"), QStringLiteral("pFIBDataSetAR"),
+                      "SELECT " + columns + "ACCIDENT_NBR FROM ACTION_LIST WHERE ACCIDENT_NBR = :ACCIDENT_NBR ",
+                      {"ACCIDENT_NBR"}),
+        recordActions(QStringLiteral("pFIBDataSetPerActions"), QStringLiteral("pFIBDataSetPerson"),
+                      "SELECT " + columns +
+                          "PERSON_FULL_NAME FROM ACTION_LIST WHERE PERSON_FULL_NAME = :FULL_NAME ",
+                      {"PERSON_FULL_NAME"}),
+    };
+}

@@ -1,0 +1,327 @@
+#include "data/DatasetDefs.h"
+#include "data/defs/DefinitionHelpers.h"
+
+using namespace defs;
+
+namespace {
+
+const QString kDate = QStringLiteral("dd/mm/yyyy");
+
+QVector<FieldDef> organisationFields()
+{
+    QVector<FieldDef> f{
+        {"ORG_NAME", "Organisation Name", Required},
+        {"TYPE_OF_WORK", "Type of Work"},
+        {"PROPERTY_REFERENCE"},
+        {"STREET"},
+        {"LOCALITY"},
+        {"POSTAL_TOWN"},
+        {"COUNTY"},
+        {"POSTAL_CODE"},
+        {"TEL_NBR1"},
+        {"TEL_NBR2"},
+        {"FAX_NBR"},
+        {"EMAIL_ADDR1"},
+        {"EMAIL_ADDR2"},
+        {"WEB_SITE"},
+        {"POLICE_TEL_NBR"},
+        {"AMBULANCE_TEL_NBR"},
+        {"FIRE_TEL_NBR"},
+        {"SECURITY_TEL_NBR"},
+        {"NOTES"},
+    };
+    return f + audit(0);
+}
+
+QVector<FieldDef> optionsFields()
+{
+    return {
+        {"RA_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
+        {"RA_REVIEW_PERIOD", {}, 0, {}, 0, "365"},
+        {"SKILL_QUAL_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
+        {"EQPT_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
+        {"EQPT_TEST_PERIOD", {}, 0, {}, 0, "365"},
+        {"DSE_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
+        {"DSE_ASSESSMENT_PERIOD", {}, 0, {}, 0, "365"},
+        {"ACTION_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
+        {"LOG", {}, Required, {}, 0, "No"},
+        {"CENTRAL_REPORTING_EMAIL"},
+    };
+}
+
+QVector<FieldDef> departmentFields()
+{
+    QVector<FieldDef> f{
+        {"DEPARTMENT_NAME", "Department Name", Required},
+        {"DEPARTMENT_MANAGER", "Department Manager"},
+        {"PROPERTY_REFERENCE", "Property Reference"},
+        {"STREET", "Street"},
+        {"LOCALITY", "Locality"},
+        {"POSTAL_TOWN", "Postal Town"},
+        {"COUNTY", "County"},
+        {"POSTAL_CODE", "Postcode"},
+        {"TEL_NBR1", "Tel No. (1)"},
+        {"TEL_NBR2", "Tel No. (2)"},
+        {"FAX_NBR", "Fax No."},
+        {"EMAIL_ADDR1", "eMail Address (1)"},
+        {"EMAIL_ADDR2", "eMail Address (2)"},
+        {"WEB_SITE", "Web"},
+        {"NOTES", "Notes", Hidden},
+    };
+    return f + audit(Hidden);
+}
+
+QVector<FieldDef> locationFields()
+{
+    QVector<FieldDef> f{
+        {"LOCATION_NAME", "Location Name", KeepEmpty, {}, 30},
+        {"DEPARTMENT_NAME", "Department Name", KeepEmpty, {}, 30},
+        {"HOW_TO_GET_THERE"},
+        {"TEL_NBR", "Tel. No.", KeepEmpty},
+        {"NOTES", {}, Hidden},
+    };
+    return f + audit(Hidden | KeepEmpty);
+}
+
+QVector<FieldDef> personFields()
+{
+    QVector<FieldDef> f{
+        {"FULL_NAME", "Name", ReadOnly},
+        {"DISPLAY_NAME", "Persons Name", ReadOnly},
+        {"EMP_NBR", "Employee No."},
+        {"TITLE", "Title", Required | Hidden},
+        {"FORENAME", "Forename", Required | Hidden},
+        {"MIDDLE_NAME", "Middle Name"},
+        {"SURNAME", "Surname", Required | Hidden},
+        {"GENDER", "Gender", Required},
+        {"APPOINTMENT", "Appointment", Required},
+        {"DEPARTMENT_NAME", "Department", Required},
+        {"DOB", "D.O.B.", Hidden, kDate},
+        {"PROPERTY_REFERENCE", "Property Reference", Hidden},
+        {"STREET", "Street", Hidden},
+        {"LOCALITY", "Locality", Hidden},
+        {"POSTAL_TOWN", "Postal Town", Hidden},
+        {"COUNTY", "County", Hidden},
+        {"POSTAL_CODE", "Postal Code", Hidden},
+        {"TEL_NBR", "Tel. No."},
+        {"MOBILE_NBR", "Mob. No."},
+        {"PAGER_NBR", "Pager No."},
+        {"EMAIL_ADDR", "Email Addr."},
+        {"NOTES", {}, Hidden},
+        {"FB_USER_NAME", "Firebird User Name", Hidden},
+    };
+    // Both next of kin carry the same labels.
+    for (const QString &nok : {QStringLiteral("NOK1_"), QStringLiteral("NOK2_")}) {
+        f += {
+            {nok + "NAME", "NOK Name"},
+            {nok + "PROPERTY_REFERENCE", "NOK Property Reference"},
+            {nok + "STREET", "NOK Street"},
+            {nok + "LOCALITY", "NOK Locality"},
+            {nok + "POSTAL_TOWN", "NOK Postal Town"},
+            {nok + "COUNTY", "NOK County"},
+            {nok + "POSTAL_CODE", "NOK Postal Code"},
+            {nok + "TEL_NBR", "NOK Tel. No."},
+            {nok + "MOBILE_NBR", "NOK Mobile No."},
+        };
+    }
+    return f + audit(Hidden);
+}
+
+QVector<FieldDef> personSkillFields()
+{
+    QVector<FieldDef> f{
+        {"FULL_NAME", "Name"},
+        {"SKILL_DESCRIPTION", "Skill", Required},
+        {"QUALIFICATION_DATE", "Qual. Date", 0, kDate},
+        {"REQUALIFICATION_DATE", "Re-Qual. Date", 0, kDate},
+    };
+    return f + audit(0);
+}
+
+DatasetDef org()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetOrg");
+    d.fields = organisationFields();
+    const QStringList cols = names(d.fields), key{QStringLiteral("ORG_NAME")};
+    d.selectSql = select(cols, QStringLiteral("ORGANISATION"));
+    d.insertSql = insert(QStringLiteral("ORGANISATION"), writable(cols));
+    d.updateSql = update(QStringLiteral("ORGANISATION"), writable(cols), key);
+    d.deleteSql = remove(QStringLiteral("ORGANISATION"), key);
+    d.refreshSql = d.selectSql + QStringLiteral(" WHERE ") + byOld(key);
+    d.autoCommit = true;
+    return d;
+}
+
+// The one OPTIONS row has no key: it is found by everything it held when read.
+DatasetDef options()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetOptions");
+    d.fields = optionsFields();
+    const QStringList cols = names(d.fields);
+    d.selectSql = select(cols, QStringLiteral("OPTIONS"));
+    d.insertSql = insert(QStringLiteral("OPTIONS"), cols);
+    d.updateSql = update(QStringLiteral("OPTIONS"), cols, cols);
+    d.refreshSql = d.selectSql + QStringLiteral(" WHERE ") + byOld(cols);
+    d.autoCommit = true;
+    d.fetchAll = true;
+    return d;
+}
+
+DatasetDef departmentList(const QString &name)
+{
+    DatasetDef d;
+    d.name = name;
+    d.fields = departmentFields();
+    d.selectSql = select(names(d.fields), QStringLiteral("DEPARTMENT")) + QStringLiteral(" ORDER BY DEPARTMENT_NAME");
+    d.autoCommit = true;
+    d.fetchAll = true;
+    d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm ");
+    return d;
+}
+
+DatasetDef department()
+{
+    DatasetDef d = departmentList(QStringLiteral("pFIBDataSetDepartment"));
+    const QStringList cols = names(d.fields), key{QStringLiteral("DEPARTMENT_NAME")};
+    d.insertSql = insert(QStringLiteral("DEPARTMENT"), writable(cols));
+    d.updateSql = update(QStringLiteral("DEPARTMENT"), writable(cols), key);
+    d.deleteSql = remove(QStringLiteral("DEPARTMENT"), key);
+    d.refreshSql = select(cols, QStringLiteral("DEPARTMENT")) + QStringLiteral(" WHERE ") + byOld(key);
+    return d;
+}
+
+DatasetDef depLocView()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetDepLocView");
+    d.fields = {{"LOCATION_NAME", "Location"}, {"TEL_NBR", "Telephone No."}};
+    d.selectSql = select(names(d.fields), QStringLiteral("LOCATION")) +
+                  QStringLiteral(" WHERE DEPARTMENT_NAME = :DEPARTMENT_NAME");
+    d.fetchAll = true;
+    d.opensWithMaster = true;
+    d.master = QStringLiteral("pFIBDataSetDepartment");
+    return d;
+}
+
+DatasetDef locationBase(const QString &name)
+{
+    DatasetDef d;
+    d.name = name;
+    d.fields = locationFields();
+    d.selectSql = select(names(d.fields), QStringLiteral("LOCATION"));
+    d.autoCommit = true;
+    d.fetchAll = true;
+    d.keepEmptyTexts = true;
+    d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
+    d.numberFormat = QStringLiteral("#,##0.0");
+    return d;
+}
+
+// The update leaves LOCATION_NAME out: a location keeps its name once saved.
+DatasetDef location()
+{
+    DatasetDef d = locationBase(QStringLiteral("pFIBDataSetLocation"));
+    const QStringList cols = names(d.fields), key{QStringLiteral("LOCATION_NAME")};
+    d.insertSql = insert(QStringLiteral("LOCATION"), writable(cols));
+    d.updateSql = update(QStringLiteral("LOCATION"), writable(cols, key), key);
+    d.deleteSql = remove(QStringLiteral("LOCATION"), key);
+    d.refreshSql = d.selectSql + QStringLiteral(" WHERE ") + byOld(key);
+    return d;
+}
+
+DatasetDef luLoc()
+{
+    DatasetDef d = locationBase(QStringLiteral("pFIBDataSetLULoc"));
+    d.selectSql += QStringLiteral(" WHERE DEPARTMENT_NAME = :DEPARTMENT_NAME");
+    d.master = QStringLiteral("pFIBDataSetLUDep");
+    return d;
+}
+
+DatasetDef personList(const QString &name)
+{
+    DatasetDef d;
+    d.name = name;
+    d.fields = personFields();
+    d.selectSql = select(names(d.fields), QStringLiteral("PERSON")) + QStringLiteral(" ORDER BY FULL_NAME");
+    d.autoCommit = true;
+    d.fetchAll = true;
+    d.keepEmptyTexts = true;
+    d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
+    d.numberFormat = QStringLiteral("#,##0.0");
+    return d;
+}
+
+// FULL_NAME is computed by the database, so a posted row is found again by its name parts.
+DatasetDef person()
+{
+    DatasetDef d = personList(QStringLiteral("pFIBDataSetPerson"));
+    const QStringList cols = names(d.fields), key{QStringLiteral("FULL_NAME")};
+    const QStringList written = writable(cols, {QStringLiteral("FULL_NAME"), QStringLiteral("DISPLAY_NAME")});
+    d.insertSql = insert(QStringLiteral("PERSON"), written);
+    d.updateSql = update(QStringLiteral("PERSON"), written, key);
+    d.deleteSql = remove(QStringLiteral("PERSON"), key);
+    d.refreshSql = select(cols, QStringLiteral("PERSON")) + QStringLiteral(" WHERE ") +
+                   byOld({QStringLiteral("FORENAME"), QStringLiteral("MIDDLE_NAME"), QStringLiteral("SURNAME")});
+    return d;
+}
+
+DatasetDef personSkill()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetPersonSkill");
+    d.fields = personSkillFields();
+    const QStringList cols = names(d.fields);
+    const QStringList key{QStringLiteral("FULL_NAME"), QStringLiteral("SKILL_DESCRIPTION")};
+    d.selectSql = select(cols, QStringLiteral("PERSON_SKILL")) + QStringLiteral(" WHERE FULL_NAME = :FULL_NAME");
+    d.insertSql = insert(QStringLiteral("PERSON_SKILL"), writable(cols));
+    d.updateSql = update(QStringLiteral("PERSON_SKILL"), writable(cols, {QStringLiteral("FULL_NAME")}), key);
+    d.deleteSql = remove(QStringLiteral("PERSON_SKILL"), key);
+    d.refreshSql = select(cols, QStringLiteral("PERSON_SKILL")) + QStringLiteral(" WHERE ") + byOld(key) +
+                   QStringLiteral(" AND FULL_NAME = :FULL_NAME");
+    d.autoCommit = true;
+    d.fetchAll = true;
+    d.master = QStringLiteral("pFIBDataSetPerson");
+    d.links = {QStringLiteral("FULL_NAME")};
+    d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
+    return d;
+}
+
+DatasetDef outPer()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetOutPer");
+    d.fields = {
+        {"FULL_NAME", "Name"},
+        {"SKILL_DESCRIPTION", "Skill"},
+        {"QUALIFICATION_DATE", "Qual. Date", 0, kDate},
+        {"REQUALIFICATION_DATE", "Re-Qual. Date", 0, kDate},
+    };
+    d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_SKILLS"));
+    d.fetchAll = true;
+    return d;
+}
+
+} // namespace
+
+QVector<DatasetDef> organisationDatasets()
+{
+    DatasetDef skill = oneColumnList(QStringLiteral("pFIBDataSetSkill"), QStringLiteral("SKILL"),
+                                     {"SKILL_DESCRIPTION", "Skill or Qualification Description", Required, {}, 50},
+                                     true);
+    return {
+        org(),
+        options(),
+        department(),
+        departmentList(QStringLiteral("pFIBDataSetLUDep")),
+        depLocView(),
+        location(),
+        luLoc(),
+        person(),
+        personList(QStringLiteral("pFIBDataSetLUPer")),
+        skill,
+        personSkill(),
+        outPer(),
+    };
+}
