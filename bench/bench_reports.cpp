@@ -77,8 +77,7 @@ void BM_ListReportPdf(benchmark::State &state)
     data.named.insert(ReportFrame::orgPipeline(), &org);
     int pages = 0;
     for (auto _ : state) {
-        if (!ReportRenderer(def, data).writePdf(path, &pages))
-            state.SkipWithError("PDF not written");
+        if (!ReportRenderer(def, data).writePdf(path, &pages)) state.SkipWithError("PDF not written");
     }
     state.counters["pages"] = pages;
     state.counters["rows"] = actionCount;

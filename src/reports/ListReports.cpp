@@ -49,8 +49,7 @@ ReportDef list(const QString &name, const QString &title, const QString &pipelin
         headings.push_back({c.heading, c.heading2, c.left, c.width, c.align});
         lines = std::max(lines, c.values.size());
         for (ReportElement &v : c.values)
-            if (v.align == Align::Left)
-                v.align = c.align;
+            if (v.align == Align::Left) v.align = c.align;
         if (c.values.size() == 1) {
             ReportElement e = c.values.front();
             row.add(e.at(c.left, 0.5, c.width, 5));
@@ -100,22 +99,35 @@ ReportDef outRA()
 
 ReportDef outDSE()
 {
-    return list("ppReportOutDSE", "Outstanding DSE", "ppDBPipelineOutDSE", L,
-                {{"User Name", {}, 0, 45, Left, {value("DSE_USER_NAME")}},
-                 {"Location Details", {}, 47, 55, Left,
-                  {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
-                 {"Last Assessment", {}, 104, 30, C, {value("ASSESSMENT_DATE")}},
-                 {"Equipment Id/Description", {}, 136, 55, Left, {value("EQUIPMENT_ID"), value("EQUIPMENT_DESCRIPTION")}},
-                 {"Outstanding Problems", {}, 193, 42, C, {value("OUTSTANDING_PROBLEMS")}},
-                 {"Next Assessment Date", {}, 237, 47, C, {value("NEXT_DSE_ASSESSMENT_DATE", ddmmmyyyy)}}});
+    return list(
+        "ppReportOutDSE", "Outstanding DSE", "ppDBPipelineOutDSE", L,
+        {{"User Name", {}, 0, 45, Left, {value("DSE_USER_NAME")}},
+         {"Location Details",
+          {},
+          47,
+          55,
+          Left,
+          {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
+         {"Last Assessment", {}, 104, 30, C, {value("ASSESSMENT_DATE")}},
+         {"Equipment Id/Description", {}, 136, 55, Left, {value("EQUIPMENT_ID"), value("EQUIPMENT_DESCRIPTION")}},
+         {"Outstanding Problems", {}, 193, 42, C, {value("OUTSTANDING_PROBLEMS")}},
+         {"Next Assessment Date", {}, 237, 47, C, {value("NEXT_DSE_ASSESSMENT_DATE", ddmmmyyyy)}}});
 }
 
 ReportDef outEqpt()
 {
     return list("ppReportOutEqpt", "Outstanding Equipment", "ppDBPipelineOutEqpt", L,
-                {{"Equipment Id/Description/Serial No.", {}, 0, 75, Left,
+                {{"Equipment Id/Description/Serial No.",
+                  {},
+                  0,
+                  75,
+                  Left,
                   {value("EQUIPMENT_ID"), value("EQUIPMENT_DESCRIPTION"), value("SERIAL_NUMBER")}},
-                 {"Location Details", {}, 78, 70, Left,
+                 {"Location Details",
+                  {},
+                  78,
+                  70,
+                  Left,
                   {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
                  {"DSE", {}, 150, 20, C, {value("DSE_IND")}},
                  {"Status", {}, 173, 35, C, {value("STATUS")}},
@@ -137,9 +149,10 @@ ReportDef depList()
                          {{"Department Name", {}, 0, 90, Left, {value("DEPARTMENT_NAME")}},
                           {"Telephone No.s", {}, 95, 50, Left, {value("TEL_NBR1"), value("TEL_NBR2")}},
                           {"Fax No.", {}, 150, 50, Left, {value("FAX_NBR")}}});
-    def.detail.push_back(subList("ppDBPipelineDepLocs",
-                                 {label("Responsible for Locations ").at(10, 0.5, 80), label("Telephone No.").at(95, 0.5, 50)},
-                                 {value("LOCATION_NAME").at(10, 0, 80), value("TEL_NBR").at(95, 0, 50)}));
+    def.detail.push_back(
+        subList("ppDBPipelineDepLocs",
+                {label("Responsible for Locations ").at(10, 0.5, 80), label("Telephone No.").at(95, 0.5, 50)},
+                {value("LOCATION_NAME").at(10, 0, 80), value("TEL_NBR").at(95, 0, 50)}));
     return def;
 }
 
@@ -149,12 +162,12 @@ ReportDef locList()
                          {{"Location Name", {}, 0, 90, Left, {value("LOCATION_NAME")}},
                           {"Department Name", {}, 95, 90, Left, {value("DEPARTMENT_NAME")}},
                           {"Telephone No", {}, 190, 50, Left, {value("TEL_NBR")}}});
-    def.detail.push_back(subList("ppDBPipelineLocRA",
-                                 {label("Associated Risk Assessments").at(10, 0.5, 110), label("Status").at(125, 0.5, 32),
-                                  label("Status Date").at(160, 0.5, 32), label("Next Review").at(195, 0.5, 32)},
-                                 {value("RA_NBR").at(10, 0, 15).centred(), value("RA_NAME").at(27, 0, 95),
-                                  value("STATUS").at(125, 0, 32), value("STATUS_DATE", ddmmmyyyy).at(160, 0, 32),
-                                  value("NEXT_REVIEW_DATE", ddmmmyyyy).at(195, 0, 32)}));
+    def.detail.push_back(subList(
+        "ppDBPipelineLocRA",
+        {label("Associated Risk Assessments").at(10, 0.5, 110), label("Status").at(125, 0.5, 32),
+         label("Status Date").at(160, 0.5, 32), label("Next Review").at(195, 0.5, 32)},
+        {value("RA_NBR").at(10, 0, 15).centred(), value("RA_NAME").at(27, 0, 95), value("STATUS").at(125, 0, 32),
+         value("STATUS_DATE", ddmmmyyyy).at(160, 0, 32), value("NEXT_REVIEW_DATE", ddmmmyyyy).at(195, 0, 32)}));
     return def;
 }
 
@@ -164,27 +177,33 @@ ReportDef perList()
                          {{"Name", {}, 0, 70, Left, {value("FULL_NAME")}},
                           {"Employee No.", {}, 72, 30, Left, {value("EMP_NBR")}},
                           {"Appointment", {}, 105, 70, Left, {value("APPOINTMENT")}},
-                          {"Contact Details", {}, 180, 104, Left,
+                          {"Contact Details",
+                           {},
+                           180,
+                           104,
+                           Left,
                            {captioned("t:", 6, "TEL_NBR"), captioned("m:", 6, "MOBILE_NBR"),
                             captioned("p:", 6, "PAGER_NBR"), captioned("e:", 6, "EMAIL_ADDR")}}},
                          QStringLiteral("dd mmm yyyy hh:mm:ss"));
-    def.detail.push_back(subList("ppDBPipelinePerSkill",
-                                 {label("Skills").at(10, 0.5, 90), label("Qualification Date").at(105, 0.5, 40),
-                                  label("Requalification Date").at(150, 0.5, 40)},
-                                 {value("SKILL_DESCRIPTION").at(10, 0, 90), value("QUALIFICATION_DATE", ddmmmyyyy).at(105, 0, 40),
-                                  value("REQUALIFICATION_DATE", ddmmmyyyy).at(150, 0, 40)}));
+    def.detail.push_back(
+        subList("ppDBPipelinePerSkill",
+                {label("Skills").at(10, 0.5, 90), label("Qualification Date").at(105, 0.5, 40),
+                 label("Requalification Date").at(150, 0.5, 40)},
+                {value("SKILL_DESCRIPTION").at(10, 0, 90), value("QUALIFICATION_DATE", ddmmmyyyy).at(105, 0, 40),
+                 value("REQUALIFICATION_DATE", ddmmmyyyy).at(150, 0, 40)}));
     return def;
 }
 
 ReportDef eqptList()
 {
-    return list("ppReportEqptList", "Equipments", "ppDBPipelineEqpt", L,
-                {{"Equipment Id", {}, 0, 40, Left, {value("EQUIPMENT_ID")}},
-                 {"Location", {}, 42, 65, Left, {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
-                 {"Description", {}, 110, 75, Left, {value("EQUIPMENT_DESCRIPTION"), value("SERIAL_NUMBER")}},
-                 {"DSE", {}, 188, 15, C, {checkBox("DSE_IND")}},
-                 {"Status", {}, 206, 35, Left, {value("STATUS")}},
-                 {"Next Test Date", {}, 243, 40, Left, {value("NEXT_TEST_DATE")}}});
+    return list(
+        "ppReportEqptList", "Equipments", "ppDBPipelineEqpt", L,
+        {{"Equipment Id", {}, 0, 40, Left, {value("EQUIPMENT_ID")}},
+         {"Location", {}, 42, 65, Left, {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
+         {"Description", {}, 110, 75, Left, {value("EQUIPMENT_DESCRIPTION"), value("SERIAL_NUMBER")}},
+         {"DSE", {}, 188, 15, C, {checkBox("DSE_IND")}},
+         {"Status", {}, 206, 35, Left, {value("STATUS")}},
+         {"Next Test Date", {}, 243, 40, Left, {value("NEXT_TEST_DATE")}}});
 }
 
 ReportDef raList()
@@ -242,27 +261,37 @@ ReportDef faList()
 
 ReportDef dseAssList()
 {
-    return list("ppReportDSEAssList", "Display Screen Equipment Assessments", "ppDBPipelineDSEAss", L,
-                {{"Assessment No./", "Date", 0, 35, C, {value("DSE_ASSESSMENT_NBR"), value("ASSESSMENT_DATE", ddmmmyyyy)}},
-                 {"Equipment Id/", "Location Details", 37, 55, Left,
-                  {value("EQUIPMENT_ID"), value("LkupEqptDep"), value("LkupEqptLoc"), value("LkupEqptSubLoc")}},
-                 {"User", {}, 94, 62, Left,
-                  {value("DSE_USER_NAME"), captioned("On-Line:", 26, "ONLINE_ASSESSMENT"),
-                   captioned("Attended Trg:", 26, "ATTENDED_TRG"), captioned("Recieved Info:", 26, "RECEIVED_INFO")}},
-                 {"Assessor", {}, 158, 34, Left, {value("ASSESSOR_NAME")}},
-                 {"Risk Status", {}, 193, 21, C, {value("RISK_STATUS")}},
-                 {"Next Assessment", {}, 215, 29, C, {value("NEXT_DSE_ASSESSMENT_DATE", ddmmmyyyy)}},
-                 {"Outstanding Problem", {}, 245, 39, C, {value("OUTSTANDING_PROBLEMS")}}});
+    return list(
+        "ppReportDSEAssList", "Display Screen Equipment Assessments", "ppDBPipelineDSEAss", L,
+        {{"Assessment No./", "Date", 0, 35, C, {value("DSE_ASSESSMENT_NBR"), value("ASSESSMENT_DATE", ddmmmyyyy)}},
+         {"Equipment Id/",
+          "Location Details",
+          37,
+          55,
+          Left,
+          {value("EQUIPMENT_ID"), value("LkupEqptDep"), value("LkupEqptLoc"), value("LkupEqptSubLoc")}},
+         {"User",
+          {},
+          94,
+          62,
+          Left,
+          {value("DSE_USER_NAME"), captioned("On-Line:", 26, "ONLINE_ASSESSMENT"),
+           captioned("Attended Trg:", 26, "ATTENDED_TRG"), captioned("Recieved Info:", 26, "RECEIVED_INFO")}},
+         {"Assessor", {}, 158, 34, Left, {value("ASSESSOR_NAME")}},
+         {"Risk Status", {}, 193, 21, C, {value("RISK_STATUS")}},
+         {"Next Assessment", {}, 215, 29, C, {value("NEXT_DSE_ASSESSMENT_DATE", ddmmmyyyy)}},
+         {"Outstanding Problem", {}, 245, 39, C, {value("OUTSTANDING_PROBLEMS")}}});
 }
 
 ReportDef etList()
 {
-    return list("ppReportETList", "Equipment Tests", "ppDBPipelineEqptTest", L,
-                {{"Test No./", "Date", 0, 35, C, {value("EQUIPMENT_TEST_NBR"), value("TEST_DATE", ddmmmyyyy)}},
-                 {"Equipment Id/", "Serial No.", 37, 50, Left, {value("EQUIPMENT_ID"), value("LkupEqptSerial")}},
-                 {"Location Details", {}, 90, 80, Left, {value("LkupEqptDep"), value("LkupEqptLoc"), value("LkupEqptSubLoc")}},
-                 {"Tester", {}, 173, 60, Left, {value("TESTER_NAME")}},
-                 {"Result", {}, 236, 40, C, {value("TEST_RESULT")}}});
+    return list(
+        "ppReportETList", "Equipment Tests", "ppDBPipelineEqptTest", L,
+        {{"Test No./", "Date", 0, 35, C, {value("EQUIPMENT_TEST_NBR"), value("TEST_DATE", ddmmmyyyy)}},
+         {"Equipment Id/", "Serial No.", 37, 50, Left, {value("EQUIPMENT_ID"), value("LkupEqptSerial")}},
+         {"Location Details", {}, 90, 80, Left, {value("LkupEqptDep"), value("LkupEqptLoc"), value("LkupEqptSubLoc")}},
+         {"Tester", {}, 173, 60, Left, {value("TESTER_NAME")}},
+         {"Result", {}, 236, 40, C, {value("TEST_RESULT")}}});
 }
 
 // The organisation record: captions end at 35 mm, values start there.
@@ -321,11 +350,11 @@ ReportDef org()
 const std::map<QString, std::function<ReportDef()>> &catalogue()
 {
     static const std::map<QString, std::function<ReportDef()>> reports{
-        {"ppReportOutActions", outActions}, {"ppReportOutRA", outRA},     {"ppReportOutDSE", outDSE},
+        {"ppReportOutActions", outActions}, {"ppReportOutRA", outRA},       {"ppReportOutDSE", outDSE},
         {"ppReportOutEqpt", outEqpt},       {"ppReportOutSkill", outSkill}, {"ppReportDepList", depList},
-        {"ppReportLocList", locList},       {"ppReportPerList", perList}, {"ppReportEqptList", eqptList},
-        {"ppReportRAList", raList},         {"ppReportActList", actList}, {"ppReportAccList", accList},
-        {"ppReportCODList", codList},       {"ppReportFAList", faList},   {"ppReportDSEAssList", dseAssList},
+        {"ppReportLocList", locList},       {"ppReportPerList", perList},   {"ppReportEqptList", eqptList},
+        {"ppReportRAList", raList},         {"ppReportActList", actList},   {"ppReportAccList", accList},
+        {"ppReportCODList", codList},       {"ppReportFAList", faList},     {"ppReportDSEAssList", dseAssList},
         {"ppReportETList", etList},         {"ppReportOrg", org},
     };
     return reports;
@@ -334,8 +363,7 @@ const std::map<QString, std::function<ReportDef()>> &catalogue()
 void collectDetails(const std::vector<Block> &blocks, QStringList &out)
 {
     for (const Block &b : blocks) {
-        if (b.kind == Block::Kind::SubList && !out.contains(b.pipeline))
-            out << b.pipeline;
+        if (b.kind == Block::Kind::SubList && !out.contains(b.pipeline)) out << b.pipeline;
         collectDetails(b.heading, out);
         collectDetails(b.body, out);
     }

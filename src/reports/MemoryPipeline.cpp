@@ -24,8 +24,7 @@ void MemoryPipeline::first()
 
 void MemoryPipeline::next()
 {
-    if (m_pos < m_end)
-        ++m_pos;
+    if (m_pos < m_end) ++m_pos;
 }
 
 bool MemoryPipeline::eof() const
@@ -35,8 +34,7 @@ bool MemoryPipeline::eof() const
 
 QVariant MemoryPipeline::value(const QString &field) const
 {
-    if (eof())
-        return {};
+    if (eof()) return {};
     return rows()[size_t(m_pos)].values.value(field);
 }
 
@@ -48,14 +46,11 @@ ReportPipeline *MemoryPipeline::detail(const QString &name)
     for (const auto &row : rows()) {
         for (const auto &d : row.details)
             known = known || d.first == name;
-        if (known)
-            break;
+        if (known) break;
     }
-    if (!known)
-        return nullptr;
+    if (!known) return nullptr;
     auto &child = m_details[name];
-    if (!child)
-        child = std::make_unique<MemoryPipeline>();
+    if (!child) child = std::make_unique<MemoryPipeline>();
     child->m_shared = &none;
     if (!eof()) {
         for (const auto &[detailName, detailRows] : rows()[size_t(m_pos)].details) {

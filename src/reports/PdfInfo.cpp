@@ -22,26 +22,21 @@ QByteArray pdfTextString(const QString &text)
 bool PdfInfo::setSubject(const QString &path, const QString &subject)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    if (!in.open(QIODevice::ReadOnly)) return false;
     QByteArray pdf = in.readAll();
     in.close();
 
     const qsizetype trailer = pdf.lastIndexOf("trailer");
     const qsizetype xref = pdf.lastIndexOf("\nxref");
-    if (trailer < 0 || xref < 0 || xref > trailer)
-        return false;
+    if (trailer < 0 || xref < 0 || xref > trailer) return false;
     static const QRegularExpression infoRef(QStringLiteral("/Info (\\d+) 0 R"));
     const auto m = infoRef.match(QString::fromLatin1(pdf.mid(trailer)));
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     const QByteArray objHead = '\n' + m.captured(1).toLatin1() + " 0 obj";
     const qsizetype obj = pdf.indexOf(objHead);
-    if (obj < 0 || obj > xref)
-        return false;
+    if (obj < 0 || obj > xref) return false;
     const qsizetype dict = pdf.indexOf("<<", obj);
-    if (dict < 0 || dict > xref)
-        return false;
+    if (dict < 0 || dict > xref) return false;
     const qsizetype at = dict + 2;
     const QByteArray insert = "\n/Subject " + pdfTextString(subject);
     const qsizetype shift = insert.size();
@@ -50,8 +45,7 @@ bool PdfInfo::setSubject(const QString &path, const QString &subject)
     qsizetype pos = xref + 5;
     while (pos < trailer) {
         const qsizetype eol = pdf.indexOf('\n', pos + 1);
-        if (eol < 0)
-            return false;
+        if (eol < 0) return false;
         const QByteArray line = pdf.mid(pos + 1, eol - pos - 1);
         if (line.size() >= 18 && (line.at(17) == 'n' || line.at(17) == 'f') && line.at(10) == ' ') {
             bool ok = false;
@@ -64,20 +58,17 @@ bool PdfInfo::setSubject(const QString &path, const QString &subject)
         pos = eol;
     }
     const qsizetype start = pdf.lastIndexOf("startxref");
-    if (start < trailer)
-        return false;
+    if (start < trailer) return false;
     const qsizetype numStart = pdf.indexOf('\n', start) + 1;
     const qsizetype numEnd = pdf.indexOf('\n', numStart);
     bool ok = false;
     const qlonglong xrefOffset = pdf.mid(numStart, numEnd - numStart).trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     pdf.replace(numStart, numEnd - numStart, QByteArray::number(xrefOffset + (xrefOffset > at ? shift : 0)));
     pdf.insert(at, insert);
 
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
-        return false;
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) return false;
     return out.commit();
 }
 

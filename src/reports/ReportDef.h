@@ -19,7 +19,12 @@
 
 namespace reports {
 
-enum class Align { Left, Centre, Right };
+enum class Align
+{
+    Left,
+    Centre,
+    Right
+};
 
 struct FontSpec
 {
@@ -48,7 +53,8 @@ public:
     virtual QVariant value(const QString &pipeline, const QString &field) const = 0;
 };
 
-enum class ElementKind {
+enum class ElementKind
+{
     Label,    // fixed text
     Field,    // a pipeline value, optionally after a caption
     Computed, // text from a function of the current rows
@@ -168,7 +174,13 @@ struct Band
 // single band is taller than a page; blocks may be kept together or start a new page.
 struct Block
 {
-    enum class Kind { Band, Group, SubList, Columns };
+    enum class Kind
+    {
+        Band,
+        Group,
+        SubList,
+        Columns
+    };
     Kind kind = Kind::Band;
     reports::Band band;
     std::vector<Block> body;    // Group: contents; SubList: printed per row; Columns: the parts
@@ -215,18 +227,18 @@ struct PageSetup
 
 struct ReportDef
 {
-    QString name;         // "ppReportActList"
-    QString title;        // window caption and PDF title
-    QString subject;      // PDF subject, where set
+    QString name;    // "ppReportActList"
+    QString title;   // window caption and PDF title
+    QString subject; // PDF subject, where set
     QString documentName = QStringLiteral("Report");
     PageSetup page;
     QString mainPipeline; // name of the pipeline the detail repeats over
     ReportPipeline::Range mainRange = ReportPipeline::Range::AllRows;
     Band pageHeader;
     Band pageFooter;
-    std::vector<Block> titleBlocks;// once, before the first detail
-    std::vector<Block> detail; // per row of the main pipeline
-    std::vector<Block> summary; // once, after the last detail
+    std::vector<Block> titleBlocks; // once, before the first detail
+    std::vector<Block> detail;      // per row of the main pipeline
+    std::vector<Block> summary;     // once, after the last detail
     QString noDataText = QStringLiteral("No data found for this report.");
     QString noDataTitle = QStringLiteral("No Data Found");
 };

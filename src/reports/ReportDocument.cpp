@@ -11,16 +11,14 @@ void ReportDocument::paint(QPainter &painter, QPagedPaintDevice *device, int fro
     from = qBound(1, from, qMax(1, last));
     to = (to <= 0 || to > last) ? last : to;
     for (int page = from; page <= to; ++page) {
-        if (page > from)
-            device->newPage();
+        if (page > from) device->newPage();
         paintPage(painter, page - 1);
     }
 }
 
 void ReportDocument::paintPage(QPainter &painter, int index) const
 {
-    if (index < 0 || index >= pageCount())
-        return;
+    if (index < 0 || index >= pageCount()) return;
     int current = -1;
     bool textPen = false;
     auto useStyle = [&](int style, bool forText, double penWidth) {

@@ -16,7 +16,14 @@ namespace reports {
 // One drawing instruction in device units of the device the document was laid out for.
 struct PaintItem
 {
-    enum class Type : quint8 { Text, Line, Frame, Check, PageNofM };
+    enum class Type : quint8
+    {
+        Text,
+        Line,
+        Frame,
+        Check,
+        PageNofM
+    };
     Type type = Type::Text;
     Align align = Align::Left; // PageNofM only; other texts are placed already
     bool checked = false;

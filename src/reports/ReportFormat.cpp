@@ -10,11 +10,9 @@ namespace {
 
 bool isNumberPattern(const QString &p)
 {
-    if (p.isEmpty())
-        return false;
+    if (p.isEmpty()) return false;
     for (QChar c : p)
-        if (c != u'0' && c != u'#' && c != u'.' && c != u',')
-            return false;
+        if (c != u'0' && c != u'#' && c != u'.' && c != u',') return false;
     return true;
 }
 
@@ -22,13 +20,11 @@ QString formatNumber(const QVariant &value, const QString &pattern)
 {
     bool ok = false;
     const double d = value.toDouble(&ok);
-    if (!ok)
-        return value.toString();
+    if (!ok) return value.toString();
     const int dot = pattern.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : int(pattern.size()) - dot - 1;
     QLocale l = QLocale::c(); // omits group separators unless the pattern asks for them
-    if (pattern.contains(u','))
-        l.setNumberOptions({});
+    if (pattern.contains(u',')) l.setNumberOptions({});
     return l.toString(d, 'f', decimals);
 }
 
@@ -37,8 +33,7 @@ QString formatNumber(const QVariant &value, const QString &pattern)
 QString ReportFormat::toQtPattern(const QString &pattern)
 {
     static QHash<QString, QString> cache;
-    if (auto it = cache.constFind(pattern); it != cache.constEnd())
-        return *it;
+    if (auto it = cache.constFind(pattern); it != cache.constEnd()) return *it;
 
     QString out;
     QString literal;
@@ -99,12 +94,9 @@ QString ReportFormat::toQtPattern(const QString &pattern)
 
 QString ReportFormat::format(const QVariant &value, const QString &pattern)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (pattern.isEmpty())
-        return defaultText(value);
-    if (isNumberPattern(pattern))
-        return formatNumber(value, pattern);
+    if (!value.isValid() || value.isNull()) return {};
+    if (pattern.isEmpty()) return defaultText(value);
+    if (isNumberPattern(pattern)) return formatNumber(value, pattern);
 
     const QLocale c = QLocale::c();
     const QString qt = toQtPattern(pattern);
@@ -126,8 +118,7 @@ QString ReportFormat::format(const QVariant &value, const QString &pattern)
 
 QString ReportFormat::defaultText(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
+    if (!value.isValid() || value.isNull()) return {};
     switch (value.metaType().id()) {
     case QMetaType::QDate:
         return format(value, QStringLiteral("dd/mm/yyyy"));

@@ -14,7 +14,9 @@ Band ReportFrame::footer(const PageSetup &page, const QString &printFormat)
     const double width = page.bodySize().width();
     Band band(8);
     band.add(line(0, 0, 0, 0.3));
-    band.add(field(QStringLiteral("ORG_NAME")).from(orgPipeline()).at(0, 1.5, width * 0.36, 5)
+    band.add(field(QStringLiteral("ORG_NAME"))
+                 .from(orgPipeline())
+                 .at(0, 1.5, width * 0.36, 5)
                  .withFont(FontSpec::title(10)));
     band.add(pageNofM().at(0, 1.5, 0, 5).centred().withFont(FontSpec::strong(10)));
     if (!printFormat.isEmpty())

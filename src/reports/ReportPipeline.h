@@ -15,7 +15,11 @@ namespace reports {
 class ReportPipeline
 {
 public:
-    enum class Range { AllRows, CurrentRow };
+    enum class Range
+    {
+        AllRows,
+        CurrentRow
+    };
 
     virtual ~ReportPipeline() = default;
 

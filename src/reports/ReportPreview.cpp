@@ -69,12 +69,10 @@ ReportPreview::ReportPreview(const ReportRenderer &renderer, QWidget *parent)
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::syncPage);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
-        if (page != currentPage())
-            setCurrentPage(page);
+        if (page != currentPage()) setCurrentPage(page);
     });
     connect(m_outline, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != currentPage())
-            setCurrentPage(row + 1);
+        if (row >= 0 && row + 1 != currentPage()) setCurrentPage(row + 1);
     });
     connect(m_outlineAction, &QAction::toggled, m_outline, &QWidget::setVisible);
 
@@ -97,8 +95,7 @@ int ReportPreview::currentPage() const
 
 void ReportPreview::setCurrentPage(int page)
 {
-    if (m_pageCount == 0)
-        return;
+    if (m_pageCount == 0) return;
     m_view->setCurrentPage(qBound(1, page, m_pageCount));
     syncPage();
 }
@@ -148,8 +145,7 @@ void ReportPreview::done(int result)
 {
     ReportPreferences::setValue(QStringLiteral("Preview/Outline"), m_outlineAction->isChecked());
     ReportPreferences::setValue(QStringLiteral("Preview/Maximized"), isMaximized());
-    if (!isMaximized())
-        ReportPreferences::setValue(QStringLiteral("Preview/Size"), size());
+    if (!isMaximized()) ReportPreferences::setValue(QStringLiteral("Preview/Size"), size());
     QDialog::done(result);
 }
 

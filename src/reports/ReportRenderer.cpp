@@ -58,8 +58,7 @@ private:
 
 void mainFields(const ReportElement &e, const QString &mainName, QSet<QString> &out)
 {
-    if (!e.field.isEmpty() && (e.pipeline.isEmpty() || e.pipeline == mainName))
-        out.insert(e.field);
+    if (!e.field.isEmpty() && (e.pipeline.isEmpty() || e.pipeline == mainName)) out.insert(e.field);
     for (const ReportElement &child : e.children)
         mainFields(child, mainName, out);
 }
@@ -117,17 +116,15 @@ private:
 
     ReportPipeline *resolve(const QString &name) const
     {
-        if (name.isEmpty())
-            return m_scope.empty() ? nullptr : m_scope.back().second;
+        if (name.isEmpty()) return m_scope.empty() ? nullptr : m_scope.back().second;
         for (auto it = m_scope.rbegin(); it != m_scope.rend(); ++it)
-            if (it->first == name)
-                return it->second;
+            if (it->first == name) return it->second;
         return m_data.named.value(name);
     }
 
     int style(const FontSpec &spec, bool stable = true);
     QString textOf(const ReportElement &e);
-    double designHeight(const ReportElement &e) const;
+    double nominalHeight(const ReportElement &e) const;
     double element(const ReportElement &e, double bx, double by, double bandW, std::vector<PaintItem> &out);
     void textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                    std::vector<PaintItem> &out, double *height);
@@ -168,8 +165,7 @@ int ReportLayouter::style(const FontSpec &spec, bool stable)
     }
     int index = -1;
     for (size_t i = 0; i < m_fontSpecs.size(); ++i)
-        if (sameFont(m_fontSpecs[i], spec))
-            index = int(i);
+        if (sameFont(m_fontSpecs[i], spec)) index = int(i);
     if (index < 0) {
         QFont font(spec.family);
         font.setPointSizeF(spec.pointSize);
@@ -179,8 +175,7 @@ int ReportLayouter::style(const FontSpec &spec, bool stable)
         m_fontSpecs.push_back(spec);
         index = int(m_fontSpecs.size()) - 1;
     }
-    if (stable)
-        m_styleOf.insert(&spec, index);
+    if (stable) m_styleOf.insert(&spec, index);
     return index;
 }
 
@@ -191,8 +186,7 @@ QString ReportLayouter::textOf(const ReportElement &e)
         return e.text;
     case ElementKind::Field: {
         const ReportPipeline *p = resolve(e.pipeline);
-        if (!p || p->eof())
-            return {};
+        if (!p || p->eof()) return {};
         return e.format.isEmpty() ? p->displayText(e.field) : ReportFormat::format(p->value(e.field), e.format);
     }
     case ElementKind::Computed:
@@ -204,7 +198,7 @@ QString ReportLayouter::textOf(const ReportElement &e)
     }
 }
 
-double ReportLayouter::designHeight(const ReportElement &e) const
+double ReportLayouter::nominalHeight(const ReportElement &e) const
 {
     if (e.kind == ElementKind::Stack && !e.children.empty())
         return mm(e.pitch) * double(e.children.size() - 1) + mm(e.children.back().height);
@@ -217,8 +211,7 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     const QFontMetricsF &fm = m_doc.m_styles[size_t(st)].metrics;
     const double lineH = fm.lineSpacing();
     auto push = [&](const QString &line, double top) {
-        if (line.isEmpty())
-            return;
+        if (line.isEmpty()) return;
         double lx = x;
         if (align != Align::Left) {
             const double adv = fm.horizontalAdvance(line);
@@ -238,8 +231,7 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
     if (!wrap) {
         QString line = multiLine ? text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) : text;
-        if (fm.horizontalAdvance(line) > w)
-            line = fm.elidedText(line, Qt::ElideRight, w);
+        if (fm.horizontalAdvance(line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
         push(line, y);
         *height = lineH;
         return;
@@ -251,7 +243,9 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     }
 
     QString prepared = text;
-    prepared.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
+    prepared.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n')
+        .replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(prepared, m_doc.m_styles[size_t(st)].font, m_device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -323,16 +317,16 @@ double ReportLayouter::element(const ReportElement &e, double bx, double by, dou
         for (size_t i = 0; i < e.children.size(); ++i) {
             const ReportElement &child = e.children[i];
             const double ch = element(child, x, cy, w, out);
-            const double childDesign = designHeight(child);
+            const double childNominal = nominalHeight(child);
             if (i + 1 < e.children.size()) {
-                const double advance = mm(e.pitch) + std::max(0.0, ch - childDesign);
+                const double advance = mm(e.pitch) + std::max(0.0, ch - childNominal);
                 cy += advance;
                 total += advance;
             } else {
-                total += std::max(ch, childDesign);
+                total += std::max(ch, childNominal);
             }
         }
-        return std::max(total, designHeight(e));
+        return std::max(total, nominalHeight(e));
     }
     case ElementKind::PageNofM: {
         PaintItem item;
@@ -358,8 +352,7 @@ double ReportLayouter::element(const ReportElement &e, double bx, double by, dou
         const double cw = mm(e.captionWidth);
         double ignored = 0;
         const double gap = e.captionAlign == Align::Right ? mm(captionGapMm) : 0;
-        textLines(e.caption, style(e.captionFont), x, y, std::max(0.0, cw - gap), e.captionAlign, false, out,
-                  &ignored);
+        textLines(e.caption, style(e.captionFont), x, y, std::max(0.0, cw - gap), e.captionAlign, false, out, &ignored);
         x += cw;
         w -= cw;
     }
@@ -409,7 +402,7 @@ Piece ReportLayouter::band(const Band &b, double x, double w)
     // that grows pushes the rest of the band down.
     struct Grown
     {
-        double designBottom;
+        double nominalBottom;
         double shift;
     };
     std::vector<Grown> grown;
@@ -418,12 +411,11 @@ Piece ReportLayouter::band(const Band &b, double x, double w)
         const double top = mm(e.top);
         double offset = 0;
         for (const Grown &g : grown)
-            if (g.designBottom <= top + 0.01)
-                offset = std::max(offset, g.shift);
+            if (g.nominalBottom <= top + 0.01) offset = std::max(offset, g.shift);
         const double actual = element(e, x, top + offset, w, piece.items);
-        const double design = designHeight(e);
-        if (actual > design + 0.01 || offset > 0)
-            grown.push_back({top + design, offset + std::max(0.0, actual - design)});
+        const double nominal = nominalHeight(e);
+        if (actual > nominal + 0.01 || offset > 0)
+            grown.push_back({top + nominal, offset + std::max(0.0, actual - nominal)});
         piece.height = std::max(piece.height, top + offset + actual);
     }
     return piece;
@@ -452,21 +444,17 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
         ReportPipeline *p = nullptr;
         for (auto it = m_scope.rbegin(); it != m_scope.rend() && !p; ++it)
             p = it->second->detail(b.pipeline);
-        if (!p)
-            p = m_data.named.value(b.pipeline);
-        if (!p)
-            break;
+        if (!p) p = m_data.named.value(b.pipeline);
+        if (!p) break;
         p->first();
-        if (p->eof())
-            break;
+        if (p->eof()) break;
         m_scope.emplace_back(b.pipeline, p);
         blocks(b.heading, bx, bw, flow);
         bool firstRow = true;
         for (; !p->eof(); p->next()) {
             const size_t rowStart = flow.size();
             blocks(b.body, bx, bw, flow);
-            if (b.newPagePerRow && !firstRow && rowStart < flow.size())
-                flow[rowStart].breakBefore = true;
+            if (b.newPagePerRow && !firstRow && rowStart < flow.size()) flow[rowStart].breakBefore = true;
             if (firstRow && !b.heading.empty()) {
                 // The heading never stands alone at the foot of a page.
                 const int g = m_nextGroup++;
@@ -498,10 +486,8 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
     }
     }
 
-    if (flow.size() == start)
-        return;
-    if (b.pageBreakBefore)
-        flow[start].breakBefore = true;
+    if (flow.size() == start) return;
+    if (b.pageBreakBefore) flow[start].breakBefore = true;
     if (b.keepTogether) {
         const int g = m_nextGroup++;
         for (size_t i = start; i < flow.size(); ++i)
@@ -532,20 +518,16 @@ void ReportLayouter::newPage()
 
 void ReportLayouter::place(Piece &piece)
 {
-    if (piece.breakBefore && m_pageHasBody)
-        newPage();
-    if (m_y + piece.height > m_bodyBottom && m_pageHasBody)
-        newPage();
+    if (piece.breakBefore && m_pageHasBody) newPage();
+    if (m_y + piece.height > m_bodyBottom && m_pageHasBody) newPage();
 
     // Taller than what is left of an empty page: split it between items.
     while (m_y + piece.height > m_bodyBottom + 0.01 && m_bodyBottom - m_y > mm(10)) {
         const double avail = m_bodyBottom - m_y;
         double cut = avail;
         for (const PaintItem &item : piece.items)
-            if (item.type != PaintItem::Type::Frame && item.y < cut && item.bottom() > cut)
-                cut = item.y;
-        if (cut < mm(1))
-            cut = avail;
+            if (item.type != PaintItem::Type::Frame && item.y < cut && item.bottom() > cut) cut = item.y;
+        if (cut < mm(1)) cut = avail;
         std::vector<PaintItem> rest;
         auto &page = m_doc.m_pages.back();
         for (PaintItem &item : piece.items) {
@@ -648,11 +630,9 @@ ReportDocument ReportLayouter::run()
             flow.clear();
             blocks(m_def.detail, 0, m_pageW, flow);
             paginate(flow);
-            if (!lastRowFields.isEmpty())
-                last.capture(*main, lastRowFields);
+            if (!lastRowFields.isEmpty()) last.capture(*main, lastRowFields);
         }
-        if (!lastRowFields.isEmpty())
-            m_scope.front().second = &last;
+        if (!lastRowFields.isEmpty()) m_scope.front().second = &last;
         flow.clear();
         blocks(m_def.summary, 0, m_pageW, flow);
         paginate(flow);
@@ -661,16 +641,14 @@ ReportDocument ReportLayouter::run()
 
     m_scope.clear();
     for (ReportPipeline *p : m_data.named)
-        if (p && p != main)
-            p->endRun();
-    if (main)
-        main->endRun();
+        if (p && p != main) p->endRun();
+    if (main) main->endRun();
     return std::move(m_doc);
 }
 
 // --- ReportRenderer
 
-ReportRenderer::ReportRenderer(const ReportDef &def, ReportData data) : m_def(def), m_data(std::move(data)) {}
+ReportRenderer::ReportRenderer(ReportDef def, ReportData data) : m_def(std::move(def)), m_data(std::move(data)) {}
 
 void ReportRenderer::applyPageLayout(const ReportDef &def, QPagedPaintDevice *device)
 {
@@ -692,29 +670,22 @@ bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData)
     writer.setTitle(m_def.title.isEmpty() ? m_def.documentName : m_def.title);
     const ReportDocument doc = layout(&writer);
     QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
+    if (!painter.begin(&writer)) return false;
     doc.paint(painter, &writer);
     bool ok = painter.end();
-    if (ok && !m_def.subject.isEmpty())
-        ok = PdfInfo::setSubject(path, m_def.subject);
-    if (pageCount)
-        *pageCount = doc.pageCount();
-    if (noData)
-        *noData = doc.noData();
+    if (ok && !m_def.subject.isEmpty()) ok = PdfInfo::setSubject(path, m_def.subject);
+    if (pageCount) *pageCount = doc.pageCount();
+    if (noData) *noData = doc.noData();
     return ok;
 }
 
 bool ReportRenderer::print(QPrinter *printer, bool *noData) const
 {
-    if (printer->docName().isEmpty())
-        printer->setDocName(m_def.documentName);
+    if (printer->docName().isEmpty()) printer->setDocName(m_def.documentName);
     const ReportDocument doc = layout(printer);
-    if (noData)
-        *noData = doc.noData();
+    if (noData) *noData = doc.noData();
     QPainter painter;
-    if (!painter.begin(printer))
-        return false;
+    if (!painter.begin(printer)) return false;
     int from = 1;
     int to = 0;
     if (printer->printRange() == QPrinter::PageRange) {

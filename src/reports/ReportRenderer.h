@@ -23,7 +23,7 @@ struct ReportData
 class ReportRenderer
 {
 public:
-    ReportRenderer(const ReportDef &def, ReportData data);
+    ReportRenderer(ReportDef def, ReportData data);
 
     // First pass: sets the report's page layout on the device and lays out every page for it.
     // The main pipeline's range is set from the report before it is read.
@@ -40,7 +40,7 @@ public:
     const ReportData &data() const { return m_data; }
 
 private:
-    const ReportDef &m_def;
+    ReportDef m_def;
     ReportData m_data;
 };
 

@@ -13,8 +13,7 @@ namespace reports {
 
 bool ReportRunner::hasData(const ReportDef &def, const ReportData &data)
 {
-    if (!data.main)
-        return false;
+    if (!data.main) return false;
     data.main->setRange(def.mainRange);
     data.main->beginRun();
     data.main->first();
@@ -27,8 +26,7 @@ bool ReportRunner::run(const ReportDef &def, const ReportData &data, ReportDevic
 {
     if (!hasData(def, data)) {
         // The report still runs and shows the message on its one page.
-        if (const auto &message = ReportServices::instance().message)
-            message(def.noDataTitle, def.noDataText);
+        if (const auto &message = ReportServices::instance().message) message(def.noDataTitle, def.noDataText);
     }
     const ReportRenderer renderer(def, data);
     return device == ReportDevice::Screen ? preview(renderer, parent) : print(renderer, parent);
@@ -47,11 +45,9 @@ bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(renderer.definition().documentName);
     const QString printerName = ReportPreferences::value(QStringLiteral("Printer/Name")).toString();
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
     ReportRenderer::applyPageLayout(renderer.definition(), &printer);
-    if (!dialog || !dialog(&printer, parent))
-        return false;
+    if (!dialog || !dialog(&printer, parent)) return false;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         ReportPreferences::setValue(QStringLiteral("Printer/Name"), printer.printerName());
     bool ok = renderer.print(&printer);
@@ -59,8 +55,7 @@ bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
     if (ok && toPdf) {
         if (!renderer.definition().subject.isEmpty())
             ok = PdfInfo::setSubject(printer.outputFileName(), renderer.definition().subject);
-        if (ok && ReportServices::instance().openFile)
-            ReportServices::instance().openFile(printer.outputFileName());
+        if (ok && ReportServices::instance().openFile) ReportServices::instance().openFile(printer.outputFileName());
     }
     if (!ok) {
         if (const auto &message = ReportServices::instance().message)
@@ -72,15 +67,12 @@ bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
 bool ReportRunner::savePdf(const ReportRenderer &renderer, QWidget *)
 {
     const ReportServices &services = ReportServices::instance();
-    if (!services.pdfFileName)
-        return false;
+    if (!services.pdfFileName) return false;
     const QString folder = ReportPreferences::value(QStringLiteral("Pdf/Folder"), QDir::homePath()).toString();
     QString path = services.pdfFileName(QObject::tr("Save Report as PDF"),
                                         QDir(folder).filePath(renderer.definition().documentName + ".pdf"));
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     if (!renderer.writePdf(path)) {
         if (services.message)
             services.message(renderer.definition().documentName,
@@ -88,8 +80,7 @@ bool ReportRunner::savePdf(const ReportRenderer &renderer, QWidget *)
         return false;
     }
     ReportPreferences::setValue(QStringLiteral("Pdf/Folder"), QFileInfo(path).absolutePath());
-    if (services.openFile)
-        services.openFile(path);
+    if (services.openFile) services.openFile(path);
     return true;
 }
 

@@ -6,7 +6,11 @@ class QWidget;
 
 namespace reports {
 
-enum class ReportDevice { Screen, Printer };
+enum class ReportDevice
+{
+    Screen,
+    Printer
+};
 
 // Running a report as the user sees it: the "No Data Found" message, then the modal preview or
 // the print dialog and printing. Dialogs go through ReportServices.

@@ -37,8 +37,7 @@ inline QStringList lines(const QString &pdf)
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList out;
     for (const QString &l : text.split(u'\n'))
-        if (!l.trimmed().isEmpty())
-            out << l.simplified();
+        if (!l.trimmed().isEmpty()) out << l.simplified();
     return out;
 }
 
@@ -50,7 +49,10 @@ inline QString info(const QString &pdf, const QString &key)
     return re.match(text).captured(1).trimmed();
 }
 
-inline int pages(const QString &pdf) { return info(pdf, QStringLiteral("Pages")).toInt(); }
+inline int pages(const QString &pdf)
+{
+    return info(pdf, QStringLiteral("Pages")).toInt();
+}
 
 struct Word
 {
@@ -68,13 +70,16 @@ inline std::vector<Word> words(const QString &pdf)
     int page = 0;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (!xml.isStartElement())
-            continue;
+        if (!xml.isStartElement()) continue;
         if (xml.name() == QLatin1String("page")) {
             ++page;
         } else if (xml.name() == QLatin1String("word")) {
             const auto a = xml.attributes();
-            Word w{page, {}, a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
+            Word w{page,
+                   {},
+                   a.value("xMin").toDouble(),
+                   a.value("yMin").toDouble(),
+                   a.value("xMax").toDouble(),
                    a.value("yMax").toDouble()};
             w.text = xml.readElementText();
             out.push_back(w);
@@ -86,8 +91,7 @@ inline std::vector<Word> words(const QString &pdf)
 inline const Word *find(const std::vector<Word> &words, const QString &text)
 {
     for (const Word &w : words)
-        if (w.text == text)
-            return &w;
+        if (w.text == text) return &w;
     return nullptr;
 }
 

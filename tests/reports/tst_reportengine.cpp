@@ -58,8 +58,7 @@ class TestReportEngine : public QObject
         data.named.insert(ReportFrame::orgPipeline(), &m_org.pipeline);
         data.printTime = QDateTime(QDate(2008, 3, 5), QTime(14, 7, 9));
         ReportRenderer renderer(def, data);
-        if (!renderer.writePdf(path, nullptr, noData))
-            return {};
+        if (!renderer.writePdf(path, nullptr, noData)) return {};
         return path;
     }
 
@@ -107,8 +106,8 @@ private slots:
         def.detail.push_back(Block::subList("ppDBPipelineAccIPer", {Block::of(heading)}, {Block::of(person)}));
 
         std::vector<MemoryRow> master = numbered(3);
-        master[0].withDetail("ppDBPipelineAccIPer", {MemoryRow({{"PERSON_NAME", "Ann Smith"}}),
-                                                     MemoryRow({{"PERSON_NAME", "Bob Jones"}})});
+        master[0].withDetail("ppDBPipelineAccIPer",
+                             {MemoryRow({{"PERSON_NAME", "Ann Smith"}}), MemoryRow({{"PERSON_NAME", "Bob Jones"}})});
         master[2].withDetail("ppDBPipelineAccIPer", {MemoryRow({{"PERSON_NAME", "Cat Brown"}})});
         MemoryPipeline rows(master);
         const QString pdf = render(def, &rows);
@@ -132,9 +131,9 @@ private slots:
         def.detail.push_back(Block::of(Band(6, {label("Closing part").at(0, 0, 60)})));
 
         std::vector<MemoryRow> master = numbered(2);
-        master[1].withDetail("persons", {MemoryRow({{"PERSON_NAME", "Ann Smith"}}),
-                                         MemoryRow({{"PERSON_NAME", "Bob Jones"}}),
-                                         MemoryRow({{"PERSON_NAME", "Cat Brown"}})});
+        master[1].withDetail("persons",
+                             {MemoryRow({{"PERSON_NAME", "Ann Smith"}}), MemoryRow({{"PERSON_NAME", "Bob Jones"}}),
+                              MemoryRow({{"PERSON_NAME", "Cat Brown"}})});
         MemoryPipeline rows(master);
         rows.setCurrentRow(1);
         const QString pdf = render(def, &rows);
@@ -177,6 +176,38 @@ private slots:
         QCOMPARE(pdftext::find(words, "Filler")->page, 1);
     }
 
+    // Two lists side by side (the protective equipment and people at risk of a hazard): what
+    // follows starts below the longer one.
+    void listsSideBySide()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        def.mainRange = ReportPipeline::Range::CurrentRow;
+        auto list = [](const QString &pipeline, const QString &heading, const QString &fieldName) {
+            return Block::subList(pipeline, {Block::of(Band(6, {label(heading).at(0, 0, 80)}))},
+                                  {Block::of(Band(5, {field(fieldName).at(0, 0, 80)}))});
+        };
+        def.detail.push_back(Block::columns({list("ppe", "Protection", "PPE_DESCRIPTION").indented(0, 90),
+                                             list("par", "AtRisk", "PAR_DESCRIPTION").indented(100, 90)}));
+        def.detail.push_back(Block::of(Band(6, {label("Following").at(0, 0, 50)})));
+        std::vector<MemoryRow> master = numbered(1);
+        master[0].withDetail("ppe",
+                             {MemoryRow({{"PPE_DESCRIPTION", "Gloves"}}), MemoryRow({{"PPE_DESCRIPTION", "Goggles"}}),
+                              MemoryRow({{"PPE_DESCRIPTION", "Helmet"}})});
+        master[0].withDetail("par", {MemoryRow({{"PAR_DESCRIPTION", "Visitors"}})});
+        MemoryPipeline rows(master);
+        const auto words = pdftext::words(render(def, &rows));
+        const auto *protection = pdftext::find(words, "Protection");
+        const auto *atRisk = pdftext::find(words, "AtRisk");
+        const auto *helmet = pdftext::find(words, "Helmet");
+        const auto *visitors = pdftext::find(words, "Visitors");
+        const auto *following = pdftext::find(words, "Following");
+        QVERIFY(protection && atRisk && helmet && visitors && following);
+        QVERIFY(qAbs(protection->yMin - atRisk->yMin) < 0.5);
+        QVERIFY(atRisk->xMin > protection->xMax);
+        QVERIFY(following->yMin > helmet->yMax);
+        QVERIFY(helmet->yMin > visitors->yMax);
+    }
+
     void pageSize_data()
     {
         QTest::addColumn<int>("size");
@@ -210,21 +241,36 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QDate d(2008, 3, 5);
         const QTime t(9, 4, 7);
-        QTest::newRow("date dd mmm yyyy") << QVariant(d) << "dd mmm yyyy" << "05 Mar 2008";
-        QTest::newRow("date dd mmmm yyyy") << QVariant(d) << "dd mmmm yyyy" << "05 March 2008";
-        QTest::newRow("time hh:nn") << QVariant(t) << "hh:nn" << "09:04";
-        QTest::newRow("time h:nn") << QVariant(t) << "h:nn" << "9:04";
-        QTest::newRow("afternoon hh:nn") << QVariant(QTime(17, 30)) << "hh:nn" << "17:30";
-        QTest::newRow("timestamp") << QVariant(QDateTime(d, t)) << "dd mmm yyyy hh:mm:ss" << "05 Mar 2008 09:04:07";
-        QTest::newRow("time of a timestamp") << QVariant(QDateTime(d, t)) << "hh:nn" << "09:04";
-        QTest::newRow("date of a timestamp") << QVariant(QDateTime(d, t)) << "dd mmm yyyy" << "05 Mar 2008";
-        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << "dd mmm yyyy" << "";
-        QTest::newRow("no format date") << QVariant(d) << "" << "05/03/2008";
-        QTest::newRow("no format time") << QVariant(t) << "" << "09:04";
-        QTest::newRow("integer") << QVariant(1234) << "" << "1234";
-        QTest::newRow("number 0.00") << QVariant(12.5) << "0.00" << "12.50";
-        QTest::newRow("number #,##0") << QVariant(1234567) << "#,##0" << "1,234,567";
-        QTest::newRow("text") << QVariant(QStringLiteral("Yes")) << "dd mmm yyyy" << "Yes";
+        QTest::newRow("date dd mmm yyyy") << QVariant(d) << "dd mmm yyyy"
+                                          << "05 Mar 2008";
+        QTest::newRow("date dd mmmm yyyy") << QVariant(d) << "dd mmmm yyyy"
+                                           << "05 March 2008";
+        QTest::newRow("time hh:nn") << QVariant(t) << "hh:nn"
+                                    << "09:04";
+        QTest::newRow("time h:nn") << QVariant(t) << "h:nn"
+                                   << "9:04";
+        QTest::newRow("afternoon hh:nn") << QVariant(QTime(17, 30)) << "hh:nn"
+                                         << "17:30";
+        QTest::newRow("timestamp") << QVariant(QDateTime(d, t)) << "dd mmm yyyy hh:mm:ss"
+                                   << "05 Mar 2008 09:04:07";
+        QTest::newRow("time of a timestamp") << QVariant(QDateTime(d, t)) << "hh:nn"
+                                             << "09:04";
+        QTest::newRow("date of a timestamp") << QVariant(QDateTime(d, t)) << "dd mmm yyyy"
+                                             << "05 Mar 2008";
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << "dd mmm yyyy"
+                                   << "";
+        QTest::newRow("no format date") << QVariant(d) << ""
+                                        << "05/03/2008";
+        QTest::newRow("no format time") << QVariant(t) << ""
+                                        << "09:04";
+        QTest::newRow("integer") << QVariant(1234) << ""
+                                 << "1234";
+        QTest::newRow("number 0.00") << QVariant(12.5) << "0.00"
+                                     << "12.50";
+        QTest::newRow("number #,##0") << QVariant(1234567) << "#,##0"
+                                      << "1,234,567";
+        QTest::newRow("text") << QVariant(QStringLiteral("Yes")) << "dd mmm yyyy"
+                              << "Yes";
     }
 
     void formats()
@@ -239,13 +285,14 @@ private slots:
     void fieldsOnThePage()
     {
         ReportDef def = listReport();
-        def.detail = {Block::of(Band(6, {
-            field("D", "dd mmmm yyyy").at(0, 0, 50),
-            stack({field("L1"), field("L2").withCaption("m:", 6), field("L3")}).at(60, 0, 50),
-            checkBox("DSE_IND").at(120, 0, 10),
-        }))};
-        MemoryPipeline rows({MemoryRow({{"D", QDate(2008, 3, 5)}, {"L1", "Top"}, {"L2", "Middle"}, {"L3", "Bottom"},
-                                        {"DSE_IND", "Yes"}})});
+        def.detail = {
+            Block::of(Band(6, {
+                                  field("D", "dd mmmm yyyy").at(0, 0, 50),
+                                  stack({field("L1"), field("L2").withCaption("m:", 6), field("L3")}).at(60, 0, 50),
+                                  checkBox("DSE_IND").at(120, 0, 10),
+                              }))};
+        MemoryPipeline rows({MemoryRow(
+            {{"D", QDate(2008, 3, 5)}, {"L1", "Top"}, {"L2", "Middle"}, {"L3", "Bottom"}, {"DSE_IND", "Yes"}})});
         const QString pdf = render(def, &rows);
         const auto words = pdftext::words(pdf);
         QVERIFY(pdftext::find(words, "March"));
@@ -272,10 +319,11 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             text += QStringLiteral("Line%1 ").arg(i) + QString(30, u'x') + u' ';
         text += QStringLiteral("\nLastLine");
-        def.detail.push_back(Block::of(Band(20, {
-            field("ADDR").withCaption("What is its name and address:", 80).at(0, 0, 150).growing(),
-            field("AFTER").withCaption("Name of local authority:", 80).at(0, 6, 150),
-        })));
+        def.detail.push_back(Block::of(
+            Band(20, {
+                         field("ADDR").withCaption("What is its name and address:", 80).at(0, 0, 150).growing(),
+                         field("AFTER").withCaption("Name of local authority:", 80).at(0, 6, 150),
+                     })));
         def.detail.push_back(Block::of(Band(6, {label("NextBlock").at(0, 0, 50)})));
         MemoryPipeline rows({MemoryRow({{"ADDR", text}, {"AFTER", "Brent"}})});
         const QString pdf = render(def, &rows);

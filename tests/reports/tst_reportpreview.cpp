@@ -65,8 +65,7 @@ private slots:
         s.openFile = [this](const QString &path) { m_opened << path; };
         // The print dialog answers "print to this PDF file", or cancels without a file.
         s.printDialog = [this](QPrinter *printer, QWidget *) {
-            if (m_printTo.isEmpty())
-                return false;
+            if (m_printTo.isEmpty()) return false;
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(m_printTo);
             return true;
@@ -95,8 +94,7 @@ private slots:
         m_nextPdf = m_dir.filePath("saved.pdf");
         QTimer::singleShot(0, [&] {
             auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
-            if (!preview)
-                return;
+            if (!preview) return;
             pages = preview->pageCount();
             outlineRows = preview->outline()->count();
             preview->setCurrentPage(3);
