@@ -22,7 +22,7 @@
     do {                                                                                                               \
         Messages::clearLog();                                                                                          \
         if (!runCommand([&] { operation; }))                                                                           \
-            QFAIL(qPrintable(QStringLiteral(#operation " failed: ") + Messages::texts().join(QStringLiteral(" | "))));  \
+            QFAIL(qPrintable(QStringLiteral(#operation " failed: ") + Messages::texts().join(QStringLiteral(" | ")))); \
     } while (0)
 
 // The dataset declarations against a real database made from the schema: every statement
@@ -57,16 +57,14 @@ class TstDefinitions : public QObject
     // Opens the dataset's masters from the top, each on its first row, then the dataset.
     void openWithMasters(Dataset *d)
     {
-        if (Dataset *m = d->master())
-            openWithMasters(m);
+        if (Dataset *m = d->master()) openWithMasters(m);
         d->open();
     }
 
     void closeAll()
     {
         for (auto &[name, d] : m_sets) {
-            if (d->isEditing())
-                d->cancel();
+            if (d->isEditing()) d->cancel();
             d->close();
         }
     }
@@ -84,8 +82,7 @@ class TstDefinitions : public QObject
         QString why;
         for (int row = 0; row < d->rowCount(); ++row) {
             d->setCurrentRow(row);
-            if (matches(d, values, &why))
-                return true;
+            if (matches(d, values, &why)) return true;
         }
         return false;
     }
@@ -105,8 +102,8 @@ class TstDefinitions : public QObject
                 return false;
             }
             const QVariant have = d->value(it.key());
-            const bool same = it.value().isNull() ? have.isNull()
-                                                  : (!have.isNull() && have.toString() == it.value().toString());
+            const bool same =
+                it.value().isNull() ? have.isNull() : (!have.isNull() && have.toString() == it.value().toString());
             if (!same) {
                 *why = QStringLiteral("%1: got '%2'%3, want '%4'%5")
                            .arg(it.key(), have.toString(), have.isNull() ? QStringLiteral(" (NULL)") : QString(),
@@ -126,16 +123,30 @@ class TstDefinitions : public QObject
             {"Department", {{"DEPARTMENT_NAME", "Stores"}, {"TEL_NBR1", ""}, {"POSTAL_CODE", "AB1 2CD"}}},
             {"Location", {{"LOCATION_NAME", "Shed"}, {"DEPARTMENT_NAME", "Works"}, {"TEL_NBR", ""}}},
             {"Person",
-             {{"TITLE", "Mr"}, {"FORENAME", "Carl"}, {"MIDDLE_NAME", " "}, {"SURNAME", "Jones"}, {"GENDER", "Male"},
-              {"APPOINTMENT", "Fitter"}, {"DEPARTMENT_NAME", "Works"}, {"DOB", QDate(1980, 5, 1)}}},
+             {{"TITLE", "Mr"},
+              {"FORENAME", "Carl"},
+              {"MIDDLE_NAME", " "},
+              {"SURNAME", "Jones"},
+              {"GENDER", "Male"},
+              {"APPOINTMENT", "Fitter"},
+              {"DEPARTMENT_NAME", "Works"},
+              {"DOB", QDate(1980, 5, 1)}}},
             {"Skill", {{"SKILL_DESCRIPTION", "Welding"}}},
             {"PersonSkill", {{"SKILL_DESCRIPTION", "Forklift"}, {"QUALIFICATION_DATE", day}}},
             {"RA",
-             {{"RA_NAME", "Ladder work"}, {"RA_SCOPE", "Using ladders"}, {"DEPARTMENT_NAME", "Works"},
-              {"STATUS", "Draft"}, {"AUTHOR", "Ann B Smith"}, {"LAST_REVIEW_DATE", day}}},
+             {{"RA_NAME", "Ladder work"},
+              {"RA_SCOPE", "Using ladders"},
+              {"DEPARTMENT_NAME", "Works"},
+              {"STATUS", "Draft"},
+              {"AUTHOR", "Ann B Smith"},
+              {"LAST_REVIEW_DATE", day}}},
             {"RAHaz",
-             {{"HAZARD_DESCRIPTION", "Noise"}, {"LIKELIHOOD_HTP", "Low"}, {"SEVERITY_HTP", "Minor"},
-              {"RISK_LEVEL_HTP", "Trivial"}, {"HTP", "Hearing damage"}, {"CONTROL_MEASURE_HTP", "Ear defenders"},
+             {{"HAZARD_DESCRIPTION", "Noise"},
+              {"LIKELIHOOD_HTP", "Low"},
+              {"SEVERITY_HTP", "Minor"},
+              {"RISK_LEVEL_HTP", "Trivial"},
+              {"HTP", "Hearing damage"},
+              {"CONTROL_MEASURE_HTP", "Ear defenders"},
               {"RESIDUAL_RISK_LEVEL_HTP", "Trivial"}}},
             {"RAPermit", {{"PERMIT_DESCRIPTION", "Hot Work"}}},
             {"RAHazPPE", {{"PPE_DESCRIPTION", "Harness"}}},
@@ -145,37 +156,76 @@ class TstDefinitions : public QObject
             {"PPE", {{"PPE_DESCRIPTION", "Gloves"}}},
             {"PAR", {{"PAR_DESCRIPTION", "Cleaners"}}},
             {"AR",
-             {{"AUTHOR_NAME", "Ann B Smith"}, {"AUTHOR_JOB_TITLE", "Manager"}, {"AUTHOR_TEL_NBR", "0123"},
-              {"NAME_OF_ORG", "Corvane Test"}, {"WHAT_DOES_ORG_DO", "Testing"}, {"INCIDENT_DATE", day},
-              {"INCIDENT_TIME", QTime(9, 30)}, {"WHAT_HAPPENED", "Slipped"}, {"DESCRIBE_WHAT_HAPPENED", "Oil on floor"}}},
+             {{"AUTHOR_NAME", "Ann B Smith"},
+              {"AUTHOR_JOB_TITLE", "Manager"},
+              {"AUTHOR_TEL_NBR", "0123"},
+              {"NAME_OF_ORG", "Corvane Test"},
+              {"WHAT_DOES_ORG_DO", "Testing"},
+              {"INCIDENT_DATE", day},
+              {"INCIDENT_TIME", QTime(9, 30)},
+              {"WHAT_HAPPENED", "Slipped"},
+              {"DESCRIBE_WHAT_HAPPENED", "Oil on floor"}}},
             {"AccPer",
-             {{"PERSON_NAME", "Visitor One"}, {"PERSON_ADDR", "1 High Street"}, {"TEL_NBR", "0456"}, {"AGE", "40"},
-              {"GENDER", "Male"}, {"JOB_TITLE", "Driver"}, {"WAS_THE_PERSON", "Self-employed"},
-              {"INJURY", "Sprain"}, {"PART_OF_BODY", "Ankle"}, {"WAS_THE_INJURY", "Minor"}}},
+             {{"PERSON_NAME", "Visitor One"},
+              {"PERSON_ADDR", "1 High Street"},
+              {"TEL_NBR", "0456"},
+              {"AGE", "40"},
+              {"GENDER", "Male"},
+              {"JOB_TITLE", "Driver"},
+              {"WAS_THE_PERSON", "Self-employed"},
+              {"INJURY", "Sprain"},
+              {"PART_OF_BODY", "Ankle"},
+              {"WAS_THE_INJURY", "Minor"}}},
             {"FA",
-             {{"INCIDENT_DATE", day}, {"INCIDENT_TIME", QTime(14, 5)}, {"PERSON_NAME", "Ann B Smith"},
-              {"PERSON_ADDR", "2 Low Road"}, {"TEL_NBR", "0789"}, {"AGE", "35"}, {"GENDER", "Female"},
-              {"INJURY_OR_CONDITION", "Cut finger"}, {"TREATMENT", "Plaster"}, {"NAME_OF_CARE_PROVIDER", "Bob"}}},
+             {{"INCIDENT_DATE", day},
+              {"INCIDENT_TIME", QTime(14, 5)},
+              {"PERSON_NAME", "Ann B Smith"},
+              {"PERSON_ADDR", "2 Low Road"},
+              {"TEL_NBR", "0789"},
+              {"AGE", "35"},
+              {"GENDER", "Female"},
+              {"INJURY_OR_CONDITION", "Cut finger"},
+              {"TREATMENT", "Plaster"},
+              {"NAME_OF_CARE_PROVIDER", "Bob"}}},
             {"COD",
-             {{"AUTHOR_NAME", "Ann B Smith"}, {"AUTHOR_JOB_TITLE", "Manager"}, {"AUTHOR_TEL_NBR", "0123"},
-              {"NAME_OF_ORG", "Corvane Test"}, {"ORG_ADDR", "1 Main Street, "}, {"WHAT_DOES_ORG_DO", "Testing"},
-              {"PERSON_NAME", "Ann B Smith"}, {"DOB", QDate(1989, 2, 3)}, {"JOB_TITLE", "Manager"},
-              {"GENDER", "Female"}, {"IS_THE_AFFECTED_PERSON", "An employee"}, {"DISEASE_REPORTING", "Dermatitis"},
-              {"DR_STATEMENT_DATE", day}, {"DR_NAME_AND_ADDR", "Dr Who"}, {"DESCRIBE_WK_THAT_LED_TO_DISEASE", "Oils"},
+             {{"AUTHOR_NAME", "Ann B Smith"},
+              {"AUTHOR_JOB_TITLE", "Manager"},
+              {"AUTHOR_TEL_NBR", "0123"},
+              {"NAME_OF_ORG", "Corvane Test"},
+              {"ORG_ADDR", "1 Main Street, "},
+              {"WHAT_DOES_ORG_DO", "Testing"},
+              {"PERSON_NAME", "Ann B Smith"},
+              {"DOB", QDate(1989, 2, 3)},
+              {"JOB_TITLE", "Manager"},
+              {"GENDER", "Female"},
+              {"IS_THE_AFFECTED_PERSON", "An employee"},
+              {"DISEASE_REPORTING", "Dermatitis"},
+              {"DR_STATEMENT_DATE", day},
+              {"DR_NAME_AND_ADDR", "Dr Who"},
+              {"DESCRIBE_WK_THAT_LED_TO_DISEASE", "Oils"},
               {"REPORT_DATE", day}}},
             {"DSEAss",
-             {{"ASSESSMENT_DATE", day}, {"EQUIPMENT_ID", "PC-1"}, {"ASSESSOR_NAME", "Ann B Smith"},
-              {"DSE_USER_NAME", "Ann B Smith"}, {"RISK_STATUS", "Low"}}},
+             {{"ASSESSMENT_DATE", day},
+              {"EQUIPMENT_ID", "PC-1"},
+              {"ASSESSOR_NAME", "Ann B Smith"},
+              {"DSE_USER_NAME", "Ann B Smith"},
+              {"RISK_STATUS", "Low"}}},
             {"DSEQuestions", {{"REF_ID", "Q9"}, {"QUESTION", "Is the chair adjustable?"}}},
             {"Eqpt",
-             {{"EQUIPMENT_ID", "PC-2"}, {"EQUIPMENT_DESCRIPTION", "Computer"}, {"DEPARTMENT_NAME", "Works"},
-              {"LOCATION_NAME", "Yard"}, {"STATUS", "In Use"}}},
+             {{"EQUIPMENT_ID", "PC-2"},
+              {"EQUIPMENT_DESCRIPTION", "Computer"},
+              {"DEPARTMENT_NAME", "Works"},
+              {"LOCATION_NAME", "Yard"},
+              {"STATUS", "In Use"}}},
             {"EqptList", {{"EQUIPMENT_DESCRIPTION", "Printer"}}},
             {"EqptTest",
              {{"TEST_DATE", day}, {"TESTER_NAME", "Ann B Smith"}, {"EQUIPMENT_ID", "PC-1"}, {"TEST_RESULT", "Pass"}}},
             {"Action",
-             {{"ACTION_CATEGORY", "Safety"}, {"ACTION_DESCRIPTION", "Fix the rail"}, {"ACTION_TO_BE_TAKEN", "Weld it"},
-              {"OWNER_NAME", "Ann B Smith"}, {"STATUS", "Not Started"}}},
+             {{"ACTION_CATEGORY", "Safety"},
+              {"ACTION_DESCRIPTION", "Fix the rail"},
+              {"ACTION_TO_BE_TAKEN", "Weld it"},
+              {"OWNER_NAME", "Ann B Smith"},
+              {"STATUS", "Not Started"}}},
             {"ActionCat", {{"ACTION_CATEGORY", "Quality"}}},
             {"Options", {}},
         };
@@ -233,8 +283,7 @@ private slots:
             m_sets[def.name] = std::make_unique<Dataset>(def, *m_tx);
         for (const DatasetDef &def : m_defs) {
             Dataset *d = m_sets.at(def.name).get();
-            if (!def.master.isEmpty() && m_sets.count(def.master))
-                d->setMaster(m_sets.at(def.master).get());
+            if (!def.master.isEmpty() && m_sets.count(def.master)) d->setMaster(m_sets.at(def.master).get());
             d->setLookupResolver([this](const QString &n) { return m_sets.count(n) ? m_sets.at(n).get() : nullptr; });
         }
     }
@@ -243,8 +292,7 @@ private slots:
     {
         closeAll();
         m_sets.clear();
-        if (m_tx && m_tx->isActive())
-            m_tx->commit();
+        if (m_tx && m_tx->isActive()) m_tx->commit();
         m_tx.reset();
         m_att->dropDatabase();
     }
@@ -299,8 +347,7 @@ private slots:
         for (const FieldDef &f : def.fields)
             QVERIFY2(d->fieldIndex(f.name) >= 0, qPrintable("declared field not selected: " + f.name));
         for (const QString &sql : {def.insertSql, def.updateSql, def.deleteSql, def.refreshSql}) {
-            if (sql.isEmpty())
-                continue;
+            if (sql.isEmpty()) continue;
             std::unique_ptr<fb::Statement> s;
             try {
                 s = std::make_unique<fb::Statement>(*m_tx, sql);
@@ -308,8 +355,7 @@ private slots:
                 QFAIL(qPrintable(e.text() + "\n" + sql));
             }
             for (QString p : s->parameterNames()) {
-                if (p.startsWith(QLatin1String("OLD_")))
-                    p = p.mid(4);
+                if (p.startsWith(QLatin1String("OLD_"))) p = p.mid(4);
                 QVERIFY2(d->fieldIndex(p) >= 0, qPrintable(QStringLiteral("parameter :%1 of %2").arg(p, sql)));
             }
         }
@@ -330,8 +376,7 @@ private slots:
             QVERIFY(target->fieldIndex(l.resultField) >= 0);
             QVERIFY(d->fieldIndex(l.name) >= 0);
         }
-        if (!def.numberField.isEmpty())
-            QVERIFY(d->fieldIndex(def.numberField) >= 0);
+        if (!def.numberField.isEmpty()) QVERIFY(d->fieldIndex(def.numberField) >= 0);
     }
 
     // Insert, re-read, change, re-read and delete one row through each writable dataset.
@@ -358,7 +403,8 @@ private slots:
                       << QVariantMap{{"FULL_NAME", "Carl   Jonas"}, {"DISPLAY_NAME", "Mr Carl Jonas"}};
         row("Skill") << QVariantMap{} << QVariantMap{{"SKILL_DESCRIPTION", "Brazing"}}
                      << QVariantMap{{"SKILL_DESCRIPTION", "Brazing"}};
-        row("PersonSkill") << QVariantMap{{"FULL_NAME", ann}} << QVariantMap{{"REQUALIFICATION_DATE", QDate(2026, 1, 2)}}
+        row("PersonSkill") << QVariantMap{{"FULL_NAME", ann}}
+                           << QVariantMap{{"REQUALIFICATION_DATE", QDate(2026, 1, 2)}}
                            << QVariantMap{{"REQUALIFICATION_DATE", QDate(2026, 1, 2)}, {"FULL_NAME", ann}};
         row("RA") << QVariantMap{{"RISK_ASSESSMENT_TYPE", "General"}, {"STATUS_DATE", QDate::currentDate()}}
                   << QVariantMap{{"RA_NAME", "Ladder work at height"}}
@@ -387,8 +433,10 @@ private slots:
                   << QVariantMap{{"TREATMENT", "Plaster and rest"}, {"CRV_ACCIDENT_NBR", 1}};
         row("COD") << QVariantMap{{"AFF_PERSON_WORK_AT_THIS_ADDR", "No "}} << QVariantMap{{"GENDER", "Male"}}
                    << QVariantMap{{"GENDER", "Male"}};
-        row("DSEAss") << QVariantMap{{"ONLINE_ASSESSMENT", "No "}, {"LkupEqptSerial", "SN1"},
-                                     {"LkupEqptSubLoc", "Desk 4"}, {"LkupEqptDescription", "Computer"}}
+        row("DSEAss") << QVariantMap{{"ONLINE_ASSESSMENT", "No "},
+                                     {"LkupEqptSerial", "SN1"},
+                                     {"LkupEqptSubLoc", "Desk 4"},
+                                     {"LkupEqptDescription", "Computer"}}
                       << QVariantMap{{"RISK_STATUS", "High"}} << QVariantMap{{"RISK_STATUS", "High"}};
         row("DSEAssQ") << QVariantMap{} << QVariantMap{{"ANSWER", "Yes"}, {"COMMENTS", "Fine"}}
                        << QVariantMap{{"ANSWER", "Yes"}, {"COMMENTS", "Fine"}, {"REF_ID", "Q1"}};
@@ -466,8 +514,13 @@ private slots:
         Dataset *p = ds(QStringLiteral("Person"));
         RUN(p->open());
         p->insert();
-        setValues(p, {{"TITLE", "Dr"}, {"FORENAME", "Ann"}, {"MIDDLE_NAME", " "}, {"SURNAME", "Smith"},
-                      {"GENDER", "Female"}, {"APPOINTMENT", "Nurse"}, {"DEPARTMENT_NAME", "Office"}});
+        setValues(p, {{"TITLE", "Dr"},
+                      {"FORENAME", "Ann"},
+                      {"MIDDLE_NAME", " "},
+                      {"SURNAME", "Smith"},
+                      {"GENDER", "Female"},
+                      {"APPOINTMENT", "Nurse"},
+                      {"DEPARTMENT_NAME", "Office"}});
         RUN(p->post());
         QCOMPARE(p->value(QStringLiteral("FULL_NAME")).toString(), QStringLiteral("Ann   Smith"));
         QCOMPARE(p->value(QStringLiteral("APPOINTMENT")).toString(), QStringLiteral("Nurse"));
@@ -475,8 +528,8 @@ private slots:
         p->setValue(QStringLiteral("MIDDLE_NAME"), QStringLiteral("C"));
         RUN(p->post());
         QCOMPARE(p->value(QStringLiteral("FULL_NAME")).toString(), QStringLiteral("Ann C Smith"));
-        QCOMPARE(scalar("SELECT COUNT(*) FROM PERSON WHERE FULL_NAME = 'Ann C Smith' AND APPOINTMENT = 'Nurse'").toInt(),
-                 1);
+        QCOMPARE(
+            scalar("SELECT COUNT(*) FROM PERSON WHERE FULL_NAME = 'Ann C Smith' AND APPOINTMENT = 'Nurse'").toInt(), 1);
         QCOMPARE(scalar("SELECT APPOINTMENT FROM PERSON WHERE FULL_NAME = 'Ann B Smith'").toString(),
                  QStringLiteral("Manager"));
         RUN(p->remove());
@@ -554,7 +607,8 @@ private slots:
         QCOMPARE(d->valueAt(0, d->fieldIndex(number)), made.at(1));
         QCOMPARE(d->valueAt(1, d->fieldIndex(number)), made.at(0));
         for (int row = 1; row < d->rowCount(); ++row)
-            QVERIFY(d->valueAt(row - 1, d->fieldIndex(number)).toInt() > d->valueAt(row, d->fieldIndex(number)).toInt());
+            QVERIFY(d->valueAt(row - 1, d->fieldIndex(number)).toInt() >
+                    d->valueAt(row, d->fieldIndex(number)).toInt());
         for (const QVariant &n : made) {
             QVERIFY(d->locate(number, n));
             RUN(d->remove());
@@ -567,14 +621,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("links");
-        QTest::newRow("RAActions") << "RAActions" << "RA_NBR = 1";
-        QTest::newRow("RAHazActions") << "RAHazActions" << "RA_NBR = 1, RA_HAZ_RA_NBR = 1, RA_HAZ_HAZ_DESCRIPTION = 'Falls'";
-        QTest::newRow("LocActions") << "LocActions" << "LOCATION_NAME = 'Yard'";
-        QTest::newRow("EqptActions") << "EqptActions" << "EQUIPMENT_ID = 'PC-1'";
-        QTest::newRow("ARActions") << "ARActions" << "ACCIDENT_NBR = 1";
-        QTest::newRow("PerActions") << "PerActions" << "PERSON_FULL_NAME = 'Ann B Smith'";
-        QTest::newRow("CODActions") << "CODActions" << "COD_NBR = 1";
-        QTest::newRow("FAActions") << "FAActions" << "FA_NBR = 1";
+        QTest::newRow("RAActions") << "RAActions"
+                                   << "RA_NBR = 1";
+        QTest::newRow("RAHazActions") << "RAHazActions"
+                                      << "RA_NBR = 1, RA_HAZ_RA_NBR = 1, RA_HAZ_HAZ_DESCRIPTION = 'Falls'";
+        QTest::newRow("LocActions") << "LocActions"
+                                    << "LOCATION_NAME = 'Yard'";
+        QTest::newRow("EqptActions") << "EqptActions"
+                                     << "EQUIPMENT_ID = 'PC-1'";
+        QTest::newRow("ARActions") << "ARActions"
+                                   << "ACCIDENT_NBR = 1";
+        QTest::newRow("PerActions") << "PerActions"
+                                    << "PERSON_FULL_NAME = 'Ann B Smith'";
+        QTest::newRow("CODActions") << "CODActions"
+                                    << "COD_NBR = 1";
+        QTest::newRow("FAActions") << "FAActions"
+                                   << "FA_NBR = 1";
     }
     void recordActionLists()
     {
@@ -593,15 +655,15 @@ private slots:
             exec("UPDATE ACTION_LIST SET " + links + " WHERE ACTION_NBR = (SELECT MAX(ACTION_NBR) FROM ACTION_LIST)");
         }
         // One action of someone else's record.
-        exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, STATUS) VALUES ('Safety', 'Other', 'On Hold')");
+        exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, STATUS) VALUES ('Safety', 'Other', 'On "
+             "Hold')");
 
         Dataset *d = ds(name);
         Dataset *m = d->master();
         QVERIFY(m);
         RUN(openWithMasters(m));
         // Numbered masters on record 1; the others hold one seeded record.
-        if (!m->definition().numberField.isEmpty())
-            QVERIFY(m->locate(m->definition().numberField, 1));
+        if (!m->definition().numberField.isEmpty()) QVERIFY(m->locate(m->definition().numberField, 1));
         RUN(d->open());
         d->fetchAll();
         QCOMPARE(d->rowCount(), 3);
@@ -612,7 +674,7 @@ private slots:
 
         const QString base = d->definition().selectSql.section(QLatin1Char('\n'), 0, 0);
         d->close();
-        d->setSelectSql(base + QStringLiteral("\nand STATUS <> 'Complete'\n ORDER BY ACTION_NBR DESC"));
+        d->setSelectSql(base + QStringLiteral("\nand STATUS <> 'Complete'\n ORDER BY ACTION_NBR DESC;"));
         RUN(d->open());
         d->fetchAll();
         QCOMPARE(d->rowCount(), 2);

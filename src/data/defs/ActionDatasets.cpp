@@ -11,11 +11,16 @@ const QString kDate = QStringLiteral("dd/mm/yyyy");
 const QStringList &linkColumns()
 {
     static const QStringList cols{
-        QStringLiteral("ACCIDENT_NBR"),       QStringLiteral("COD_NBR"),
-        QStringLiteral("DSE_ASSESSMENT_NBR"), QStringLiteral("EQUIPMENT_ID"),
-        QStringLiteral("EQUIPMENT_TEST_NBR"), QStringLiteral("FA_NBR"),
-        QStringLiteral("RA_HAZ_RA_NBR"),      QStringLiteral("RA_HAZ_HAZ_DESCRIPTION"),
-        QStringLiteral("LOCATION_NAME"),      QStringLiteral("PERSON_FULL_NAME"),
+        QStringLiteral("ACCIDENT_NBR"),
+        QStringLiteral("COD_NBR"),
+        QStringLiteral("DSE_ASSESSMENT_NBR"),
+        QStringLiteral("EQUIPMENT_ID"),
+        QStringLiteral("EQUIPMENT_TEST_NBR"),
+        QStringLiteral("FA_NBR"),
+        QStringLiteral("RA_HAZ_RA_NBR"),
+        QStringLiteral("RA_HAZ_HAZ_DESCRIPTION"),
+        QStringLiteral("LOCATION_NAME"),
+        QStringLiteral("PERSON_FULL_NAME"),
         QStringLiteral("RA_NBR"),
     };
     return cols;
@@ -92,8 +97,8 @@ DatasetDef outActions()
     };
     for (const QString &c : linkColumns())
         d.fields.append(FieldDef{c, {}, Hidden});
-    d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_ACTIONS")) +
-                  QStringLiteral(" ORDER BY ACTION_NBR DESC");
+    d.selectSql =
+        select(names(d.fields), QStringLiteral("OUTSTANDING_ACTIONS")) + QStringLiteral(" ORDER BY ACTION_NBR DESC");
     d.fetchAll = true;
     return d;
 }
@@ -154,8 +159,7 @@ QVector<DatasetDef> actionDatasets()
                       "SELECT " + columns + "ACCIDENT_NBR FROM ACTION_LIST WHERE ACCIDENT_NBR = :ACCIDENT_NBR ",
                       {"ACCIDENT_NBR"}),
         recordActions(QStringLiteral("pFIBDataSetPerActions"), QStringLiteral("pFIBDataSetPerson"),
-                      "SELECT " + columns +
-                          "PERSON_FULL_NAME FROM ACTION_LIST WHERE PERSON_FULL_NAME = :FULL_NAME ",
+                      "SELECT " + columns + "PERSON_FULL_NAME FROM ACTION_LIST WHERE PERSON_FULL_NAME = :FULL_NAME ",
                       {"PERSON_FULL_NAME"}),
     };
 }

@@ -15,7 +15,10 @@ inline const QStringList &auditColumns()
     return cols;
 }
 
-inline bool isAudit(const QString &column) { return auditColumns().contains(column); }
+inline bool isAudit(const QString &column)
+{
+    return auditColumns().contains(column);
+}
 
 // The four audit columns: read, never written by any statement.
 inline QVector<FieldDef> audit(unsigned flags, const QString &timestampFormat = QStringLiteral("dd/mm/yyyy hh:mm"))
@@ -42,8 +45,7 @@ inline QStringList writable(const QStringList &columns, const QStringList &witho
 {
     QStringList out;
     for (const QString &c : columns) {
-        if (!isAudit(c) && !without.contains(c))
-            out << c;
+        if (!isAudit(c) && !without.contains(c)) out << c;
     }
     return out;
 }
@@ -83,8 +85,7 @@ inline QString insert(const QString &table, const QStringList &columns, const QS
         params << QLatin1Char(':') + c;
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
                   QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (!returning.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + returning;
+    if (!returning.isEmpty()) sql += QStringLiteral(" RETURNING ") + returning;
     return sql;
 }
 
@@ -109,8 +110,7 @@ inline DatasetDef oneColumnList(const QString &name, const QString &table, const
     d.name = name;
     const QStringList cols{column.name};
     d.selectSql = select(cols, table);
-    if (ordered)
-        d.selectSql += QStringLiteral(" ORDER BY ") + column.name;
+    if (ordered) d.selectSql += QStringLiteral(" ORDER BY ") + column.name;
     d.insertSql = insert(table, cols);
     d.updateSql = update(table, cols, cols);
     d.deleteSql = remove(table, cols);

@@ -127,8 +127,7 @@ DatasetDef perItemView(const QString &name, const QString &table, QVector<FieldD
     d.name = name;
     const QStringList declared = names(fields);
     for (const FieldDef &f : tableFields) {
-        if (!declared.contains(f.name))
-            fields.append(FieldDef{f.name, f.label, Hidden, f.format});
+        if (!declared.contains(f.name)) fields.append(FieldDef{f.name, f.label, Hidden, f.format});
     }
     d.fields = fields;
     d.selectSql = select(names(tableFields), table) + QStringLiteral(" WHERE EQUIPMENT_ID = :EQUIPMENT_ID");
@@ -144,18 +143,20 @@ DatasetDef dseAssQ()
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetDSEAssQ");
-    d.fields = QVector<FieldDef>{
-                   {"DSE_ASSESSMENT_NBR", {}, Hidden},
-                   {"REF_ID", "Ref.", Required},
-                   {"QUESTION", "Question", Required, {}, 240},
-                   {"ANSWER", "Answer", Required, {}, 0, kNo},
-                   {"COMMENTS", "Comments"},
-               } +
-               audit(Hidden);
+    d.fields =
+        QVector<FieldDef>{
+            {"DSE_ASSESSMENT_NBR", {}, Hidden},
+            {"REF_ID", "Ref.", Required},
+            {"QUESTION", "Question", Required, {}, 240},
+            {"ANSWER", "Answer", Required, {}, 0, kNo},
+            {"COMMENTS", "Comments"},
+        } +
+        audit(Hidden);
     const QStringList cols = names(d.fields);
     const QStringList key{QStringLiteral("DSE_ASSESSMENT_NBR"), QStringLiteral("REF_ID")};
     const QString table = QStringLiteral("DSE_ASSESSMENT_QUESTION");
-    d.selectSql = select(cols, table) + QStringLiteral(" WHERE DSE_ASSESSMENT_NBR = :DSE_ASSESSMENT_NBR ORDER BY REF_ID");
+    d.selectSql =
+        select(cols, table) + QStringLiteral(" WHERE DSE_ASSESSMENT_NBR = :DSE_ASSESSMENT_NBR ORDER BY REF_ID");
     d.updateSql = update(table, {QStringLiteral("ANSWER"), QStringLiteral("COMMENTS")}, key);
     d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byOld(key) +
                    QStringLiteral(" AND DSE_ASSESSMENT_NBR = :DSE_ASSESSMENT_NBR");
@@ -170,12 +171,13 @@ DatasetDef dseQuestions()
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetDSEQuestions");
-    d.fields = QVector<FieldDef>{
-                   {"REF_ID", "Reference", Required},
-                   {"QUESTION", "Question", Required, {}, 240},
-                   {"COMMENTS", "Comment"},
-               } +
-               audit(Hidden);
+    d.fields =
+        QVector<FieldDef>{
+            {"REF_ID", "Reference", Required},
+            {"QUESTION", "Question", Required, {}, 240},
+            {"COMMENTS", "Comment"},
+        } +
+        audit(Hidden);
     const QStringList cols = names(d.fields), key{QStringLiteral("REF_ID")};
     const QString table = QStringLiteral("DSE_ASSESSMENT_QUESTION_LIST");
     d.selectSql = select(cols, table);
@@ -215,14 +217,10 @@ DatasetDef outEqpt()
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetOutEqpt");
     d.fields = {
-        {"EQUIPMENT_ID", "Equipment Identifier"},
-        {"SERIAL_NUMBER", "Serial No."},
-        {"EQUIPMENT_DESCRIPTION", "Description"},
-        {"DSE_IND", "DSE"},
-        {"DEPARTMENT_NAME", "Department"},
-        {"LOCATION_NAME", "Location"},
-        {"SUB_LOCATION", "Sub Location"},
-        {"STATUS", "Status"},
+        {"EQUIPMENT_ID", "Equipment Identifier"}, {"SERIAL_NUMBER", "Serial No."},
+        {"EQUIPMENT_DESCRIPTION", "Description"}, {"DSE_IND", "DSE"},
+        {"DEPARTMENT_NAME", "Department"},        {"LOCATION_NAME", "Location"},
+        {"SUB_LOCATION", "Sub Location"},         {"STATUS", "Status"},
         {"NEXT_TEST_DATE", "Next Test Date"},
     };
     d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_EQPT"));

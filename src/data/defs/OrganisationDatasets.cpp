@@ -307,21 +307,12 @@ DatasetDef outPer()
 
 QVector<DatasetDef> organisationDatasets()
 {
-    DatasetDef skill = oneColumnList(QStringLiteral("pFIBDataSetSkill"), QStringLiteral("SKILL"),
-                                     {"SKILL_DESCRIPTION", "Skill or Qualification Description", Required, {}, 50},
-                                     true);
+    DatasetDef skill =
+        oneColumnList(QStringLiteral("pFIBDataSetSkill"), QStringLiteral("SKILL"),
+                      {"SKILL_DESCRIPTION", "Skill or Qualification Description", Required, {}, 50}, true);
     return {
-        org(),
-        options(),
-        department(),
-        departmentList(QStringLiteral("pFIBDataSetLUDep")),
-        depLocView(),
-        location(),
-        luLoc(),
-        person(),
-        personList(QStringLiteral("pFIBDataSetLUPer")),
-        skill,
-        personSkill(),
-        outPer(),
+        org(),         options(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
+        location(),    luLoc(),   person(),     personList(QStringLiteral("pFIBDataSetLUPer")),     skill,
+        personSkill(), outPer(),
     };
 }

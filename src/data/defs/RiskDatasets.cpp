@@ -45,12 +45,9 @@ QVector<FieldDef> raHazardFields()
     // Asset damage, environmental effect and reputation: optional, unlabelled.
     for (const QString &aspect : {QStringLiteral("AD"), QStringLiteral("EE"), QStringLiteral("REP")}) {
         f += {
-            {"LIKELIHOOD_" + aspect},
-            {"SEVERITY_" + aspect},
-            {"RISK_LEVEL_" + aspect},
-            {aspect},
-            {"CONTROL_MEASURE_" + aspect},
-            {"RESIDUAL_RISK_LEVEL_" + aspect},
+            {"LIKELIHOOD_" + aspect},      {"SEVERITY_" + aspect},
+            {"RISK_LEVEL_" + aspect},      {aspect},
+            {"CONTROL_MEASURE_" + aspect}, {"RESIDUAL_RISK_LEVEL_" + aspect},
         };
     }
     return f + audit(Hidden, QStringLiteral("dd.mm.yyyy hh:mm AMPM"));
@@ -154,8 +151,9 @@ DatasetDef hazardLink(const QString &name, const QString &table, const FieldDef 
 {
     DatasetDef d;
     d.name = name;
-    d.fields = QVector<FieldDef>{{"RA_NBR", {}, Required | Hidden}, {"HAZARD_DESCRIPTION", {}, Required | Hidden}, column} +
-               audit(Hidden);
+    d.fields =
+        QVector<FieldDef>{{"RA_NBR", {}, Required | Hidden}, {"HAZARD_DESCRIPTION", {}, Required | Hidden}, column} +
+        audit(Hidden);
     d.lookups = {lookup};
     const QStringList cols = names(d.fields);
     const QStringList key{QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION"), column.name};
@@ -163,7 +161,8 @@ DatasetDef hazardLink(const QString &name, const QString &table, const FieldDef 
     d.selectSql = select(cols, table) + QStringLiteral(" WHERE ") + masterCondition;
     d.insertSql = insert(table, key);
     d.deleteSql = remove(table, key);
-    d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byOld(key) + QStringLiteral(" AND ") + masterCondition;
+    d.refreshSql =
+        select(cols, table) + QStringLiteral(" WHERE ") + byOld(key) + QStringLiteral(" AND ") + masterCondition;
     d.autoCommit = true;
     d.master = QStringLiteral("pFIBDataSetRAHaz");
     d.links = {QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION")};
@@ -198,9 +197,11 @@ QVector<DatasetDef> riskDatasets()
         locRAView(),
         raHaz(),
         raPermit(),
-        notAttached(QStringLiteral("pFIBDataSetNotRAPermit"), QStringLiteral("PERMIT"), {"PERMIT_DESCRIPTION", "Permit"},
-                    QStringLiteral("RA_PERMIT"), QStringLiteral("RA_NBR = :RA_NBR"), QStringLiteral("pFIBDataSetRA")),
-        hazardLink(QStringLiteral("pFIBDataSetRAHazPPE"), QStringLiteral("RA_HAZ_PPE"), {"PPE_DESCRIPTION", "PPE", Hidden},
+        notAttached(QStringLiteral("pFIBDataSetNotRAPermit"), QStringLiteral("PERMIT"),
+                    {"PERMIT_DESCRIPTION", "Permit"}, QStringLiteral("RA_PERMIT"), QStringLiteral("RA_NBR = :RA_NBR"),
+                    QStringLiteral("pFIBDataSetRA")),
+        hazardLink(QStringLiteral("pFIBDataSetRAHazPPE"), QStringLiteral("RA_HAZ_PPE"),
+                   {"PPE_DESCRIPTION", "PPE", Hidden},
                    {"LkupPPE", "PPE_DESCRIPTION", "pFIBDataSetPPE", "PPE_DESCRIPTION", "PPE_DESCRIPTION",
                     "Personal Protection and Safety Equipment", 0}),
         notAttached(QStringLiteral("pFIBDataSetNotRAHazPPE"), QStringLiteral("PPE"),
@@ -213,8 +214,8 @@ QVector<DatasetDef> riskDatasets()
         notAttached(QStringLiteral("pFIBDataSetNotRAHazPAR"), QStringLiteral("PEOPLE_AT_RISK"),
                     {"PAR_DESCRIPTION", "People at Risk"}, QStringLiteral("RA_HAZ_PAR"), byHazard,
                     QStringLiteral("pFIBDataSetRAHaz")),
-        oneColumnList(QStringLiteral("pFIBDataSetHaz"), QStringLiteral("HAZARD"), {"HAZARD_DESCRIPTION", "Hazard", Required},
-                      true),
+        oneColumnList(QStringLiteral("pFIBDataSetHaz"), QStringLiteral("HAZARD"),
+                      {"HAZARD_DESCRIPTION", "Hazard", Required}, true),
         oneColumnList(QStringLiteral("pFIBDataSetPermit"), QStringLiteral("PERMIT"),
                       {"PERMIT_DESCRIPTION", "Permit", Required}, true),
         oneColumnList(QStringLiteral("pFIBDataSetPPE"), QStringLiteral("PPE"),
