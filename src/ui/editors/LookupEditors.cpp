@@ -1,0 +1,108 @@
+#include "ui/editors/LookupEditors.h"
+
+#include "data/ErrorHandler.h"
+#include "ui/controls/EditableGrid.h"
+#include "ui/editors/EditorRegistry.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+const QVector<LookupListDef> &lookupListDefs()
+{
+    static const QVector<LookupListDef> defs{
+        {"TFrmSkill", "Maintain Skills and Qualifications", "Skill", {"SKILL_DESCRIPTION"}, "SKILL_DESCRIPTION", {},
+         "&Save Record"},
+        {"TFrmPAR", "Maintain People at Risk", "PAR", {"PAR_DESCRIPTION"}, "PAR_DESCRIPTION"},
+        {"TFrmPPE", "Maintain Personal Protection and Safety Equipment", "PPE", {"PPE_DESCRIPTION"}, "PPE_DESCRIPTION"},
+        {"TFrmPermit", "Maintain Permits", "Permit", {"PERMIT_DESCRIPTION"}, "PERMIT_DESCRIPTION"},
+        {"TFrmHazard", "Maintain Hazards", "Haz", {"HAZARD_DESCRIPTION"}, "HAZARD_DESCRIPTION", "ppReportHazardList"},
+        {"TFrmActCat", "Maintain Action Categories", "ActionCat", {"ACTION_CATEGORY"}, "ACTION_CATEGORY"},
+        {"TFrmEqptList", "Maintain Equipment List", "EqptList", {"EQUIPMENT_DESCRIPTION"}, "EQUIPMENT_DESCRIPTION",
+         "ppReportEquipmentDescriptionList"},
+        {"TFrmDSEQuestions", "Maintain DSE Questions", "DSEQuestions", {"REF_ID", "QUESTION", "COMMENTS"}, "REF_ID",
+         "ppReportDSEQuestionList"},
+    };
+    return defs;
+}
+
+const LookupListDef *lookupListDef(const QString &windowClass)
+{
+    for (const LookupListDef &d : lookupListDefs())
+        if (d.windowClass == windowClass)
+            return &d;
+    return nullptr;
+}
+
+TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *parent)
+    : TFrmEditorBase(dm, dm.dataset(def.dataset), QStringLiteral("Lookup:") + def.windowClass, parent), m_def(def)
+{
+    setObjectName(def.windowClass);
+    setWindowTitle(def.caption);
+    saveAction()->setText(def.saveCaption);
+    if (def.report.isEmpty()) {
+        printAction()->setVisible(false);
+        previewAction()->setVisible(false);
+    }
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Search:"), this));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Search"));
+    row->addWidget(m_search, 1);
+    body()->addLayout(row);
+    connect(m_search, &QLineEdit::textChanged, this, &TFrmLookupList::search);
+
+    m_grid = new EditableGrid(this);
+    QVector<GridColumn> cols;
+    for (const QString &c : def.columns)
+        cols.append(GridColumn{c, QString(), 0});
+    m_grid->setColumns(cols);
+    m_grid->setDataset(mainDataset());
+    body()->addWidget(m_grid, 1);
+
+    // A new row is typed at once.
+    connect(mainDataset(), &Dataset::stateChanged, this, [this] {
+        if (mainDataset()->state() == Dataset::State::Insert)
+            m_grid->editCurrentRow();
+    });
+    resize(480, 420);
+}
+
+void TFrmLookupList::search(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    runCommand([&] {
+        mainDataset()->locate(m_def.searchColumn, text, Dataset::CaseInsensitive | Dataset::PartialKey);
+    });
+}
+
+int openLookupEditor(TDMod &dm, const QString &windowClass, QWidget *parent)
+{
+    const LookupListDef *def = lookupListDef(windowClass);
+    if (!def)
+        return EditorRegistry::kModalCancel;
+    TFrmLookupList window(dm, *def, parent);
+    return window.exec();
+}
+
+int runMaintainCommand(TDMod &dm, const QString &windowClass, QWidget *parent)
+{
+    const LookupListDef *def = lookupListDef(windowClass);
+    Dataset *ds = def ? dm.dataset(def->dataset) : nullptr;
+    if (!ds)
+        return EditorRegistry::kModalCancel;
+    int result = EditorRegistry::kModalCancel;
+    if (!runCommand([&] { ds->open(); }))
+        return result;
+    result = openLookupEditor(dm, windowClass, parent);
+    runCommand([&] {
+        if (ds->isEditing())
+            ds->cancel();
+        ds->close();
+    });
+    return result;
+}

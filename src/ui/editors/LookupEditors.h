@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/editors/TFrmEditorBase.h"
+
+class EditableGrid;
+class QLineEdit;
+
+// One of the short lists other records pick from, as a window of the shared design.
+struct LookupListDef
+{
+    QString windowClass; // "TFrmHazard"
+    QString caption;
+    QString dataset;     // short dataset name, "Haz"
+    QStringList columns; // grid columns
+    QString searchColumn;
+    QString report;      // list report behind Print and Preview; empty: the window has neither
+    QString saveCaption = QStringLiteral("Save Record");
+};
+
+const QVector<LookupListDef> &lookupListDefs();
+const LookupListDef *lookupListDef(const QString &windowClass);
+
+// The lookup list editor: record commands, "Search:" box, editable grid, OK/Cancel.
+class TFrmLookupList : public TFrmEditorBase
+{
+    Q_OBJECT
+public:
+    TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *parent = nullptr);
+
+    const LookupListDef &definition() const { return m_def; }
+    QLineEdit *searchBox() const { return m_search; }
+    EditableGrid *grid() const { return m_grid; }
+    void search(const QString &text);
+
+protected:
+    QString reportName() const override { return m_def.report; }
+
+private:
+    LookupListDef m_def;
+    QLineEdit *m_search;
+    EditableGrid *m_grid;
+};
+
+#define CRV_LOOKUP_WINDOW(Class)                                                                                       \
+    class Class : public TFrmLookupList                                                                                \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit Class(TDMod &dm, QWidget *parent = nullptr)                                                           \
+            : TFrmLookupList(dm, *lookupListDef(QStringLiteral(#Class)), parent)                                       \
+        {                                                                                                              \
+        }                                                                                                              \
+    };
+CRV_LOOKUP_WINDOW(TFrmSkill)
+CRV_LOOKUP_WINDOW(TFrmPAR)
+CRV_LOOKUP_WINDOW(TFrmPPE)
+CRV_LOOKUP_WINDOW(TFrmPermit)
+CRV_LOOKUP_WINDOW(TFrmHazard)
+CRV_LOOKUP_WINDOW(TFrmActCat)
+CRV_LOOKUP_WINDOW(TFrmEqptList)
+CRV_LOOKUP_WINDOW(TFrmDSEQuestions)
+#undef CRV_LOOKUP_WINDOW
+
+// Shows a lookup list editor modally on its dataset as it is (the editors' Maintain buttons).
+int openLookupEditor(TDMod &dm, const QString &windowClass, QWidget *parent);
+// The main window's Maintain commands: opens the list's dataset, shows the window, closes the
+// dataset afterwards (the next workspace switch reopens it).
+int runMaintainCommand(TDMod &dm, const QString &windowClass, QWidget *parent);

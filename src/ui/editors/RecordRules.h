@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// The small computations the editors share, free of windows so they can be checked on their own.
+namespace RecordRules {
+
+using Values = std::function<QVariant(const QString &field)>;
+
+// PROPERTY_REFERENCE, STREET, LOCALITY, POSTAL_TOWN and COUNTY, each non-empty one followed by
+// ", ", then POSTAL_CODE.
+QString personAddress(const Values &person);
+
+// Whole years on today; none without a date of birth or with one after today.
+std::optional<int> ageOn(const QDate &dob, const QDate &today);
+
+// The date checks of the date controls. A chosen date has no time part.
+bool isFuture(const QDate &chosen, const QDateTime &now);
+bool isPast(const QDate &chosen, const QDateTime &now); // earlier than now less 24 hours
+inline const QString kFutureQuestion = QStringLiteral("Date is in the future!  is this correct?");
+inline const QString kFutureQuestionAccident = QStringLiteral("Date is in the future! is this correct?");
+inline const QString kPastQuestion = QStringLiteral("Date is earlier than today, is this correct?");
+
+// The text naming the record an action belongs to, by ASSOCIATED_RECORD_TYPE (compared exactly);
+// none for a type that names no record.
+std::optional<QString> associatedRecordText(const QString &type, const Values &action);
+
+// The action lists' status filter: "Filter by" items and their condition lines.
+QStringList actionFilterItems();
+QString actionFilterLine(int item);
+// The list statement for a base statement and a filter item, lines joined by line breaks.
+QString actionListStatement(const QString &baseStatement, int item);
+
+} // namespace RecordRules

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "data/TDMod.h"
+#include "ui/controls/FormTable.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+class DBComboBox;
+class DBDateEdit;
+class DatasetGrid;
+class DatasetStateLabel;
+class DBRadioGroup;
+class KeyStatePanes;
+class QAction;
+class QGridLayout;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+// What Create Action puts into a new action: ASSOCIATED_RECORD_TYPE, key columns, ACTION_DESCRIPTION.
+struct ActionPreset
+{
+    QString type;
+    QVariantMap keys;
+    QString description;
+};
+
+// The shell every record editor shares: caption, key and name at the top, tabs, the record
+// commands with their enabling, File/Edit/Help menus, status bar, OK/Cancel and the save
+// prompt over the editor's datasets, the Properties tab, the per-record action list, Create
+// Action, create and maintain buttons, date checks, person and author copying, Print/Preview.
+// A record editor declares its pages and overrides what is its own.
+class TFrmEditorBase : public QDialog
+{
+    Q_OBJECT
+public:
+    // kind: the EditorRegistry kind this window counts as while it is open.
+    TFrmEditorBase(TDMod &dm, Dataset *main, const QString &kind, QWidget *parent = nullptr);
+    ~TFrmEditorBase() override;
+
+    TDMod &dataModule() const { return m_dm; }
+    Dataset *mainDataset() const { return m_main; }
+    // Datasets in their order of saving; the main one first.
+    const QList<Dataset *> &saveOrder() const { return m_saveOrder; }
+    void setSaveOrder(const QList<Dataset *> &datasets) { m_saveOrder = datasets; }
+
+    // OK: saves every dataset being edited, in order; closes with OK unless a save fails.
+    bool saveAndClose();
+    // Cancel: discards every pending change and closes with Cancel.
+    void cancelAndClose();
+    // Saves the datasets being edited, in order; false at the first that fails.
+    bool saveAll();
+    void discardAll();
+    bool anyEditing() const;
+
+    QAction *newAction() const { return m_actNew; }
+    QAction *editAction() const { return m_actEdit; }
+    QAction *saveAction() const { return m_actSave; }
+    QAction *deleteAction() const { return m_actDelete; }
+    QAction *printAction() const { return m_actPrint; }
+    QAction *previewAction() const { return m_actPreview; }
+    QAction *closeAction() const { return m_actClose; }
+    QAction *createActionAction() const { return m_actCreateAction; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QTabWidget *tabs();
+    QStatusBar *statusBar() const { return m_status; }
+    DatasetStateLabel *stateLabel() const { return m_stateLabel; }
+
+    // Action list (editors of records that carry actions).
+    DBRadioGroup *actionFilter() const { return m_filter; }
+    DatasetGrid *actionGrid() const { return m_actionGrid; }
+    Dataset *actionList() const { return m_actionList; }
+    void refreshActions();
+    // Create Action: saves the record, opens the action editor on a new action with the presets.
+    void createAction();
+    // Opens the action of the actions grid's current row.
+    void openActionFromList();
+
+    // Print and Preview: the editor's report on "Printer" or "Screen".
+    void print();
+    void preview();
+
+protected:
+    // Declarations used by the record editors.
+    // The key (read-only) and name shown above the tabs.
+    void setHeader(const QString &keyCaption, const QString &keyColumn, const QString &nameCaption,
+                   const QString &nameColumn);
+    QVBoxLayout *body() const { return m_body; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QMenu *fileMenu() const { return m_fileMenu; }
+    Form addFormTab(const QString &title, const QVector<FormField> &rows, Dataset *ds = nullptr);
+    void addNotesTab(const QString &column = QStringLiteral("NOTES"));
+    void addPropertiesTab();
+    // The "Actions" tab over one of the per-record action lists.
+    void addActionsTab(Dataset *actionList);
+    void addCreateActionCommand();
+    FormTable::Resolver resolver() const;
+
+    // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
+    QToolButton *createButton(const QString &kind, const QString &hint);
+    // Maintain buttons: open a lookup list editor (by window class name) on its whole list.
+    QToolButton *maintainButton(const QString &windowClass, const QString &hint);
+
+    // Date checks on a date control; the accident report uses the one-blank wording.
+    void addFutureCheck(DBDateEdit *date, bool accidentWording = false);
+    void addPastCheck(DBDateEdit *date);
+
+    // Person name box: list of person names rebuilt at each drop-down; each change of its text
+    // copies the first matching person's details into report. codVariant copies DOB, GENDER
+    // and JOB_TITLE only.
+    void bindPersonNameBox(DBComboBox *box, Dataset *report, bool codVariant = false);
+    void copyPersonDetails(const QString &typed, Dataset *report, bool codVariant);
+    // Author box: when it closes up, copies the chosen person's name, appointment and telephone.
+    void bindAuthorBox(DBComboBox *box, Dataset *report);
+    void copyAuthorDetails(const QString &name, Dataset *report);
+
+    // What an editor says about itself.
+    virtual QString reportName() const { return {}; }
+    virtual ActionPreset actionPreset() const { return {}; }
+    // Datasets Create Action saves before the action is raised (the main one by default).
+    virtual QList<Dataset *> saveBeforeCreateAction() const { return {m_main}; }
+    // Runs when the main dataset changes its editing state, and once when the window is shown.
+    virtual void mainStateChanged() {}
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildShell();
+    void updateCommands();
+    void onMainState();
+    void runReport(const QString &device);
+    QWidget *focusedText() const;
+
+    TDMod &m_dm;
+    Dataset *m_main;
+    QString m_kind;
+    QList<Dataset *> m_saveOrder;
+    bool m_counted = false;
+    bool m_shownOnce = false;
+    Dataset::State m_lastState = Dataset::State::Closed;
+
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QGridLayout *m_header = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QStatusBar *m_status = nullptr;
+    DatasetStateLabel *m_stateLabel = nullptr;
+    KeyStatePanes *m_keys = nullptr;
+    QAction *m_actNew = nullptr, *m_actEdit = nullptr, *m_actSave = nullptr, *m_actDelete = nullptr;
+    QAction *m_actPrint = nullptr, *m_actPreview = nullptr, *m_actClose = nullptr;
+    QAction *m_actCreateAction = nullptr;
+
+    Dataset *m_actionList = nullptr;
+    QString m_actionBase;
+    DBRadioGroup *m_filter = nullptr;
+    DatasetGrid *m_actionGrid = nullptr;
+    QWidget *m_actionsPage = nullptr;
+};
