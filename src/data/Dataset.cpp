@@ -586,8 +586,15 @@ void Dataset::insert()
     }
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
-        if (!f.defaultValue.isNull() && m_edit[i].isNull())
-            m_edit[i] = f.defaultValue;
+        if (f.defaultValue.isNull() || !m_edit[i].isNull())
+            continue;
+        switch (f.kind) {
+        case FieldKind::SmallInt:
+        case FieldKind::Integer:
+        case FieldKind::BigInt: m_edit[i] = f.defaultValue.toLongLong(); break;
+        case FieldKind::Float: m_edit[i] = f.defaultValue.toDouble(); break;
+        default: m_edit[i] = f.defaultValue;
+        }
     }
     m_state = State::Insert;
     emit rowInserted(row);
