@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TestEnv.h"
+#include "data/DatabaseCreator.h"
+#include "data/Messages.h"
+#include "data/TDMod.h"
+#include "fb/Statement.h"
+
+#include <QFile>
+#include <QVariantMap>
+
+#include <memory>
+
+// The data module attached to a new database made from the schema, with helpers to put rows
+// in and read them back beside the datasets (committed at once, as the program does).
+class DmFixture
+{
+public:
+    DmFixture() : m_path(testenv::newDatabasePath(QStringLiteral("editors")))
+    {
+        DatabaseCreator::createFile(m_path, false);
+        dm = std::make_unique<TDMod>();
+        dm->attach(m_path, testenv::sysdba());
+    }
+    ~DmFixture()
+    {
+        dm.reset();
+        QFile::remove(m_path);
+    }
+
+    void exec(const QString &sql, const QVariantMap &params = {})
+    {
+        dm->pFIBTransaction.ensureStarted();
+        {
+            fb::Statement st(dm->pFIBTransaction, sql);
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                st.setParameter(it.key(), it.value());
+            st.execute();
+        }
+        dm->pFIBTransaction.commitRetaining();
+    }
+
+    QVariant scalar(const QString &sql, const QVariantMap &params = {})
+    {
+        dm->pFIBTransaction.ensureStarted();
+        fb::Statement st(dm->pFIBTransaction, sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st.setParameter(it.key(), it.value());
+        st.open();
+        const QVariant v = st.fetch() ? st.value(0) : QVariant();
+        st.close();
+        return v;
+    }
+
+    int count(const QString &table, const QString &where = QStringLiteral("1=1"))
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where).toInt();
+    }
+
+    // A person; FULL_NAME is built by the database.
+    QString addPerson(const QString &forename, const QString &surname, const QVariantMap &more = {})
+    {
+        QVariantMap p = more;
+        p.insert(QStringLiteral("FORENAME"), forename);
+        p.insert(QStringLiteral("SURNAME"), surname);
+        QStringList cols = p.keys();
+        QStringList marks;
+        for (const QString &c : cols)
+            marks << QLatin1Char(':') + c;
+        exec(QStringLiteral("INSERT INTO PERSON (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), p);
+        return scalar(QStringLiteral("SELECT FULL_NAME FROM PERSON WHERE FORENAME = :F AND SURNAME = :S"),
+                      {{QStringLiteral("F"), forename}, {QStringLiteral("S"), surname}})
+            .toString();
+    }
+
+    std::unique_ptr<TDMod> dm;
+
+private:
+    QString m_path;
+};
