@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/ConnectionSettings.h"
 #include "data/Dataset.h"
 #include "data/DatasetNames.h"
+#include "data/RecentDatabases.h"
 #include "fb/Attachment.h"
 #include "fb/Service.h"
 #include "fb/Transaction.h"
@@ -9,6 +11,8 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 // The main data module: the one connection, the one transaction, the error reporter and the
 // 52 named datasets with their rules. Windows hold no datasets of their own.
@@ -49,9 +53,32 @@ public:
 
     static QStringList workspaceDatasets(int code);
 
+    // Connecting (TDModConnect.cpp) ----------------------------------------------------------
+    ConnectionMode connectionMode = ConnectionMode::Local;
+    ConnectionSettings connectionSettings;
+    // Server mode: the login window, filled from and writing to the settings; false = Cancel.
+    std::function<bool(ConnectionSettings &)> showLogin;
+    // The recent-databases list the disconnect rule adds to (owned by the main window).
+    RecentDatabases *recentDatabases = nullptr;
+
+    // Opens the chosen database (login first in server mode). Returns when it is open or the
+    // login was cancelled; otherwise shows its message and throws Abort.
+    void ConnectDatabase(const QString &path);
+    void pFIBDatabaseAfterConnect();
+    void pFIBDatabaseBeforeDisconnect();
+    static QString clientLibraryFor(ConnectionMode mode);
+
+private:
+    // A database that failed while being opened is closed without entering the recent list.
+    bool m_closingFailedOpen = false;
+
+public:
+    // --------------------------------------------------------------------------------------
+
 signals:
     void beforeDisconnect();
     void afterDisconnect();
+    void recentDatabasesChanged();
 
 private:
     void bindRules();

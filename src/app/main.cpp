@@ -1,0 +1,70 @@
+#include "app/InstallationMode.h"
+#include "app/ProductTitle.h"
+#include "app/TDModOther.h"
+#include "app/TFrmLogin.h"
+#include "app/TerminationSignal.h"
+#include "data/TDMod.h"
+#include "fb/Client.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/widgets/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStackedWidget>
+
+namespace {
+
+// Test runs only: where the window reports what it shows, so a test can watch the real
+// program on a real display without reaching into it.
+void reportStateForTests(TFrmMain &w, TDMod &dm)
+{
+    const QString file = qEnvironmentVariable("CRV_TEST_STATE_FILE");
+    if (file.isEmpty())
+        return;
+    auto write = [&w, &dm, file] {
+        QSaveFile f(file);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        QWidget *panel = w.currentPanel();
+        const QString text = QStringLiteral("title=%1\nconnected=%2\nworkspace=%3\npanel=%4\npanelVisible=%5\n"
+                                            "windowVisible=%6\ndatabase=%7\n")
+                                 .arg(w.windowTitle())
+                                 .arg(dm.isConnected() ? 1 : 0)
+                                 .arg(w.currentWorkspace())
+                                 .arg(panel ? panel->objectName() : QString())
+                                 .arg(panel && panel->isVisible() ? 1 : 0)
+                                 .arg(w.isVisible() ? 1 : 0)
+                                 .arg(dm.connectionSettings.databasePath);
+        f.write(text.toUtf8());
+        f.commit();
+    };
+    QObject::connect(&w, &TFrmMain::workspaceSwitched, &w, write);
+    QObject::connect(&w, &TFrmMain::connectionStateRefreshed, &w, write);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(productTitle());
+    QtMessagePresenter::install(productTitle());
+
+    int rc = 0;
+    {
+        TDMod dm;
+        dm.connectionMode = InstallationMode::read(QCoreApplication::applicationDirPath());
+        TDModOther other;
+        TFrmMain w(dm, other, dm.connectionMode);
+        dm.showLogin = [&w](ConnectionSettings &s) { return TFrmLogin::execLogin(s, &w); };
+        TerminationSignal::closeOnSignal(&w);
+        reportStateForTests(w, dm);
+        w.show();
+        rc = app.exec();
+        dm.showLogin = nullptr;
+    }
+    // Every attachment is gone: let the client library stop its threads before exit.
+    fb::Client::shutdown();
+    return rc;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// How an installation reaches its databases; fixed for the installation, read at start.
+enum class ConnectionMode { Local, Server };
+
+// The process-wide connection settings: what the connect step used last, or what the login
+// window has just written.
+struct ConnectionSettings
+{
+    // Items of the login window's Network Protocol list, by index.
+    enum Protocol { Local = 0, NetBEUI = 1, SPX = 2, TcpIp = 3 };
+
+    QString host;
+    QString userName;
+    QString password;
+    QString role;
+    int protocolIndex = Local;
+    QString databasePath;
+    QString clientLibrary;
+
+    // The database name handed to the client, built by plain concatenation:
+    // Local: path; NetBEUI: \\host\path; SPX and TCP/IP: host:path.
+    static QString connectionString(int protocolIndex, const QString &host, const QString &path);
+    QString connectionString() const { return connectionString(protocolIndex, host, databasePath); }
+    static QStringView protocolText(int protocolIndex);
+
+    // The fixed credentials of local mode, where the embedded engine does no authentication.
+    static ConnectionSettings localDefaults(const QString &path);
+};

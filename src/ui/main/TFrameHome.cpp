@@ -1,0 +1,112 @@
+#include "ui/main/TFrameHome.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+const char *const TFrameHome::kOutstandingPrefixes[5] = {"Actions (", "Risk Assessments (", "DSE Assessments (",
+                                                         "Equipments (", "Personnel Skills and Qualifications ("};
+const int TFrameHome::kOutstandingCodes[5] = {21, 22, 23, 24, 25};
+const char *const TFrameHome::kWizardCaptions[5] = {"Risk Assessment", "DSE Assessment", "Accident Report",
+                                                    "First Aid Report", "Import/Export Risk Assessments"};
+const char *const TFrameHome::kWizardCommands[5] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA",
+                                                    "ActionWizIE"};
+
+LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+    setHighlighted(false);
+}
+
+void LinkLabel::setHighlighted(bool on)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, on ? QColor(204, 0, 0) : QColor(0, 0, 255));
+    setPalette(p);
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+void LinkLabel::enterEvent(QEnterEvent *event)
+{
+    setHighlighted(true);
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent *event)
+{
+    setHighlighted(false);
+    QLabel::leaveEvent(event);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TFrameHome"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(QStringLiteral("Home"), this);
+    title->setObjectName(QStringLiteral("TitleBar"));
+    title->setFixedHeight(25);
+    title->setAutoFillBackground(true);
+    QPalette tp = title->palette();
+    tp.setColor(QPalette::Window, tp.color(QPalette::Active, QPalette::Highlight));
+    tp.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(tp);
+    QFont tf = title->font();
+    tf.setPixelSize(13);
+    title->setFont(tf);
+    title->setContentsMargins(6, 0, 6, 0);
+    layout->addWidget(title);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(16, 16, 16, 16);
+    layout->addLayout(row);
+    layout->addStretch();
+
+    auto makeGroup = [this, row](const QString &caption, LinkLabel **links, const char *const *texts, QStyle::StandardPixmap pic,
+                                 auto onClick) {
+        auto *box = new QGroupBox(caption, this);
+        auto *grid = new QGridLayout(box);
+        for (int i = 0; i < 5; ++i) {
+            auto *picture = new LinkLabel(QString(), box);
+            picture->setPixmap(style()->standardIcon(pic).pixmap(24, 24));
+            links[i] = new LinkLabel(QLatin1String(texts[i]), box);
+            grid->addWidget(picture, i, 0);
+            grid->addWidget(links[i], i, 1);
+            connect(links[i], &LinkLabel::clicked, this, [onClick, i] { onClick(i); });
+            connect(picture, &LinkLabel::clicked, this, [onClick, i] { onClick(i); });
+        }
+        grid->setColumnStretch(1, 1);
+        row->addWidget(box, 1);
+    };
+    makeGroup(QStringLiteral("Outstanding Items"), m_outstanding, kOutstandingPrefixes, QStyle::SP_MessageBoxWarning,
+              [this](int i) { emit switchRequested(kOutstandingCodes[i]); });
+    makeGroup(QStringLiteral("Wizards"), m_wizards, kWizardCaptions, QStyle::SP_FileDialogNewFolder,
+              [this](int i) { emit wizardRequested(QLatin1String(kWizardCommands[i])); });
+    setCounts(0, 0, 0, 0, 0);
+}
+
+void TFrameHome::setCounts(int actions, int ra, int dse, int equipment, int skills)
+{
+    const int n[5] = {actions, ra, dse, equipment, skills};
+    for (int i = 0; i < 5; ++i)
+        m_outstanding[i]->setText(QLatin1String(kOutstandingPrefixes[i]) + QString::number(n[i]) + QLatin1Char(')'));
+}

@@ -1,0 +1,462 @@
+#include "ui/main/TFrmMain.h"
+#include "app/ProductArt.h"
+#include "app/ProductTitle.h"
+#include "app/TDModOther.h"
+#include "app/TFrmSplash.h"
+#include "data/ErrorHandler.h"
+#include "data/TDMod.h"
+#include "ui/main/MainHooks.h"
+#include "ui/main/TFrameHome.h"
+#include "ui/widgets/DatasetStateText.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon toolbarIcon(const ImageList &list, int normal, int disabled = -1)
+{
+    QIcon icon;
+    const QIcon n = list.icon(normal);
+    icon.addPixmap(n.pixmap(list.size()), QIcon::Normal);
+    if (disabled >= 0)
+        icon.addPixmap(list.icon(disabled).pixmap(list.size()), QIcon::Disabled);
+    return icon;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(TDMod &dm, TDModOther &other, ConnectionMode mode, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_other(other), m_mode(mode)
+{
+    setObjectName(QStringLiteral("TFrmMain"));
+    setWindowIcon(ProductArt::programIcon());
+    resize(964, 665 + 80);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+
+    m_dm.recentDatabases = &m_recent;
+    connect(&m_dm, &TDMod::recentDatabasesChanged, this, &TFrmMain::rebuildRecentMenu);
+    showSplash = [this] {
+        TFrmSplash splash(this);
+        return splash.exec() == QDialog::Accepted;
+    };
+
+    buildMenus();
+    buildToolBar();
+
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    buildGroupBar();
+    row->addWidget(GroupBar);
+    m_stack = new QStackedWidget(central);
+    m_stack->setAutoFillBackground(true);
+    QPalette pal = m_stack->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    m_stack->setPalette(pal);
+    row->addWidget(m_stack, 1);
+    setCentralWidget(central);
+    buildBackground();
+    buildStatusBar();
+    buildTray();
+
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TFrmMain::~TFrmMain()
+{
+    if (m_dm.recentDatabases == &m_recent)
+        m_dm.recentDatabases = nullptr;
+}
+
+QAction *TFrmMain::addWorkspaceAction(QMenu *menu, const QString &caption, int code)
+{
+    QAction *a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, code] { SwitchWorkspace(code); });
+    if (!workspaceActions.contains(code))
+        workspaceActions.insert(code, a);
+    return a;
+}
+
+void TFrmMain::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    MenuFile = bar->addMenu(QStringLiteral("&File"));
+    ActionHome = addWorkspaceAction(MenuFile, QStringLiteral("&Home workspace"), 20);
+    MenuFile->addSeparator();
+    ActionOpenDatabase = MenuFile->addAction(QStringLiteral("&Open Database"), this, &TFrmMain::OpenDatabase);
+    MenuRecent = MenuFile->addMenu(QStringLiteral("&Recent Databases"));
+    MenuFile->addSeparator();
+    ActionInsertNew = MenuFile->addAction(QStringLiteral("&Insert New Record"));
+    ActionInsertNew->setStatusTip(QStringLiteral("Insert"));
+    ActionInsertNew->setToolTip(QStringLiteral("Insert"));
+    connect(ActionInsertNew, &QAction::triggered, this, [this] {
+        if (Dataset *ds = m_currentList)
+            runCommand([ds] { ds->insert(); });
+    });
+    ActionEditRecord = MenuFile->addAction(QStringLiteral("&Edit Record"));
+    ActionEditRecord->setStatusTip(QStringLiteral("Edit"));
+    ActionEditRecord->setToolTip(QStringLiteral("Edit"));
+    connect(ActionEditRecord, &QAction::triggered, this, [this] {
+        if (Dataset *ds = m_currentList)
+            runCommand([ds] { ds->edit(); });
+    });
+    MenuFile->addSeparator();
+    ActionImportExport = MenuFile->addAction(QStringLiteral("I&mport/Export Risk Assessments"), this,
+                                             [this] { RunWizard(QStringLiteral("ActionWizIE")); });
+    MenuFile->addSeparator();
+    ActionPrint = MenuFile->addAction(QStringLiteral("&Print"), this, &TFrmMain::Print);
+    ActionPreview = MenuFile->addAction(QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
+    MenuFile->addSeparator();
+    ActionExit = MenuFile->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    MenuEdit = bar->addMenu(QStringLiteral("&Edit"));
+    MenuEdit->addAction(m_other.EditUndo1);
+    MenuEdit->addSeparator();
+    MenuEdit->addAction(m_other.EditCut1);
+    MenuEdit->addAction(m_other.EditCopy1);
+    MenuEdit->addAction(m_other.EditPaste1);
+    MenuEdit->addSeparator();
+    MenuEdit->addAction(m_other.EditSelectAll1);
+    MenuEdit->addSeparator();
+    ActionFind = MenuEdit->addAction(QStringLiteral("&Find"), this, &TFrmMain::ToggleFind);
+
+    MenuView = bar->addMenu(QStringLiteral("&View"));
+    MenuOutstanding = MenuView->addMenu(QStringLiteral("&Outstanding Items"));
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Actions"), 21);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Risk Assessments"), 22);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Equipment"), 24);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&DSE Assessments"), 23);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Personnel Skills and Qualifications"), 25);
+    MenuView->addSeparator();
+    addWorkspaceAction(MenuView, QStringLiteral("&Actions"), 7);
+    MenuView->addSeparator();
+    addWorkspaceAction(MenuView, QStringLiteral("&Risk Assessments"), 6);
+    addWorkspaceAction(MenuView, QStringLiteral("&DSE Assessments"), 11);
+    addWorkspaceAction(MenuView, QStringLiteral("&Equipment Tests"), 12);
+    MenuView->addSeparator();
+    addWorkspaceAction(MenuView, QStringLiteral("A&ccident Reports"), 8);
+    addWorkspaceAction(MenuView, QStringLiteral("&First Aid Reports"), 10);
+    addWorkspaceAction(MenuView, QStringLiteral("&Case of Disease Reports"), 9);
+    MenuView->addSeparator();
+    addWorkspaceAction(MenuView, QStringLiteral("Parent &Organisation"), 1);
+    addWorkspaceAction(MenuView, QStringLiteral("Depar&tments"), 2);
+    addWorkspaceAction(MenuView, QStringLiteral("&Locations"), 3);
+    addWorkspaceAction(MenuView, QStringLiteral("&Personnel"), 4);
+    addWorkspaceAction(MenuView, QStringLiteral("E&quipment"), 5);
+
+    MenuMaintain = bar->addMenu(QStringLiteral("&Maintain"));
+    struct Maintain
+    {
+        const char *caption, *dataset, *window;
+    };
+    const Maintain maintain[] = {
+        {"&Action Categories", "pFIBDataSetActionCat", "TFrmActCat"},
+        {"&DSE Questions", "pFIBDataSetDSEQuestions", "TFrmDSEQuestions"},
+        {"E&quipment List", "pFIBDataSetEqptList", "TFrmEqptList"},
+        {"&Hazards", "pFIBDataSetHaz", "TFrmHazard"},
+        {"&People at Risk", "pFIBDataSetPAR", "TFrmPAR"},
+        {"Pe&rmits", "pFIBDataSetPermit", "TFrmPermit"},
+        {"Perso&nal Protection and Equipment", "pFIBDataSetPPE", "TFrmPPE"},
+        {"&Skills and Qualifications", "pFIBDataSetSkill", "TFrmSkill"},
+        {"Application &Options", "pFIBDataSetOptions", "TFrmOptions"},
+    };
+    for (const Maintain &m : maintain) {
+        if (QLatin1String(m.window) == QLatin1String("TFrmOptions"))
+            MenuMaintain->addSeparator();
+        const QString ds = QLatin1String(m.dataset), win = QLatin1String(m.window);
+        maintainActions.insert(win, MenuMaintain->addAction(QLatin1String(m.caption), this,
+                                                            [this, ds, win] { RunMaintain(ds, win); }));
+    }
+
+    MenuWizards = bar->addMenu(QStringLiteral("&Wizards"));
+    const std::pair<const char *, const char *> wizards[] = {{"Risk Assessment", "ActionWizRA"},
+                                                             {"DSE Assessment", "ActionWizDSE"},
+                                                             {"Accident Report", "ActionWizAcc"},
+                                                             {"First Aid Report", "ActionWizFA"}};
+    for (const auto &[caption, command] : wizards) {
+        const QString c = QLatin1String(command);
+        wizardActions.insert(c, MenuWizards->addAction(QLatin1String(caption), this, [this, c] { RunWizard(c); }));
+    }
+    wizardActions.insert(QStringLiteral("ActionWizIE"), ActionImportExport);
+
+    MenuHelp = bar->addMenu(QStringLiteral("&Help"));
+    ActionHelp = MenuHelp->addAction(QStringLiteral("&CRV Help"), m_other.Help1, &QAction::trigger);
+}
+
+void TFrmMain::buildToolBar()
+{
+    ToolBar = addToolBar(QStringLiteral("Toolbar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setIconSize(QSize(32, 32));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const ImageList &img = m_other.ImageListToolbar24;
+
+    auto button = [&](const char *name, const QString &caption, const QString &hint, int picture, int disabled) {
+        QAction *a = ToolBar->addAction(toolbarIcon(img, picture, disabled), caption);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(hint);
+        if (QWidget *w = ToolBar->widgetForAction(a)) {
+            w->setObjectName(QLatin1String(name));
+            if (caption.isEmpty())
+                static_cast<QToolButton *>(w)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        return a;
+    };
+    RzToolButtonInsert = button("RzToolButtonInsert", QStringLiteral("&Insert"), QStringLiteral("Insert"), 0, 1);
+    RzToolButtonEdit = button("RzToolButtonEdit", QStringLiteral("&Edit"), QStringLiteral("Edit"), 2, 3);
+    ToolBar->addSeparator();
+    RzToolButton4 = button("RzToolButton4", QString(), QStringLiteral("View Audit Log"), 18, -1);
+    RzToolButton6 = button("RzToolButton6", QString(), QStringLiteral("Change Password"), 8, 9);
+    RzToolButton1 = button("RzToolButton1", QStringLiteral("Home"), QString(), 16, -1);
+    ToolBar->addSeparator();
+    BtnFind = button("BtnFind", QStringLiteral("Find"), QString(), 14, 15);
+
+    Label1 = new QLabel(QStringLiteral(" Search by: "), ToolBar);
+    RzComboBoxSearch = new SearchComboBox(ToolBar);
+    RzComboBoxSearch->setObjectName(QStringLiteral("RzComboBoxSearch"));
+    RzComboBoxSearch->setFixedWidth(175);
+    RzCheckBoxSort = new QCheckBox(QStringLiteral("Ascending"), ToolBar);
+    RzCheckBoxSort->setObjectName(QStringLiteral("RzCheckBoxSort"));
+    RzCheckBoxSort->setChecked(true);
+    RzEditSearch = new QLineEdit(ToolBar);
+    RzEditSearch->setObjectName(QStringLiteral("RzEditSearch"));
+    RzEditSearch->setFixedWidth(206);
+    searchControls << ToolBar->addWidget(Label1) << ToolBar->addWidget(RzComboBoxSearch)
+                   << ToolBar->addWidget(RzCheckBoxSort) << ToolBar->addWidget(RzEditSearch);
+    RzToolButtonExecute = button("RzToolButtonExecute", QString(), QStringLiteral("Execute"), 13, -1);
+    searchControls << RzToolButtonExecute;
+    for (QAction *a : std::as_const(searchControls))
+        a->setVisible(false);
+
+    connect(RzToolButtonInsert, &QAction::triggered, this, &TFrmMain::InsertRecord);
+    connect(RzToolButtonEdit, &QAction::triggered, this, &TFrmMain::OpenEditor);
+    connect(RzToolButton4, &QAction::triggered, this, &TFrmMain::ViewAuditLog);
+    connect(RzToolButton6, &QAction::triggered, this, [this] {
+        if (auto open = MainHooks::window(QStringLiteral("TFrmChangePassword")))
+            runCommand([&] { open(this, m_dm); });
+    });
+    connect(RzToolButton1, &QAction::triggered, this, [this] { SwitchWorkspace(20); });
+    connect(BtnFind, &QAction::triggered, this, &TFrmMain::ToggleFind);
+    connect(RzToolButtonExecute, &QAction::triggered, this, [this] { search(true); });
+    connect(RzComboBoxSearch, &SearchComboBox::aboutToShowPopup, this, &TFrmMain::fillSearchFields);
+    connect(RzComboBoxSearch, &QComboBox::textActivated, this, &TFrmMain::chooseSearchField);
+    connect(RzCheckBoxSort, &QCheckBox::clicked, this, &TFrmMain::sortCurrentList);
+    connect(RzEditSearch, &QLineEdit::textChanged, this, [this] { search(false); });
+}
+
+void TFrmMain::buildGroupBar()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("GroupBar"));
+    scroll->setFixedWidth(177);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *host = new QWidget(scroll);
+    auto *col = new QVBoxLayout(host);
+    col->setContentsMargins(4, 4, 4, 4);
+    col->setSpacing(1);
+    auto *exclusive = new QButtonGroup(this);
+    exclusive->setExclusive(true);
+
+    struct Item
+    {
+        const char *caption;
+        int code;
+    };
+    struct Group
+    {
+        const char *caption;
+        std::vector<Item> items;
+        bool special;
+    };
+    const Group groups[] = {
+        {"Outstanding Items",
+         {{"&Home workspace", 20},
+          {"&Actions", 21},
+          {"&Risk Assessments", 22},
+          {"Equipments", 24},
+          {"&DSE Assessments", 23},
+          {"&Personnel Skills and Qualifications", 25}},
+         true},
+        {"Tasks", {{"&Actions", 7}}, false},
+        {"Assessments", {{"&Risk Assessments", 6}, {"&DSE Assessments", 11}, {"&Equipment Tests", 12}}, false},
+        {"Accidents (incl. RIDDOR)",
+         {{"A&ccident Reports", 8}, {"&First Aid Reports", 10}, {"&Case of Disease Reports", 9}},
+         false},
+        {"Organisation",
+         {{"Parent &Organisation", 1}, {"Depar&tments", 2}, {"&Locations", 3}, {"&Personnel", 4}, {"E&quipment", 5}},
+         false},
+    };
+    for (const Group &g : groups) {
+        auto *header = new QLabel(QLatin1String(g.caption), host);
+        header->setAutoFillBackground(true);
+        QPalette hp = header->palette();
+        hp.setColor(QPalette::Window, g.special ? QColor(40, 80, 150) : QColor(200, 214, 235));
+        hp.setColor(QPalette::WindowText, g.special ? Qt::white : QColor(20, 40, 90));
+        header->setPalette(hp);
+        QFont hf = header->font();
+        hf.setBold(true);
+        header->setFont(hf);
+        header->setContentsMargins(4, 3, 4, 3);
+        col->addWidget(header);
+        for (const Item &it : g.items) {
+            auto *b = new QToolButton(host);
+            b->setText(QLatin1String(it.caption));
+            b->setAutoRaise(true);
+            b->setCheckable(true);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            exclusive->addButton(b);
+            const int code = it.code;
+            // Each item runs the menu command of the same name.
+            connect(b, &QToolButton::clicked, this, [this, code] { workspaceActions.value(code)->trigger(); });
+            if (code == 20)
+                b->setVisible(false);
+            groupItems.insert(code, b);
+            col->addWidget(b);
+        }
+        col->addSpacing(6);
+    }
+    col->addStretch();
+    scroll->setWidget(host);
+    GroupBar = scroll;
+}
+
+void TFrmMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    StatusVersionCaption = new QLabel(QStringLiteral("Version:"), bar);
+    StatusVersion = new QLabel(productVersionText(), bar);
+    StatusDatabase = new QLabel(QStringLiteral("No Database Connected"), bar);
+    StatusDatabase->setMinimumWidth(685);
+    StatusState = new DatasetStateLabel(bar);
+    StatusState->setFixedWidth(104);
+    for (QLabel *l : {StatusVersionCaption, StatusVersion, StatusDatabase, static_cast<QLabel *>(StatusState)}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(l, l == StatusDatabase ? 1 : 0);
+    }
+}
+
+void TFrmMain::buildBackground()
+{
+    m_background = new QWidget(m_stack);
+    m_background->setObjectName(QStringLiteral("Background"));
+    auto *col = new QVBoxLayout(m_background);
+    ImageBackground = new QLabel(m_background);
+    ImageBackground->setPixmap(ProductArt::picture(500));
+    ImageBackground->setFixedSize(500, 500);
+    LabelOpenDatabase = new LinkLabel(QString(), m_background);
+    LabelOpenDatabase->setObjectName(QStringLiteral("LabelOpenDatabase"));
+    QFont lf = LabelOpenDatabase->font();
+    lf.setPixelSize(15);
+    LabelOpenDatabase->setFont(lf);
+    col->addWidget(ImageBackground, 0, Qt::AlignLeft);
+    col->addWidget(LabelOpenDatabase, 0, Qt::AlignLeft);
+    col->addStretch();
+    connect(LabelOpenDatabase, &LinkLabel::clicked, this, &TFrmMain::OpenDatabase);
+    m_stack->addWidget(m_background);
+    m_stack->setCurrentWidget(m_background);
+}
+
+void TFrmMain::buildTray()
+{
+    RzTrayIcon1 = new QSystemTrayIcon(ProductArt::programIcon(), this);
+    RzTrayIcon1->setObjectName(QStringLiteral("RzTrayIcon1"));
+    TrayMenu = new QMenu(this);
+    ActionToggleInfo = TrayMenu->addAction(QStringLiteral("Toggle Info On/Off"), this, [this] {
+        if (Timer1->isActive())
+            Timer1->stop();
+        else
+            Timer1->start();
+    });
+    ActionShowOutstanding = TrayMenu->addAction(QStringLiteral("Show Outstanding Items"), this, &TFrmMain::RemindOutstanding);
+    ActionHideIcon = TrayMenu->addAction(QStringLiteral("Hide Icon"), this, [this] {
+        m_iconHidden = true;
+        RzTrayIcon1->hide();
+    });
+    RzTrayIcon1->setContextMenu(TrayMenu);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        RzTrayIcon1->show();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(600000);
+    connect(Timer1, &QTimer::timeout, this, &TFrmMain::RemindOutstanding);
+    Timer1->start();
+}
+
+void TFrmMain::rebuildRecentMenu()
+{
+    MenuRecent->clear();
+    for (const QString &path : m_recent.paths()) {
+        QString caption = path;
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        MenuRecent->addAction(caption, this, [this, path] { OpenRecentDatabase(path); });
+    }
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    m_recent.load();
+    rebuildRecentMenu();
+    MenuFile->menuAction()->setEnabled(true);
+    setWindowTitle(productTitle());
+    RzTrayIcon1->setToolTip(productTitle());
+    LabelOpenDatabase->setText(QStringLiteral("Open Database to continue"));
+    RefreshConnectionState();
+    // The splash is modal: run it once the window is on screen, not inside its show event.
+    QTimer::singleShot(0, this, &TFrmMain::afterFirstShow);
+}
+
+void TFrmMain::afterFirstShow()
+{
+    if (m_closing)
+        return;
+    if (showSplash && !showSplash()) {
+        close();
+        return;
+    }
+    if (m_mode == ConnectionMode::Local && !m_recent.paths().isEmpty())
+        OpenRecentDatabase(m_recent.paths().first());
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    Timer1->stop();
+    if (m_dm.isConnected()) {
+        m_recent.add(m_dm.connectionSettings.databasePath);
+        m_dm.closeAllDataSets();
+        m_dm.detach();
+    }
+    m_recent.save();
+    RzTrayIcon1->hide();
+    event->accept();
+}

@@ -1,0 +1,425 @@
+// The main window's workspace operations: switching, the connection state, editors, insert,
+// search and sort, reports, wizards, the audit log viewer and the reminder.
+#include "app/ProductTitle.h"
+#include "data/ErrorHandler.h"
+#include "data/Messages.h"
+#include "data/TDMod.h"
+#include "ui/main/MainHooks.h"
+#include "ui/main/TFrameHome.h"
+#include "ui/main/TFramePanel.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/main/WorkspaceDefs.h"
+#include "ui/widgets/DatasetStateText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+TFramePanel *TFrmMain::panel(int code) const { return qobject_cast<TFramePanel *>(m_panels.value(code)); }
+
+QWidget *TFrmMain::currentPanel() const { return m_panels.value(m_current); }
+
+bool TFrmMain::isShowingBackground() const { return m_stack->currentWidget() == m_background; }
+
+bool TFrmMain::reminderTimerActive() const { return Timer1->isActive(); }
+
+void TFrmMain::bindCurrentList(Dataset *ds)
+{
+    disconnect(m_listConn);
+    m_currentList = ds;
+    StatusState->setDataset(ds);
+    if (ds)
+        m_listConn = connect(ds, &Dataset::stateChanged, this, &TFrmMain::updateDatasetCommands);
+    updateDatasetCommands();
+}
+
+void TFrmMain::updateDatasetCommands()
+{
+    Dataset *ds = m_currentList;
+    const bool open = m_datasetCommandsAllowed && m_dm.isConnected() && ds && ds->isOpen();
+    ActionInsertNew->setEnabled(open && !ds->definition().insertSql.isEmpty());
+    ActionEditRecord->setEnabled(open && !ds->definition().updateSql.isEmpty() && !ds->isEditing());
+}
+
+void TFrmMain::SwitchWorkspace(int code)
+{
+    if (!WorkspaceDefs::exists(code))
+        return;
+    m_dm.closeAllDataSets();
+    if (QWidget *old = currentPanel())
+        old->hide();
+    m_current = code;
+
+    m_datasetCommandsAllowed = true;
+    RzToolButtonInsert->setEnabled(true);
+    ActionFind->setEnabled(true);
+    ActionPrint->setEnabled(true);
+    ActionPreview->setEnabled(true);
+
+    runCommand([&] { m_dm.pFIBDataSetOrg->open(); });
+
+    QWidget *panel = m_panels.value(code);
+    if (!panel) {
+        if (code == WorkspaceDefs::Home) {
+            m_home = new TFrameHome(m_stack);
+            connect(m_home, &TFrameHome::switchRequested, this, &TFrmMain::SwitchWorkspace);
+            connect(m_home, &TFrameHome::wizardRequested, this, &TFrmMain::RunWizard);
+            panel = m_home;
+        } else {
+            auto *p = new TFramePanel(*WorkspaceDefs::panel(code), m_dm, m_stack);
+            p->setAlternateRowShading(true);
+            connect(p, &TFramePanel::editRequested, this, &TFrmMain::OpenEditor);
+            panel = p;
+        }
+        m_panels.insert(code, panel);
+        m_stack->addWidget(panel);
+    }
+    m_stack->setCurrentWidget(panel);
+    panel->show();
+    if (QToolButton *item = groupItems.value(code))
+        item->setChecked(true);
+
+    const WorkspaceDef *w = WorkspaceDefs::workspace(code);
+    if (code != WorkspaceDefs::Home)
+        bindCurrentList(m_dm.dataset(w->currentList));
+    openWorkspaceData(code);
+    if (code == WorkspaceDefs::Organisation)
+        RzToolButtonInsert->setEnabled(false);
+    if (code == WorkspaceDefs::Home) {
+        m_datasetCommandsAllowed = false;
+        ActionFind->setEnabled(false);
+        ActionPrint->setEnabled(false);
+        ActionPreview->setEnabled(false);
+        fillHome();
+    }
+    updateDatasetCommands();
+    emit workspaceSwitched(code);
+}
+
+void TFrmMain::openWorkspaceData(int code)
+{
+    bool outstanding = false;
+    const QList<int> order = WorkspaceDefs::openingOrder(code, &outstanding);
+    // A failure is reported once; the panel shows whatever opened before it.
+    runCommand([&] {
+        if (outstanding)
+            m_dm.OpenOutstandingDataSets();
+        for (int c : order)
+            m_dm.OpenWorkspaceDataSets(c);
+    });
+}
+
+void TFrmMain::fillHome()
+{
+    if (!m_home)
+        return;
+    int n[5] = {};
+    Dataset *lists[5] = {m_dm.pFIBDataSetOutActions, m_dm.pFIBDataSetOutRA, m_dm.pFIBDataSetOutDSE,
+                         m_dm.pFIBDataSetOutEqpt, m_dm.pFIBDataSetOutPer};
+    for (int i = 0; i < 5; ++i) {
+        runCommand([&] { lists[i]->fetchAll(); });
+        n[i] = lists[i]->isOpen() ? lists[i]->rowCount() : 0;
+    }
+    m_home->setCounts(n[0], n[1], n[2], n[3], n[4]);
+}
+
+void TFrmMain::RefreshConnectionState()
+{
+    const bool connected = m_dm.isConnected();
+    m_shownConnected = connected;
+    ToolBar->setEnabled(connected);
+    GroupBar->setEnabled(connected);
+    ActionPrint->setEnabled(connected);
+    ActionPreview->setEnabled(connected);
+    ActionImportExport->setEnabled(connected);
+    // Switching needs the organisation row of an open database.
+    ActionHome->setEnabled(connected);
+    for (QMenu *m : {MenuEdit, MenuView, MenuMaintain, MenuWizards})
+        m->menuAction()->setEnabled(connected);
+    if (connected) {
+        StatusDatabase->setText(QStringLiteral("Database: ") + m_dm.connectionSettings.databasePath);
+        RemindOutstanding();
+        SwitchWorkspace(WorkspaceDefs::Home);
+    } else {
+        StatusDatabase->setText(QStringLiteral("No Database Connected"));
+        if (QWidget *old = currentPanel())
+            old->hide();
+        m_stack->setCurrentWidget(m_background);
+        m_datasetCommandsAllowed = false;
+        bindCurrentList(nullptr);
+    }
+    emit connectionStateRefreshed(connected);
+}
+
+void TFrmMain::connectTo(const QString &path)
+{
+    const bool ok = runCommand([&] { m_dm.ConnectDatabase(path); });
+    if (ok)
+        RefreshConnectionState();
+    else if (m_shownConnected && !m_dm.isConnected())
+        // The old database was closed before the new one failed: do not go on offering it.
+        RefreshConnectionState();
+}
+
+void TFrmMain::OpenDatabase()
+{
+    if (m_mode == ConnectionMode::Server) {
+        // The login window asks for everything, the database path included.
+        connectTo(QString());
+        return;
+    }
+    Messages::FilePrompt prompt;
+    prompt.title = QStringLiteral("Open Database");
+    prompt.filter = QStringLiteral("Firebird Database|*.FDB");
+    const QString file = Messages::askFileName(prompt);
+    if (file.isEmpty())
+        return;
+    connectTo(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+}
+
+void TFrmMain::OpenRecentDatabase(const QString &path) { connectTo(path); }
+
+void TFrmMain::OpenEditor()
+{
+    const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
+    if (!w || m_current == WorkspaceDefs::Home)
+        return;
+    runCommand([&] {
+        if (!w->baseDataset.isEmpty()) {
+            Dataset *out = m_dm.dataset(w->currentList);
+            Dataset *base = m_dm.dataset(w->baseDataset);
+            // After Insert the base list holds the new record: leave it there.
+            if (out && base && out->isOpen() && out->currentRow() >= 0 && base->isOpen() &&
+                base->state() != Dataset::State::Insert) {
+                const QVariant key = w->keyAsText ? QVariant(out->text(w->keyField)) : out->value(w->keyField);
+                // The full key: a prefix match could land on a different record.
+                base->locate(w->keyField, key, Dataset::CaseInsensitive);
+            }
+        }
+        if (auto open = MainHooks::window(w->editor))
+            open(this, m_dm);
+    });
+}
+
+void TFrmMain::InsertRecord()
+{
+    const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
+    if (!w || m_current == WorkspaceDefs::Home)
+        return;
+    if (!w->baseDataset.isEmpty())
+        bindCurrentList(m_dm.dataset(w->baseDataset));
+    Dataset *ds = m_currentList;
+    if (!ds)
+        return;
+    if (runCommand([ds] { ds->insert(); }))
+        OpenEditor();
+}
+
+void TFrmMain::RunMaintain(const QString &datasetName, const QString &windowName)
+{
+    auto open = MainHooks::window(windowName);
+    Dataset *ds = m_dm.dataset(datasetName);
+    if (!open || !ds)
+        return;
+    runCommand([&] {
+        ds->open();
+        open(this, m_dm);
+    });
+    runCommand([&] { ds->close(); });
+}
+
+void TFrmMain::Print()
+{
+    const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
+    if (auto run = MainHooks::reportRunner(); run && w && !w->printReport.isEmpty())
+        runCommand([&] { run(this, m_dm, w->printReport, QStringLiteral("Printer")); });
+}
+
+void TFrmMain::Preview()
+{
+    const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
+    if (auto run = MainHooks::reportRunner(); run && w && !w->previewReport.isEmpty())
+        runCommand([&] { run(this, m_dm, w->previewReport, QStringLiteral("Screen")); });
+}
+
+void TFrmMain::RunWizard(const QString &command)
+{
+    if (auto run = MainHooks::wizardRunner())
+        runCommand([&] { run(this, command); });
+}
+
+void TFrmMain::ViewAuditLog()
+{
+    QLibrary lib;
+    // The program's own folder first, then the platform's usual search.
+    for (const QString &name :
+         {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ombrel")), QStringLiteral("Ombrel")}) {
+        lib.setFileName(name);
+        if (lib.load())
+            break;
+    }
+    if (!lib.isLoaded())
+        return;
+    if (auto call = reinterpret_cast<OmbrelCallFunction>(lib.resolve("OmbrelCall")))
+        call(qApp, screen(), &m_dm.pFIBDatabase);
+    lib.unload();
+}
+
+void TFrmMain::ToggleFind()
+{
+    for (QAction *a : std::as_const(searchControls))
+        a->setVisible(!a->isVisible());
+}
+
+// --- Search and sort -------------------------------------------------------------------------
+
+namespace {
+
+bool searchable(const Field &f)
+{
+    switch (f.kind) {
+    case FieldKind::String:
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::BigInt:
+    case FieldKind::Date:
+    case FieldKind::Lookup: return f.visible;
+    default: return false;
+    }
+}
+
+} // namespace
+
+QStringList TFrmMain::searchFieldLabels() const
+{
+    QStringList out;
+    if (Dataset *ds = m_currentList) {
+        for (const Field &f : ds->fields()) {
+            if (searchable(f))
+                out.append(f.displayLabel());
+        }
+    }
+    return out;
+}
+
+void TFrmMain::fillSearchFields()
+{
+    const QSignalBlocker block(RzComboBoxSearch);
+    const QString shown = RzComboBoxSearch->currentText();
+    RzComboBoxSearch->clear();
+    RzComboBoxSearch->addItems(searchFieldLabels());
+    RzComboBoxSearch->setCurrentIndex(RzComboBoxSearch->findText(shown));
+}
+
+void TFrmMain::chooseSearchField(const QString &label)
+{
+    Dataset *ds = m_currentList;
+    if (!ds)
+        return;
+    RzEditSearch->clear();
+    // Where two fields share a label (the next-of-kin fields), the later one is meant.
+    const QVector<Field> &fields = ds->fields();
+    for (int i = fields.size() - 1; i >= 0; --i) {
+        if (fields.at(i).visible && fields.at(i).displayLabel() == label) {
+            m_searchField = i;
+            break;
+        }
+    }
+    if (RzComboBoxSearch->currentText() != label) {
+        if (RzComboBoxSearch->findText(label) < 0)
+            fillSearchFields();
+        RzComboBoxSearch->setCurrentIndex(RzComboBoxSearch->findText(label));
+    }
+    RzCheckBoxSort->setChecked(true);
+    sortCurrentList();
+}
+
+void TFrmMain::sortCurrentList()
+{
+    Dataset *ds = m_currentList;
+    if (!ds || !ds->isOpen() || !WorkspaceDefs::isSortable(ds->name()))
+        return;
+    if (m_searchField < 0 || m_searchField >= ds->fields().size())
+        return;
+    const QString field = ds->fields().at(m_searchField).name;
+    const bool ascending = RzCheckBoxSort->isChecked();
+    runCommand([&] { ds->sort(field, ascending); });
+}
+
+void TFrmMain::search(bool fromExecute)
+{
+    const QString text = RzEditSearch->text();
+    Dataset *ds = m_currentList;
+    if (text.isEmpty() || !ds || !ds->isOpen())
+        return;
+    if (m_searchField < 0 || m_searchField >= ds->fields().size())
+        return;
+    const Field &f = ds->fields().at(m_searchField);
+    QVariant value = text;
+    const bool convert =
+        fromExecute ? f.kind == FieldKind::Timestamp : (f.kind == FieldKind::Date || f.kind == FieldKind::Timestamp);
+    if (convert) {
+        if (text.size() < 10)
+            return;
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid() || text.size() > 10) {
+            Messages::error(QStringLiteral("'%1' is not a valid date").arg(text));
+            return;
+        }
+        value = d;
+    }
+    bool found = false;
+    const QString name = f.name;
+    runCommand([&] { found = ds->locate(name, value, Dataset::CaseInsensitive | Dataset::PartialKey); });
+    if (!found)
+        Messages::information(QStringLiteral("No Record Found"));
+}
+
+// --- Reminder --------------------------------------------------------------------------------
+
+QString TFrmMain::reminderText(int total)
+{
+    if (total == 1)
+        return QStringLiteral("There is ") + QStringLiteral("1") + QStringLiteral(" Outstanding Item awaiting Action.");
+    if (total > 1)
+        return QStringLiteral("There are ") + QString::number(total) + QStringLiteral(" Outstanding Items awaiting Action.");
+    return QString();
+}
+
+void TFrmMain::RemindOutstanding()
+{
+    // Without a database there is nothing to count; stay quiet rather than report an error
+    // every ten minutes.
+    if (!m_dm.isConnected())
+        return;
+    Dataset *lists[5] = {m_dm.pFIBDataSetOutActions, m_dm.pFIBDataSetOutRA, m_dm.pFIBDataSetOutDSE,
+                         m_dm.pFIBDataSetOutEqpt, m_dm.pFIBDataSetOutPer};
+    int total = 0;
+    const bool ok = runCommand([&] {
+        m_dm.OpenOutstandingDataSets();
+        for (Dataset *ds : lists) {
+            ds->fetchAll();
+            total += ds->rowCount();
+        }
+    });
+    if (!ok)
+        return;
+    const QString text = reminderText(total);
+    if (text.isEmpty())
+        return;
+    const bool displayed =
+        !m_iconHidden && QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages();
+    if (displayed)
+        RzTrayIcon1->showMessage(productTitle(), text, QSystemTrayIcon::Information, 10000);
+    emit reminderShown(text, displayed);
+}

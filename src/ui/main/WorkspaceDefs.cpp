@@ -1,0 +1,329 @@
+#include "ui/main/WorkspaceDefs.h"
+
+#include <QHash>
+
+namespace WorkspaceDefs {
+
+namespace {
+
+using Cols = QVector<GridColumn>;
+
+GridColumn C(const char *field, int width = 0) { return GridColumn{QLatin1String(field), QString(), width}; }
+GridColumn C(const char *field, const char *title, int width = 0)
+{
+    return GridColumn{QLatin1String(field), QLatin1String(title), width};
+}
+DetailBox B(const char *field, const char *label = "") { return DetailBox{QLatin1String(field), QLatin1String(label), false}; }
+DetailBox M(const char *field, const char *label = "") { return DetailBox{QLatin1String(field), QLatin1String(label), true}; }
+FilterItem F(const char *caption, const char *expression = "")
+{
+    return FilterItem{QLatin1String(caption), QLatin1String(expression)};
+}
+
+QVector<DetailBox> address()
+{
+    return {B("PROPERTY_REFERENCE"), B("STREET"), B("LOCALITY"), B("POSTAL_TOWN"), B("COUNTY"), B("POSTAL_CODE")};
+}
+
+DetailGroup equipmentDetails()
+{
+    return {QStringLiteral("Equipment Details:"),
+            {B("LkupEqptSerial", "Serial No."), B("LkupEqptDescription"), B("LkupEqptSubLoc"),
+             B("LkupEqptLoc", "Location:"), B("LkupEqptDep")}};
+}
+
+QVector<FilterItem> equipmentStatusFilters()
+{
+    return {F("All"), F("In Use", "STATUS = 'In Use'"), F("Withdrawn", "STATUS = 'Withdrawn'"),
+            F("Temp. Withdrawn", "STATUS = 'Temp. Withdrawn'"), F("For Disposal", "STATUS = 'For Disposal'"),
+            F("Disposed", "STATUS = 'Disposed'"), F("Failed Test", "STATUS = 'Failed Test'")};
+}
+
+QHash<int, PanelDef> buildPanels()
+{
+    QHash<int, PanelDef> p;
+    auto add = [&](PanelDef d) { p.insert(d.code, std::move(d)); };
+
+    {
+        PanelDef d{Organisation, "TFrameOrg", "Organisation", "pFIBDataSetOrg", false};
+        DetailGroup main{QString(), {B("ORG_NAME", "Organisation Name:"), B("TYPE_OF_WORK", "Type of Work:")}};
+        d.details = {main,
+                     {QStringLiteral("Address:"), address()},
+                     {QStringLiteral("Contact Details:"),
+                      {B("TEL_NBR1", "Tel. No. (1):"), B("TEL_NBR2", "Tel No. (2):"), B("FAX_NBR", "Fax:"),
+                       B("EMAIL_ADDR1", "Email (1):"), B("EMAIL_ADDR2", "Email (2):"), B("WEB_SITE", "Web:")}},
+                     {QStringLiteral("Emergency:"),
+                      {B("FIRE_TEL_NBR", "Fire:"), B("AMBULANCE_TEL_NBR", "Ambulance:"), B("POLICE_TEL_NBR", "Police:"),
+                       B("SECURITY_TEL_NBR", "Security:")}},
+                     {QStringLiteral("Notes:"), {M("NOTES")}}};
+        add(d);
+    }
+    {
+        PanelDef d{Departments, "TFrameDep", "Departments", "pFIBDataSetDepartment"};
+        d.columns = Cols{C("DEPARTMENT_NAME", 247), C("DEPARTMENT_MANAGER", 203), C("TEL_NBR1", 156), C("TEL_NBR2", 132)};
+        d.details = {{QStringLiteral("Address"), address()},
+                     {QStringLiteral("Contact Details"),
+                      {B("FAX_NBR", "Fax:"), B("EMAIL_ADDR1", "eMail (1):"), B("EMAIL_ADDR2", "eMail (2):"),
+                       B("WEB_SITE", "Web:")}},
+                     {QStringLiteral("Notes"), {M("NOTES")}}};
+        add(d);
+    }
+    {
+        PanelDef d{Locations, "TFrameLoc", "Locations", "pFIBDataSetLocation"};
+        d.columns = Cols{C("LOCATION_NAME", 301), C("DEPARTMENT_NAME", 342), C("TEL_NBR", 109)};
+        d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
+                     {QStringLiteral("How to get there:"), {M("HOW_TO_GET_THERE")}}};
+        add(d);
+    }
+    {
+        PanelDef d{Personnel, "TFramePer", "Personnel", "pFIBDataSetPerson"};
+        d.columns = Cols{C("FULL_NAME", 194), C("APPOINTMENT", 129), C("DEPARTMENT_NAME", 141),
+                         C("TEL_NBR"),        C("MOBILE_NBR"),       C("PAGER_NBR")};
+        QVector<DetailBox> addr = address();
+        addr.append(B("EMAIL_ADDR", "Email:"));
+        d.details = {{QStringLiteral("Address:"), addr}, {QStringLiteral("Notes:"), {M("NOTES")}}};
+        add(d);
+    }
+    {
+        PanelDef d{Equipment, "TFrameEqpt", "Equipment/Assets", "pFIBDataSetEqpt"};
+        d.columns = Cols{C("EQUIPMENT_ID", 79), C("SERIAL_NUMBER", 90), C("EQUIPMENT_DESCRIPTION", 214), C("STATUS"),
+                         C("NEXT_TEST_DATE"),   C("DSE_IND"),           C("DEPARTMENT_NAME"),             C("LOCATION_NAME")};
+        d.details = {{QStringLiteral("Location Details:"), {B("DEPARTMENT_NAME"), B("LOCATION_NAME"), B("SUB_LOCATION")}},
+                     {QStringLiteral("Notes:"), {M("NOTES")}}};
+        d.filters = equipmentStatusFilters();
+        add(d);
+    }
+    {
+        PanelDef d{RiskAssessments, "TFrameRA", "Risk Assessments", "pFIBDataSetRA"};
+        d.columns = Cols{C("RA_NBR"),         C("RISK_ASSESSMENT_TYPE", 77), C("RA_NAME", 207), C("LAST_REVIEW_DATE"),
+                         C("NEXT_REVIEW_DATE"), C("STATUS", 57),             C("STATUS_DATE"),  C("DEPARTMENT_NAME", 207),
+                         C("LOCATION_NAME", 123), C("AUTHOR")};
+        d.details = {{QStringLiteral("RA Details:"),
+                      {B("DEPARTMENT_NAME", "Department:"), B("LOCATION_NAME", "Location Name:"),
+                       B("ACTIVITY_FREQUENCY", "Frequency:"), B("AUTHOR", "Author:")}},
+                     {QStringLiteral("Notes:"), {M("NOTES")}},
+                     {QStringLiteral("Scope:"), {M("RA_SCOPE")}},
+                     {QStringLiteral("Reference:"), {B("REFERENCE")}}};
+        d.filters = {F("All "), F("Draft", "STATUS = 'Draft'"), F("Under Review", "STATUS = 'Under Review'"),
+                     F("Completed", "STATUS = 'Completed'")};
+        add(d);
+    }
+    {
+        PanelDef d{Actions, "TFrameAct", "Actions", "pFIBDataSetAction"};
+        d.columns = Cols{C("ACTION_NBR", 53), C("ACTION_CATEGORY", 60), C("ACTION_DESCRIPTION", 308), C("PRIORITY"),
+                         C("COMPLETE_BY_DATE"), C("OWNER_NAME", 131),   C("STATUS"),
+                         C("ASSOCIATED_RECORD_TYPE", "Assoc. Rec. Type")};
+        d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
+                     {QStringLiteral("Action to be taken:"), {M("ACTION_TO_BE_TAKEN")}}};
+        d.filters = {F("All"), F("All Outstanding", "STATUS <> 'Complete'"), F("Not Started", "STATUS = 'Not Started'"),
+                     F("In Progress", "STATUS = 'In Progress'"), F("On Hold", "STATUS = 'On Hold'"),
+                     F("Complete", "STATUS = 'Complete'")};
+        add(d);
+    }
+    {
+        PanelDef d{AccidentReports, "TFrameAR", "Accident Reports", "pFIBDataSetAR"};
+        d.columns = Cols{C("ACCIDENT_NBR"),          C("AUTHOR_NAME", 342), C("INCIDENT_DATE", 64), C("INCIDENT_TIME", 64),
+                         C("RIDDOR_REPORTABLE", 64), C("REPORT_DATE")};
+        d.secondDataset = QStringLiteral("pFIBDataSetAccPer");
+        d.secondColumns = Cols{C("PERSON_NAME", "Injured Person Name", 224), C("TEL_NBR", 125), C("AGE", 56),
+                               C("GENDER"), C("JOB_TITLE", 167), C("DEPARTMENT_NAME")};
+        add(d);
+    }
+    {
+        PanelDef d{DiseaseReports, "TFrameCOD", "Case of Disease Reports", "pFIBDataSetCOD"};
+        d.columns = Cols{C("COD_NBR", 47),    C("AUTHOR_NAME", 194), C("REPORT_DATE"), C("PERSON_NAME", 167),
+                         C("DOB"),            C("JOB_TITLE", 132),   C("GENDER")};
+        d.details = {{QStringLiteral("Disease Details:"),
+                      {M("DISEASE_REPORTING", "Disease:"), B("DR_STATEMENT_DATE", "Doctors Statement Date:"),
+                       M("DR_NAME_AND_ADDR", "Doctors Name and Address:")}}};
+        add(d);
+    }
+    {
+        PanelDef d{FirstAidReports, "TFrameFA", "First Aid Reports", "pFIBDataSetFA"};
+        d.columns = Cols{C("FA_NBR"), C("CRV_ACCIDENT_NBR"), C("INCIDENT_TIME"), C("INCIDENT_DATE"), C("PERSON_NAME", 240),
+                         C("NAME_OF_CARE_PROVIDER")};
+        d.details = {{QStringLiteral("Person Details:"),
+                      {B("TEL_NBR", "Tel. No."), M("PERSON_ADDR", "Address:"), B("AGE", "Age:"), B("GENDER", "Gender:")}},
+                     {QStringLiteral("First Aid Details:"),
+                      {B("AMBULANCE_REQUIRED", "Ambulance Require:"), M("INJURY_OR_CONDITION", "Injury/Condition:"),
+                       M("TREATMENT", "Treatment:")}}};
+        add(d);
+    }
+    {
+        PanelDef d{DSEAssessments, "TFrameDSE", "Display Sceen Equipment Assessments", "pFIBDataSetDSEAss"};
+        d.columns = Cols{C("DSE_USER_NAME", 156),
+                         C("EQUIPMENT_ID", 148),
+                         C("ASSESSMENT_DATE", "Date", 62),
+                         C("DSE_ASSESSMENT_NBR", "Assess. No."),
+                         C("ONLINE_ASSESSMENT", "Online"),
+                         C("ATTENDED_TRG", "Training", 44),
+                         C("RECEIVED_INFO", "Info.", 32),
+                         C("RISK_STATUS", 75),
+                         C("OUTSTANDING_PROBLEMS", "Outstanding Probs."),
+                         C("NEXT_DSE_ASSESSMENT_DATE")};
+        d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
+                     equipmentDetails(),
+                     {QStringLiteral("Assessment:"),
+                      {B("ASSESSOR_NAME", "Assessor:"), B("DOCUMENTATION_LOCATION", "Documents:"),
+                       M("PROBLEM_DETAILS", "Outstanding Problem:")}}};
+        d.filters = {F("All"),
+                     F("Minimal Risk", "RISK_STATUS = 'Minimal'"),
+                     F("Low Risk", "RISK_STATUS = 'Low'"),
+                     F("Medium Risk", "RISK_STATUS = 'Medium'"),
+                     F("High Risk", "RISK_STATUS = 'High'"),
+                     F("Outstanding Problems", "OUTSTANDING_PROBLEMS = 'Yes'")};
+        add(d);
+    }
+    {
+        PanelDef d{EquipmentTests, "TFrameEqptTest", "Equipment Tests", "pFIBDataSetEqptTest"};
+        d.columns = Cols{C("EQUIPMENT_TEST_NBR"), C("TEST_DATE", 74),          C("TEST_RESULT", 119),
+                         C("EQUIPMENT_ID", 121),  C("LkupEqptDescription", 225), C("LkupEqptSerial", 169)};
+        d.details = {equipmentDetails(),
+                     {QStringLiteral("Notes:"), {M("NOTES")}},
+                     {QStringLiteral("Test:"),
+                      {B("TESTER_NAME", "Tester:"), B("DOCUMENTATION_LOCATION", "Documentation Location:"),
+                       M("FAIL_DETAILS", "Fail Details:")}}};
+        add(d);
+    }
+
+    // Outstanding items: a grid and a filter, no detail boxes.
+    {
+        PanelDef d{OutActions, "TFrameOutAction", "Actions that have exceeded the 'Complete by Date'.",
+                   "pFIBDataSetOutActions"};
+        d.columns = Cols{C("ACTION_NBR"), C("ACTION_CATEGORY"),  C("ACTION_DESCRIPTION"), C("PRIORITY"),
+                         C("OWNER_NAME"), C("COMPLETE_BY_DATE"), C("STATUS"),             C("ASSOCIATED_RECORD_TYPE")};
+        d.filters = {F("All Outstanding", "STATUS <> 'Complete'"), F("Not Started", "STATUS = 'Not Started'"),
+                     F("In Progress", "STATUS = 'In Progress'"), F("On Hold", "STATUS = 'On Hold'")};
+        add(d);
+    }
+    {
+        PanelDef d{OutRA, "TFrameOutRA", "Risk Assessments that require Review or have not been completed",
+                   "pFIBDataSetOutRA"};
+        d.columns = Cols{C("RA_NBR", 48), C("RA_NAME", 304), C("LAST_REVIEW_DATE", 99), C("NEXT_REVIEW_DATE"),
+                         C("STATUS", 87), C("STATUS_DATE")};
+        // A completed assessment is listed only because its review is due.
+        d.filters = {F("All "), F("Draft", "STATUS = 'Draft'"), F("Under Review", "STATUS = 'Under Review'"),
+                     F("Requires Review", "STATUS = 'Completed'")};
+        add(d);
+    }
+    {
+        PanelDef d{OutDSE, "TFrameOutDSE", "DSE Assessments that are due for Re-Assessment", "pFIBDataSetOutDSE"};
+        d.columns = Cols{C("DSE_USER_NAME", 165),         C("DSE_ASSESSMENT_NBR"),     C("ASSESSMENT_DATE"),
+                         C("EQUIPMENT_ID", 177),          C("EQUIPMENT_DESCRIPTION", 187), C("NEXT_DSE_ASSESSMENT_DATE"),
+                         C("OUTSTANDING_PROBLEMS")};
+        add(d);
+    }
+    {
+        PanelDef d{OutEqpt, "TFrameOutEqpt", "Equipment that require Testing or have Failed a Test", "pFIBDataSetOutEqpt"};
+        d.columns = Cols{C("EQUIPMENT_ID", 123), C("SERIAL_NUMBER", 123), C("EQUIPMENT_DESCRIPTION", 197),
+                         C("DSE_IND"),           C("STATUS"),             C("NEXT_TEST_DATE"),
+                         C("DEPARTMENT_NAME", 216), C("LOCATION_NAME")};
+        d.filters = equipmentStatusFilters();
+        add(d);
+    }
+    {
+        PanelDef d{OutSkills, "TFrameOutPer", "Personnel who have Skills which need Re-Qualification", "pFIBDataSetOutPer"};
+        d.columns = Cols{C("FULL_NAME", 263), C("SKILL_DESCRIPTION", 352), C("QUALIFICATION_DATE", 73),
+                         C("REQUALIFICATION_DATE")};
+        add(d);
+    }
+    return p;
+}
+
+QHash<int, WorkspaceDef> buildWorkspaces()
+{
+    const QVector<WorkspaceDef> rows = {
+        {Organisation, "pFIBDataSetOrg", "TFrmOrg", "", "", false, "ppReportOrg", "ppReportOrg"},
+        {Departments, "pFIBDataSetDepartment", "TFrmDep", "", "", false, "ppReportDepList", "ppReportDepList"},
+        {Locations, "pFIBDataSetLocation", "TFrmLoc", "", "", false, "ppReportLocList", "ppReportLocList"},
+        {Personnel, "pFIBDataSetPerson", "TFrmPer", "", "", false, "ppReportPerList", "ppReportPerList"},
+        {Equipment, "pFIBDataSetEqpt", "TFrmEqpt", "", "", false, "ppReportEqptList", "ppReportEqptList"},
+        {RiskAssessments, "pFIBDataSetRA", "TFrmRA", "", "", false, "ppReportRAList", "ppReportRAList"},
+        {Actions, "pFIBDataSetAction", "TFrmAction", "", "", false, "ppReportActList", "ppReportActList"},
+        {AccidentReports, "pFIBDataSetAR", "TFrmAR", "", "", false, "ppReportAccList", "ppReportAccList"},
+        {DiseaseReports, "pFIBDataSetCOD", "TFrmCOD", "", "", false, "ppReportCODList", "ppReportCODList"},
+        {FirstAidReports, "pFIBDataSetFA", "TFrmFA", "", "", false, "ppReportFAList", "ppReportFAList"},
+        {DSEAssessments, "pFIBDataSetDSEAss", "TFrmDSEAss", "", "", false, "ppReportDSEAssList", "ppReportDSEAssList"},
+        // Print gives the current test alone, Preview the list of all tests.
+        {EquipmentTests, "pFIBDataSetEqptTest", "TFrmEqptTest", "", "", false, "ppReportET", "ppReportETList"},
+        {Home, "", "", "", "", false, "", ""},
+        {OutActions, "pFIBDataSetOutActions", "TFrmAction", "pFIBDataSetAction", "ACTION_NBR", false,
+         "ppReportOutActions", "ppReportOutActions"},
+        {OutRA, "pFIBDataSetOutRA", "TFrmRA", "pFIBDataSetRA", "RA_NBR", false, "ppReportOutRA", "ppReportOutRA"},
+        {OutDSE, "pFIBDataSetOutDSE", "TFrmDSEAss", "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR", false, "ppReportOutDSE",
+         "ppReportOutDSE"},
+        {OutEqpt, "pFIBDataSetOutEqpt", "TFrmEqpt", "pFIBDataSetEqpt", "EQUIPMENT_ID", true, "ppReportOutEqpt",
+         "ppReportOutEqpt"},
+        {OutSkills, "pFIBDataSetOutPer", "TFrmPer", "pFIBDataSetPerson", "FULL_NAME", true, "ppReportOutSkill",
+         "ppReportOutSkill"},
+    };
+    QHash<int, WorkspaceDef> out;
+    for (const WorkspaceDef &w : rows)
+        out.insert(w.code, w);
+    return out;
+}
+
+const QHash<int, PanelDef> &panels()
+{
+    static const QHash<int, PanelDef> p = buildPanels();
+    return p;
+}
+
+const QHash<int, WorkspaceDef> &workspaces()
+{
+    static const QHash<int, WorkspaceDef> w = buildWorkspaces();
+    return w;
+}
+
+} // namespace
+
+bool exists(int code) { return workspaces().contains(code); }
+
+const PanelDef *panel(int code)
+{
+    auto it = panels().constFind(code);
+    return it == panels().constEnd() ? nullptr : &*it;
+}
+
+const WorkspaceDef *workspace(int code)
+{
+    auto it = workspaces().constFind(code);
+    return it == workspaces().constEnd() ? nullptr : &*it;
+}
+
+QList<int> codes()
+{
+    QList<int> c = workspaces().keys();
+    std::sort(c.begin(), c.end());
+    return c;
+}
+
+QList<int> openingOrder(int code, bool *outstanding)
+{
+    *outstanding = code >= Home;
+    switch (code) {
+    case Organisation:
+    case Home: return {};
+    // The actions workspace also serves the editors of every kind of record an action may belong to.
+    case Actions:
+    case OutActions: return {Actions, Locations, Personnel, Equipment, RiskAssessments, DSEAssessments, EquipmentTests,
+                             AccidentReports, FirstAidReports, DiseaseReports};
+    case OutRA: return {RiskAssessments};
+    case OutDSE: return {DSEAssessments};
+    case OutEqpt: return {Equipment};
+    case OutSkills: return {Personnel};
+    default: return {code};
+    }
+}
+
+bool isSortable(const QString &name)
+{
+    static const QStringList sortable = {
+        "pFIBDataSetOutActions", "pFIBDataSetOutDSE", "pFIBDataSetOutRA", "pFIBDataSetOutEqpt", "pFIBDataSetOutPer",
+        "pFIBDataSetAction",     "pFIBDataSetRA",     "pFIBDataSetDSEAss", "pFIBDataSetEqpt",   "pFIBDataSetEqptTest",
+        "pFIBDataSetAR",         "pFIBDataSetFA",     "pFIBDataSetCOD",    "pFIBDataSetDepartment",
+        "pFIBDataSetLocation",   "pFIBDataSetPerson"};
+    return sortable.contains(name);
+}
+
+} // namespace WorkspaceDefs
