@@ -112,9 +112,9 @@ private slots:
     void actionListStatement()
     {
         const QString base = "SELECT ACTION_NBR FROM ACTION_LIST WHERE FA_NBR = :FA_NBR ";
-        QCOMPARE(RecordRules::actionListStatement(base, 0), base + "\n ORDER BY ACTION_NBR DESC");
+        QCOMPARE(RecordRules::actionListStatement(base, 0), base + "\n ORDER BY ACTION_NBR DESC;");
         QCOMPARE(RecordRules::actionListStatement(base, 1),
-                 base + "\nand STATUS <> 'Complete'\n ORDER BY ACTION_NBR DESC");
+                 base + "\nand STATUS <> 'Complete'\n ORDER BY ACTION_NBR DESC;");
         const QStringList items = RecordRules::actionFilterItems();
         QCOMPARE(items, (QStringList{"All", "Outstanding", "Complete", "Not Started", "In Progress", "On Hold"}));
         for (int i = 2; i < items.size(); ++i)

@@ -75,8 +75,8 @@ QString actionListStatement(const QString &baseStatement, int item)
     const QString condition = actionFilterLine(item);
     if (!condition.isEmpty())
         lines << condition;
-    // The statement ends here: the client takes no terminator after it.
-    lines << QStringLiteral(" ORDER BY ACTION_NBR DESC");
+    // The closing line carries the terminator; the server accepts it.
+    lines << QStringLiteral(" ORDER BY ACTION_NBR DESC;");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,0 +1,542 @@
+// The common editor and the action editor on a real database, driven offscreen; every
+// question is answered through the message service.
+#include "../controls/DmFixture.h"
+#include "TestEditor.h"
+#include "ui/controls/DBChoiceControls.h"
+#include "ui/controls/DBDateTime.h"
+#include "ui/controls/DBTextControls.h"
+#include "ui/editors/TFrmAction.h"
+#include "ui/widgets/DatasetGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using Messages::Answer;
+
+class TstEditors : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DmFixture> db;
+    QString ann, bob, cy;
+    TDMod &dm() { return *db->dm; }
+
+    // Runs check on the next modal window (an editor an editor opened), then leaves the loop.
+    template <typename F> void onNextModal(F check)
+    {
+        QTimer::singleShot(0, this, [check] {
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            check(w);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db = std::make_unique<DmFixture>();
+        const QDate today = QDate::currentDate();
+        ann = db->addPerson("Ann", "Lee",
+                            {{"STREET", "1 High St"}, {"POSTAL_TOWN", "Leeds"}, {"POSTAL_CODE", "LS1 1AA"},
+                             {"TEL_NBR", "0113 1"}, {"GENDER", "Female"}, {"APPOINTMENT", "Fitter"},
+                             {"EMP_NBR", "E1"}, {"DOB", today.addYears(-30)}});
+        bob = db->addPerson("Bob", "Lyle", {{"DOB", today.addYears(-40).addDays(1)}, {"STREET", ""}, {"APPOINTMENT", "Clerk"}});
+        cy = db->addPerson("Cy", "Moss", {});
+        db->exec("INSERT INTO ACTION_CATEGORY (ACTION_CATEGORY) VALUES ('Safety')");
+        db->exec("INSERT INTO LOCATION (LOCATION_NAME) VALUES ('Depot')");
+        db->exec("INSERT INTO LOCATION (LOCATION_NAME) VALUES ('Yard')");
+        const char *statuses[] = {"Not Started", "In Progress", "Complete", "On Hold", "Complete"};
+        for (const char *s : statuses)
+            db->exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, STATUS, "
+                     "PRIORITY, ASSOCIATED_RECORD_TYPE, LOCATION_NAME) VALUES ('Safety', 'Depot task', 'Do it', :O, :S, "
+                     "'Low', 'LOC', 'Depot')",
+                     {{"O", ann}, {"S", QString::fromLatin1(s)}});
+        db->exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, STATUS, "
+                 "PRIORITY, ASSOCIATED_RECORD_TYPE, LOCATION_NAME) VALUES ('Safety', 'Yard task', 'Do it', :O, "
+                 "'Complete', 'Low', 'LOC', 'Yard')",
+                 {{"O", ann}});
+        registerRecordEditors();
+    }
+    void init()
+    {
+        Messages::clearLog();
+        Messages::resetScript();
+        dm().closeAllDataSets();
+        dm().OpenWorkspaceDataSets(3); // locations: Department, Location, LocRAView, Action, ActionCat, Person
+        dm().pFIBDataSetHaz->open();
+        dm().pFIBDataSetPermit->open();
+    }
+    void cleanup()
+    {
+        dm().closeAllDataSets();
+        QCOMPARE(EditorRegistry::openWindows(EditorRegistry::Action), 0);
+    }
+    void cleanupTestCase() { db.reset(); }
+
+    // OK, Cancel and each answer of the save prompt, over one and over two datasets.
+    void closing_data()
+    {
+        QTest::addColumn<int>("datasets");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer"); // the save prompt's answer, -1: no prompt expected
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<bool>("saved");
+        for (int n : {1, 2}) {
+            const QByteArray tag = n == 1 ? "one dataset, " : "two datasets, ";
+            QTest::newRow(tag + "OK") << n << "ok" << -1 << false << true;
+            QTest::newRow(tag + "Cancel") << n << "cancel" << -1 << false << false;
+            QTest::newRow(tag + "close, Yes") << n << "close" << int(Answer::Yes) << false << true;
+            QTest::newRow(tag + "close, No") << n << "close" << int(Answer::No) << false << false;
+            QTest::newRow(tag + "close, Cancel") << n << "close" << int(Answer::Cancel) << true << false;
+            QTest::newRow(tag + "File Close, Yes") << n << "menu" << int(Answer::Yes) << false << true;
+        }
+    }
+    void closing()
+    {
+        QFETCH(int, datasets);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        QFETCH(bool, saved);
+        Dataset *haz = dm().pFIBDataSetHaz, *permit = dm().pFIBDataSetPermit;
+        QList<Dataset *> order{haz};
+        if (datasets == 2)
+            order << permit;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').replace(',', '_');
+        TestEditor e(dm(), haz, order);
+        e.show();
+        haz->insert();
+        haz->setValue("HAZARD_DESCRIPTION", "H " + tag);
+        permit->insert();
+        permit->setValue("PERMIT_DESCRIPTION", "P " + tag);
+        if (answer >= 0)
+            Messages::answerNext(Answer(answer));
+        if (how == "ok")
+            e.okButton()->click();
+        else if (how == "cancel")
+            e.cancelButton()->click();
+        else if (how == "close")
+            e.close();
+        else
+            e.closeAction()->trigger();
+
+        QCOMPARE(Messages::texts(), answer >= 0 ? QStringList{"Do you want to Save changes?"} : QStringList{});
+        QCOMPARE(e.isVisible(), stays);
+        if (!stays)
+            QCOMPARE(e.result(), how == "ok" ? EditorRegistry::kModalOk : EditorRegistry::kModalCancel);
+        QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = '" + ("H " + tag) + "'"), saved ? 1 : 0);
+        // The second dataset is saved or discarded only when it is one of the editor's.
+        QCOMPARE(db->count("PERMIT", "PERMIT_DESCRIPTION = '" + ("P " + tag) + "'"), saved && datasets == 2 ? 1 : 0);
+        QCOMPARE(permit->isEditing(), stays || datasets == 1);
+        if (stays) {
+            QCOMPARE(haz->state(), Dataset::State::Insert);
+            QCOMPARE(haz->value("HAZARD_DESCRIPTION").toString(), "H " + tag);
+        }
+        haz->cancel();
+        permit->cancel();
+    }
+
+    void closingUnchangedAsksNothing()
+    {
+        TestEditor e(dm(), dm().pFIBDataSetHaz, {dm().pFIBDataSetHaz, dm().pFIBDataSetPermit});
+        e.show();
+        e.close();
+        QVERIFY(!e.isVisible());
+        QVERIFY(Messages::texts().isEmpty());
+    }
+
+    void failedSaveKeepsTheWindowOpen()
+    {
+        Dataset *haz = dm().pFIBDataSetHaz, *permit = dm().pFIBDataSetPermit;
+        TestEditor e(dm(), haz, {haz, permit});
+        e.show();
+        haz->insert();
+        haz->setValue("HAZARD_DESCRIPTION", "Dust");
+        permit->insert(); // a permit needs its description
+        QVERIFY(!e.saveAndClose());
+        QVERIFY(e.isVisible());
+        QCOMPARE(Messages::texts(), QStringList{"Field 'Permit' must have a value"});
+        QCOMPARE(haz->state(), Dataset::State::Browse); // saved in order before the failure
+        QCOMPARE(permit->state(), Dataset::State::Insert);
+
+        // The prompt's Yes fails the same way and keeps the window.
+        Messages::answerNext(Answer::Yes);
+        e.close();
+        QVERIFY(e.isVisible());
+        e.cancelButton()->click();
+        QVERIFY(!e.isVisible());
+        QVERIFY(!permit->isEditing());
+        db->exec("DELETE FROM HAZARD WHERE HAZARD_DESCRIPTION = 'Dust'");
+    }
+
+    void recordCommands()
+    {
+        Dataset *loc = dm().pFIBDataSetLocation;
+        TestEditor e(dm(), loc, {loc});
+        auto enabled = [&] {
+            return QList<bool>{e.newAction()->isEnabled(), e.editAction()->isEnabled(), e.saveAction()->isEnabled(),
+                               e.deleteAction()->isEnabled()};
+        };
+        QCOMPARE(enabled(), (QList<bool>{true, true, false, true}));
+        loc->edit();
+        QCOMPARE(enabled(), (QList<bool>{true, false, true, true}));
+        e.saveAction()->trigger();
+        QCOMPARE(loc->state(), Dataset::State::Browse);
+        e.newAction()->trigger();
+        QCOMPARE(loc->state(), Dataset::State::Insert);
+        QCOMPARE(enabled(), (QList<bool>{true, false, true, true}));
+        loc->cancel();
+        loc->close();
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, false}));
+
+        // An empty list: nothing to delete.
+        db->exec("DELETE FROM PEOPLE_AT_RISK");
+        dm().pFIBDataSetPAR->open();
+        TestEditor empty(dm(), dm().pFIBDataSetPAR, {dm().pFIBDataSetPAR});
+        QCOMPARE(QList<bool>({empty.newAction()->isEnabled(), empty.deleteAction()->isEnabled()}),
+                 (QList<bool>{true, false}));
+
+        // A list that cannot be changed offers no record command.
+        dm().pFIBDataSetOutActions->open();
+        TestEditor view(dm(), dm().pFIBDataSetOutActions, {dm().pFIBDataSetOutActions});
+        QCOMPARE(QList<bool>({view.newAction()->isEnabled(), view.editAction()->isEnabled(),
+                              view.deleteAction()->isEnabled()}),
+                 (QList<bool>{false, false, false}));
+    }
+
+    void deleteAsksTheRecordRules()
+    {
+        db->exec("INSERT INTO LOCATION (LOCATION_NAME) VALUES ('Shed')");
+        dm().pFIBDataSetLocation->requery();
+        QVERIFY(dm().pFIBDataSetLocation->locate("LOCATION_NAME", "Shed"));
+        TestEditor e(dm(), dm().pFIBDataSetLocation, {dm().pFIBDataSetLocation});
+        Messages::answerNext(Answer::No);
+        e.deleteAction()->trigger();
+        QCOMPARE(Messages::texts(), QStringList{"Are you sure you want to delete Shed ?"});
+        QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Shed'"), 1);
+        Messages::answerNext(Answer::Yes);
+        e.deleteAction()->trigger();
+        QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Shed'"), 0);
+    }
+
+    void dateChecks_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("resultDays");
+        const QString future = "Date is in the future!  is this correct?";
+        const QString futureAR = "Date is in the future! is this correct?";
+        const QString past = "Date is earlier than today, is this correct?";
+        QTest::newRow("future: today") << "future" << 0 << -1 << QString() << 0;
+        QTest::newRow("future: tomorrow, Yes") << "future" << 1 << int(Answer::Yes) << future << 1;
+        QTest::newRow("future: tomorrow, No") << "future" << 1 << int(Answer::No) << future << 0;
+        QTest::newRow("future, accident wording") << "futureAR" << 1 << int(Answer::No) << futureAR << 0;
+        QTest::newRow("future: yesterday") << "future" << -1 << -1 << QString() << -1;
+        QTest::newRow("past: today") << "past" << 0 << -1 << QString() << 0;
+        QTest::newRow("past: yesterday, No") << "past" << -1 << int(Answer::No) << past << 0;
+        QTest::newRow("past: yesterday, Yes") << "past" << -1 << int(Answer::Yes) << past << -1;
+        QTest::newRow("past: tomorrow") << "past" << 1 << -1 << QString() << 1;
+    }
+    void dateChecks()
+    {
+        QFETCH(QString, check);
+        QFETCH(int, days);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, resultDays);
+        Dataset *action = dm().pFIBDataSetAction;
+        TestEditor e(dm(), action, {action});
+        auto *date = new DBDateEdit(&e);
+        date->bind(action, "COMPLETE_BY_DATE");
+        if (check == "past")
+            e.addPastCheck(date);
+        else
+            e.addFutureCheck(date, check == "futureAR");
+        if (answer >= 0)
+            Messages::answerNext(Answer(answer));
+        const QDate today = QDate::currentDate();
+        date->chooseDate(today.addDays(days));
+        QCOMPARE(Messages::texts(), question.isEmpty() ? QStringList{} : QStringList{question});
+        if (!question.isEmpty())
+            QCOMPARE(Messages::log().first().kind, Messages::Kind::Information);
+        QCOMPARE(action->value("COMPLETE_BY_DATE").toDate(), today.addDays(resultDays));
+        QCOMPARE(date->chosenDate(), today.addDays(resultDays));
+        action->cancel();
+    }
+
+    void personDetailsAreCopied()
+    {
+        dm().pFIBDataSetFA->open();
+        Dataset *fa = dm().pFIBDataSetFA;
+        TestEditor e(dm(), fa, {fa});
+        fa->insert();
+        e.copyPersonDetails("ann", fa, false);
+        QCOMPARE(fa->value("PERSON_ADDR").toString(), QString("1 High St, Leeds, LS1 1AA"));
+        QCOMPARE(fa->value("AGE").toString(), QString("30")); // birthday today counts
+        QCOMPARE(fa->value("TEL_NBR").toString(), QString("0113 1"));
+        QCOMPARE(fa->value("GENDER").toString(), QString("Female"));
+        QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Fitter"));
+        QCOMPARE(fa->value("EMP_NBR").toString(), QString("E1"));
+
+        e.copyPersonDetails("Zed", fa, false); // nobody: the details stay
+        QCOMPARE(fa->value("AGE").toString(), QString("30"));
+        QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Fitter"));
+
+        e.copyPersonDetails("b", fa, false);
+        QCOMPARE(fa->value("AGE").toString(), QString("39")); // birthday tomorrow does not
+        QCOMPARE(fa->value("PERSON_ADDR").toString(), QString()); // an empty street is no part
+        QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Clerk"));
+
+        e.copyPersonDetails("cy", fa, false);
+        QVERIFY(fa->value("AGE").isNull()); // no date of birth, no age
+        fa->cancel();
+
+        // The case-of-disease variant copies the date of birth, gender and job title only.
+        dm().pFIBDataSetCOD->open();
+        Dataset *cod = dm().pFIBDataSetCOD;
+        cod->insert();
+        e.copyPersonDetails("ANN", cod, true);
+        QCOMPARE(cod->value("DOB").toDate(), QDate::currentDate().addYears(-30));
+        QCOMPARE(cod->value("GENDER").toString(), QString("Female"));
+        QCOMPARE(cod->value("JOB_TITLE").toString(), QString("Fitter"));
+        cod->cancel();
+        QVERIFY(Messages::texts().isEmpty());
+    }
+
+    void authorDetailsAreCopied()
+    {
+        dm().pFIBDataSetCOD->open();
+        Dataset *cod = dm().pFIBDataSetCOD;
+        TestEditor e(dm(), cod, {cod});
+        cod->insert();
+        e.copyAuthorDetails(ann, cod);
+        QCOMPARE(cod->value("AUTHOR_NAME").toString(), ann);
+        QCOMPARE(cod->value("AUTHOR_JOB_TITLE").toString(), QString("Fitter"));
+        QCOMPARE(cod->value("AUTHOR_TEL_NBR").toString(), QString("0113 1"));
+        cod->cancel();
+    }
+
+    void actionListFilterAndPrint()
+    {
+        Dataset *loc = dm().pFIBDataSetLocation;
+        QVERIFY(loc->locate("LOCATION_NAME", "Depot"));
+        std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
+        e->show();
+        Dataset *list = e->actionList();
+        e->refreshActions();
+        QCOMPARE(list->rowCount(), 5);
+        const int counts[] = {5, 3, 2, 1, 1, 1};
+        for (int item = 0; item < 6; ++item) {
+            e->actionFilter()->clickItem(item);
+            QCOMPARE(list->rowCount(), counts[item]);
+        }
+        e->actionFilter()->clickItem(2);
+        QCOMPARE(list->selectSql().split('\n'),
+                 (QStringList{"SELECT ACTION_NBR, ACTION_CATEGORY, ACTION_DESCRIPTION, PRIORITY, COMPLETE_BY_DATE, "
+                              "OWNER_NAME, STATUS, LOCATION_NAME FROM ACTION_LIST WHERE LOCATION_NAME = :LOCATION_NAME ",
+                              "and STATUS = 'Complete'", " ORDER BY ACTION_NBR DESC;"}));
+        // Newest first.
+        QVERIFY(list->valueAt(0, list->fieldIndex("ACTION_NBR")).toInt() >
+                list->valueAt(1, list->fieldIndex("ACTION_NBR")).toInt());
+
+        QStringList runs;
+        EditorRegistry::setReportRunner([&](const QString &r, const QString &d) {
+            runs << r + "/" + d + "/" + e->actionFilter()->title() + QString::number(list->rowCount());
+        });
+        e->print();
+        QCOMPARE(e->actionFilter()->itemIndex(), 0);
+        QCOMPARE(runs, QStringList{"ppReportLoc/Printer/Filter by5"});
+        e->actionFilter()->clickItem(1);
+        e->preview();
+        QCOMPARE(runs.last(), QString("ppReportLoc/Screen/Filter by5"));
+        EditorRegistry::setReportRunner({});
+
+        // Bringing the Actions tab to the front re-reads the list.
+        db->exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, STATUS, "
+                 "ASSOCIATED_RECORD_TYPE, LOCATION_NAME) VALUES ('Safety', 'Late', 'x', :O, 'On Hold', 'LOC', 'Depot')",
+                 {{"O", ann}});
+        e->tabs()->setCurrentIndex(1);
+        e->tabs()->setCurrentIndex(0);
+        QCOMPARE(list->rowCount(), 6);
+        db->exec("DELETE FROM ACTION_LIST WHERE ACTION_DESCRIPTION = 'Late'");
+    }
+
+    void createActionPresetsTheRecord()
+    {
+        Dataset *loc = dm().pFIBDataSetLocation;
+        QVERIFY(loc->locate("LOCATION_NAME", "Yard"));
+        std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
+        e->show();
+        e->actionFilter()->clickItem(3); // "Not Started": the Yard has none yet
+        QCOMPARE(e->actionList()->rowCount(), 0);
+        loc->edit(); // a pending change is saved first
+        loc->setValue("TEL_NBR", "0200");
+        QVERIFY(e->createActionAction()->isEnabled());
+
+        QStringList seen;
+        onNextModal([&](QWidget *w) {
+            auto *a = qobject_cast<TFrmAction *>(w);
+            QVERIFY(a);
+            Dataset *action = dm().pFIBDataSetAction;
+            QCOMPARE(action->state(), Dataset::State::Insert);
+            seen << action->value("STATUS").toString() << action->value("PRIORITY").toString()
+                 << action->value("ASSOCIATED_RECORD_TYPE").toString() << action->value("LOCATION_NAME").toString()
+                 << action->value("ACTION_DESCRIPTION").toString() << a->recordIdentifier()->text();
+            QVERIFY(EditorRegistry::actionEditorOpen());
+            QVERIFY(!a->openRecordButton()->isEnabled()); // a location editor is open below
+            action->setValue("ACTION_CATEGORY", "Safety");
+            action->setValue("ACTION_TO_BE_TAKEN", "Sweep");
+            action->setValue("OWNER_NAME", ann);
+            a->okButton()->click();
+        });
+        e->createAction();
+        QCOMPARE(seen, (QStringList{"Not Started", "High", "LOC", "Yard", "LOC: Yard", "Yard"}));
+        QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Yard' AND TEL_NBR = '0200'"), 1);
+        QCOMPARE(db->count("ACTION_LIST", "LOCATION_NAME = 'Yard' AND ACTION_DESCRIPTION = 'LOC: Yard' AND STATUS = "
+                                          "'Not Started' AND PRIORITY = 'High' AND ASSOCIATED_RECORD_TYPE = 'LOC'"),
+                 1);
+        QCOMPARE(e->actionList()->rowCount(), 1); // refreshed with the filter in force
+        QVERIFY(!EditorRegistry::actionEditorOpen());
+
+        // Opening it from the list: the action editor on that action.
+        QString opened;
+        onNextModal([&](QWidget *w) {
+            opened = dm().pFIBDataSetAction->value("ACTION_DESCRIPTION").toString();
+            qobject_cast<TFrmAction *>(w)->cancelButton()->click();
+        });
+        e->openActionFromList();
+        QCOMPARE(opened, QString("LOC: Yard"));
+        db->exec("DELETE FROM ACTION_LIST WHERE ACTION_DESCRIPTION = 'LOC: Yard'");
+    }
+
+    void createActionDisabledWhileAnActionEditorIsOpen()
+    {
+        std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
+        e->show();
+        {
+            TFrmAction action(dm());
+            action.show();
+            QVERIFY(e->createActionAction()->isEnabled()); // follows state changes only
+            dm().pFIBDataSetLocation->edit();
+            QVERIFY(!e->createActionAction()->isEnabled());
+            action.close();
+        } // the open-editor state is cleared when the window is destroyed
+        dm().pFIBDataSetLocation->cancel();
+        QVERIFY(e->createActionAction()->isEnabled());
+    }
+
+    // The action editor's identifier text and "..." by associated-record type.
+    void actionEditorIdentifier_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariantMap>("keys");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("AR") << "AR" << QVariantMap{{"ACCIDENT_NBR", 31}} << "31" << true;
+        QTest::newRow("RAH") << "RAH" << QVariantMap{{"RA_HAZ_RA_NBR", 12}, {"RA_HAZ_HAZ_DESCRIPTION", "Noise"}}
+                             << "12 Noise" << true;
+        QTest::newRow("PER") << "PER" << QVariantMap{{"PERSON_FULL_NAME", "Ann Lee"}} << "Ann Lee" << true;
+        QTest::newRow("EQP") << "EQP" << QVariantMap{{"EQUIPMENT_ID", "PC-01"}} << "PC-01" << true;
+        QTest::newRow("ET") << "ET" << QVariantMap{{"EQUIPMENT_TEST_NBR", 9}} << "9" << true;
+        QTest::newRow("empty type") << "" << QVariantMap{{"ACCIDENT_NBR", 31}} << "" << false;
+        QTest::newRow("unknown type") << "ZZ" << QVariantMap{} << "" << true;
+    }
+    void actionEditorIdentifier()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariantMap, keys);
+        QFETCH(QString, identifier);
+        QFETCH(bool, button);
+        Dataset *action = dm().pFIBDataSetAction;
+        action->insert();
+        action->setValue("ASSOCIATED_RECORD_TYPE", type);
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            action->setValue(it.key(), it.value());
+        TFrmAction a(dm());
+        a.show();
+        QCOMPARE(action->value("STATUS").toString(), QString("Not Started"));
+        QCOMPARE(action->value("PRIORITY").toString(), QString("High"));
+        QCOMPARE(a.recordIdentifier()->text(), identifier);
+        QCOMPARE(a.openRecordButton()->isEnabled(), button);
+        QCOMPARE(a.windowTitle(), QString("Action"));
+        a.cancelButton()->click();
+        QVERIFY(!action->isEditing());
+    }
+
+    void browsedActionKeepsItsValues()
+    {
+        Dataset *action = dm().pFIBDataSetAction;
+        QVERIFY(action->locate("STATUS", "On Hold"));
+        TFrmAction a(dm());
+        a.show();
+        QCOMPARE(action->state(), Dataset::State::Browse);
+        QCOMPARE(action->value("STATUS").toString(), QString("On Hold"));
+        QCOMPARE(a.recordIdentifier()->text(), QString("Depot"));
+        a.close();
+        QVERIFY(Messages::texts().isEmpty());
+    }
+
+    void completionDateAsksThePastCheck()
+    {
+        Dataset *action = dm().pFIBDataSetAction;
+        QVERIFY(action->locate("STATUS", "On Hold"));
+        TFrmAction a(dm());
+        a.show();
+        Messages::answerNext(Answer::No);
+        a.completeByDate()->chooseDate(QDate::currentDate().addDays(-1));
+        QCOMPARE(Messages::texts(), QStringList{"Date is earlier than today, is this correct?"});
+        QCOMPARE(action->value("COMPLETE_BY_DATE").toDate(), QDate::currentDate());
+        a.cancelButton()->click();
+    }
+
+    void openAssociatedRecord()
+    {
+        QString located;
+        QVariantMap options;
+        EditorRegistry::setOpener(EditorRegistry::Location, [&](TDMod &m, QWidget *, const QVariantMap &o) {
+            located = m.pFIBDataSetLocation->value("LOCATION_NAME").toString();
+            options = o;
+            return EditorRegistry::kModalOk;
+        });
+        Dataset *action = dm().pFIBDataSetAction;
+        dm().pFIBDataSetLocation->close(); // the actions workspace has not opened it
+        QVERIFY(action->locate("ACTION_DESCRIPTION", "Yard task"));
+        TFrmAction a(dm());
+        a.show();
+        QVERIFY(a.openRecordButton()->isEnabled());
+        a.openRecordButton()->click();
+        QCOMPARE(located, QString("Yard"));
+
+        // A record that is gone opens nothing rather than the wrong record.
+        located.clear();
+        action->edit();
+        action->setValue("LOCATION_NAME", "Nowhere");
+        a.openRecordButton()->click();
+        QVERIFY(located.isEmpty());
+        QCOMPARE(Messages::texts(), QStringList{"The record this action belongs to no longer exists."});
+        QCOMPARE(action->state(), Dataset::State::Edit); // the action keeps its pending change
+        a.cancelButton()->click();
+        EditorRegistry::setOpener(EditorRegistry::Location, {});
+    }
+
+    void requiredActionFieldsRefuseTheSave()
+    {
+        Dataset *action = dm().pFIBDataSetAction;
+        action->insert();
+        TFrmAction a(dm());
+        a.show();
+        a.okButton()->click();
+        QVERIFY(a.isVisible());
+        QCOMPARE(Messages::texts(), QStringList{"Field 'Category' must have a value"});
+        a.cancelButton()->click();
+        QVERIFY(!a.isVisible());
+    }
+};
+
+QTEST_MAIN(TstEditors)
+#include "tst_editors.moc"
