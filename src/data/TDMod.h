@@ -71,6 +71,8 @@ public:
 private:
     // A database that failed while being opened is closed without entering the recent list.
     bool m_closingFailedOpen = false;
+    // The path of the database that is open now, as it was chosen.
+    QString m_openPath;
 
 public:
     // --------------------------------------------------------------------------------------

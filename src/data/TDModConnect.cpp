@@ -73,15 +73,18 @@ void TDMod::ConnectDatabase(const QString &path)
     connectionSettings.clientLibrary = clientLibraryFor(connectionMode);
     const ConnectionSettings s = connectionSettings;
 
-    // The service manager proves the server answers to these credentials; in local mode it is
-    // the embedded engine's own.
+    // The service manager proves the server answers to these credentials. Local mode has no
+    // server: the engine runs inside this program, and attaching its service manager would
+    // lock the security database of a Firebird server on the same machine.
     pFIBServerProperties.detach();
-    try {
-        pFIBServerProperties.attach(serviceHost(s), s.userName, s.password);
-    } catch (const fb::Error &e) {
-        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
-        Messages::error(QStringLiteral("Could not connect to the Database Server"));
-        throw Abort{};
+    if (connectionMode == ConnectionMode::Server) {
+        try {
+            pFIBServerProperties.attach(serviceHost(s), s.userName, s.password);
+        } catch (const fb::Error &e) {
+            pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
+            Messages::error(QStringLiteral("Could not connect to the Database Server"));
+            throw Abort{};
+        }
     }
 
     closeAllDataSets();
@@ -92,6 +95,7 @@ void TDMod::ConnectDatabase(const QString &path)
     try {
         pFIBDatabase.attach(s.connectionString(), fb::ConnectParams{s.userName, s.password, s.role});
         pFIBDatabaseAfterConnect();
+        m_openPath = s.databasePath;
         opened = true;
     } catch (const fb::Error &e) {
         pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
@@ -148,10 +152,13 @@ void TDMod::pFIBDatabaseAfterConnect()
     }
 }
 
+// The database being closed goes first in the recent list. (The settings already hold the
+// next database's path at this moment; adding that one instead would lose the database just
+// closed from the list and list one that may yet fail to open.)
 void TDMod::pFIBDatabaseBeforeDisconnect()
 {
-    if (m_closingFailedOpen || !recentDatabases || connectionSettings.databasePath.isEmpty())
+    if (m_closingFailedOpen || !recentDatabases || m_openPath.isEmpty())
         return;
-    recentDatabases->add(connectionSettings.databasePath);
+    recentDatabases->add(m_openPath);
     emit recentDatabasesChanged();
 }

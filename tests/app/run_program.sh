@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real program on a demonstration database and checks that it opens the database
+# and shows the home page, then closes it the way a desktop logout does (SIGTERM).
+#   display: on a virtual X display (Xvfb); the window must be mapped with the product title.
+#   nonroot: as an ordinary account, offscreen. Only meaningful when the tests run as root.
+set -euo pipefail
+mode=${1:?display or nonroot}
+bin=${CRV_BIN_DIR:?}
+work=$(mktemp -d "${CRV_TEST_TMP:-/tmp}/program.XXXXXX")
+chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+run_as=()
+if [ "$mode" = nonroot ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "already an ordinary account: the other program test covers it"; exit 77
+  fi
+  command -v runuser >/dev/null || { echo "runuser missing"; exit 77; }
+  run_as=(runuser -u nobody --)
+fi
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+db="$work/Demo&Test.fdb"
+state="$work/state"
+"$bin/crvadmin" create "$db" --demo --remember >/dev/null
+if [ "$mode" = nonroot ]; then
+  chown -R nobody "$work"
+fi
+
+check_state() {
+  grep -qx "connected=1" "$state" && grep -qx "workspace=20" "$state" && grep -qx "panel=TFrameHome" "$state" \
+    && grep -qx "panelVisible=1" "$state" && grep -qx "title=Corvane 2008" "$state"
+}
+
+run() {
+  "${run_as[@]}" env HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" CRV_TEST_STATE_FILE="$state" "$@" &
+  pid=$!
+  # The splash stays for 15 seconds before the database is opened.
+  for _ in $(seq 1 120); do
+    [ -f "$state" ] && check_state && break
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended early"; wait "$pid" || true; exit 1; }
+    sleep 0.5
+  done
+  check_state || { echo "home page not shown:"; cat "$state" 2>/dev/null || true; kill "$pid"; exit 1; }
+  if [ "$mode" = display ]; then
+    xwininfo -root -tree | grep -q '"Corvane 2008"' || { echo "no window titled Corvane 2008"; kill "$pid"; exit 1; }
+  fi
+  kill -TERM "$pid"
+  wait "$pid"
+}
+
+if [ "$mode" = display ]; then
+  command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "xvfb or x11-utils missing"; exit 77; }
+  export -f run check_state
+  export state mode
+  unset QT_QPA_PLATFORM
+  xvfb-run -a bash -c "$(declare -p run_as); run '$bin/CRV2008R1'"
+else
+  QT_QPA_PLATFORM=offscreen run "$bin/CRV2008R1"
+fi
+
+# The orderly shutdown put the open database first in the recent list.
+grep -q "^MRU1=$db\$" "$XDG_CONFIG_HOME/Velmora/CRV.conf" || { echo "recent list:"; cat "$XDG_CONFIG_HOME/Velmora/CRV.conf"; exit 1; }
+echo "ok: $mode"
