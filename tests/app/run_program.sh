@@ -5,6 +5,11 @@
 #   nonroot: as an ordinary account, offscreen. Only meaningful when the tests run as root.
 set -euo pipefail
 mode=${1:?display or nonroot}
+if [ "$mode" = display ] && [ -z "${CRV_INSIDE_XVFB:-}" ]; then
+  command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "xvfb or x11-utils missing"; exit 77; }
+  unset QT_QPA_PLATFORM
+  CRV_INSIDE_XVFB=1 exec xvfb-run -a "$0" display
+fi
 bin=${CRV_BIN_DIR:?}
 work=$(mktemp -d "${CRV_TEST_TMP:-/tmp}/program.XXXXXX")
 chmod 755 "$work"
@@ -14,8 +19,9 @@ if [ "$mode" = nonroot ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "already an ordinary account: the other program test covers it"; exit 77
   fi
-  command -v runuser >/dev/null || { echo "runuser missing"; exit 77; }
-  run_as=(runuser -u nobody --)
+  command -v setpriv >/dev/null || { echo "setpriv missing"; exit 77; }
+  # setpriv runs the program itself (no session in between), so the signal reaches it.
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
@@ -49,11 +55,7 @@ run() {
 }
 
 if [ "$mode" = display ]; then
-  command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || { echo "xvfb or x11-utils missing"; exit 77; }
-  export -f run check_state
-  export state mode
-  unset QT_QPA_PLATFORM
-  xvfb-run -a bash -c "$(declare -p run_as); run '$bin/CRV2008R1'"
+  run "$bin/CRV2008R1"
 else
   QT_QPA_PLATFORM=offscreen run "$bin/CRV2008R1"
 fi
