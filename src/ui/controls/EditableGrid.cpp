@@ -19,7 +19,13 @@ QVariant EditableDatasetModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::EditRole && dataset()) {
         const int field = fieldOfColumn(index.column());
-        return field < 0 ? QVariant() : dataset()->valueAt(index.row(), field);
+        if (field < 0)
+            return QVariant();
+        const QVariant v = dataset()->valueAt(index.row(), field);
+        // An empty text cell still edits as text (the editor is chosen by the value's type).
+        if (v.isNull() && dataset()->fields().at(field).isText())
+            return QString();
+        return v;
     }
     return DatasetTableModel::data(index, role);
 }
@@ -80,6 +86,16 @@ void EditableGrid::editCurrentRow()
     const QModelIndex i = m_model->index(ds->currentRow(), 0);
     setCurrentIndex(i);
     edit(i);
+}
+
+void EditableGrid::finishEditing(bool keep)
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor || !isEditingCell())
+        return;
+    if (keep)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void EditableGrid::followDataset(int row)

@@ -31,6 +31,9 @@ public:
 
     // Puts the cursor into the first column of the current row, ready for typing.
     void editCurrentRow();
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+    // Ends typing in a cell: keep stores the text in the dataset, otherwise it is dropped.
+    void finishEditing(bool keep);
 
 private:
     void followDataset(int row);

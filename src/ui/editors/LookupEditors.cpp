@@ -63,13 +63,21 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
     m_grid->setDataset(mainDataset());
     body()->addWidget(m_grid, 1);
 
-    // A new row is typed at once.
+    // A new row is typed at once, once the dataset has made it current.
     connect(mainDataset(), &Dataset::stateChanged, this, [this] {
         if (mainDataset()->state() == Dataset::State::Insert)
-            m_grid->editCurrentRow();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (mainDataset()->state() == Dataset::State::Insert)
+                        m_grid->editCurrentRow();
+                },
+                Qt::QueuedConnection);
     });
     resize(480, 420);
 }
+
+void TFrmLookupList::finishPendingInput(bool keep) { m_grid->finishEditing(keep); }
 
 void TFrmLookupList::search(const QString &text)
 {

@@ -34,6 +34,7 @@ public:
 
 protected:
     QString reportName() const override { return m_def.report; }
+    void finishPendingInput(bool keep) override;
 
 private:
     LookupListDef m_def;

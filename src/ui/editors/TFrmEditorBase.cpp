@@ -449,6 +449,7 @@ bool TFrmEditorBase::anyEditing() const
 
 bool TFrmEditorBase::saveAll()
 {
+    finishPendingInput(true);
     return runCommand([this] {
         for (Dataset *ds : m_saveOrder)
             if (ds && ds->isEditing())
@@ -458,6 +459,7 @@ bool TFrmEditorBase::saveAll()
 
 void TFrmEditorBase::discardAll()
 {
+    finishPendingInput(false);
     runCommand([this] {
         for (Dataset *ds : m_saveOrder)
             if (ds && ds->isEditing())
@@ -488,6 +490,7 @@ void TFrmEditorBase::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    finishPendingInput(true);
     if (anyEditing()) {
         switch (Messages::askYesNoCancel(QStringLiteral("Do you want to Save changes?"))) {
         case Messages::Answer::Yes:

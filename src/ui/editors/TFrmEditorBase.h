@@ -130,6 +130,9 @@ protected:
     virtual QList<Dataset *> saveBeforeCreateAction() const { return {m_main}; }
     // Runs when the main dataset changes its editing state, and once when the window is shown.
     virtual void mainStateChanged() {}
+    // Text still being typed in a control that writes on leaving (a grid cell): kept or dropped
+    // before the datasets are saved, discarded or asked about.
+    virtual void finishPendingInput(bool /*keep*/) {}
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
