@@ -10,6 +10,8 @@ namespace {
 
 const char *const kHelp =
     "Usage: crvadmin create PATH [--demo] [--remember]\n"
+    "       crvadmin report NAME --db PATH --out FILE.pdf [--filter \"FIELD = 'value'\"]\n"
+    "                            [--record KEY]\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -30,9 +32,26 @@ const char *const kHelp =
     "  --remember    Put PATH first in your recent-databases list, so that the\n"
     "                program opens it at its next start in local mode.\n"
     "\n"
+    "  report NAME   Print the report NAME (ppReportActList, ppReportOrg, ...) of the\n"
+    "                database PATH to a PDF file, without a window, and say how many\n"
+    "                pages it has. A list report prints every row of its list, in\n"
+    "                the list's order; a record report prints one record. PATH is\n"
+    "                opened through the embedded engine, so no server may hold it.\n"
+    "\n"
+    "Options of report:\n"
+    "  --db PATH     The database file.\n"
+    "  --out FILE    The PDF file to write; an existing file is replaced.\n"
+    "  --filter \"FIELD = 'value'\"\n"
+    "                Print only the rows whose FIELD has (=) or has not (<>) the value,\n"
+    "                as the list's filter does in the program.\n"
+    "  --record KEY  For a record report: the record whose key (ORG_NAME for\n"
+    "                ppReportOrg) is KEY; without it the first record.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
-    "Exit status: 0 done, 1 the database could not be created, 2 wrong command line.\n";
+    "Exit status: 0 done, 1 the work failed (database not created or not opened,\n"
+    "no such record, PDF not written), 2 wrong command line (also an unknown report\n"
+    "name or filter field).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -97,6 +116,14 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
             return 0;
         }
         return create(rest, out, err);
+    }
+    if (command == QLatin1String("report")) {
+        const QStringList rest = arguments.mid(1);
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            out << kHelp;
+            return 0;
+        }
+        return reportCommand(rest, out, err);
     }
     return usageError(err, QStringLiteral("unknown command %1").arg(command));
 }

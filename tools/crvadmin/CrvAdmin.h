@@ -6,3 +6,7 @@
 // crvadmin's commands. Returns the process exit status: 0 done, 1 the work failed,
 // 2 the command line was wrong. Messages are one line each, prefixed "crvadmin: ".
 int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin report ...": renders a report of the catalogue to PDF without a window.
+// Needs a QGuiApplication.
+int reportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

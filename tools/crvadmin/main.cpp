@@ -3,12 +3,25 @@
 #include "fb/Client.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports are laid out with fonts and painters, which need a GUI application; headless
+    // printing must work without a display, so it takes the offscreen platform unless told otherwise.
+    const bool gui = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (gui && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> appHolder;
+    if (gui)
+        appHolder = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        appHolder = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *appHolder;
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("crvadmin"));
     QTextStream out(stdout);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "reports/ReportDef.h"
+#include "reports/ReportRunner.h"
+
+#include <QObject>
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+
+class Dataset;
+class TDMod;
+class QWidget;
+
+// The report module: the catalogue of reports by name, the pipelines that feed them from the data
+// module's datasets, and running a report on the screen or the printer. It opens no dataset: the
+// caller positions the datasets (current record, filter) and then runs the report over them.
+class TRMod : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TRMod(TDMod &dm, QObject *parent = nullptr);
+    ~TRMod() override;
+
+    // One row of the pipeline table: which dataset a ppDBPipeline reads, and for a sub-list the
+    // pipeline it hangs from and the columns that tie it to that pipeline's row.
+    struct PipelineBinding
+    {
+        QString pipeline;
+        QString dataset;
+        QString master;
+        QStringList linkFields;
+    };
+    static const QList<PipelineBinding> &pipelines();
+    static const PipelineBinding *pipeline(const QString &name);
+
+    // One row of the catalogue.
+    struct CatalogueEntry
+    {
+        QString report;
+        bool list = true;
+        int workspace = 0;  // the workspace whose datasets it reads
+        QString keyField;   // identifies a record of the main dataset
+    };
+    static const QList<CatalogueEntry> &catalogue();
+    static const CatalogueEntry *entry(const QString &report);
+    static QStringList reportNames();
+    static bool hasReport(const QString &report);
+    static reports::ReportDef definition(const QString &report);
+
+    // The report the main window's Print ("Printer") or Preview ("Screen") runs in a workspace;
+    // empty where the workspace has none (home).
+    static QString reportForWorkspace(int code, const QString &device = QStringLiteral("Screen"));
+
+    // The main dataset of a report, as bound in the pipeline table.
+    Dataset *mainDataset(const QString &report) const;
+
+    // device is "Screen" (preview, returns when it is closed) or "Printer" (print dialog, then
+    // printing). A report without rows shows the "No Data Found" message and prints its one page.
+    // Database errors are reported and end the run. False when nothing was shown or printed.
+    bool RunReport(const QString &report, const QString &device, QWidget *parent = nullptr);
+
+    // Both passes straight onto a PDF file, without dialogs; for headless printing.
+    bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr);
+
+    // For callers without a main window: opens the organisation dataset and the datasets of the
+    // report's workspace, as switching to that workspace would.
+    void openDatasetsFor(const QString &report);
+
+    // "Printed on:" time for the next runs; the current time when unset.
+    void setPrintTime(const QDateTime &time) { m_printTime = time; }
+
+private:
+    struct Bound;
+    std::unique_ptr<Bound> bind(const reports::ReportDef &def) const;
+
+    TDMod &m_dm;
+    QDateTime m_printTime;
+};
