@@ -1,0 +1,458 @@
+// The main window on real databases: start-up, workspaces, search and sort, filters, editors,
+// the home page and the reminder.
+#include "ShellTestDb.h"
+#include "app/TDModOther.h"
+#include "data/ErrorHandler.h"
+#include "data/Messages.h"
+#include "data/TDMod.h"
+#include "ui/main/MainHooks.h"
+#include "ui/main/TFrameHome.h"
+#include "ui/main/TFramePanel.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/widgets/DatasetGrid.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const QString kNoRecord = QStringLiteral("No Record Found");
+
+void seedRecent(const QStringList &paths)
+{
+    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    s.clear();
+    for (int i = 0; i < paths.size(); ++i)
+        s.setValue(QStringLiteral("MRU%1").arg(i + 1), paths.at(i));
+}
+
+QStringList storedRecent()
+{
+    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    QStringList out;
+    for (int i = 1; s.contains(QStringLiteral("MRU%1").arg(i)); ++i)
+        out << s.value(QStringLiteral("MRU%1").arg(i)).toString();
+    return out;
+}
+
+QStringList column(Dataset *ds, const QString &field)
+{
+    QStringList out;
+    const int f = ds->fieldIndex(field);
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << ds->displayText(r, f);
+    return out;
+}
+
+// The program as main.cpp wires it, with the splash answered at once.
+struct Program
+{
+    TDMod dm;
+    TDModOther other;
+    TFrmMain w;
+    int splashes = 0;
+    explicit Program(ConnectionMode mode = ConnectionMode::Local) : w(dm, other, mode)
+    {
+        dm.connectionMode = mode;
+        w.showSplash = [this] {
+            ++splashes;
+            return true;
+        };
+    }
+    void start()
+    {
+        w.show();
+        QTRY_COMPARE(splashes, 1);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Messages::resetScript();
+        seedRecent({});
+    }
+
+    void startWithoutRecentStaysNotConnected();
+    void startWithMissingRecentFile();
+    void serverModeOpensNothingAtStart();
+    void startOpensRecentAndShowsHome();
+    void oneOutstandingItemSingularBalloon();
+    void switchRereadsAndKeepsFilter();
+    void searchRules();
+    void sortAndSwitchBack();
+    void organisationInsertDisabledEditOpens();
+    void outstandingEditorAndInsert();
+    void recentDatabasesMenu();
+    void findAndAuditLog();
+};
+
+void TestMainWindow::startWithoutRecentStaysNotConnected()
+{
+    Program p;
+    p.start();
+    QVERIFY(!p.dm.isConnected());
+    QCOMPARE(p.w.windowTitle(), QStringLiteral("Corvane 2008"));
+    QVERIFY(p.w.isShowingBackground());
+    QCOMPARE(p.w.LabelOpenDatabase->text(), QStringLiteral("Open Database to continue"));
+    QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("No Database Connected"));
+    QVERIFY(!p.w.ToolBar->isEnabled());
+    QVERIFY(!p.w.GroupBar->isEnabled());
+    for (QMenu *m : {p.w.MenuEdit, p.w.MenuView, p.w.MenuMaintain, p.w.MenuWizards})
+        QVERIFY(!m->menuAction()->isEnabled());
+    QVERIFY(p.w.ActionOpenDatabase->isEnabled());
+    QVERIFY(p.w.MenuRecent->menuAction()->isEnabled());
+    QVERIFY(!p.w.ActionPrint->isEnabled());
+    QVERIFY(Messages::texts().isEmpty());
+
+    // The link asks for a file; cancelling it does nothing.
+    Messages::answerNextFile(QString());
+    p.w.LabelOpenDatabase->clicked();
+    QCOMPARE(Messages::fileLog().size(), 1);
+    QCOMPARE(Messages::fileLog().first().title, QStringLiteral("Open Database"));
+    QCOMPARE(Messages::fileLog().first().filter, QStringLiteral("Firebird Database|*.FDB"));
+    QVERIFY(!p.dm.isConnected());
+}
+
+void TestMainWindow::startWithMissingRecentFile()
+{
+    seedRecent({testenv::newDatabasePath(QStringLiteral("gone"))});
+    Program p;
+    p.start();
+    QVERIFY(!p.dm.isConnected());
+    QVERIFY(p.w.isVisible());
+    const QStringList texts = Messages::texts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.last(), QStringLiteral("Database could not be opened."));
+    QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("No Database Connected"));
+}
+
+void TestMainWindow::serverModeOpensNothingAtStart()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p(ConnectionMode::Server);
+    int logins = 0;
+    p.dm.showLogin = [&](ConnectionSettings &s) {
+        ++logins;
+        return s.databasePath.isEmpty() && false;
+    };
+    p.start();
+    QCOMPARE(logins, 0);
+    QVERIFY(!p.dm.isConnected());
+    // Open Database goes to the login window with the Database field empty.
+    QString asked = QStringLiteral("not asked");
+    p.dm.showLogin = [&](ConnectionSettings &s) {
+        asked = s.databasePath;
+        return false;
+    };
+    p.w.ActionOpenDatabase->trigger();
+    QCOMPARE(asked, QString());
+    QVERIFY(Messages::fileLog().isEmpty());
+}
+
+void TestMainWindow::startOpensRecentAndShowsHome()
+{
+    const QString db = shelldb::copy(true);
+    seedRecent({db});
+    Program p;
+    QSignalSpy reminders(&p.w, &TFrmMain::reminderShown);
+    p.start();
+    QVERIFY(p.dm.isConnected());
+    QCOMPARE(p.w.currentWorkspace(), 20);
+    QVERIFY(p.w.homePanel() && p.w.homePanel()->isVisible());
+    QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("Database: ") + db);
+
+    // Home: the dataset commands, Find, Print and Preview are off; Insert and Edit do nothing.
+    for (QAction *a : {p.w.ActionFind, p.w.ActionPrint, p.w.ActionPreview, p.w.ActionInsertNew, p.w.ActionEditRecord})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+    QVERIFY(p.w.MenuView->menuAction()->isEnabled());
+    p.w.RzToolButtonInsert->trigger();
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(p.w.currentWorkspace(), 20);
+    for (Dataset *ds : p.dm.datasets())
+        QVERIFY(!ds->isEditing());
+
+    // The counts are the outstanding views' rows, and the balloon says their total.
+    int total = 0;
+    {
+        shelldb::Sql sql(db);
+        const char *views[5] = {"OUTSTANDING_ACTIONS", "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE",
+                                "OUTSTANDING_EQPT", "OUTSTANDING_SKILLS"};
+        for (int i = 0; i < 5; ++i) {
+            const int n = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(views[i]))).toInt();
+            total += n;
+            QCOMPARE(p.w.homePanel()->outstandingLink(i)->text(),
+                     QLatin1String(TFrameHome::kOutstandingPrefixes[i]) + QString::number(n) + QLatin1Char(')'));
+        }
+    }
+    QVERIFY(total > 1);
+    QCOMPARE(reminders.count(), 1);
+    QCOMPARE(reminders.first().first().toString(),
+             QStringLiteral("There are %1 Outstanding Items awaiting Action.").arg(total));
+
+    // A home link goes to its outstanding list.
+    p.w.homePanel()->outstandingLink(3)->clicked();
+    QCOMPARE(p.w.currentWorkspace(), 24);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutEqpt);
+}
+
+void TestMainWindow::oneOutstandingItemSingularBalloon()
+{
+    const QString db = shelldb::copy(false, QStringLiteral("single"));
+    {
+        shelldb::Sql sql(db);
+        sql.exec(QStringLiteral("INSERT INTO ACTION_LIST (ACTION_NBR, ACTION_DESCRIPTION, COMPLETE_BY_DATE, STATUS) "
+                                "VALUES (1, 'Fix the guard rail', DATE '2001-01-01', 'Not Started')"));
+    }
+    Program p;
+    QSignalSpy reminders(&p.w, &TFrmMain::reminderShown);
+    p.start();
+    Messages::answerNextFile(db);
+    p.w.ActionOpenDatabase->trigger();
+    QVERIFY(p.dm.isConnected());
+    QCOMPARE(reminders.count(), 1);
+    QCOMPARE(reminders.first().first().toString(), QStringLiteral("There is 1 Outstanding Item awaiting Action."));
+    QCOMPARE(p.w.homePanel()->outstandingLink(0)->text(), QStringLiteral("Actions (1)"));
+    QCOMPARE(p.w.homePanel()->outstandingLink(1)->text(), QStringLiteral("Risk Assessments (0)"));
+
+    // Toggled off, the timer stops; "Show Outstanding Items" still reminds; nothing to say, no balloon.
+    p.w.ActionToggleInfo->trigger();
+    QVERIFY(!p.w.reminderTimerActive());
+    p.w.ActionShowOutstanding->trigger();
+    QCOMPARE(reminders.count(), 2);
+    p.w.ActionToggleInfo->trigger();
+    QVERIFY(p.w.reminderTimerActive());
+    QCOMPARE(TFrmMain::reminderText(0), QString());
+}
+
+void TestMainWindow::switchRereadsAndKeepsFilter()
+{
+    const QString db = shelldb::copy(true);
+    seedRecent({db});
+    Program p;
+    p.start();
+    p.w.SwitchWorkspace(5);
+    TFramePanel *panel = p.w.panel(5);
+    QVERIFY(panel);
+    Dataset *eqpt = p.dm.pFIBDataSetEqpt;
+    const int all = eqpt->rowCount();
+    QVERIFY(all > 2);
+
+    QAbstractButton *disposed = panel->filterGroup()->button(5);
+    QCOMPARE(disposed->text(), QStringLiteral("Disposed"));
+    disposed->click();
+    const int before = eqpt->rowCount();
+    for (const QString &s : column(eqpt, QStringLiteral("STATUS")))
+        QCOMPARE(s, QStringLiteral("Disposed"));
+    QCOMPARE(panel->grid()->model()->rowCount(), before);
+
+    // Another change to the database shows after the next switch, still filtered.
+    {
+        shelldb::Sql sql(db);
+        sql.exec(QStringLiteral("UPDATE EQUIPMENT SET STATUS = 'Disposed' WHERE EQUIPMENT_ID = (SELECT MIN(EQUIPMENT_ID) "
+                                "FROM EQUIPMENT WHERE STATUS IS DISTINCT FROM 'Disposed')"));
+    }
+    p.w.SwitchWorkspace(5);
+    QVERIFY(disposed->isChecked());
+    QCOMPARE(eqpt->rowCount(), before + 1);
+    panel->filterGroup()->button(0)->click();
+    QCOMPARE(eqpt->rowCount(), all);
+}
+
+void TestMainWindow::searchRules()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    p.w.BtnFind->trigger();
+    p.w.SwitchWorkspace(4);
+    Dataset *per = p.dm.pFIBDataSetPerson;
+    const QStringList labels = p.w.searchFieldLabels();
+    QCOMPARE(labels.count(QStringLiteral("NOK Name")), 2);
+    QVERIFY(!labels.contains(QStringLiteral("Notes")));
+
+    p.w.chooseSearchField(QStringLiteral("NOK Name"));
+    QCOMPARE(per->fields().at(p.w.searchField()).name, QStringLiteral("NOK2_NAME"));
+
+    p.w.chooseSearchField(QStringLiteral("Name"));
+    const QString nameField = per->fields().at(p.w.searchField()).name;
+    const QStringList names = column(per, nameField);
+    QVERIFY(names.size() > 2);
+    const QString target = names.at(names.size() - 1);
+    const QString typed = target.left(2).toLower();
+    QTest::keyClicks(p.w.RzEditSearch, typed);
+    QVERIFY(Messages::texts().isEmpty());
+    int expected = -1;
+    for (int r = 0; r < names.size() && expected < 0; ++r) {
+        if (names.at(r).startsWith(typed, Qt::CaseInsensitive))
+            expected = r;
+    }
+    QCOMPARE(per->currentRow(), expected);
+
+    // Each keystroke that finds nothing says so, and the record stays.
+    p.w.RzEditSearch->setText(QStringLiteral("zq"));
+    QCOMPARE(Messages::texts(), QStringList{kNoRecord});
+    QCOMPARE(per->currentRow(), expected);
+
+    // Dates: nothing happens before the tenth character.
+    p.w.SwitchWorkspace(6);
+    Dataset *ra = p.dm.pFIBDataSetRA;
+    const int dateField = ra->fieldIndex(QStringLiteral("NEXT_REVIEW_DATE"));
+    p.w.chooseSearchField(ra->fields().at(dateField).displayLabel());
+    QCOMPARE(p.w.searchField(), dateField);
+    const int last = ra->rowCount() - 1;
+    const QDate date = ra->valueAt(last, dateField).toDate();
+    QVERIFY(date.isValid());
+    Messages::clearLog();
+    p.w.RzEditSearch->setText(QStringLiteral("1/2/2008"));
+    QVERIFY(Messages::texts().isEmpty());
+    p.w.RzEditSearch->setText(date.toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY(Messages::texts().isEmpty());
+    QCOMPARE(ra->valueAt(ra->currentRow(), dateField).toDate(), date);
+    p.w.RzEditSearch->setText(QStringLiteral("01/01/1901"));
+    QCOMPARE(Messages::texts(), QStringList{kNoRecord});
+}
+
+void TestMainWindow::sortAndSwitchBack()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    p.w.BtnFind->trigger();
+    p.w.SwitchWorkspace(3);
+    Dataset *loc = p.dm.pFIBDataSetLocation;
+    const QStringList queryOrder = column(loc, QStringLiteral("DEPARTMENT_NAME"));
+
+    p.w.RzCheckBoxSort->setChecked(false);
+    p.w.chooseSearchField(loc->field(QStringLiteral("DEPARTMENT_NAME"))->displayLabel());
+    QVERIFY(p.w.RzCheckBoxSort->isChecked());
+    QStringList ascending = queryOrder;
+    std::stable_sort(ascending.begin(), ascending.end());
+    QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")), ascending);
+
+    p.w.RzCheckBoxSort->click();
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")).first(), descending.first());
+    QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")).last(), descending.last());
+
+    p.w.SwitchWorkspace(2);
+    p.w.SwitchWorkspace(3);
+    QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")), queryOrder);
+
+    // The organisation list is never sorted.
+    p.w.SwitchWorkspace(1);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOrg);
+}
+
+void TestMainWindow::organisationInsertDisabledEditOpens()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    QString seen;
+    MainHooks::registerWindow(QStringLiteral("TFrmOrg"),
+                              [&](QWidget *, TDMod &dm) { seen = dm.pFIBDataSetOrg->text(QStringLiteral("ORG_NAME")); });
+    p.w.SwitchWorkspace(1);
+    QVERIFY(!p.w.RzToolButtonInsert->isEnabled());
+    QVERIFY(p.w.panel(1)->grid() == nullptr);
+    p.w.RzToolButtonEdit->trigger();
+    MainHooks::unregisterWindow(QStringLiteral("TFrmOrg"));
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(p.w.panel(1)->detailText(QStringLiteral("ORG_NAME")), seen);
+    p.w.SwitchWorkspace(2);
+    QVERIFY(p.w.RzToolButtonInsert->isEnabled());
+}
+
+void TestMainWindow::outstandingEditorAndInsert()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    QString seenId;
+    Dataset::State seenState = Dataset::State::Closed;
+    MainHooks::registerWindow(QStringLiteral("TFrmEqpt"), [&](QWidget *, TDMod &dm) {
+        seenId = dm.pFIBDataSetEqpt->text(QStringLiteral("EQUIPMENT_ID"));
+        seenState = dm.pFIBDataSetEqpt->state();
+    });
+    p.w.SwitchWorkspace(24);
+    Dataset *out = p.dm.pFIBDataSetOutEqpt;
+    QVERIFY(out->rowCount() >= 1);
+    const int row = out->rowCount() - 1;
+    out->setCurrentRow(row);
+    const QString wanted = out->text(QStringLiteral("EQUIPMENT_ID"));
+    DatasetGrid *grid = p.w.panel(24)->grid();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    QCOMPARE(seenId, wanted);
+    QCOMPARE(seenState, Dataset::State::Browse);
+
+    // Insert starts a new equipment record and opens the equipment editor on it.
+    p.w.RzToolButtonInsert->trigger();
+    MainHooks::unregisterWindow(QStringLiteral("TFrmEqpt"));
+    QCOMPARE(seenState, Dataset::State::Insert);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetEqpt);
+    p.dm.pFIBDataSetEqpt->cancel();
+    p.w.SwitchWorkspace(24);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutEqpt);
+}
+
+void TestMainWindow::recentDatabasesMenu()
+{
+    QStringList dbs;
+    for (int i = 0; i < 5; ++i)
+        dbs << shelldb::copy(true, i == 2 ? QStringLiteral("R&D") : QStringLiteral("recent%1").arg(i));
+    {
+        Program p;
+        p.start();
+        for (const QString &db : dbs) {
+            Messages::answerNextFile(db);
+            p.w.ActionOpenDatabase->trigger();
+            QVERIFY(p.dm.isConnected());
+            QCOMPARE(p.w.currentWorkspace(), 20);
+        }
+        const QList<QAction *> items = p.w.MenuRecent->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.at(1)->text(), QString(dbs.at(2)).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        QCOMPARE(items.first()->text(), dbs.at(3));
+        p.w.close();
+    }
+    // The fifth database pushed the first out; the one open at the end is first.
+    QCOMPARE(storedRecent(), (QStringList{dbs.at(4), dbs.at(3), dbs.at(2), dbs.at(1)}));
+}
+
+void TestMainWindow::findAndAuditLog()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    for (QAction *a : std::as_const(p.w.searchControls))
+        QVERIFY(!a->isVisible());
+    p.w.BtnFind->trigger();
+    for (QAction *a : std::as_const(p.w.searchControls))
+        QVERIFY(a->isVisible());
+    p.w.BtnFind->trigger();
+    QVERIFY(!p.w.searchControls.first()->isVisible());
+
+    // Without the viewer library nothing happens at all.
+    p.w.RzToolButton4->trigger();
+    QVERIFY(Messages::texts().isEmpty());
+    QVERIFY(p.dm.isConnected());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
