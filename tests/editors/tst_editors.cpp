@@ -5,6 +5,7 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
+#include "ui/editors/EditorWindows.h"
 #include "ui/editors/TFrmAction.h"
 #include "ui/widgets/DatasetGrid.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using Messages::Answer;
 
@@ -522,6 +524,41 @@ private slots:
         QCOMPARE(action->state(), Dataset::State::Edit); // the action keeps its pending change
         a.cancelButton()->click();
         EditorRegistry::setOpener(EditorRegistry::Location, {});
+    }
+
+    void createPersonOpensThePersonEditorOnANewRecord()
+    {
+        Dataset *action = dm().pFIBDataSetAction;
+        QVERIFY(action->locate("STATUS", "On Hold"));
+        TFrmAction a(dm());
+        a.show();
+        auto *button = a.findChild<QToolButton *>("CreatePerson");
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QString("Create Person"));
+        // No person editor yet: nothing is started that nobody would finish.
+        button->click();
+        QCOMPARE(dm().pFIBDataSetPerson->state(), Dataset::State::Browse);
+
+        Dataset::State seen = Dataset::State::Closed;
+        EditorRegistry::setOpener(EditorRegistry::Person, [&](TDMod &m, QWidget *, const QVariantMap &) {
+            seen = m.pFIBDataSetPerson->state();
+            m.pFIBDataSetPerson->cancel();
+            return EditorRegistry::kModalCancel;
+        });
+        button->click();
+        QCOMPARE(seen, Dataset::State::Insert);
+        EditorRegistry::setOpener(EditorRegistry::Person, {});
+        a.cancelButton()->click();
+    }
+
+    void windowsByName()
+    {
+        QStringList names;
+        for (const auto &w : editorWindows())
+            names << w.first;
+        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
+                                     "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
+        QVERIFY(EditorRegistry::hasOpener(EditorRegistry::Action));
     }
 
     void requiredActionFieldsRefuseTheSave()

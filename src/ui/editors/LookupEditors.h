@@ -5,7 +5,7 @@
 class EditableGrid;
 class QLineEdit;
 
-// One of the short lists other records pick from, as a window of the shared design.
+// One of the short lists other records pick from, shown in the one window all such lists share.
 struct LookupListDef
 {
     QString windowClass; // "TFrmHazard"

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -310,6 +311,9 @@ QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hi
     b->setText(QStringLiteral("+"));
     b->setToolTip(hint);
     connect(b, &QToolButton::clicked, this, [this, kind] {
+        // Without an editor for the kind a started record would be left pending.
+        if (!EditorRegistry::hasOpener(kind))
+            return;
         runCommand([&] {
             Dataset *ds = m_dm.dataset(kind);
             ds->open();
@@ -513,6 +517,8 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     if (!m_counted) {
         m_counted = true;
         EditorRegistry::windowOpened(m_kind);
