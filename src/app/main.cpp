@@ -5,6 +5,8 @@
 #include "app/TerminationSignal.h"
 #include "data/TDMod.h"
 #include "fb/Client.h"
+#include "reports/TRMod.h"
+#include "ui/main/MainHooks.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/QtMessagePresenter.h"
 
@@ -56,6 +58,11 @@ int main(int argc, char *argv[])
         TDMod dm;
         dm.connectionMode = InstallationMode::read(QCoreApplication::applicationDirPath());
         TDModOther other;
+        TRMod rm(dm);
+        // Print and Preview of the main window run the workspace's report through the report module.
+        MainHooks::setReportRunner([&rm](QWidget *parent, TDMod &, const QString &report, const QString &device) {
+            rm.RunReport(report, device, parent);
+        });
         TFrmMain w(dm, other, dm.connectionMode);
         dm.showLogin = [&w](ConnectionSettings &s) { return TFrmLogin::execLogin(s, &w); };
         TerminationSignal::closeOnSignal(&w);
@@ -63,6 +70,7 @@ int main(int argc, char *argv[])
         w.show();
         rc = app.exec();
         dm.showLogin = nullptr;
+        MainHooks::setReportRunner(nullptr);
     }
     // Every attachment is gone: let the client library stop its threads before exit.
     fb::Client::shutdown();
