@@ -1,6 +1,7 @@
 #include "reports/DatasetPipeline.h"
 
 #include "data/Dataset.h"
+#include "data/ErrorHandler.h"
 
 namespace reports {
 
@@ -18,8 +19,20 @@ DatasetPipeline::DatasetPipeline(Dataset *dataset) : m_ds(dataset) {}
 
 DatasetPipeline::~DatasetPipeline()
 {
-    // A run cut short by a database error still gives the window its row back.
-    if (m_running && usable() && m_savedRow >= 0 && m_ds->currentRow() != m_savedRow) m_ds->setCurrentRow(m_savedRow);
+    // A run cut short still gives the window its row back.
+    if (m_running) restoreRow();
+}
+
+void DatasetPipeline::restoreRow()
+{
+    if (!m_ds || !m_ds->isOpen() || m_savedRow < 0 || m_ds->currentRow() == m_savedRow) return;
+    try {
+        m_ds->setCurrentRow(m_savedRow);
+    } catch (const Abort &) {
+        // Reported already; the dataset stays where the failed read left it.
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
+    }
 }
 
 void DatasetPipeline::addDetail(const QString &name, DatasetPipeline *detail, const QStringList &linkFields)
@@ -29,7 +42,22 @@ void DatasetPipeline::addDetail(const QString &name, DatasetPipeline *detail, co
 
 bool DatasetPipeline::usable() const
 {
-    return m_ds && m_ds->isOpen();
+    return !m_failed && m_ds && m_ds->isOpen();
+}
+
+// Reads that may reach the database: the error has been shown when Abort arrives here.
+template <typename F> bool DatasetPipeline::guarded(F &&read) const
+{
+    if (m_failed) return false;
+    try {
+        read();
+        return true;
+    } catch (const Abort &) {
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
+    }
+    m_failed = true;
+    return false;
 }
 
 bool DatasetPipeline::linked(int row) const
@@ -43,12 +71,12 @@ bool DatasetPipeline::linked(int row) const
 void DatasetPipeline::seek(int from)
 {
     m_row = -1;
-    for (int r = from; r < m_ds->rowCount(); ++r) {
-        if (linked(r)) {
-            m_row = r;
-            return;
-        }
-    }
+    int found = -1;
+    guarded([&] {
+        for (int r = from; r < m_ds->rowCount() && found < 0; ++r)
+            if (linked(r)) found = r;
+    });
+    if (!m_failed) m_row = found;
 }
 
 void DatasetPipeline::first()
@@ -59,7 +87,7 @@ void DatasetPipeline::first()
         m_row = m_ds->currentRow();
         return;
     }
-    m_ds->fetchAll();
+    if (!guarded([&] { m_ds->fetchAll(); })) return;
     seek(0);
 }
 
@@ -74,14 +102,16 @@ void DatasetPipeline::next()
 
 QVariant DatasetPipeline::value(const QString &field) const
 {
-    if (m_row < 0 || !usable()) return {};
-    return m_ds->valueAt(m_row, m_ds->fieldIndex(field));
+    QVariant v;
+    if (m_row >= 0 && usable()) guarded([&] { v = m_ds->valueAt(m_row, m_ds->fieldIndex(field)); });
+    return v;
 }
 
 QString DatasetPipeline::displayText(const QString &field) const
 {
-    if (m_row < 0 || !usable()) return {};
-    return m_ds->displayText(m_row, m_ds->fieldIndex(field));
+    QString text;
+    if (m_row >= 0 && usable()) guarded([&] { text = m_ds->displayText(m_row, m_ds->fieldIndex(field)); });
+    return text;
 }
 
 ReportPipeline *DatasetPipeline::detail(const QString &name)
@@ -92,7 +122,8 @@ ReportPipeline *DatasetPipeline::detail(const QString &name)
         DatasetPipeline *p = d.pipeline;
         if (p->m_ds && p->m_ds->master() == m_ds) {
             // The data module re-selects the detail when its master's current row changes.
-            if (m_ds->currentRow() != m_row) m_ds->setCurrentRow(m_row);
+            if (m_ds->currentRow() != m_row && !guarded([&] { m_ds->setCurrentRow(m_row); })) return nullptr;
+            if (p->m_failed) return nullptr;
             p->m_linkMaster = nullptr;
         } else {
             p->m_linkMaster = d.linkFields.isEmpty() ? nullptr : this;
@@ -109,7 +140,7 @@ void DatasetPipeline::beginRun()
     if (m_running) return;
     m_running = true;
     m_savedRow = usable() ? m_ds->currentRow() : -1;
-    if (usable() && range() == Range::AllRows) m_ds->fetchAll();
+    if (usable() && range() == Range::AllRows) guarded([&] { m_ds->fetchAll(); });
     for (Detail &d : m_details)
         d.pipeline->beginRun();
 }
@@ -119,7 +150,7 @@ void DatasetPipeline::endRun()
     if (!m_running) return;
     m_running = false;
     // The master first: putting it back re-selects its details, whose rows are restored next.
-    if (usable() && m_savedRow >= 0 && m_ds->currentRow() != m_savedRow) m_ds->setCurrentRow(m_savedRow);
+    restoreRow();
     for (Detail &d : m_details)
         d.pipeline->endRun();
 }

@@ -42,6 +42,10 @@ public:
     // The dataset row the pipeline stands on, -1 at the end.
     int row() const { return m_row; }
 
+    // A database error while reading was reported and ended the pipeline's rows; the report
+    // may not throw through the preview's or printer's painting, so the caller asks afterwards.
+    bool failed() const { return m_failed; }
+
 private:
     struct Detail
     {
@@ -51,11 +55,14 @@ private:
     };
 
     bool usable() const;
+    template <typename F> bool guarded(F &&read) const;
     void seek(int from);
+    void restoreRow();
     bool linked(int row) const;
 
     Dataset *m_ds;
     int m_row = -1;
+    mutable bool m_failed = false;
     // Set while a run is open: the row to return to, and whether this run moved the dataset.
     bool m_running = false;
     int m_savedRow = -1;

@@ -8,6 +8,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportServices.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -94,6 +95,13 @@ struct TRMod::Bound
     {
         for (auto &p : pipelines)
             p->endRun();
+    }
+
+    bool failed() const
+    {
+        for (const auto &p : pipelines)
+            if (p->failed()) return true;
+        return false;
     }
 };
 
@@ -224,7 +232,10 @@ bool TRMod::RunReport(const QString &report, const QString &device, QWidget *par
     bool shown = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        shown = ReportRunner::run(def, bound->data, target, parent);
+        // Reading the main list first ends a run whose data cannot be read before any window opens.
+        ReportRunner::hasData(def, bound->data);
+        if (bound->failed()) return;
+        shown = ReportRunner::run(def, bound->data, target, parent) && !bound->failed();
     });
     return shown;
 }
@@ -237,6 +248,11 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
         written = ReportRenderer(def, bound->data).writePdf(path, pageCount, noData);
+        if (bound->failed()) {
+            // A report that silently lacks the rows it could not read must not be left behind.
+            QFile::remove(path);
+            written = false;
+        }
     });
     return written;
 }

@@ -61,7 +61,8 @@ public:
     // Database errors are reported and end the run. False when nothing was shown or printed.
     bool RunReport(const QString &report, const QString &device, QWidget *parent = nullptr);
 
-    // Both passes straight onto a PDF file, without dialogs; for headless printing.
+    // Both passes straight onto a PDF file, without dialogs; for headless printing. A database
+    // error is reported, leaves no file and gives false.
     bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the

@@ -303,6 +303,45 @@ private slots:
         QCOMPARE(injured->currentRow(), 1);
     }
 
+    // A sub-list that cannot be read ends the run after the error's one message, on the printer
+    // as in a file, and the window keeps its accident.
+    void databaseErrorEndsTheRun()
+    {
+        Db db(catalogue::demoFile({"INSERT INTO ACCIDENT (AUTHOR_NAME, INCIDENT_DATE, INCIDENT_TIME) "
+                                   "VALUES ('Tom   Baker', CURRENT_DATE - 2, TIME '08:15:00')"}));
+        db.openFor("ppReportAccList");
+        Dataset *ar = db.dm->pFIBDataSetAR;
+        Dataset *injured = db.dm->pFIBDataSetAccPer;
+        // Accident 1's injured persons divide by zero when they are read.
+        injured->close();
+        injured->setSelectSql(injured->selectSql() + " AND 1 / (ACCIDENT_NBR - 1) IS NOT NULL");
+        injured->open();
+        QCOMPARE(ar->value("ACCIDENT_NBR").toInt(), 2);
+
+        const QString out = pdf("unreadable");
+        QVERIFY(!db.rm->renderPdf("ppReportAccList", out));
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(Messages::log().size(), 1);
+        QCOMPARE(Messages::log().first().kind, Messages::Kind::Error);
+        QCOMPARE(ar->currentRow(), 0);
+        QVERIFY(injured->isOpen());
+
+        Messages::clearLog();
+        m_printTo = pdf("unreadable-printed");
+        QVERIFY(!db.rm->RunReport("ppReportAccList", "Printer"));
+        QCOMPARE(Messages::log().size(), 1);
+        QCOMPARE(ar->currentRow(), 0);
+
+        // The preview paints from inside its event loop, where the error must not escape.
+        Messages::clearLog();
+        QTimer::singleShot(0, [] {
+            if (QWidget *preview = QApplication::activeModalWidget()) preview->close();
+        });
+        QVERIFY(!db.rm->RunReport("ppReportAccList", "Screen"));
+        QCOMPARE(Messages::log().size(), 1);
+        QCOMPARE(ar->currentRow(), 0);
+    }
+
     void pageCountIsKnownOnTheFirstPage()
     {
         Db db(catalogue::demoFile(catalogue::manyActions(60)));
