@@ -448,6 +448,8 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
         if (!p) break;
         p->first();
         if (p->eof()) break;
+        // A sub-list straight under the printed row keeps that row with its heading and first line.
+        const size_t groupFrom = m_scope.size() == 1 ? 0 : start;
         m_scope.emplace_back(b.pipeline, p);
         blocks(b.heading, bx, bw, flow);
         bool firstRow = true;
@@ -458,7 +460,7 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
             if (firstRow && !b.heading.empty()) {
                 // The heading never stands alone at the foot of a page.
                 const int g = m_nextGroup++;
-                for (size_t i = start; i < flow.size(); ++i)
+                for (size_t i = groupFrom; i < flow.size(); ++i)
                     flow[i].group = g;
             }
             firstRow = false;

@@ -58,6 +58,10 @@ const QList<TRMod::PipelineBinding> kPipelines{
     {"ppDBPipelineOutDSE", "pFIBDataSetOutDSE"},
     {"ppDBPipelineOutEqpt", "pFIBDataSetOutEqpt"},
     {"ppDBPipelineOutSkill", "pFIBDataSetOutPer"},
+    {"ppDBPipelineAction", "pFIBDataSetAction"},
+    {"ppDBPipelineHaz", "pFIBDataSetHaz"},
+    {"ppDBPipelineEqptList", "pFIBDataSetEqptList"},
+    {"ppDBPipelineDSEQuestions", "pFIBDataSetDSEQuestions"},
 };
 
 // The reports of this module, with the workspace whose datasets each reads and the key column
@@ -82,7 +86,38 @@ const QList<TRMod::CatalogueEntry> kCatalogue{
     {"ppReportOrg", false, 1, "ORG_NAME"},
 };
 
+// Reports whose layouts live with the windows that print them, added at start-up.
+struct AddedReport
+{
+    TRMod::CatalogueEntry entry;
+    std::function<ReportDef()> layout;
+};
+QList<TRMod::CatalogueEntry> &allEntries()
+{
+    static QList<TRMod::CatalogueEntry> entries = kCatalogue;
+    return entries;
+}
+QList<AddedReport> &addedReports()
+{
+    static QList<AddedReport> added;
+    return added;
+}
+const AddedReport *added(const QString &report)
+{
+    for (const AddedReport &a : addedReports())
+        if (a.entry.report == report) return &a;
+    return nullptr;
+}
+
 } // namespace
+
+void TRMod::addReport(const CatalogueEntry &entry, std::function<reports::ReportDef()> layout)
+{
+    if (added(entry.report) || ListReports::contains(entry.report))
+        return;
+    addedReports().append({entry, std::move(layout)});
+    allEntries().append(entry);
+}
 
 // The pipelines of one run. Ending the run first puts every dataset back on its row, also when
 // a database error cut the run short.
@@ -139,12 +174,12 @@ const TRMod::PipelineBinding *TRMod::pipeline(const QString &name)
 
 const QList<TRMod::CatalogueEntry> &TRMod::catalogue()
 {
-    return kCatalogue;
+    return allEntries();
 }
 
 const TRMod::CatalogueEntry *TRMod::entry(const QString &report)
 {
-    for (const CatalogueEntry &e : kCatalogue)
+    for (const CatalogueEntry &e : allEntries())
         if (e.report == report) return &e;
     return nullptr;
 }
@@ -152,18 +187,20 @@ const TRMod::CatalogueEntry *TRMod::entry(const QString &report)
 QStringList TRMod::reportNames()
 {
     QStringList out;
-    for (const CatalogueEntry &e : kCatalogue)
+    for (const CatalogueEntry &e : allEntries())
         out << e.report;
     return out;
 }
 
 bool TRMod::hasReport(const QString &report)
 {
-    return entry(report) && ListReports::contains(report);
+    return entry(report) && (ListReports::contains(report) || added(report));
 }
 
 ReportDef TRMod::definition(const QString &report)
 {
+    if (const AddedReport *a = added(report))
+        return a->layout();
     return hasReport(report) ? ListReports::definition(report) : ReportDef{};
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
@@ -48,6 +49,9 @@ public:
     static QStringList reportNames();
     static bool hasReport(const QString &report);
     static reports::ReportDef definition(const QString &report);
+    // Adds a report whose layout lives with the window that prints it (the editors' reports);
+    // the program registers these at start-up. A name already in the catalogue is kept as it is.
+    static void addReport(const CatalogueEntry &entry, std::function<reports::ReportDef()> layout);
 
     // The report the main window's Print ("Printer") or Preview ("Screen") runs in a workspace;
     // empty where the workspace has none (home).

@@ -119,6 +119,28 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // A printed row never stands at the foot of a page with its sub-list starting on the next.
+    void rowKeptWithItsSubList()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        Band heading(6, {label("Skills").at(10, 0, 60)});
+        Band skill(5, {field("SKILL").at(10, 0, 60)});
+        def.detail.push_back(Block::subList("skills", {Block::of(heading)}, {Block::of(skill)}));
+        std::vector<MemoryRow> master = numbered(40);
+        for (int i = 0; i < 40; ++i)
+            master[size_t(i)].withDetail("skills", {MemoryRow({{"SKILL", QStringLiteral("S-%1-a").arg(i + 1)}}),
+                                                    MemoryRow({{"SKILL", QStringLiteral("S-%1-b").arg(i + 1)}})});
+        MemoryPipeline rows(master);
+        const auto words = pdftext::words(render(def, &rows));
+        QVERIFY(pdftext::find(words, "S-40-b")->page > 2);
+        for (int i = 1; i <= 40; ++i) {
+            const auto *row = pdftext::find(words, QStringLiteral("Row-%1").arg(i, 4, 10, QChar(u'0')));
+            const auto *first = pdftext::find(words, QStringLiteral("S-%1-a").arg(i));
+            QVERIFY(row && first);
+            QCOMPARE(row->page, first->page);
+        }
+    }
+
     // Each row of a sub-list after the first starts a page (the injured persons of a form).
     void subListRowsOnPagesOfTheirOwn()
     {
