@@ -5,39 +5,46 @@
 #include <QWidget>
 
 #include <csignal>
-#include <sys/socket.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
-int g_pipe[2] = {-1, -1};
-
-void onSignal(int)
+sigset_t terminationSignals()
 {
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_pipe[1], &c, 1);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
 }
 } // namespace
 
 namespace TerminationSignal {
 
+void blockInAllThreads()
+{
+    const sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void closeOnSignal(QWidget *mainWindow)
 {
-    if (g_pipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
+    const sigset_t set = terminationSignals();
+    const int fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0)
         return;
-    auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, mainWindow);
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, mainWindow);
     QPointer<QWidget> window(mainWindow);
-    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [window] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(g_pipe[0], &c, 1);
+    QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [window, fd] {
+        signalfd_siginfo info;
+        while (::read(fd, &info, sizeof info) == sizeof info) {
+        }
         if (window)
             window->close();
     });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &sa, nullptr);
+    QObject::connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
 }
 
 } // namespace TerminationSignal

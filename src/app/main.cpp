@@ -49,6 +49,7 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
 
 int main(int argc, char *argv[])
 {
+    TerminationSignal::blockInAllThreads();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(productTitle());
     QtMessagePresenter::install(productTitle());

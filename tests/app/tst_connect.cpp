@@ -40,6 +40,8 @@ class TestConnect : public QObject
     Q_OBJECT
 
 private slots:
+    // Settings of this run only: other test programs may run at the same time.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void init() { Messages::resetScript(); }
 
     void connectionString_data();
@@ -64,6 +66,7 @@ private slots:
 private:
     QString makeServerDatabase();
     static ConnectionSettings serverSettings(const QString &user, const QString &password, const QString &role);
+    QTemporaryDir m_config;
 };
 
 void TestConnect::connectionString_data()

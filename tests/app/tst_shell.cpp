@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +28,8 @@ class TestShell : public QObject
     Q_OBJECT
 
 private slots:
+    // Settings of this run only: other test programs may run at the same time.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void init() { Messages::resetScript(); }
 
     void splashOkAndTimer();
@@ -38,6 +41,9 @@ private slots:
     void fileFilter();
     void gridFollowsDataset();
     void userGuideBesideProgram();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void TestShell::splashOkAndTimer()

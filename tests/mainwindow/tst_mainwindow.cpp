@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -82,6 +83,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // Settings of this run only: other test programs may run at the same time.
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void init()
     {
         Messages::resetScript();
@@ -100,6 +103,9 @@ private slots:
     void outstandingEditorAndInsert();
     void recentDatabasesMenu();
     void findAndAuditLog();
+
+private:
+    QTemporaryDir m_config;
 };
 
 void TestMainWindow::startWithoutRecentStaysNotConnected()
