@@ -1,4 +1,5 @@
 #include "app/InstallationMode.h"
+#include "app/ProgramWiring.h"
 #include "app/ProductTitle.h"
 #include "app/TDModOther.h"
 #include "app/TFrmLogin.h"
@@ -60,18 +61,14 @@ int main(int argc, char *argv[])
         dm.connectionMode = InstallationMode::read(QCoreApplication::applicationDirPath());
         TDModOther other;
         TRMod rm(dm);
-        // Print and Preview of the main window run the workspace's report through the report module.
-        MainHooks::setReportRunner([&rm](QWidget *parent, TDMod &, const QString &report, const QString &device) {
-            rm.RunReport(report, device, parent);
-        });
         TFrmMain w(dm, other, dm.connectionMode);
+        ProgramWiring wiring(dm, rm, w);
         dm.showLogin = [&w](ConnectionSettings &s) { return TFrmLogin::execLogin(s, &w); };
         TerminationSignal::closeOnSignal(&w);
         reportStateForTests(w, dm);
         w.show();
         rc = app.exec();
         dm.showLogin = nullptr;
-        MainHooks::setReportRunner(nullptr);
     }
     // Every attachment is gone: let the client library stop its threads before exit.
     fb::Client::shutdown();

@@ -301,4 +301,7 @@ void TRMod::openDatasetsFor(const QString &report)
     m_dm.pFIBDataSetOrg->open();
     if (e->workspace >= 21) m_dm.OpenOutstandingDataSets();
     m_dm.OpenWorkspaceDataSets(e->workspace);
+    // Lists kept outside any workspace (the lookup lists) open on their own.
+    if (Dataset *main = mainDataset(report); main && !main->isOpen())
+        main->open();
 }

@@ -1,6 +1,8 @@
 // The main window on real databases: start-up, workspaces, search and sort, filters, editors,
 // the home page and the reminder.
 #include "ShellTestDb.h"
+#include "app/ProgramWiring.h"
+#include "reports/TRMod.h"
 #include "app/TDModOther.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -103,6 +106,7 @@ private slots:
     void outstandingEditorAndInsert();
     void recentDatabasesMenu();
     void findAndAuditLog();
+    void wiredEditorAndPreview();
 
 private:
     QTemporaryDir m_config;
@@ -462,3 +466,36 @@ void TestMainWindow::findAndAuditLog()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+// The program's wiring: Edit in the actions workspace opens the action editor on the current
+// action, and Preview shows the workspace's list report.
+void TestMainWindow::wiredEditorAndPreview()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    TRMod rm(p.dm);
+    ProgramWiring wiring(p.dm, rm, p.w);
+    p.start();
+    p.w.SwitchWorkspace(7);
+    const QString action = p.dm.pFIBDataSetAction->text(QStringLiteral("ACTION_DESCRIPTION"));
+    QVERIFY(!action.isEmpty());
+    QStringList modals;
+    auto closeNextModal = [&modals] {
+        QTimer::singleShot(0, [&modals] {
+            QWidget *m = QApplication::activeModalWidget();
+            modals << (m ? QString::fromLatin1(m->metaObject()->className()) + QLatin1Char('|') + m->windowTitle() : QString());
+            if (m)
+                m->close();
+        });
+    };
+    closeNextModal();
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(modals.size(), 1);
+    QVERIFY2(modals.first().startsWith(QStringLiteral("TFrmAction|")), qPrintable(modals.first()));
+    QCOMPARE(p.dm.pFIBDataSetAction->text(QStringLiteral("ACTION_DESCRIPTION")), action);
+    closeNextModal();
+    p.w.ActionPreview->trigger();
+    QCOMPARE(modals.size(), 2);
+    QVERIFY2(modals.last().startsWith(QStringLiteral("reports::ReportPreview|")), qPrintable(modals.last()));
+    QCOMPARE(Messages::texts(), QStringList());
+}

@@ -5,6 +5,7 @@
 #include "data/TDMod.h"
 #include "fb/Error.h"
 #include "reports/TRMod.h"
+#include "ui/editors/EditorReports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,7 @@ QStringList fieldNames(const Dataset &ds)
 
 int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    EditorReports::addToCatalogue();
     Options o;
     if (const QString problem = parse(args, o); !problem.isEmpty()) return usageError(err, problem);
 

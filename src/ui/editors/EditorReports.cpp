@@ -1,6 +1,7 @@
 #include "ui/editors/EditorReports.h"
 
 #include "reports/ReportFrame.h"
+#include "reports/TRMod.h"
 #include "ui/editors/RecordRules.h"
 
 using namespace reports;
@@ -126,3 +127,10 @@ ReportDef lookupListReport(const QString &name)
 }
 
 } // namespace EditorReports
+
+void EditorReports::addToCatalogue()
+{
+    TRMod::addReport({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &ppReportAct);
+    for (const QString &name : lookupListReports())
+        TRMod::addReport({name, true, 0, QString()}, [name] { return lookupListReport(name); });
+}
