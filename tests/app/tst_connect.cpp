@@ -412,11 +412,8 @@ void TestConnect::serverViewerRefusedWrite()
         fb::Attachment att;
         att.attach(testenv::serverPath(file), testenv::sysdba(testenv::sysdbaPassword()));
         fb::Transaction tx(att);
-        try {
-            att.executeImmediate(tx, QStringLiteral("CREATE USER CRVVIEWER PASSWORD 'look'"));
-        } catch (const fb::Error &) {
-            att.executeImmediate(tx, QStringLiteral("ALTER USER CRVVIEWER PASSWORD 'look'"));
-        }
+        // Users persist in the server's security database between runs; the check happens at commit.
+        att.executeImmediate(tx, QStringLiteral("CREATE OR ALTER USER CRVVIEWER PASSWORD 'look'"));
         att.executeImmediate(tx, QStringLiteral("GRANT VIEWER TO CRVVIEWER"));
         tx.commit();
         att.detach();
