@@ -204,15 +204,6 @@ ReportDef TRMod::definition(const QString &report)
     return hasReport(report) ? ListReports::definition(report) : ReportDef{};
 }
 
-QString TRMod::reportForWorkspace(int code, const QString &device)
-{
-    // The equipment tests workspace previews the list but prints the current test alone.
-    if (code == 12) return device == QLatin1String("Printer") ? QStringLiteral("ppReportET") : QStringLiteral("ppReportETList");
-    for (const CatalogueEntry &e : kCatalogue)
-        if (e.workspace == code) return e.report;
-    return {};
-}
-
 Dataset *TRMod::mainDataset(const QString &report) const
 {
     const PipelineBinding *b = pipeline(definition(report).mainPipeline);

@@ -53,10 +53,6 @@ public:
     // the program registers these at start-up. A name already in the catalogue is kept as it is.
     static void addReport(const CatalogueEntry &entry, std::function<reports::ReportDef()> layout);
 
-    // The report the main window's Print ("Printer") or Preview ("Screen") runs in a workspace;
-    // empty where the workspace has none (home).
-    static QString reportForWorkspace(int code, const QString &device = QStringLiteral("Screen"));
-
     // The main dataset of a report, as bound in the pipeline table.
     Dataset *mainDataset(const QString &report) const;
 

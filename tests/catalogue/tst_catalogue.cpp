@@ -8,6 +8,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
+#include "ui/main/WorkspaceDefs.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -393,7 +394,7 @@ private slots:
                 preview->reject();
             }
         });
-        QVERIFY(m_demo->rm->RunReport(TRMod::reportForWorkspace(12, "Screen"), "Screen"));
+        QVERIFY(m_demo->rm->RunReport(WorkspaceDefs::workspace(12)->previewReport, "Screen"));
         QCOMPARE(pages, 1);
         QCOMPARE(tests->currentRow(), 3);
         QVERIFY(Messages::log().isEmpty());
@@ -443,7 +444,12 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, device);
         QFETCH(QString, report);
-        QCOMPARE(TRMod::reportForWorkspace(code, device), report);
+        const WorkspaceDef *w = WorkspaceDefs::workspace(code);
+        const QString chosen = w ? (device == QLatin1String("Printer") ? w->printReport : w->previewReport) : QString();
+        QCOMPARE(chosen, report);
+        // What the main window asks for is in the catalogue (the equipment test record report comes later).
+        if (!chosen.isEmpty() && chosen != QLatin1String("ppReportET"))
+            QVERIFY(TRMod::hasReport(chosen));
     }
 };
 
