@@ -1,73 +1,100 @@
 #include "data/DisplayFormat.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 namespace DisplayFormat {
 
+namespace {
+
+bool isNumberPattern(const QString &p)
+{
+    if (p.isEmpty())
+        return false;
+    for (QChar c : p)
+        if (c != u'0' && c != u'#' && c != u'.' && c != u',')
+            return false;
+    return true;
+}
+
+bool startsWithAt(const QString &p, int i, QLatin1String word)
+{
+    return QStringView(p).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString toQtPattern(const QString &pattern)
 {
+    static QHash<QString, QString> cache;
+    if (auto it = cache.constFind(pattern); it != cache.constEnd())
+        return *it;
+
+    // With an AM/PM marker the hours count to twelve.
+    const bool twelveHour = pattern.contains(QLatin1String("AMPM"), Qt::CaseInsensitive) ||
+                            pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive);
     QString out;
-    const int n = pattern.size();
-    bool lastWasHour = false;
-    int i = 0;
-    while (i < n) {
-        const QChar c = pattern.at(i);
-        const QChar lc = c.toLower();
-        int run = 1;
-        while (i + run < n && pattern.at(i + run).toLower() == lc)
-            ++run;
-        if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+    QString literal;
+    bool afterHour = false;
+    auto flushLiteral = [&] {
+        if (!literal.isEmpty()) {
+            out += u'\'' + QString(literal).replace(u'\'', QStringLiteral("''")) + u'\'';
+            literal.clear();
+        }
+    };
+    const QString &p = pattern;
+    for (int i = 0; i < p.size();) {
+        if (startsWithAt(p, i, QLatin1String("AM/PM")) || startsWithAt(p, i, QLatin1String("AMPM"))) {
+            flushLiteral();
             out += QStringLiteral("AP");
-            i += 5;
+            i += p.at(i + 2) == u'/' ? 5 : 4;
+            afterHour = false;
             continue;
         }
-        if (pattern.mid(i, 4).compare(QLatin1String("AMPM"), Qt::CaseInsensitive) == 0) {
-            out += QStringLiteral("AP");
-            i += 4;
+        const QChar c = p[i].toLower();
+        int n = 1;
+        while (i + n < p.size() && p[i + n].toLower() == c)
+            ++n;
+        QString token;
+        switch (c.unicode()) {
+        case 'd': token = QString(qMin(n, 4), u'd'); break;
+        case 'y': token = n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
+        case 'm':
+            // An m right after an hour is minutes.
+            token = afterHour && n <= 2 ? QString(n, u'm') : QString(qMin(n, 4), u'M');
+            break;
+        case 'n': token = QString(qMin(n, 2), u'm'); break;
+        case 'h': token = QString(qMin(n, 2), twelveHour ? u'h' : u'H'); break;
+        case 's': token = QString(qMin(n, 2), u's'); break;
+        case 'z': token = QStringLiteral("zzz"); break;
+        default:
+            literal += p.mid(i, n);
+            i += n;
             continue;
         }
-        if (lc == QLatin1Char('d')) {
-            out += QString(qMin(run, 4), QLatin1Char('d'));
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('m')) {
-            if (lastWasHour && run <= 2)
-                out += QString(run, QLatin1Char('m'));
-            else
-                out += QString(qMin(run, 4), QLatin1Char('M'));
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('n')) {
-            out += QString(qMin(run, 2), QLatin1Char('m'));
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('y')) {
-            out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('h')) {
-            out += QString(qMin(run, 2), QLatin1Char('h'));
-            lastWasHour = true;
-        } else if (lc == QLatin1Char('s')) {
-            out += QString(qMin(run, 2), QLatin1Char('s'));
-            lastWasHour = false;
-        } else if (c.isLetter()) {
-            out += QLatin1Char('\'') + pattern.mid(i, run) + QLatin1Char('\'');
-        } else {
-            out += pattern.mid(i, run);
-        }
-        i += run;
+        afterHour = c == u'h' || (afterHour && (c == u'm' || c == u'n'));
+        flushLiteral();
+        out += token;
+        i += n;
     }
+    flushLiteral();
+    cache.insert(pattern, out);
     return out;
 }
 
 QString formatDateTime(const QVariant &value, const QString &pattern)
 {
-    static const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    // Month and day names are English whatever the system's language.
+    const QLocale c = QLocale::c();
     const QString qt = toQtPattern(pattern);
     switch (value.typeId()) {
-    case QMetaType::QDate: return english.toString(value.toDate(), qt);
-    case QMetaType::QTime: return english.toString(value.toTime(), qt);
+    case QMetaType::QDate: return c.toString(value.toDate(), qt);
+    case QMetaType::QTime: return c.toString(value.toTime(), qt);
     case QMetaType::QDateTime: {
+        // Formatted from its own fields: no time zone look-up per value.
         const QDateTime dt = value.toDateTime();
-        return english.toString(QDateTime(dt.date(), dt.time()), qt);
+        return c.toString(QDateTime(dt.date(), dt.time(), Qt::UTC), qt);
     }
     default: return value.toString();
     }
@@ -75,26 +102,29 @@ QString formatDateTime(const QVariant &value, const QString &pattern)
 
 QString formatNumber(double value, const QString &pattern)
 {
-    const int dot = pattern.indexOf(QLatin1Char('.'));
+    const int dot = pattern.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : int(pattern.size()) - dot - 1;
-    const bool grouping = pattern.contains(QLatin1Char(','));
-    static const QLocale english(QLocale::English, QLocale::UnitedKingdom);
-    QString s = english.toString(value, 'f', decimals);
-    if (!grouping)
-        s.remove(QLatin1Char(','));
-    return s;
+    QLocale l = QLocale::c(); // no group separators unless the pattern asks for them
+    if (pattern.contains(u','))
+        l.setNumberOptions({});
+    return l.toString(value, 'f', decimals);
 }
 
 QString format(const QVariant &value, const QString &pattern)
 {
-    if (value.isNull())
+    if (!value.isValid() || value.isNull())
         return QString();
+    if (pattern.isEmpty())
+        return value.toString();
+    if (isNumberPattern(pattern)) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? formatNumber(d, pattern) : value.toString();
+    }
     switch (value.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime: return pattern.isEmpty() ? value.toString() : formatDateTime(value, pattern);
-    case QMetaType::Double:
-    case QMetaType::Float: return pattern.isEmpty() ? QString::number(value.toDouble()) : formatNumber(value.toDouble(), pattern);
+    case QMetaType::QDateTime: return formatDateTime(value, pattern);
     default: return value.toString();
     }
 }

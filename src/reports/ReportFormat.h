@@ -5,7 +5,7 @@
 
 namespace reports {
 
-// Display formats of the layouts: date and time patterns written as "dd mmm yyyy", "dd mmmm yyyy",
+// Display formats of the layouts (the program's one formatter, DisplayFormat, with the report defaults): date and time patterns written as "dd mmm yyyy", "dd mmmm yyyy",
 // "hh:nn", "h:nn", "dd mmm yyyy hh:mm:ss" (m after h means minutes), and number patterns such as
 // "0", "0.00", "#,##0.00". Month names are English whatever the system locale.
 class ReportFormat
