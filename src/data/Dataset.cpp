@@ -81,20 +81,24 @@ Dataset::Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *p
 
 Dataset::~Dataset() = default;
 
-void Dataset::Arena::reset(unsigned length)
+void Dataset::Arena::reset()
 {
     blocks.clear();
-    rowLength = qMax(1u, length);
-    rowsPerBlock = qMax(1, int((256u * 1024u) / rowLength));
-    rows = 0;
+    rows.clear();
+    used = capacity = 0;
 }
 
-unsigned char *Dataset::Arena::append()
+unsigned char *Dataset::Arena::allocate(size_t bytes)
 {
-    if (rows == int(blocks.size()) * rowsPerBlock)
-        blocks.emplace_back(new unsigned char[size_t(rowsPerBlock) * rowLength]);
-    const int slot = rows++;
-    return blocks.back().get() + size_t(slot % rowsPerBlock) * rowLength;
+    bytes = (bytes + 3) & ~size_t(3); // offsets stay aligned
+    if (used + bytes > capacity) {
+        capacity = std::max<size_t>(256 * 1024, bytes);
+        blocks.emplace_back(new unsigned char[capacity]);
+        used = 0;
+    }
+    unsigned char *p = blocks.back().get() + used;
+    used += bytes;
+    return p;
 }
 
 void Dataset::setMaster(Dataset *master)
@@ -138,16 +142,16 @@ void Dataset::unprepare()
 
 void Dataset::prepareSelect()
 {
-    if (!m_select)
-        m_select = std::make_unique<fb::Statement>(m_tx, m_selectSql);
-    if (m_columns.isEmpty() || m_fields.isEmpty() || m_rowLength != m_select->rowLength())
-        buildFields();
+    if (m_select)
+        return;
+    m_select = std::make_unique<fb::Statement>(m_tx, m_selectSql);
+    // A replaced statement may read other columns.
+    buildFields();
 }
 
 void Dataset::buildFields()
 {
     m_columns = m_select->columns();
-    m_rowLength = m_select->rowLength();
     m_fields.clear();
     m_fieldIndex.clear();
     QHash<QString, const FieldDef *> defs;
@@ -218,27 +222,32 @@ void Dataset::open()
         bindSelectParameters();
         m_select->open();
     });
-    m_arena.reset(m_rowLength);
-    m_extra.clear();
-    m_order.clear();
-    m_blobCache.clear();
-    m_live.clear();
-    m_sortField = -1;
     m_edit.clear();
     m_editSlot = -1;
     m_state = State::Browse;
     m_current = -1;
     m_eof = true;
-    if (m_def.fetchAll)
-        fetchAll();
-    else
-        fetchUpTo(kFirstBatch);
+    readFirstRows();
     emit rowsReset();
     emit stateChanged();
     setCurrentInternal(m_order.empty() ? -1 : 0, true);
     emit opened();
     if (afterOpen)
         afterOpen(*this);
+}
+
+void Dataset::readFirstRows()
+{
+    m_arena.reset();
+    m_extra.clear();
+    m_order.clear();
+    m_blobCache.clear();
+    m_live.clear();
+    m_sortField = -1;
+    if (m_def.fetchAll)
+        fetchAll();
+    else
+        fetchUpTo(kFirstBatch);
 }
 
 void Dataset::close()
@@ -249,7 +258,7 @@ void Dataset::close()
         beforeClose(*this);
     if (m_select)
         m_select->close();
-    m_arena.reset(m_rowLength);
+    m_arena.reset();
     m_extra.clear();
     m_live.clear();
     m_order.clear();
@@ -281,7 +290,26 @@ bool Dataset::fetchOne()
         m_select->close();
         return false;
     }
-    std::memcpy(m_arena.append(), m_select->rowBuffer(), m_rowLength);
+    const unsigned char *buf = m_select->rowBuffer();
+    const int n = int(m_columns.size());
+    size_t bytes = size_t(n) * sizeof(quint32);
+    for (const fb::Column &c : m_columns)
+        if (!fb::Statement::isNull(c, buf))
+            bytes += fb::Statement::valueSize(c, buf);
+    unsigned char *row = m_arena.allocate(bytes);
+    size_t pos = size_t(n) * sizeof(quint32);
+    for (int i = 0; i < n; ++i) {
+        const fb::Column &c = m_columns.at(i);
+        quint32 offset = Arena::kNull;
+        if (!fb::Statement::isNull(c, buf)) {
+            const unsigned size = fb::Statement::valueSize(c, buf);
+            std::memcpy(row + pos, buf + c.offset, size);
+            offset = quint32(pos);
+            pos += size;
+        }
+        std::memcpy(row + size_t(i) * sizeof(quint32), &offset, sizeof offset);
+    }
+    m_arena.rows.push_back(row);
     const int slot = int(m_extra.size());
     m_extra.emplace_back();
     m_live.push_back(1);
@@ -317,8 +345,11 @@ QVariant Dataset::rawValue(int slot, int column) const
         return s->values.value(column);
     const fb::Column &c = m_columns.at(column);
     const unsigned char *row = m_arena.row(slot);
-    if (fb::Statement::isNull(c, row))
+    quint32 offset;
+    std::memcpy(&offset, row + size_t(column) * sizeof(quint32), sizeof offset);
+    if (offset == Arena::kNull)
         return QVariant();
+    const unsigned char *value = row + offset;
     if (c.type == fb::ColumnType::TextBlob || c.type == fb::ColumnType::Blob) {
         const quint64 key = (quint64(slot) << 16) | quint64(column);
         auto it = m_blobCache.constFind(key);
@@ -326,12 +357,12 @@ QVariant Dataset::rawValue(int slot, int column) const
             return *it;
         QString text;
         reportingErrors([&] {
-            text = fb::Statement::readTextBlob(m_tx, fb::Statement::decode(c, row).value<fb::BlobId>());
+            text = fb::Statement::readTextBlob(m_tx, fb::Statement::decodeValue(c, value).value<fb::BlobId>());
         });
         m_blobCache.insert(key, text);
         return text;
     }
-    return fb::Statement::decode(c, row);
+    return fb::Statement::decodeValue(c, value);
 }
 
 QVariant Dataset::lookupValue(int slot, const Field &f) const
@@ -568,7 +599,7 @@ void Dataset::insert()
     if (beforeInsert)
         beforeInsert(*this);
     const int slot = int(m_extra.size());
-    m_arena.append(); // materialised; the raw bytes are never read
+    m_arena.rows.push_back(nullptr); // materialised: no raw bytes
     auto s = std::make_unique<Slot>();
     s->values.resize(m_columns.size());
     m_extra.push_back(std::move(s));
@@ -889,16 +920,7 @@ void Dataset::masterMoved()
         bindSelectParameters();
         m_select->open();
     });
-    m_arena.reset(m_rowLength);
-    m_extra.clear();
-    m_order.clear();
-    m_blobCache.clear();
-    m_live.clear();
-    m_sortField = -1;
-    if (m_def.fetchAll)
-        fetchAll();
-    else
-        fetchUpTo(kFirstBatch);
+    readFirstRows();
     emit rowsReset();
     setCurrentInternal(m_order.empty() ? -1 : 0, true);
 }

@@ -156,6 +156,8 @@ private:
     void prepareSelect();
     void bindSelectParameters();
     bool fetchOne();
+    // Drops the rows held and reads the first ones of the open cursor.
+    void readFirstRows();
     bool rowPasses(int slot) const;
     void rebuildOrder();
     QVariant slotValue(int slot, int field) const;
@@ -186,22 +188,20 @@ private:
     QHash<QString, int> m_fieldIndex;
 
     // Row store: fixed-length raw rows in one arena; slots index it, m_order is what is shown.
+    // Rows packed as read: per column a 32-bit offset (kNull for NULL), then the values,
+    // VARCHARs only as long as their text. Blocks are never moved once written.
     struct Arena
     {
-        // Rows live in fixed blocks, so growing never copies what was read.
+        static constexpr quint32 kNull = 0xFFFFFFFFu;
         std::vector<std::unique_ptr<unsigned char[]>> blocks;
-        unsigned rowLength = 0;
-        int rowsPerBlock = 1;
-        int rows = 0;
-        void reset(unsigned length);
-        unsigned char *append();
-        const unsigned char *row(int slot) const
-        {
-            return blocks[size_t(slot / rowsPerBlock)].get() + size_t(slot % rowsPerBlock) * rowLength;
-        }
+        std::vector<const unsigned char *> rows; // per slot; null for rows not from the cursor
+        size_t used = 0;
+        size_t capacity = 0;
+        void reset();
+        unsigned char *allocate(size_t bytes);
+        const unsigned char *row(int slot) const { return rows[size_t(slot)]; }
     };
     Arena m_arena;
-    unsigned m_rowLength = 0;
     std::vector<char> m_live; // per slot: still a row of the dataset
     std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
     std::vector<int> m_order;

@@ -495,7 +495,21 @@ QVariant Statement::decode(const Column &c, const unsigned char *row)
 {
     if (isNull(c, row))
         return QVariant();
-    const unsigned char *p = row + c.offset;
+    return decodeValue(c, row + c.offset);
+}
+
+unsigned Statement::valueSize(const Column &c, const unsigned char *row)
+{
+    if (c.sqlType == SQL_VARYING) {
+        unsigned short len;
+        std::memcpy(&len, row + c.offset, sizeof len);
+        return sizeof len + len;
+    }
+    return c.length;
+}
+
+QVariant Statement::decodeValue(const Column &c, const unsigned char *p)
+{
     switch (c.sqlType) {
     case SQL_VARYING: {
         unsigned short len;

@@ -81,6 +81,10 @@ public:
 
     // Decodes a column of a raw row. Blob columns yield a BlobId.
     static QVariant decode(const Column &c, const unsigned char *row);
+    // The same for a value stored on its own (p points at the value, which is not NULL).
+    static QVariant decodeValue(const Column &c, const unsigned char *p);
+    // Bytes the column's value takes in a raw row (a VARCHAR only its length and its text).
+    static unsigned valueSize(const Column &c, const unsigned char *row);
     static bool isNull(const Column &c, const unsigned char *row)
     {
         return *reinterpret_cast<const short *>(row + c.nullOffset) != 0;

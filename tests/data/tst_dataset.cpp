@@ -397,6 +397,13 @@ private slots:
         QCOMPARE(fx.dept->rowCount(), 2);
         QCOMPARE(fx.dept->value("DEPARTMENT_NAME").toString(), QStringLiteral("Stores"));
         QVERIFY(reset.count() >= 2);
+        // A statement of other columns brings its own fields.
+        fx.dept->close();
+        fx.dept->setSelectSql(QStringLiteral("SELECT CODE, DEPARTMENT_NAME FROM DEPT ORDER BY DEPARTMENT_NAME"));
+        fx.dept->open();
+        QCOMPARE(fx.dept->fields().size(), 2);
+        QCOMPARE(fx.dept->fields().first().name, QStringLiteral("CODE"));
+        QCOMPARE(fx.dept->value("DEPARTMENT_NAME").toString(), QStringLiteral("Accounts"));
     }
 };
 
