@@ -51,17 +51,9 @@ QVector<FieldDef> actionFields()
 // ACTION_NBR is sent (NULL) so the database numbers the action; the insert returns the number.
 DatasetDef action()
 {
-    DatasetDef d;
-    d.name = QStringLiteral("pFIBDataSetAction");
-    d.fields = actionFields();
-    const QStringList cols = names(d.fields), key{QStringLiteral("ACTION_NBR")};
-    d.selectSql = select(cols, QStringLiteral("ACTION_LIST")) + QStringLiteral(" ORDER BY ACTION_NBR DESC");
-    d.insertSql = insert(QStringLiteral("ACTION_LIST"), writable(cols), QStringLiteral("ACTION_NBR"));
-    d.numberField = QStringLiteral("ACTION_NBR");
-    d.updateSql = update(QStringLiteral("ACTION_LIST"), writable(cols, key), key);
-    d.deleteSql = remove(QStringLiteral("ACTION_LIST"), key);
-    d.refreshSql = select(cols, QStringLiteral("ACTION_LIST")) + QStringLiteral(" WHERE ") + byCurrent(key);
-    d.autoCommit = true;
+    DatasetDef d = numberedRecord(QStringLiteral("pFIBDataSetAction"), QStringLiteral("ACTION_LIST"),
+                                  QStringLiteral("ACTION_NBR"), actionFields());
+    d.insertSql = insert(QStringLiteral("ACTION_LIST"), writable(d.fields), QStringLiteral("ACTION_NBR"));
     return d;
 }
 

@@ -104,6 +104,26 @@ inline QString remove(const QString &table, const QStringList &keys)
 }
 
 // A one-column list (hazards, permits, skills ...): the column is also the key.
+// A record numbered by the database: the insert leaves the number out and returns it, the
+// post re-reads the row by that number, and the list shows the newest first.
+inline DatasetDef numberedRecord(const QString &name, const QString &table, const QString &number,
+                                 const QVector<FieldDef> &fields)
+{
+    DatasetDef d;
+    d.name = name;
+    d.fields = fields;
+    const QStringList cols = names(fields), key{number};
+    const QStringList written = writable(cols, key);
+    d.selectSql = select(cols, table) + QStringLiteral(" ORDER BY ") + number + QStringLiteral(" DESC");
+    d.insertSql = insert(table, written, number);
+    d.numberField = number;
+    d.updateSql = update(table, written, key);
+    d.deleteSql = remove(table, key);
+    d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byCurrent(key);
+    d.autoCommit = true;
+    return d;
+}
+
 inline DatasetDef oneColumnList(const QString &name, const QString &table, const FieldDef &column, bool ordered)
 {
     DatasetDef d;

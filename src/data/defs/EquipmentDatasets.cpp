@@ -98,23 +98,10 @@ DatasetDef equipment()
     return d;
 }
 
-// A record numbered by the database: the insert leaves the number out and returns it,
-// and the post re-reads the row by that number. Both such records here (tests and DSE
-// assessments) concern one item and show its details.
+// Tests and DSE assessments concern one item and show its details.
 DatasetDef numbered(const QString &name, const QString &table, const QString &number, const QVector<FieldDef> &fields)
 {
-    DatasetDef d;
-    d.name = name;
-    d.fields = fields;
-    const QStringList cols = names(fields), key{number};
-    const QStringList written = writable(cols, key);
-    d.selectSql = select(cols, table) + QStringLiteral(" ORDER BY ") + number + QStringLiteral(" DESC");
-    d.insertSql = insert(table, written, number);
-    d.numberField = number;
-    d.updateSql = update(table, written, key);
-    d.deleteSql = remove(table, key);
-    d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byCurrent(key);
-    d.autoCommit = true;
+    DatasetDef d = numberedRecord(name, table, number, fields);
     d.lookups = equipmentLookups();
     return d;
 }

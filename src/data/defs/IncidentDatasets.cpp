@@ -114,26 +114,6 @@ QVector<FieldDef> caseOfDiseaseFields()
     return f + audit(Hidden);
 }
 
-// A report numbered by the database: the insert leaves the number out and returns it,
-// and the post re-reads the row by that number.
-DatasetDef numberedReport(const QString &name, const QString &table, const QString &number,
-                          const QVector<FieldDef> &fields)
-{
-    DatasetDef d;
-    d.name = name;
-    d.fields = fields;
-    const QStringList cols = names(fields), key{number};
-    const QStringList written = writable(cols, key);
-    d.selectSql = select(cols, table) + QStringLiteral(" ORDER BY ") + number + QStringLiteral(" DESC");
-    d.insertSql = insert(table, written, number);
-    d.numberField = number;
-    d.updateSql = update(table, written, key);
-    d.deleteSql = remove(table, key);
-    d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byCurrent(key);
-    d.autoCommit = true;
-    return d;
-}
-
 DatasetDef accPer()
 {
     DatasetDef d;
@@ -177,16 +157,16 @@ DatasetDef accPerFA()
 
 QVector<DatasetDef> incidentDatasets()
 {
-    DatasetDef fa = numberedReport(QStringLiteral("pFIBDataSetFA"), QStringLiteral("FIRST_AID_TREATMENT"),
+    DatasetDef fa = numberedRecord(QStringLiteral("pFIBDataSetFA"), QStringLiteral("FIRST_AID_TREATMENT"),
                                    QStringLiteral("FA_NBR"), firstAidFields());
     fa.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
     return {
-        numberedReport(QStringLiteral("pFIBDataSetAR"), QStringLiteral("ACCIDENT"), QStringLiteral("ACCIDENT_NBR"),
+        numberedRecord(QStringLiteral("pFIBDataSetAR"), QStringLiteral("ACCIDENT"), QStringLiteral("ACCIDENT_NBR"),
                        accidentFields()),
         accPer(),
         accPerFA(),
         fa,
-        numberedReport(QStringLiteral("pFIBDataSetCOD"), QStringLiteral("CASE_OF_DISEASE"), QStringLiteral("COD_NBR"),
+        numberedRecord(QStringLiteral("pFIBDataSetCOD"), QStringLiteral("CASE_OF_DISEASE"), QStringLiteral("COD_NBR"),
                        caseOfDiseaseFields()),
     };
 }

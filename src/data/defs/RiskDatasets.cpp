@@ -55,18 +55,8 @@ QVector<FieldDef> raHazardFields()
 
 DatasetDef riskAssessment()
 {
-    DatasetDef d;
-    d.name = QStringLiteral("pFIBDataSetRA");
-    d.fields = riskAssessmentFields();
-    const QStringList cols = names(d.fields), key{QStringLiteral("RA_NBR")};
-    const QStringList written = writable(cols, key);
-    d.selectSql = select(cols, QStringLiteral("RISK_ASSESSMENT")) + QStringLiteral(" ORDER BY RA_NBR DESC");
-    d.insertSql = insert(QStringLiteral("RISK_ASSESSMENT"), written, QStringLiteral("RA_NBR"));
-    d.numberField = QStringLiteral("RA_NBR");
-    d.updateSql = update(QStringLiteral("RISK_ASSESSMENT"), written, key);
-    d.deleteSql = remove(QStringLiteral("RISK_ASSESSMENT"), key);
-    d.refreshSql = select(cols, QStringLiteral("RISK_ASSESSMENT")) + QStringLiteral(" WHERE ") + byCurrent(key);
-    d.autoCommit = true;
+    DatasetDef d = numberedRecord(QStringLiteral("pFIBDataSetRA"), QStringLiteral("RISK_ASSESSMENT"),
+                                  QStringLiteral("RA_NBR"), riskAssessmentFields());
     d.fetchAll = true;
     return d;
 }
