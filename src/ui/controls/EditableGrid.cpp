@@ -48,33 +48,16 @@ bool EditableDatasetModel::setData(const QModelIndex &index, const QVariant &val
     });
 }
 
-EditableGrid::EditableGrid(QWidget *parent) : QTableView(parent), m_model(new EditableDatasetModel(this))
+EditableGrid::EditableGrid(QWidget *parent)
+    : DatasetGrid(new EditableDatasetModel(nullptr), parent),
+      m_editModel(static_cast<EditableDatasetModel *>(DatasetGrid::datasetModel()))
 {
-    setModel(m_model);
     setAlternatingRowColors(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
-    setTabKeyNavigation(false);
     horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->setFixedWidth(14);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &EditableGrid::viewMoved);
-}
-
-void EditableGrid::setDataset(Dataset *ds)
-{
-    if (Dataset *old = m_model->dataset())
-        disconnect(old, &Dataset::currentChanged, this, nullptr);
-    m_model->setDataset(ds);
-    if (ds)
-        connect(ds, &Dataset::currentChanged, this, &EditableGrid::followDataset);
-    followDataset(ds ? ds->currentRow() : -1);
 }
 
 void EditableGrid::editCurrentRow()
@@ -83,7 +66,7 @@ void EditableGrid::editCurrentRow()
     if (!ds || ds->currentRow() < 0)
         return;
     setFocus(Qt::OtherFocusReason);
-    const QModelIndex i = m_model->index(ds->currentRow(), 0);
+    const QModelIndex i = m_editModel->index(ds->currentRow(), 0);
     setCurrentIndex(i);
     edit(i);
 }
@@ -98,32 +81,3 @@ void EditableGrid::finishEditing(bool keep)
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void EditableGrid::followDataset(int row)
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    if (row < 0 || row >= m_model->rowCount()) {
-        selectionModel()->clear();
-    } else {
-        const QModelIndex current = currentIndex();
-        const QModelIndex target = m_model->index(row, current.isValid() ? current.column() : 0);
-        if (current.row() != row)
-            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(target);
-    }
-    m_syncing = false;
-}
-
-void EditableGrid::viewMoved(const QModelIndex &current)
-{
-    Dataset *ds = dataset();
-    if (m_syncing || !current.isValid() || !ds || ds->currentRow() == current.row())
-        return;
-    m_syncing = true;
-    const int row = current.row();
-    runCommand([&] { ds->setCurrentRow(row); });
-    m_syncing = false;
-    if (ds->currentRow() != row)
-        followDataset(ds->currentRow());
-}

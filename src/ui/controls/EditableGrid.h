@@ -1,8 +1,7 @@
 #pragma once
 
+#include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetTableModel.h"
-
-#include <QTableView>
 
 // The dataset model with cells that can be typed into: writing a cell moves the dataset to the
 // row and stores the value there (a browsed row starts editing).
@@ -18,16 +17,13 @@ public:
 
 // The lookup lists' grid: rows are typed in and changed in place, alternate rows shaded, the
 // grid's current row is the dataset's.
-class EditableGrid : public QTableView
+class EditableGrid : public DatasetGrid
 {
     Q_OBJECT
 public:
     explicit EditableGrid(QWidget *parent = nullptr);
 
-    void setDataset(Dataset *ds);
-    Dataset *dataset() const { return m_model->dataset(); }
-    void setColumns(const QVector<GridColumn> &columns) { m_model->setColumns(columns); }
-    EditableDatasetModel *datasetModel() const { return m_model; }
+    EditableDatasetModel *datasetModel() const { return m_editModel; }
 
     // Puts the cursor into the first column of the current row, ready for typing.
     void editCurrentRow();
@@ -35,10 +31,10 @@ public:
     // Ends typing in a cell: keep stores the text in the dataset, otherwise it is dropped.
     void finishEditing(bool keep);
 
-private:
-    void followDataset(int row);
-    void viewMoved(const QModelIndex &current);
+protected:
+    // A double-click types into the cell instead of opening a record.
+    void mouseDoubleClickEvent(QMouseEvent *event) override { QTableView::mouseDoubleClickEvent(event); }
 
-    EditableDatasetModel *m_model;
-    bool m_syncing = false;
+private:
+    EditableDatasetModel *m_editModel;
 };

@@ -4,8 +4,12 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-DatasetGrid::DatasetGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetTableModel(this))
+DatasetGrid::DatasetGrid(QWidget *parent) : DatasetGrid(nullptr, parent) {}
+
+DatasetGrid::DatasetGrid(DatasetTableModel *model, QWidget *parent)
+    : QTableView(parent), m_model(model ? model : new DatasetTableModel(this))
 {
+    m_model->setParent(this);
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);

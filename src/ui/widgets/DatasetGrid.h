@@ -29,6 +29,8 @@ signals:
     void recordActivated();
 
 protected:
+    // For grids over a model of their own kind (the editable lookup lists).
+    DatasetGrid(DatasetTableModel *model, QWidget *parent);
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
