@@ -1,6 +1,7 @@
 // Headless printing as an administrator runs it: crvadmin report on a database file.
 #include "../reports/PdfText.h"
 #include "CatalogueDb.h"
+#include "RunTool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,28 +16,17 @@ class TstCrvAdminReport : public QObject
     QTemporaryDir m_dir;
     QString m_db;
 
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = testenv::ToolRun;
 
     Run crvadmin(const QStringList &args)
     {
-        QProcess proc;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
         // Headless printing needs no display and no platform named by the caller.
         env.remove("QT_QPA_PLATFORM");
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
-        proc.setProcessEnvironment(env);
-        const QString bin = qEnvironmentVariable("CRV_BIN_DIR", QCoreApplication::applicationDirPath() + "/../bin");
-        proc.start(bin + "/crvadmin", args);
-        if (!proc.waitForFinished(120000)) return {};
-        return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()),
-                QString::fromUtf8(proc.readAllStandardError())};
+        return testenv::runTool("crvadmin", args, env);
     }
 
     QString out(const QString &name) const { return m_dir.filePath(name + ".pdf"); }

@@ -1,3 +1,4 @@
+#include "RunTool.h"
 #include "TestEnv.h"
 #include "data/RecentDatabases.h"
 #include "fb/Attachment.h"
@@ -18,25 +19,13 @@ class TstCrvAdmin : public QObject
 
     QTemporaryDir m_config;
 
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = testenv::ToolRun;
 
     Run crvadmin(const QStringList &args)
     {
-        QProcess proc;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_config.path());
-        proc.setProcessEnvironment(env);
-        const QString bin = qEnvironmentVariable("CRV_BIN_DIR", QCoreApplication::applicationDirPath() + "/../bin");
-        proc.start(bin + "/crvadmin", args);
-        if (!proc.waitForFinished(120000))
-            return {};
-        return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()),
-                QString::fromUtf8(proc.readAllStandardError())};
+        return testenv::runTool("crvadmin", args, env);
     }
 
     QString settingsFile() const { return m_config.path() + "/Velmora/CRV.conf"; }
