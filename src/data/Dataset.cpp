@@ -103,11 +103,14 @@ unsigned char *Dataset::Arena::allocate(size_t bytes)
 
 void Dataset::setMaster(Dataset *master)
 {
-    if (m_master)
+    if (m_master) {
         disconnect(m_master, nullptr, this, nullptr);
+        m_master->m_details.removeAll(this);
+    }
     m_master = master;
     if (!master)
         return;
+    master->m_details.append(this);
     connect(master, &Dataset::currentChanged, this, [this] { masterMoved(); });
     connect(master, &Dataset::opened, this, [this] {
         if (m_def.opensWithMaster && !isOpen())
@@ -459,10 +462,25 @@ bool Dataset::setCurrentRow(int row)
         return false;
     if (row == m_current)
         return true;
-    if (isEditing())
-        post();
+    settle();
     setCurrentInternal(row);
     return true;
+}
+
+void Dataset::discardPending()
+{
+    cancel();
+    for (const QPointer<Dataset> &d : std::as_const(m_details))
+        if (d)
+            d->discardPending();
+}
+
+void Dataset::settle()
+{
+    postIfEditing();
+    for (const QPointer<Dataset> &d : std::as_const(m_details))
+        if (d && d->isOpen())
+            d->settle();
 }
 
 bool Dataset::first()
@@ -594,8 +612,7 @@ void Dataset::insert()
 {
     if (!isOpen())
         fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (isEditing())
-        post();
+    settle();
     if (beforeInsert)
         beforeInsert(*this);
     const int slot = int(m_extra.size());
@@ -824,6 +841,10 @@ void Dataset::remove()
     m_live[size_t(slot)] = 0;
     m_order.erase(m_order.begin() + row);
     emit rowRemoved(row);
+    // Rows still being entered under the deleted row went with it.
+    for (const QPointer<Dataset> &d : std::as_const(m_details))
+        if (d)
+            d->discardPending();
     if (m_order.empty() && !allRead())
         fetchUpTo(1);
     setCurrentInternal(m_order.empty() ? -1 : qMin(row, rowCount() - 1), true);
@@ -870,8 +891,7 @@ void Dataset::setFiltered(bool on)
 
 void Dataset::rebuildOrder()
 {
-    if (isEditing())
-        post();
+    settle();
     m_order.clear();
     for (int slot = 0; slot < int(m_extra.size()); ++slot) {
         if (m_live[size_t(slot)] && rowPasses(slot))
@@ -888,8 +908,7 @@ void Dataset::sort(const QString &fieldName, bool ascending)
     const int field = fieldIndex(fieldName);
     if (field < 0 || !isOpen())
         return;
-    if (isEditing())
-        post();
+    settle();
     fetchAll();
     m_sortField = field;
     m_sortAscending = ascending;
@@ -911,10 +930,10 @@ void Dataset::clearSort()
 
 void Dataset::masterMoved()
 {
-    if (!isOpen() || !m_select)
+    // A row being written here stays: the master is only saving itself (pending master first),
+    // and moves to another row settle their details beforehand.
+    if (!isOpen() || !m_select || isEditing())
         return;
-    if (isEditing())
-        cancel();
     reportingErrors([&] {
         m_select->close();
         bindSelectParameters();

@@ -126,6 +126,10 @@ public:
         if (isEditing())
             post();
     }
+    // Writes what is pending here and in the details below, before this row is left.
+    void settle();
+    // Drops what is pending here and in the details below.
+    void discardPending();
 
     // Filter "FIELD = 'value'" or "FIELD <> 'value'"; survives close and reopen.
     void setFilter(const QString &expression);
@@ -180,6 +184,7 @@ private:
     QString m_selectSql;
     QHash<QString, QVariant> m_params;
     QPointer<Dataset> m_master;
+    QList<QPointer<Dataset>> m_details;
     std::function<Dataset *(const QString &)> m_resolveLookup;
 
     std::unique_ptr<fb::Statement> m_select, m_insert, m_update, m_delete, m_refresh;

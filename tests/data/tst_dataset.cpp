@@ -316,6 +316,50 @@ private slots:
         QCOMPARE(fx.committedCount(QStringLiteral("DEPT")), 3);
     }
 
+    // A detail being written saves its pending master first; the master's post must not
+    // throw the detail's own pending row away.
+    void pendingMasterSavedFromDetailPost()
+    {
+        Fixture fx;
+        fx.item->beforePost = [&fx](Dataset &) { fx.dept->postIfEditing(); };
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        fx.dept->setValue(QStringLiteral("PHONE"), QStringLiteral("444"));
+        fx.item->setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("Renamed item"));
+        QVERIFY(runs([&] { fx.item->post(); }));
+        QCOMPARE(fx.dept->state(), Dataset::State::Browse);
+        QCOMPARE(fx.item->state(), Dataset::State::Browse);
+        QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE PHONE = '444'")), 1);
+        QCOMPARE(fx.committedCount(QStringLiteral("ITEM WHERE DESCRIPTION = 'Renamed item'")), 1);
+    }
+
+    // Moving the master first writes what is pending in its details; when that is refused the
+    // master stays where it was and nothing typed is lost.
+    void masterMoveWritesPendingDetail()
+    {
+        Fixture fx;
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        const int works = fx.dept->currentRow();
+        fx.item->insert();
+        QVERIFY(!runs([&] { fx.dept->setCurrentRow(0); }));
+        QCOMPARE(Messages::texts(), QStringList{QStringLiteral("Field 'Description' must have a value")});
+        QCOMPARE(fx.dept->currentRow(), works);
+        QCOMPARE(fx.item->state(), Dataset::State::Insert);
+        fx.item->setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("Typed before moving"));
+        QVERIFY(runs([&] { fx.dept->setCurrentRow(0); }));
+        QCOMPARE(fx.committedCount(QStringLiteral("ITEM WHERE DESCRIPTION = 'Typed before moving' AND DEPARTMENT_NAME = 'Works'")), 1);
+        QCOMPARE(fx.item->rowCount(), 0); // Accounts has no items
+        // Deleting a master drops a row still being entered under it.
+        fx.dept->insert();
+        fx.dept->setValue(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Short-lived"));
+        QVERIFY(runs([&] { fx.dept->post(); }));
+        fx.item->insert();
+        QVERIFY(runs([&] { fx.dept->remove(); }));
+        QCOMPARE(fx.item->state(), Dataset::State::Browse);
+        QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE DEPARTMENT_NAME = 'Short-lived'")), 0);
+    }
+
     void blobTextReadAndWritten()
     {
         Fixture fx;
