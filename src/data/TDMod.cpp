@@ -21,7 +21,17 @@ TDMod::TDMod(QObject *parent) : QObject(parent), pFIBTransaction(pFIBDatabase)
     bindRules();
 }
 
-TDMod::~TDMod() { detach(); }
+TDMod::~TDMod()
+{
+    detach();
+    // The datasets' statements refer to the transaction and the attachment, which are members:
+    // the datasets go first.
+    for (Dataset *ds : m_all)
+        ds->unprepare();
+    qDeleteAll(m_all);
+    m_all.clear();
+    m_byName.clear();
+}
 
 Dataset *TDMod::dataset(const QString &name) const
 {
