@@ -10,7 +10,7 @@ enum FieldFlag : unsigned {
     Required = 1u << 0,
     Hidden = 1u << 1,     // not shown as a list column
     KeepEmpty = 1u << 2,  // an empty text is stored as '' instead of NULL
-    ReadOnly = 1u << 3,   // never written by the program
+    ReadOnly = 1u << 3,   // shown read-only in the windows; the statements decide what is written
 };
 
 // Presentation and rules of one column. Kind and size come from the database's description
