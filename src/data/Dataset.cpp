@@ -71,6 +71,12 @@ int compareValues(const QVariant &a, const QVariant &b)
 
 constexpr int kFirstBatch = 64;
 
+// Keys of lookups match as compareValues does: texts without regard to letter case.
+QString lookupKeyText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString().toCaseFolded() : v.toString();
+}
+
 } // namespace
 
 Dataset::Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *parent)
@@ -382,12 +388,36 @@ QVariant Dataset::lookupValue(int slot, const Field &f) const
     const int r = ds->fieldIndex(l.resultField);
     if (k < 0 || r < 0)
         return QVariant();
-    ds->fetchAll();
-    for (int row = 0; row < ds->rowCount(); ++row) {
-        if (compareValues(ds->valueAt(row, k), key) == 0)
-            return ds->valueAt(row, r);
+    if (m_lookupIndex.size() != size_t(m_def.lookups.size()))
+        m_lookupIndex = std::vector<LookupIndex>(size_t(m_def.lookups.size()));
+    LookupIndex &ix = m_lookupIndex[size_t(f.lookup)];
+    if (ix.source != ds) {
+        for (const auto &c : {ix.reset, ix.inserted, ix.removed, ix.changed, ix.appended, ix.closed})
+            QObject::disconnect(c);
+        ix.source = ds;
+        ix.valid = false;
+        auto *self = const_cast<Dataset *>(this);
+        const size_t i = size_t(f.lookup);
+        auto invalidate = [self, i] { self->m_lookupIndex[i].valid = false; };
+        ix.reset = connect(ds, &Dataset::rowsReset, self, invalidate);
+        ix.inserted = connect(ds, &Dataset::rowInserted, self, invalidate);
+        ix.removed = connect(ds, &Dataset::rowRemoved, self, invalidate);
+        ix.changed = connect(ds, &Dataset::rowChanged, self, invalidate);
+        ix.appended = connect(ds, &Dataset::rowsAppended, self, invalidate);
+        ix.closed = connect(ds, &Dataset::closed, self, invalidate);
     }
-    return QVariant();
+    if (!ix.valid) {
+        ds->fetchAll();
+        ix.rows.clear();
+        for (int row = 0; row < ds->rowCount(); ++row) {
+            const QString text = lookupKeyText(ds->valueAt(row, k));
+            if (!ix.rows.contains(text)) // the first row of a key is the one shown
+                ix.rows.insert(text, row);
+        }
+        ix.valid = true;
+    }
+    const auto it = ix.rows.constFind(lookupKeyText(key));
+    return it == ix.rows.constEnd() ? QVariant() : ds->valueAt(*it, r);
 }
 
 QVariant Dataset::slotValue(int slot, int field) const

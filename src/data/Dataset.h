@@ -211,6 +211,15 @@ private:
     std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
     std::vector<int> m_order;
     mutable QHash<quint64, QString> m_blobCache;
+    // Per lookup field: the lookup dataset's rows by key, rebuilt after that dataset changes.
+    struct LookupIndex
+    {
+        QPointer<Dataset> source;
+        QMetaObject::Connection reset, inserted, removed, changed, appended, closed;
+        bool valid = false;
+        QHash<QString, int> rows;
+    };
+    mutable std::vector<LookupIndex> m_lookupIndex;
 
     State m_state = State::Closed;
     int m_current = -1;

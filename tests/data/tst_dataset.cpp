@@ -160,6 +160,23 @@ private slots:
         QCOMPARE(fx.item->rowCount(), 0);
     }
 
+    // A lookup field follows changes of the list it looks into.
+    void lookupFollowsItsList()
+    {
+        Fixture fx;
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        QCOMPARE(fx.item->value("DEPT_PHONE"), QVariant());
+        fx.dept->setValue(QStringLiteral("PHONE"), QStringLiteral("555"));
+        QVERIFY(runs([&] { fx.dept->post(); }));
+        QCOMPARE(fx.item->value("DEPT_PHONE").toString(), QStringLiteral("555"));
+        fx.dept->close();
+        QCOMPARE(fx.item->value("DEPT_PHONE"), QVariant());
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        QCOMPARE(fx.item->value("DEPT_PHONE").toString(), QStringLiteral("555"));
+    }
+
     void onDemandReadsAsNeeded()
     {
         Fixture fx(false);
