@@ -727,31 +727,22 @@ void Dataset::materialize(int slot, const fb::Statement &stmt)
 void Dataset::refreshCurrent()
 {
     const int slot = m_order[size_t(m_current)];
-    if (m_def.refreshSql.isEmpty()) {
-        auto s = std::make_unique<Slot>();
-        s->values.resize(m_columns.size());
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].column >= 0)
-                s->values[m_fields[i].column] = normalised(m_fields[i], m_edit.value(i));
-        }
-        m_extra[size_t(slot)] = std::move(s);
-        return;
-    }
-    fb::Statement &r = *statement(m_refresh, m_def.refreshSql, true);
-    // First by the values the row was read with; a row whose key was changed is found by its new values.
-    for (bool fromOld : {m_state == State::Edit, false}) {
-        bindWrite(r, fromOld);
-        r.open();
-        const bool found = r.fetch();
-        if (found) {
-            materialize(slot, r);
+    if (!m_def.refreshSql.isEmpty()) {
+        fb::Statement &r = *statement(m_refresh, m_def.refreshSql, true);
+        // By the values the row was read with; a row whose key was changed is found by its new values.
+        const std::initializer_list<bool> edited{true, false}, inserted{false};
+        for (bool fromOld : m_state == State::Edit ? edited : inserted) {
+            bindWrite(r, fromOld);
+            r.open();
+            const bool found = r.fetch();
+            if (found)
+                materialize(slot, r);
             r.close();
-            return;
+            if (found)
+                return;
         }
-        r.close();
-        if (!fromOld)
-            break;
     }
+    // Nothing to re-read it by: the row holds what was written.
     auto s = std::make_unique<Slot>();
     s->values.resize(m_columns.size());
     for (int i = 0; i < m_fields.size(); ++i) {

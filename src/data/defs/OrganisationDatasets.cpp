@@ -205,18 +205,25 @@ DatasetDef depLocView()
     return d;
 }
 
-DatasetDef locationBase(const QString &name)
+// PERSON and LOCATION: fetched whole, empty texts kept, and their own timestamp and number formats.
+DatasetDef keptTextList(const QString &name, const QVector<FieldDef> &fields, const QString &table,
+                        const QString &order = {})
 {
     DatasetDef d;
     d.name = name;
-    d.fields = locationFields();
-    d.selectSql = select(names(d.fields), QStringLiteral("LOCATION"));
+    d.fields = fields;
+    d.selectSql = select(names(d.fields), table) + order;
     d.autoCommit = true;
     d.fetchAll = true;
     d.keepEmptyTexts = true;
     d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
     d.numberFormat = QStringLiteral("#,##0.0");
     return d;
+}
+
+DatasetDef locationBase(const QString &name)
+{
+    return keptTextList(name, locationFields(), QStringLiteral("LOCATION"));
 }
 
 // The update leaves LOCATION_NAME out: a location keeps its name once saved.
@@ -241,16 +248,7 @@ DatasetDef luLoc()
 
 DatasetDef personList(const QString &name)
 {
-    DatasetDef d;
-    d.name = name;
-    d.fields = personFields();
-    d.selectSql = select(names(d.fields), QStringLiteral("PERSON")) + QStringLiteral(" ORDER BY FULL_NAME");
-    d.autoCommit = true;
-    d.fetchAll = true;
-    d.keepEmptyTexts = true;
-    d.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
-    d.numberFormat = QStringLiteral("#,##0.0");
-    return d;
+    return keptTextList(name, personFields(), QStringLiteral("PERSON"), QStringLiteral(" ORDER BY FULL_NAME"));
 }
 
 // FULL_NAME is computed by the database, so a posted row is found again by its name parts.
