@@ -126,9 +126,3 @@ void TDMod::OpenOutstandingDataSets()
     for (Dataset *ds : {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer})
         ds->open();
 }
-
-void TDMod::requery(Dataset *ds)
-{
-    if (ds)
-        ds->requery();
-}

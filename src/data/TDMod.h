@@ -48,8 +48,6 @@ public:
     void closeAllDataSets();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
-    // Requery by short or full name.
-    void requery(Dataset *ds);
 
     static QStringList workspaceDatasets(int code);
 

@@ -56,13 +56,6 @@ Firebird::IProvider *Client::provider()
     return p;
 }
 
-QString Client::lockDirectory()
-{
-    master();
-    const QByteArray env = qgetenv("FIREBIRD_LOCK");
-    return env.isEmpty() ? QStringLiteral("/tmp/firebird") : QString::fromLocal8Bit(env);
-}
-
 void Client::check(Firebird::IStatus *status)
 {
     if (!(status->getState() & Firebird::IStatus::STATE_ERRORS))

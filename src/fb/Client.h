@@ -19,9 +19,6 @@ public:
     static void check(Firebird::IStatus *status);
     // Shuts the client library down; call once at program end, after every attachment is gone.
     static void shutdown();
-
-    // The directory the embedded engine keeps its lock files in.
-    static QString lockDirectory();
 };
 
 // A status object that is reset on construction and disposed of on destruction.

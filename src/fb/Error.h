@@ -16,7 +16,6 @@ public:
 
     long code() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     const QVector<long> &codes() const { return m_codes; }
-    bool hasCode(long code) const { return m_codes.contains(code); }
     const QString &text() const { return m_text; }
 
 private:

@@ -235,8 +235,7 @@ void Statement::prepare()
         if (!m_columnIndex.contains(m_columns[i].name))
             m_columnIndex.insert(m_columns[i].name, i);
     }
-    m_outLength = m_outMeta->getMessageLength(st.get());
-    m_outBuffer.assign(m_outLength, 0);
+    m_outBuffer.assign(m_outMeta->getMessageLength(st.get()), 0);
     st.check();
 }
 

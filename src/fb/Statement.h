@@ -75,7 +75,6 @@ public:
 
     // The current output row as the client delivered it, for row stores that decode on demand.
     const unsigned char *rowBuffer() const { return m_outBuffer.data(); }
-    unsigned rowLength() const { return m_outLength; }
 
     Transaction &transaction() const { return m_tx; }
 
@@ -118,7 +117,6 @@ private:
     QHash<QString, int> m_columnIndex;
     std::vector<unsigned char> m_inBuffer;
     std::vector<unsigned char> m_outBuffer;
-    unsigned m_outLength = 0;
     bool m_hasCursor = false;
     bool m_hasOutputRow = false;
 };
