@@ -1,6 +1,6 @@
 #include "app/TFrmLogin.h"
 #include "app/HistoryComboBox.h"
-#include "app/ProductTitle.h"
+#include "ui/shell/ProductTitle.h"
 #include "data/Messages.h"
 
 #include <QButtonGroup>

@@ -2,6 +2,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "data/RecordRules.h"
 
 #include <QDate>
 
@@ -170,14 +171,7 @@ void TDMod::copyOrganisationInto(Dataset &report)
     Dataset *org = pFIBDataSetOrg;
     if (!org->isOpen())
         org->open();
-    auto part = [org](const char *f) { return org->value(QLatin1String(f)).toString(); };
-    QString addr;
-    for (const char *f : {"PROPERTY_REFERENCE", "STREET", "LOCALITY", "POSTAL_TOWN", "COUNTY"}) {
-        const QString v = part(f);
-        if (!v.isEmpty())
-            addr += v + QStringLiteral(", ");
-    }
-    addr += part("POSTAL_CODE");
+    const QString addr = RecordRules::joinAddress([org](const QString &f) { return org->value(f); });
     report.setValue(QStringLiteral("NAME_OF_ORG"), org->value(QStringLiteral("ORG_NAME")));
     report.setValue(QStringLiteral("ORG_ADDR"), addr);
     report.setValue(QStringLiteral("WHAT_DOES_ORG_DO"), org->value(QStringLiteral("TYPE_OF_WORK")));

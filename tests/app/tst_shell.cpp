@@ -1,8 +1,8 @@
 // The shell's own windows and services: splash, shared edit actions, dialog presenters, the
 // record grid over a real dataset, and the user guide beside the program.
 #include "ShellTestDb.h"
-#include "app/TDModOther.h"
-#include "app/TFrmSplash.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/shell/TFrmSplash.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"

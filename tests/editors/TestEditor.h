@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ui/editors/EditorRegistry.h"
+#include "ui/editors/ActionListPart.h"
+#include "ui/editors/PersonDetails.h"
 #include "ui/editors/TFrmEditorBase.h"
+#include "ui/widgets/WindowTable.h"
 
 // A record editor as the later editors declare one: a location with its action list, or any
 // dataset with a save order, and the shared helpers opened up for the tests.
@@ -10,7 +12,7 @@ class TestEditor : public TFrmEditorBase
     Q_OBJECT
 public:
     TestEditor(TDMod &dm, Dataset *main, const QList<Dataset *> &order, const QString &kind = QStringLiteral("Test"))
-        : TFrmEditorBase(dm, main, kind)
+        : TFrmEditorBase(dm, main, kind), people(new PersonDetails(dm, this))
     {
         setSaveOrder(order);
     }
@@ -18,31 +20,27 @@ public:
     // The location editor's shape: name at the top, actions, properties.
     static TestEditor *location(TDMod &dm)
     {
-        auto *e = new TestEditor(dm, dm.pFIBDataSetLocation, {dm.pFIBDataSetLocation}, EditorRegistry::Location);
+        auto *e = new TestEditor(dm, dm.pFIBDataSetLocation, {dm.pFIBDataSetLocation}, WindowTable::Location);
         e->setHeader({}, {}, QStringLiteral("Location:"), QStringLiteral("LOCATION_NAME"));
-        e->addActionsTab(dm.pFIBDataSetLocActions);
+        e->actions = new ActionListPart(*e, dm.pFIBDataSetLocActions, [e] {
+            const QString name = e->mainDataset()->value(QStringLiteral("LOCATION_NAME")).toString();
+            return ActionPreset{QStringLiteral("LOC"), {{QStringLiteral("LOCATION_NAME"), name}},
+                                QStringLiteral("LOC: ") + name};
+        });
         e->addPropertiesTab();
         e->m_report = QStringLiteral("ppReportLoc");
-        e->m_preset = true;
         return e;
     }
 
     using TFrmEditorBase::addFutureCheck;
     using TFrmEditorBase::addPastCheck;
-    using TFrmEditorBase::copyAuthorDetails;
-    using TFrmEditorBase::copyPersonDetails;
+
+    ActionListPart *actions = nullptr;
+    PersonDetails *people = nullptr;
 
 protected:
     QString reportName() const override { return m_report; }
-    ActionPreset actionPreset() const override
-    {
-        if (!m_preset)
-            return {};
-        const QString name = mainDataset()->value(QStringLiteral("LOCATION_NAME")).toString();
-        return {QStringLiteral("LOC"), {{QStringLiteral("LOCATION_NAME"), name}}, QStringLiteral("LOC: ") + name};
-    }
 
 private:
     QString m_report;
-    bool m_preset = false;
 };

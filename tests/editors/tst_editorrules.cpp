@@ -5,7 +5,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportRenderer.h"
 #include "ui/editors/EditorReports.h"
-#include "ui/editors/RecordRules.h"
+#include "data/RecordRules.h"
 
 #include <QProcess>
 #include <QTest>
@@ -32,7 +32,7 @@ class TstEditorRules : public QObject
 {
     Q_OBJECT
 private slots:
-    void personAddress_data()
+    void joinAddress_data()
     {
         QTest::addColumn<QVariantMap>("person");
         QTest::addColumn<QString>("address");
@@ -51,11 +51,11 @@ private slots:
         QTest::newRow("no postcode") << QVariantMap{{"STREET", "Mill Lane"}} << "Mill Lane, ";
         QTest::newRow("nothing") << QVariantMap{} << "";
     }
-    void personAddress()
+    void joinAddress()
     {
         QFETCH(QVariantMap, person);
         QFETCH(QString, address);
-        QCOMPARE(RecordRules::personAddress(from(person)), address);
+        QCOMPARE(RecordRules::joinAddress(from(person)), address);
     }
 
     void age_data()

@@ -60,7 +60,7 @@ private slots:
                  "PRIORITY, ASSOCIATED_RECORD_TYPE, LOCATION_NAME) VALUES ('Safety', 'Yard task', 'Do it', :O, "
                  "'Complete', 'Low', 'LOC', 'Yard')",
                  {{"O", ann}});
-        registerRecordEditors();
+        declareEditorWindows();
     }
     void init()
     {
@@ -74,7 +74,7 @@ private slots:
     void cleanup()
     {
         dm().closeAllDataSets();
-        QCOMPARE(EditorRegistry::openWindows(EditorRegistry::Action), 0);
+        QCOMPARE(WindowTable::openWindows(WindowTable::Action), 0);
     }
     void cleanupTestCase() { db.reset(); }
 
@@ -94,6 +94,9 @@ private slots:
             QTest::newRow(tag + "close, No") << n << "close" << int(Answer::No) << false << false;
             QTest::newRow(tag + "close, Cancel") << n << "close" << int(Answer::Cancel) << true << false;
             QTest::newRow(tag + "File Close, Yes") << n << "menu" << int(Answer::Yes) << false << true;
+            // Escape is closing the window, never a silent Cancel of the new record.
+            QTest::newRow(tag + "Escape, Cancel") << n << "escape" << int(Answer::Cancel) << true << false;
+            QTest::newRow(tag + "Escape, Yes") << n << "escape" << int(Answer::Yes) << false << true;
         }
     }
     void closing()
@@ -122,13 +125,15 @@ private slots:
             e.cancelButton()->click();
         else if (how == "close")
             e.close();
+        else if (how == "escape")
+            QTest::keyClick(&e, Qt::Key_Escape);
         else
             e.closeAction()->trigger();
 
         QCOMPARE(Messages::texts(), answer >= 0 ? QStringList{"Do you want to Save changes?"} : QStringList{});
         QCOMPARE(e.isVisible(), stays);
         if (!stays)
-            QCOMPARE(e.result(), how == "ok" ? EditorRegistry::kModalOk : EditorRegistry::kModalCancel);
+            QCOMPARE(e.result(), how == "ok" ? WindowTable::kModalOk : WindowTable::kModalCancel);
         QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = '" + ("H " + tag) + "'"), saved ? 1 : 0);
         // The second dataset is saved or discarded only when it is one of the editor's.
         QCOMPARE(db->count("PERMIT", "PERMIT_DESCRIPTION = '" + ("P " + tag) + "'"), saved && datasets == 2 ? 1 : 0);
@@ -277,7 +282,7 @@ private slots:
         Dataset *fa = dm().pFIBDataSetFA;
         TestEditor e(dm(), fa, {fa});
         fa->insert();
-        e.copyPersonDetails("ann", fa, false);
+        e.people->copyPersonDetails("ann", fa, false);
         QCOMPARE(fa->value("PERSON_ADDR").toString(), QString("1 High St, Leeds, LS1 1AA"));
         QCOMPARE(fa->value("AGE").toString(), QString("30")); // birthday today counts
         QCOMPARE(fa->value("TEL_NBR").toString(), QString("0113 1"));
@@ -285,16 +290,16 @@ private slots:
         QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Fitter"));
         QCOMPARE(fa->value("EMP_NBR").toString(), QString("E1"));
 
-        e.copyPersonDetails("Zed", fa, false); // nobody: the details stay
+        e.people->copyPersonDetails("Zed", fa, false); // nobody: the details stay
         QCOMPARE(fa->value("AGE").toString(), QString("30"));
         QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Fitter"));
 
-        e.copyPersonDetails("b", fa, false);
+        e.people->copyPersonDetails("b", fa, false);
         QCOMPARE(fa->value("AGE").toString(), QString("39")); // birthday tomorrow does not
         QCOMPARE(fa->value("PERSON_ADDR").toString(), QString()); // an empty street is no part
         QCOMPARE(fa->value("JOB_TITLE").toString(), QString("Clerk"));
 
-        e.copyPersonDetails("cy", fa, false);
+        e.people->copyPersonDetails("cy", fa, false);
         QVERIFY(fa->value("AGE").isNull()); // no date of birth, no age
         fa->cancel();
 
@@ -302,7 +307,7 @@ private slots:
         dm().pFIBDataSetCOD->open();
         Dataset *cod = dm().pFIBDataSetCOD;
         cod->insert();
-        e.copyPersonDetails("ANN", cod, true);
+        e.people->copyPersonDetails("ANN", cod, true);
         QCOMPARE(cod->value("DOB").toDate(), QDate::currentDate().addYears(-30));
         QCOMPARE(cod->value("GENDER").toString(), QString("Female"));
         QCOMPARE(cod->value("JOB_TITLE").toString(), QString("Fitter"));
@@ -316,7 +321,7 @@ private slots:
         Dataset *cod = dm().pFIBDataSetCOD;
         TestEditor e(dm(), cod, {cod});
         cod->insert();
-        e.copyAuthorDetails(ann, cod);
+        e.people->copyAuthorDetails(ann, cod);
         QCOMPARE(cod->value("AUTHOR_NAME").toString(), ann);
         QCOMPARE(cod->value("AUTHOR_JOB_TITLE").toString(), QString("Fitter"));
         QCOMPARE(cod->value("AUTHOR_TEL_NBR").toString(), QString("0113 1"));
@@ -329,15 +334,15 @@ private slots:
         QVERIFY(loc->locate("LOCATION_NAME", "Depot"));
         std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
         e->show();
-        Dataset *list = e->actionList();
-        e->refreshActions();
+        Dataset *list = e->actions->list();
+        e->actions->refresh();
         QCOMPARE(list->rowCount(), 5);
         const int counts[] = {5, 3, 2, 1, 1, 1};
         for (int item = 0; item < 6; ++item) {
-            e->actionFilter()->clickItem(item);
+            e->actions->filter()->clickItem(item);
             QCOMPARE(list->rowCount(), counts[item]);
         }
-        e->actionFilter()->clickItem(2);
+        e->actions->filter()->clickItem(2);
         QCOMPARE(list->selectSql().split('\n'),
                  (QStringList{"SELECT ACTION_NBR, ACTION_CATEGORY, ACTION_DESCRIPTION, PRIORITY, COMPLETE_BY_DATE, "
                               "OWNER_NAME, STATUS, LOCATION_NAME FROM ACTION_LIST WHERE LOCATION_NAME = :LOCATION_NAME ",
@@ -347,16 +352,16 @@ private slots:
                 list->valueAt(1, list->fieldIndex("ACTION_NBR")).toInt());
 
         QStringList runs;
-        EditorRegistry::setReportRunner([&](const QString &r, const QString &d) {
-            runs << r + "/" + d + "/" + e->actionFilter()->title() + QString::number(list->rowCount());
+        WindowTable::setReportRunner([&](QWidget *, const QString &r, const QString &d) {
+            runs << r + "/" + d + "/" + e->actions->filter()->title() + QString::number(list->rowCount());
         });
         e->print();
-        QCOMPARE(e->actionFilter()->itemIndex(), 0);
+        QCOMPARE(e->actions->filter()->itemIndex(), 0);
         QCOMPARE(runs, QStringList{"ppReportLoc/Printer/Filter by5"});
-        e->actionFilter()->clickItem(1);
+        e->actions->filter()->clickItem(1);
         e->preview();
         QCOMPARE(runs.last(), QString("ppReportLoc/Screen/Filter by5"));
-        EditorRegistry::setReportRunner({});
+        WindowTable::setReportRunner({});
 
         // Bringing the Actions tab to the front re-reads the list.
         db->exec("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, STATUS, "
@@ -374,11 +379,11 @@ private slots:
         QVERIFY(loc->locate("LOCATION_NAME", "Yard"));
         std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
         e->show();
-        e->actionFilter()->clickItem(3); // "Not Started": the Yard has none yet
-        QCOMPARE(e->actionList()->rowCount(), 0);
+        e->actions->filter()->clickItem(3); // "Not Started": the Yard has none yet
+        QCOMPARE(e->actions->list()->rowCount(), 0);
         loc->edit(); // a pending change is saved first
         loc->setValue("TEL_NBR", "0200");
-        QVERIFY(e->createActionAction()->isEnabled());
+        QVERIFY(e->actions->command()->isEnabled());
 
         QStringList seen;
         onNextModal([&](QWidget *w) {
@@ -389,21 +394,21 @@ private slots:
             seen << action->value("STATUS").toString() << action->value("PRIORITY").toString()
                  << action->value("ASSOCIATED_RECORD_TYPE").toString() << action->value("LOCATION_NAME").toString()
                  << action->value("ACTION_DESCRIPTION").toString() << a->recordIdentifier()->text();
-            QVERIFY(EditorRegistry::actionEditorOpen());
+            QVERIFY(WindowTable::actionEditorOpen());
             QVERIFY(!a->openRecordButton()->isEnabled()); // a location editor is open below
             action->setValue("ACTION_CATEGORY", "Safety");
             action->setValue("ACTION_TO_BE_TAKEN", "Sweep");
             action->setValue("OWNER_NAME", ann);
             a->okButton()->click();
         });
-        e->createAction();
+        e->actions->createAction();
         QCOMPARE(seen, (QStringList{"Not Started", "High", "LOC", "Yard", "LOC: Yard", "Yard"}));
         QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Yard' AND TEL_NBR = '0200'"), 1);
         QCOMPARE(db->count("ACTION_LIST", "LOCATION_NAME = 'Yard' AND ACTION_DESCRIPTION = 'LOC: Yard' AND STATUS = "
                                           "'Not Started' AND PRIORITY = 'High' AND ASSOCIATED_RECORD_TYPE = 'LOC'"),
                  1);
-        QCOMPARE(e->actionList()->rowCount(), 1); // refreshed with the filter in force
-        QVERIFY(!EditorRegistry::actionEditorOpen());
+        QCOMPARE(e->actions->list()->rowCount(), 1); // refreshed with the filter in force
+        QVERIFY(!WindowTable::actionEditorOpen());
 
         // Opening it from the list: the action editor on that action.
         QString opened;
@@ -411,25 +416,29 @@ private slots:
             opened = dm().pFIBDataSetAction->value("ACTION_DESCRIPTION").toString();
             qobject_cast<TFrmAction *>(w)->cancelButton()->click();
         });
-        e->openActionFromList();
+        e->actions->openActionFromList();
         QCOMPARE(opened, QString("LOC: Yard"));
         db->exec("DELETE FROM ACTION_LIST WHERE ACTION_DESCRIPTION = 'LOC: Yard'");
     }
 
+    // An editor opened over an action editor (its "...") offers no second Create Action.
     void createActionDisabledWhileAnActionEditorIsOpen()
     {
-        std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
-        e->show();
         {
             TFrmAction action(dm());
             action.show();
-            QVERIFY(e->createActionAction()->isEnabled()); // follows state changes only
-            dm().pFIBDataSetLocation->edit();
-            QVERIFY(!e->createActionAction()->isEnabled());
+            std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
+            e->show();
+            QVERIFY(!e->actions->command()->isEnabled());
+            QVERIFY(!e->actions->createButton()->isEnabled());
+            e->actions->createButton()->click();
+            QCOMPARE(dm().pFIBDataSetAction->state(), Dataset::State::Browse);
             action.close();
         } // the open-editor state is cleared when the window is destroyed
-        dm().pFIBDataSetLocation->cancel();
-        QVERIFY(e->createActionAction()->isEnabled());
+        std::unique_ptr<TestEditor> e(TestEditor::location(dm()));
+        e->show();
+        QVERIFY(e->actions->command()->isEnabled());
+        QVERIFY(e->actions->createButton()->isEnabled());
     }
 
     // The action editor's identifier text and "..." by associated-record type.
@@ -500,11 +509,12 @@ private slots:
     {
         QString located;
         QVariantMap options;
-        EditorRegistry::setOpener(EditorRegistry::Location, [&](TDMod &m, QWidget *, const QVariantMap &o) {
+        QVERIFY(!WindowTable::hasEditor(WindowTable::Location));
+        WindowTable::declare({"TFrmLoc", WindowTable::Location, "pFIBDataSetLocation", {}, [&](TDMod &m, QWidget *, const QVariantMap &o) {
             located = m.pFIBDataSetLocation->value("LOCATION_NAME").toString();
             options = o;
-            return EditorRegistry::kModalOk;
-        });
+            return WindowTable::kModalOk;
+        }});
         Dataset *action = dm().pFIBDataSetAction;
         dm().pFIBDataSetLocation->close(); // the actions workspace has not opened it
         QVERIFY(action->locate("ACTION_DESCRIPTION", "Yard task"));
@@ -523,7 +533,7 @@ private slots:
         QCOMPARE(Messages::texts(), QStringList{"The record this action belongs to no longer exists."});
         QCOMPARE(action->state(), Dataset::State::Edit); // the action keeps its pending change
         a.cancelButton()->click();
-        EditorRegistry::setOpener(EditorRegistry::Location, {});
+        WindowTable::remove("TFrmLoc");
     }
 
     void createPersonOpensThePersonEditorOnANewRecord()
@@ -540,25 +550,26 @@ private slots:
         QCOMPARE(dm().pFIBDataSetPerson->state(), Dataset::State::Browse);
 
         Dataset::State seen = Dataset::State::Closed;
-        EditorRegistry::setOpener(EditorRegistry::Person, [&](TDMod &m, QWidget *, const QVariantMap &) {
+        WindowTable::declare({"TFrmPer", WindowTable::Person, "pFIBDataSetPerson", {}, [&](TDMod &m, QWidget *, const QVariantMap &) {
             seen = m.pFIBDataSetPerson->state();
             m.pFIBDataSetPerson->cancel();
-            return EditorRegistry::kModalCancel;
-        });
+            return WindowTable::kModalCancel;
+        }});
         button->click();
         QCOMPARE(seen, Dataset::State::Insert);
-        EditorRegistry::setOpener(EditorRegistry::Person, {});
+        WindowTable::remove("TFrmPer");
         a.cancelButton()->click();
     }
 
     void windowsByName()
     {
         QStringList names;
-        for (const auto &w : editorWindows())
-            names << w.first;
+        for (const WindowTable::WindowDecl &w : editorWindows())
+            names << w.windowClass;
         QCOMPARE(names, (QStringList{"TFrmAction", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
                                      "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
-        QVERIFY(EditorRegistry::hasOpener(EditorRegistry::Action));
+        QVERIFY(WindowTable::hasEditor(WindowTable::Action));
+        QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));
     }
 
     void requiredActionFieldsRefuseTheSave()

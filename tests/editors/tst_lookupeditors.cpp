@@ -2,7 +2,7 @@
 // save prompt, delete confirmation, and the Maintain command's open and close of the list.
 #include "../controls/DmFixture.h"
 #include "ui/controls/EditableGrid.h"
-#include "ui/editors/EditorRegistry.h"
+#include "ui/widgets/WindowTable.h"
 #include "ui/editors/LookupEditors.h"
 
 #include <QAction>
@@ -97,7 +97,7 @@ private slots:
             ds->setValue("QUESTION", "Is the chair adjustable?");
         w.okButton()->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(w.result(), EditorRegistry::kModalOk);
+        QCOMPARE(w.result(), WindowTable::kModalOk);
         const QString where = column + " = 'Q1 typed'";
         QCOMPARE(db->count(table, where), 1);
 
@@ -191,13 +191,13 @@ private slots:
     void printingTheList()
     {
         QStringList runs;
-        EditorRegistry::setReportRunner([&](const QString &r, const QString &d) { runs << r + "/" + d; });
+        WindowTable::setReportRunner([&](QWidget *, const QString &r, const QString &d) { runs << r + "/" + d; });
         dm().pFIBDataSetHaz->open();
         TFrmHazard w(dm());
         w.printAction()->trigger();
         w.previewAction()->trigger();
         QCOMPARE(runs, (QStringList{"ppReportHazardList/Printer", "ppReportHazardList/Screen"}));
-        EditorRegistry::setReportRunner({});
+        WindowTable::setReportRunner({});
     }
 
     // The main window's Maintain command opens the list, shows the window and closes the list.
@@ -213,7 +213,7 @@ private slots:
             rowsSeen = haz->rowCount();
             w->okButton()->click();
         });
-        QCOMPARE(runMaintainCommand(dm(), "TFrmHazard", nullptr), EditorRegistry::kModalOk);
+        QCOMPARE(runMaintainCommand(dm(), "TFrmHazard", nullptr), WindowTable::kModalOk);
         QCOMPARE(rowsSeen, 6);
         QVERIFY(!haz->isOpen());
     }

@@ -3,11 +3,11 @@
 #include "ShellTestDb.h"
 #include "app/ProgramWiring.h"
 #include "reports/TRMod.h"
-#include "app/TDModOther.h"
+#include "ui/shell/TDModOther.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
-#include "ui/main/MainHooks.h"
+#include "ui/widgets/WindowTable.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
@@ -376,13 +376,16 @@ void TestMainWindow::organisationInsertDisabledEditOpens()
     Program p;
     p.start();
     QString seen;
-    MainHooks::registerWindow(QStringLiteral("TFrmOrg"),
-                              [&](QWidget *, TDMod &dm) { seen = dm.pFIBDataSetOrg->text(QStringLiteral("ORG_NAME")); });
+    WindowTable::declare({"TFrmOrg", WindowTable::Organisation, "pFIBDataSetOrg", {},
+                          [&](TDMod &dm, QWidget *, const QVariantMap &) {
+                              seen = dm.pFIBDataSetOrg->text(QStringLiteral("ORG_NAME"));
+                              return WindowTable::kModalOk;
+                          }});
     p.w.SwitchWorkspace(1);
     QVERIFY(!p.w.RzToolButtonInsert->isEnabled());
     QVERIFY(p.w.panel(1)->grid() == nullptr);
     p.w.RzToolButtonEdit->trigger();
-    MainHooks::unregisterWindow(QStringLiteral("TFrmOrg"));
+    WindowTable::remove(QStringLiteral("TFrmOrg"));
     QVERIFY(!seen.isEmpty());
     QCOMPARE(p.w.panel(1)->detailText(QStringLiteral("ORG_NAME")), seen);
     p.w.SwitchWorkspace(2);
@@ -396,10 +399,14 @@ void TestMainWindow::outstandingEditorAndInsert()
     p.start();
     QString seenId;
     Dataset::State seenState = Dataset::State::Closed;
-    MainHooks::registerWindow(QStringLiteral("TFrmEqpt"), [&](QWidget *, TDMod &dm) {
-        seenId = dm.pFIBDataSetEqpt->text(QStringLiteral("EQUIPMENT_ID"));
-        seenState = dm.pFIBDataSetEqpt->state();
-    });
+    int opened = 0;
+    WindowTable::declare({"TFrmEqpt", WindowTable::Equipment, "pFIBDataSetEqpt", {},
+                          [&](TDMod &dm, QWidget *, const QVariantMap &) {
+                              ++opened;
+                              seenId = dm.pFIBDataSetEqpt->text(QStringLiteral("EQUIPMENT_ID"));
+                              seenState = dm.pFIBDataSetEqpt->state();
+                              return WindowTable::kModalOk;
+                          }});
     p.w.SwitchWorkspace(24);
     Dataset *out = p.dm.pFIBDataSetOutEqpt;
     QVERIFY(out->rowCount() >= 1);
@@ -411,14 +418,30 @@ void TestMainWindow::outstandingEditorAndInsert()
     QCOMPARE(seenId, wanted);
     QCOMPARE(seenState, Dataset::State::Browse);
 
+    // A record the equipment list's filter hides is not opened: the editor would show another one.
+    Messages::clearLog();
+    Dataset *eqpt = p.dm.pFIBDataSetEqpt;
+    eqpt->setFilter(QStringLiteral("EQUIPMENT_ID <> '%1'").arg(wanted));
+    eqpt->setFiltered(true);
+    out->setCurrentRow(row);
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(opened, 1);
+    QCOMPARE(Messages::texts(), QStringList{kRecordHiddenMessage});
+    eqpt->setFiltered(false);
+
     // Insert starts a new equipment record and opens the equipment editor on it.
     p.w.RzToolButtonInsert->trigger();
-    MainHooks::unregisterWindow(QStringLiteral("TFrmEqpt"));
+    WindowTable::remove(QStringLiteral("TFrmEqpt"));
     QCOMPARE(seenState, Dataset::State::Insert);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetEqpt);
     p.dm.pFIBDataSetEqpt->cancel();
     p.w.SwitchWorkspace(24);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutEqpt);
+
+    // Without an editor, Insert starts nothing that would later ask for required fields.
+    p.w.RzToolButtonInsert->trigger();
+    QCOMPARE(p.dm.pFIBDataSetEqpt->state(), Dataset::State::Browse);
+    QCOMPARE(opened, 2);
 }
 
 void TestMainWindow::recentDatabasesMenu()

@@ -2,7 +2,7 @@
 
 #include "reports/ReportFrame.h"
 #include "reports/TRMod.h"
-#include "ui/editors/RecordRules.h"
+#include "data/RecordRules.h"
 
 using namespace reports;
 

@@ -3,14 +3,23 @@
 #include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmAction.h"
 
-QList<QPair<QString, EditorWindowOpener>> editorWindows()
+using WindowTable::WindowDecl;
+
+QVector<WindowDecl> editorWindows()
 {
-    registerRecordEditors();
-    QList<QPair<QString, EditorWindowOpener>> out;
-    out.append({QStringLiteral("TFrmAction"), [](QWidget *parent, TDMod &dm) { openActionEditor(dm, parent); }});
+    QVector<WindowDecl> out{
+        {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
+    };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;
-        out.append({name, [name](QWidget *parent, TDMod &dm) { openLookupEditor(dm, name, parent); }});
+        out.append({name, {}, QStringLiteral("pFIBDataSet") + d.dataset, d.report,
+                    [name](TDMod &dm, QWidget *parent, const QVariantMap &) { return openLookupEditor(dm, name, parent); }});
     }
     return out;
+}
+
+void declareEditorWindows()
+{
+    for (const WindowDecl &d : editorWindows())
+        WindowTable::declare(d);
 }

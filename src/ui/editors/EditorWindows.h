@@ -1,16 +1,24 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
-#include <QString>
+#include "ui/widgets/WindowTable.h"
 
-#include <functional>
+#include <QVector>
 
 class QWidget;
 class TDMod;
 
-// The windows of this library by window class name ("TFrmAction", "TFrmHazard", ...), each
-// shown modally over parent on its dataset as the opener left it. The program registers them
-// with the main window; registerEditorWindows() also wires the editors' own registry.
-using EditorWindowOpener = std::function<void(QWidget *parent, TDMod &dm)>;
-QList<QPair<QString, EditorWindowOpener>> editorWindows();
+// Shows a window of class W modally over parent and destroys it when it returns. W is built
+// from (TDMod &, QWidget *parent); an editor that takes opening options has
+// applyOptions(const QVariantMap &), called before it is shown.
+template <class W> int runModal(TDMod &dm, QWidget *parent, const QVariantMap &options)
+{
+    W window(dm, parent);
+    if constexpr (requires { window.applyOptions(options); })
+        window.applyOptions(options);
+    return window.exec();
+}
+
+// The program's windows, each declared once: the record editors and the lookup list editors.
+QVector<WindowTable::WindowDecl> editorWindows();
+// Puts them into the one table of windows (the program at start-up, tests); again is harmless.
+void declareEditorWindows();

@@ -2,7 +2,7 @@
 
 #include "data/ErrorHandler.h"
 #include "ui/controls/EditableGrid.h"
-#include "ui/editors/EditorRegistry.h"
+#include "ui/widgets/WindowTable.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -92,7 +92,7 @@ int openLookupEditor(TDMod &dm, const QString &windowClass, QWidget *parent)
 {
     const LookupListDef *def = lookupListDef(windowClass);
     if (!def)
-        return EditorRegistry::kModalCancel;
+        return WindowTable::kModalCancel;
     TFrmLookupList window(dm, *def, parent);
     return window.exec();
 }
@@ -102,8 +102,8 @@ int runMaintainCommand(TDMod &dm, const QString &windowClass, QWidget *parent)
     const LookupListDef *def = lookupListDef(windowClass);
     Dataset *ds = def ? dm.dataset(def->dataset) : nullptr;
     if (!ds)
-        return EditorRegistry::kModalCancel;
-    int result = EditorRegistry::kModalCancel;
+        return WindowTable::kModalCancel;
+    int result = WindowTable::kModalCancel;
     if (!runCommand([&] { ds->open(); }))
         return result;
     result = openLookupEditor(dm, windowClass, parent);

@@ -4,9 +4,8 @@
 #include "data/Messages.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
-#include "ui/editors/EditorRegistry.h"
-#include "ui/editors/LookupEditors.h"
-#include "ui/editors/RecordRules.h"
+#include "ui/widgets/WindowTable.h"
+#include "data/RecordRules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,47 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The record an associated-record type names: its editor, its dataset, and how it is found.
-struct Target
-{
-    QString type;
-    QString kind;
-    QString dataset;
-    QString field;       // located field
-    QString actionField; // the action's key column
-};
-
-const QVector<Target> &targets()
-{
-    static const QVector<Target> t{
-        {"LOC", EditorRegistry::Location, "Location", "LOCATION_NAME", "LOCATION_NAME"},
-        {"PER", EditorRegistry::Person, "Person", "FULL_NAME", "PERSON_FULL_NAME"},
-        {"EQP", EditorRegistry::Equipment, "Eqpt", "EQUIPMENT_ID", "EQUIPMENT_ID"},
-        {"RA", EditorRegistry::RiskAssessment, "RA", "RA_NBR", "RA_NBR"},
-        {"RAH", EditorRegistry::RiskAssessment, "RA", "RA_NBR", "RA_HAZ_RA_NBR"},
-        {"DSE", EditorRegistry::DSEAssessment, "DSEAss", "DSE_ASSESSMENT_NBR", "DSE_ASSESSMENT_NBR"},
-        {"ET", EditorRegistry::EquipmentTest, "EqptTest", "EQUIPMENT_TEST_NBR", "EQUIPMENT_TEST_NBR"},
-        {"AR", EditorRegistry::Accident, "AR", "ACCIDENT_NBR", "ACCIDENT_NBR"},
-        {"FA", EditorRegistry::FirstAid, "FA", "FA_NBR", "FA_NBR"},
-        {"COD", EditorRegistry::CaseOfDisease, "COD", "COD_NBR", "COD_NBR"},
-    };
-    return t;
-}
-
-// Editors whose window, when open, keeps "..." from stacking a second one of a kind.
-const QStringList &recordKinds()
-{
-    static const QStringList k{EditorRegistry::Location,     EditorRegistry::Person,         EditorRegistry::Equipment,
-                               EditorRegistry::RiskAssessment, EditorRegistry::DSEAssessment, EditorRegistry::EquipmentTest,
-                               EditorRegistry::Accident,     EditorRegistry::FirstAid,       EditorRegistry::CaseOfDisease};
-    return k;
-}
-
-} // namespace
-
-TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAction, EditorRegistry::Action, parent)
+TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAction, WindowTable::Action, parent)
 {
     setObjectName(QStringLiteral("TFrmAction"));
     setWindowTitle(QStringLiteral("Action"));
@@ -76,7 +35,7 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
     category->setText(QStringLiteral("..."));
     category->setObjectName(QStringLiteral("CategoryButton"));
     category->setToolTip(QStringLiteral("Maintain Action Categories"));
-    connect(category, &QToolButton::clicked, this, [this] { openLookupEditor(dataModule(), "TFrmActCat", this); });
+    connect(category, &QToolButton::clicked, this, [this] { runCommand([this] { WindowTable::open("TFrmActCat", dataModule(), this); }); });
     topGrid->addWidget(category, 2, 2);
     body()->addWidget(top);
 
@@ -93,7 +52,7 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
                                {"To be Completed by:", "COMPLETE_BY_DATE", ControlKind::Date},
                                {"Priority:", "PRIORITY", ControlKind::List, {"High", "Medium", "Low", "None"}}},
                               resolver());
-    QToolButton *createPerson = createButton(EditorRegistry::Person, QStringLiteral("Create Person"));
+    QToolButton *createPerson = createButton(WindowTable::Person, QStringLiteral("Create Person"));
     createPerson->setObjectName(QStringLiteral("CreatePerson"));
     actionGrid->addWidget(createPerson, 1, 2);
     m_completeBy = m_form.control<DBDateEdit>(QStringLiteral("COMPLETE_BY_DATE"));
@@ -137,8 +96,8 @@ void TFrmAction::refresh()
     }
     const QString type = ds->value(QStringLiteral("ASSOCIATED_RECORD_TYPE")).toString();
     bool recordEditorOpen = false;
-    for (const QString &kind : recordKinds())
-        recordEditorOpen = recordEditorOpen || EditorRegistry::openWindows(kind) > 0;
+    for (const RecordRules::AssociatedRecord &r : RecordRules::associatedRecords())
+        recordEditorOpen = recordEditorOpen || WindowTable::openWindows(r.dataset) > 0;
     m_openRecord->setEnabled(!type.isEmpty() && !recordEditorOpen);
     const auto text = RecordRules::associatedRecordText(type, [ds](const QString &f) { return ds->value(f); });
     if (text)
@@ -151,35 +110,20 @@ void TFrmAction::openAssociatedRecord()
 {
     Dataset *action = mainDataset();
     const QString type = action->value(QStringLiteral("ASSOCIATED_RECORD_TYPE")).toString();
-    for (const Target &t : targets()) {
-        if (t.type != type)
-            continue;
+    if (const RecordRules::AssociatedRecord *t = RecordRules::associatedRecord(type)) {
         runCommand([&] {
-            Dataset *ds = dataModule().dataset(t.dataset);
+            Dataset *ds = dataModule().dataset(t->dataset);
             // The actions workspaces do not open the other records' datasets.
             ds->open();
-            if (!ds->locate(t.field, action->value(t.actionField))) {
+            if (!ds->locate(t->keyField, action->value(t->actionField))) {
                 Messages::information(QStringLiteral("The record this action belongs to no longer exists."));
                 return;
             }
             QVariantMap options;
             if (type == QLatin1String("RAH"))
                 options.insert(QStringLiteral("hazard"), action->value(QStringLiteral("RA_HAZ_HAZ_DESCRIPTION")));
-            EditorRegistry::open(t.kind, dataModule(), this, options);
+            WindowTable::openKind(t->dataset, dataModule(), this, options);
         });
         refresh();
-        return;
     }
-}
-
-int openActionEditor(TDMod &dm, QWidget *parent)
-{
-    TFrmAction window(dm, parent);
-    return window.exec();
-}
-
-void registerRecordEditors()
-{
-    EditorRegistry::setOpener(EditorRegistry::Action,
-                              [](TDMod &dm, QWidget *parent, const QVariantMap &) { return openActionEditor(dm, parent); });
 }

@@ -33,8 +33,3 @@ private:
     QPushButton *m_openRecord = nullptr;
     DBDateEdit *m_completeBy = nullptr;
 };
-
-// Shows the action editor modally on the current (or inserting) row of pFIBDataSetAction.
-int openActionEditor(TDMod &dm, QWidget *parent);
-// Registers the editors of this library with EditorRegistry (the action editor so far).
-void registerRecordEditors();

@@ -5,10 +5,8 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
-#include "ui/editors/EditorRegistry.h"
-#include "ui/editors/LookupEditors.h"
-#include "ui/editors/RecordRules.h"
-#include "ui/editors/TFrmAction.h"
+#include "data/RecordRules.h"
+#include "ui/widgets/WindowTable.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/KeyStatePanes.h"
@@ -49,7 +47,7 @@ TFrmEditorBase::TFrmEditorBase(TDMod &dm, Dataset *main, const QString &kind, QW
 TFrmEditorBase::~TFrmEditorBase()
 {
     if (m_counted)
-        EditorRegistry::windowClosed(m_kind);
+        WindowTable::windowClosed(m_kind);
 }
 
 void TFrmEditorBase::buildShell()
@@ -119,7 +117,7 @@ void TFrmEditorBase::buildShell()
             edit->addSeparator();
     }
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&CRV Help"), this, [] { EditorRegistry::showHelp(); });
+    help->addAction(QStringLiteral("&CRV Help"), this, [] { WindowTable::showHelp(); });
 
     auto *content = new QWidget(this);
     m_body = new QVBoxLayout(content);
@@ -210,101 +208,6 @@ void TFrmEditorBase::addPropertiesTab()
                                              });
 }
 
-void TFrmEditorBase::addCreateActionCommand()
-{
-    if (m_actCreateAction)
-        return;
-    m_actCreateAction = new QAction(QStringLiteral("Create Action"), this);
-    connect(m_actCreateAction, &QAction::triggered, this, &TFrmEditorBase::createAction);
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(m_actCreateAction);
-}
-
-void TFrmEditorBase::addActionsTab(Dataset *list)
-{
-    addCreateActionCommand();
-    m_actionList = list;
-    // The declared statement's first line is the list's base statement.
-    m_actionBase = list->definition().selectSql.section(QLatin1Char('\n'), 0, 0);
-
-    m_actionsPage = new QWidget;
-    auto *v = new QVBoxLayout(m_actionsPage);
-    auto *row = new QHBoxLayout;
-    auto *create = new QPushButton(QStringLiteral("Create Action "), m_actionsPage);
-    connect(create, &QPushButton::clicked, this, &TFrmEditorBase::createAction);
-    row->addWidget(create);
-    m_filter = new DBRadioGroup(QStringLiteral("Filter by"), m_actionsPage);
-    m_filter->setItems(RecordRules::actionFilterItems(), 6);
-    m_filter->setItemIndex(0);
-    connect(m_filter, &DBRadioGroup::itemClicked, this, &TFrmEditorBase::refreshActions);
-    row->addWidget(m_filter, 1);
-    v->addLayout(row);
-    m_actionGrid = new DatasetGrid(m_actionsPage);
-    m_actionGrid->setAlternatingRowColors(true);
-    m_actionGrid->setDataset(list);
-    m_actionGrid->setColumns({{QStringLiteral("ACTION_NBR")},
-                              {QStringLiteral("ACTION_CATEGORY")},
-                              {QStringLiteral("ACTION_DESCRIPTION")},
-                              {QStringLiteral("PRIORITY")},
-                              {QStringLiteral("COMPLETE_BY_DATE")},
-                              {QStringLiteral("OWNER_NAME")},
-                              {QStringLiteral("STATUS")}});
-    connect(m_actionGrid, &DatasetGrid::recordActivated, this, &TFrmEditorBase::openActionFromList);
-    v->addWidget(m_actionGrid, 1);
-    tabs()->addTab(m_actionsPage, QStringLiteral("Actions"));
-    connect(tabs(), &QTabWidget::currentChanged, this, [this](int i) {
-        if (m_tabs->widget(i) == m_actionsPage)
-            refreshActions();
-    });
-}
-
-void TFrmEditorBase::refreshActions()
-{
-    if (!m_actionList)
-        return;
-    const int item = qMax(0, m_filter->itemIndex());
-    runCommand([&] {
-        m_actionList->close();
-        m_actionList->setSelectSql(RecordRules::actionListStatement(m_actionBase, item));
-        m_actionList->open();
-    });
-}
-
-void TFrmEditorBase::createAction()
-{
-    runCommand([this] {
-        for (Dataset *ds : saveBeforeCreateAction()) {
-            if (ds && ds->isEditing())
-                ds->post();
-        }
-        const ActionPreset preset = actionPreset();
-        Dataset *action = m_dm.pFIBDataSetAction;
-        action->open();
-        action->insert();
-        action->setValue(QStringLiteral("ASSOCIATED_RECORD_TYPE"), preset.type);
-        for (auto it = preset.keys.cbegin(); it != preset.keys.cend(); ++it)
-            action->setValue(it.key(), it.value());
-        action->setValue(QStringLiteral("ACTION_DESCRIPTION"), preset.description);
-        openActionEditor(m_dm, this);
-    });
-    refreshActions();
-}
-
-void TFrmEditorBase::openActionFromList()
-{
-    if (!m_actionList || m_actionList->currentRow() < 0)
-        return;
-    const QVariant nbr = m_actionList->value(QStringLiteral("ACTION_NBR"));
-    runCommand([&] {
-        Dataset *action = m_dm.pFIBDataSetAction;
-        action->open();
-        if (!action->locate(QStringLiteral("ACTION_NBR"), nbr))
-            return;
-        openActionEditor(m_dm, this);
-    });
-    refreshActions();
-}
-
 QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hint)
 {
     auto *b = new QToolButton(this);
@@ -312,13 +215,13 @@ QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hi
     b->setToolTip(hint);
     connect(b, &QToolButton::clicked, this, [this, kind] {
         // Without an editor for the kind a started record would be left pending.
-        if (!EditorRegistry::hasOpener(kind))
+        if (!WindowTable::hasEditor(kind))
             return;
         runCommand([&] {
             Dataset *ds = m_dm.dataset(kind);
             ds->open();
             ds->insert();
-            EditorRegistry::open(kind, m_dm, this);
+            WindowTable::openKind(kind, m_dm, this);
         });
     });
     return b;
@@ -329,7 +232,9 @@ QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QS
     auto *b = new QToolButton(this);
     b->setText(QStringLiteral("..."));
     b->setToolTip(hint);
-    connect(b, &QToolButton::clicked, this, [this, windowClass] { openLookupEditor(m_dm, windowClass, this); });
+    connect(b, &QToolButton::clicked, this, [this, windowClass] {
+        runCommand([&] { WindowTable::open(windowClass, m_dm, this); });
+    });
     return b;
 }
 
@@ -355,92 +260,16 @@ void TFrmEditorBase::addPastCheck(DBDateEdit *date)
     });
 }
 
-void TFrmEditorBase::bindPersonNameBox(DBComboBox *box, Dataset *report, bool codVariant)
-{
-    box->setItemSource([this] {
-        QStringList names;
-        Dataset *people = m_dm.pFIBDataSetPerson;
-        if (!people->isOpen())
-            return names;
-        people->fetchAll();
-        const int f = people->fieldIndex(QStringLiteral("FULL_NAME"));
-        for (int r = 0; r < people->rowCount(); ++r)
-            names << people->valueAt(r, f).toString();
-        return names;
-    });
-    connect(box, &DBComboBox::textChosen, this,
-            [this, report, codVariant](const QString &t) { copyPersonDetails(t, report, codVariant); });
-}
-
-void TFrmEditorBase::copyPersonDetails(const QString &typed, Dataset *report, bool codVariant)
-{
-    runCommand([&] {
-        if (report->state() == Dataset::State::Browse)
-            report->edit();
-        Dataset *people = m_dm.pFIBDataSetPerson;
-        if (!people->isOpen() || typed.isEmpty())
-            return;
-        people->fetchAll();
-        const int nameField = people->fieldIndex(QStringLiteral("FULL_NAME"));
-        int row = -1;
-        for (int r = 0; r < people->rowCount() && row < 0; ++r) {
-            if (people->valueAt(r, nameField).toString().startsWith(typed, Qt::CaseInsensitive))
-                row = r;
-        }
-        if (row < 0)
-            return;
-        auto person = [people, row](const QString &f) { return people->valueAt(row, people->fieldIndex(f)); };
-        const QDate dob = person(QStringLiteral("DOB")).toDate();
-        if (codVariant) {
-            report->setValue(QStringLiteral("DOB"), person(QStringLiteral("DOB")));
-            report->setValue(QStringLiteral("GENDER"), person(QStringLiteral("GENDER")));
-            report->setValue(QStringLiteral("JOB_TITLE"), person(QStringLiteral("APPOINTMENT")));
-            return;
-        }
-        report->setValue(QStringLiteral("PERSON_ADDR"), RecordRules::personAddress(person));
-        report->setValue(QStringLiteral("TEL_NBR"), person(QStringLiteral("TEL_NBR")));
-        const std::optional<int> age = RecordRules::ageOn(dob, QDate::currentDate());
-        report->setValue(QStringLiteral("AGE"), age ? QVariant(QString::number(*age)) : QVariant());
-        report->setValue(QStringLiteral("GENDER"), person(QStringLiteral("GENDER")));
-        report->setValue(QStringLiteral("JOB_TITLE"), person(QStringLiteral("APPOINTMENT")));
-        report->setValue(QStringLiteral("DEPARTMENT_NAME"), person(QStringLiteral("DEPARTMENT_NAME")));
-        report->setValue(QStringLiteral("EMP_NBR"), person(QStringLiteral("EMP_NBR")));
-    });
-}
-
-void TFrmEditorBase::bindAuthorBox(DBComboBox *box, Dataset *report)
-{
-    box->setLookup(m_dm.pFIBDataSetPerson, QStringLiteral("FULL_NAME"));
-    connect(box, &DBComboBox::closedUp, this, [this, box, report] { copyAuthorDetails(box->currentText(), report); });
-}
-
-void TFrmEditorBase::copyAuthorDetails(const QString &name, Dataset *report)
-{
-    runCommand([&] {
-        if (report->state() == Dataset::State::Browse)
-            report->edit();
-        Dataset *people = m_dm.pFIBDataSetPerson;
-        if (!people->isOpen() || name.isEmpty() || !people->locate(QStringLiteral("FULL_NAME"), name))
-            return;
-        report->setValue(QStringLiteral("AUTHOR_NAME"), people->value(QStringLiteral("FULL_NAME")));
-        report->setValue(QStringLiteral("AUTHOR_JOB_TITLE"), people->value(QStringLiteral("APPOINTMENT")));
-        report->setValue(QStringLiteral("AUTHOR_TEL_NBR"), people->value(QStringLiteral("TEL_NBR")));
-    });
-}
-
 void TFrmEditorBase::print() { runReport(QStringLiteral("Printer")); }
 void TFrmEditorBase::preview() { runReport(QStringLiteral("Screen")); }
 
 void TFrmEditorBase::runReport(const QString &device)
 {
-    if (m_filter) {
-        // The record's report prints the actions from this same list.
-        m_filter->setItemIndex(0);
-        refreshActions();
-    }
     const QString name = reportName();
-    if (!name.isEmpty())
-        runCommand([&] { EditorRegistry::runReport(name, device); });
+    if (name.isEmpty())
+        return;
+    emit reportStarting();
+    runCommand([&] { WindowTable::runReport(this, name, device); });
 }
 
 bool TFrmEditorBase::anyEditing() const
@@ -475,18 +304,18 @@ bool TFrmEditorBase::saveAndClose()
 {
     if (!saveAll())
         return false;
-    done(EditorRegistry::kModalOk);
+    done(WindowTable::kModalOk);
     return true;
 }
 
 void TFrmEditorBase::cancelAndClose()
 {
     discardAll();
-    done(EditorRegistry::kModalCancel);
+    done(WindowTable::kModalCancel);
 }
 
-// Escape is the Cancel button.
-void TFrmEditorBase::reject() { cancelAndClose(); }
+// Escape closes the window as its close box does: pending changes are asked about, never dropped.
+void TFrmEditorBase::reject() { close(); }
 
 void TFrmEditorBase::closeEvent(QCloseEvent *event)
 {
@@ -508,7 +337,7 @@ void TFrmEditorBase::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
-    done(EditorRegistry::kModalCancel);
+    done(WindowTable::kModalCancel);
 }
 
 void TFrmEditorBase::showEvent(QShowEvent *event)
@@ -521,7 +350,7 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
         move(screen->availableGeometry().center() - rect().center());
     if (!m_counted) {
         m_counted = true;
-        EditorRegistry::windowOpened(m_kind);
+        WindowTable::windowOpened(m_kind);
     }
     // Binding reports the dataset's current state as a change: a record the opener started
     // inserting gets the editor's presets.
@@ -537,8 +366,6 @@ void TFrmEditorBase::onMainState()
     m_lastState = s;
     if (!changed && m_shownOnce && sender() == m_main)
         return;
-    if (m_actCreateAction)
-        m_actCreateAction->setEnabled(!EditorRegistry::actionEditorOpen());
     mainStateChanged();
 }
 

@@ -8,11 +8,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class DBComboBox;
 class DBDateEdit;
-class DatasetGrid;
 class DatasetStateLabel;
-class DBRadioGroup;
 class KeyStatePanes;
 class QAction;
 class QGridLayout;
@@ -25,24 +22,16 @@ class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
-// What Create Action puts into a new action: ASSOCIATED_RECORD_TYPE, key columns, ACTION_DESCRIPTION.
-struct ActionPreset
-{
-    QString type;
-    QVariantMap keys;
-    QString description;
-};
-
 // The shell every record editor shares: caption, key and name at the top, tabs, the record
 // commands with their enabling, File/Edit/Help menus, status bar, OK/Cancel and the save
-// prompt over the editor's datasets, the Properties tab, the per-record action list, Create
-// Action, create and maintain buttons, date checks, person and author copying, Print/Preview.
-// A record editor declares its pages and overrides what is its own.
+// prompt over the editor's datasets, the Properties tab, create and maintain buttons, date
+// checks, Print/Preview. A record editor declares its pages, overrides what is its own and
+// composes the parts it needs (the action list, person details).
 class TFrmEditorBase : public QDialog
 {
     Q_OBJECT
 public:
-    // kind: the EditorRegistry kind this window counts as while it is open.
+    // kind: the WindowTable kind this window counts as while it is open.
     TFrmEditorBase(TDMod &dm, Dataset *main, const QString &kind, QWidget *parent = nullptr);
     ~TFrmEditorBase() override;
 
@@ -68,26 +57,20 @@ public:
     QAction *printAction() const { return m_actPrint; }
     QAction *previewAction() const { return m_actPreview; }
     QAction *closeAction() const { return m_actClose; }
-    QAction *createActionAction() const { return m_actCreateAction; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
     QTabWidget *tabs();
     QStatusBar *statusBar() const { return m_status; }
     DatasetStateLabel *stateLabel() const { return m_stateLabel; }
-
-    // Action list (editors of records that carry actions).
-    DBRadioGroup *actionFilter() const { return m_filter; }
-    DatasetGrid *actionGrid() const { return m_actionGrid; }
-    Dataset *actionList() const { return m_actionList; }
-    void refreshActions();
-    // Create Action: saves the record, opens the action editor on a new action with the presets.
-    void createAction();
-    // Opens the action of the actions grid's current row.
-    void openActionFromList();
+    QToolBar *toolBar() const { return m_toolBar; }
 
     // Print and Preview: the editor's report on "Printer" or "Screen".
     void print();
     void preview();
+
+signals:
+    // Before the editor's report runs over its datasets (parts bring their lists up to date).
+    void reportStarting();
 
 protected:
     // Declarations used by the record editors.
@@ -95,39 +78,23 @@ protected:
     void setHeader(const QString &keyCaption, const QString &keyColumn, const QString &nameCaption,
                    const QString &nameColumn);
     QVBoxLayout *body() const { return m_body; }
-    QToolBar *toolBar() const { return m_toolBar; }
     QMenu *fileMenu() const { return m_fileMenu; }
     Form addFormTab(const QString &title, const QVector<FormField> &rows, Dataset *ds = nullptr);
     void addNotesTab(const QString &column = QStringLiteral("NOTES"));
     void addPropertiesTab();
-    // The "Actions" tab over one of the per-record action lists.
-    void addActionsTab(Dataset *actionList);
-    void addCreateActionCommand();
     FormTable::Resolver resolver() const;
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);
-    // Maintain buttons: open a lookup list editor (by window class name) on its whole list.
+    // Maintain buttons: open a lookup list editor (by window class name) on its list as it is.
     QToolButton *maintainButton(const QString &windowClass, const QString &hint);
 
     // Date checks on a date control; the accident report uses the one-blank wording.
     void addFutureCheck(DBDateEdit *date, bool accidentWording = false);
     void addPastCheck(DBDateEdit *date);
 
-    // Person name box: list of person names rebuilt at each drop-down; each change of its text
-    // copies the first matching person's details into report. codVariant copies DOB, GENDER
-    // and JOB_TITLE only.
-    void bindPersonNameBox(DBComboBox *box, Dataset *report, bool codVariant = false);
-    void copyPersonDetails(const QString &typed, Dataset *report, bool codVariant);
-    // Author box: when it closes up, copies the chosen person's name, appointment and telephone.
-    void bindAuthorBox(DBComboBox *box, Dataset *report);
-    void copyAuthorDetails(const QString &name, Dataset *report);
-
     // What an editor says about itself.
     virtual QString reportName() const { return {}; }
-    virtual ActionPreset actionPreset() const { return {}; }
-    // Datasets Create Action saves before the action is raised (the main one by default).
-    virtual QList<Dataset *> saveBeforeCreateAction() const { return {m_main}; }
     // Runs when the main dataset changes its editing state, and once when the window is shown.
     virtual void mainStateChanged() {}
     // Text still being typed in a control that writes on leaving (a grid cell): kept or dropped
@@ -166,11 +133,4 @@ private:
     KeyStatePanes *m_keys = nullptr;
     QAction *m_actNew = nullptr, *m_actEdit = nullptr, *m_actSave = nullptr, *m_actDelete = nullptr;
     QAction *m_actPrint = nullptr, *m_actPreview = nullptr, *m_actClose = nullptr;
-    QAction *m_actCreateAction = nullptr;
-
-    Dataset *m_actionList = nullptr;
-    QString m_actionBase;
-    DBRadioGroup *m_filter = nullptr;
-    DatasetGrid *m_actionGrid = nullptr;
-    QWidget *m_actionsPage = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "ui/main/TFrmMain.h"
-#include "app/ProductArt.h"
-#include "app/ProductTitle.h"
-#include "app/TDModOther.h"
-#include "app/TFrmSplash.h"
+#include "ui/shell/ProductArt.h"
+#include "ui/shell/ProductTitle.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/shell/TFrmSplash.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
-#include "ui/main/MainHooks.h"
+#include "ui/widgets/WindowTable.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/widgets/DatasetStateText.h"
 
@@ -254,8 +254,7 @@ void TFrmMain::buildToolBar()
     connect(RzToolButtonEdit, &QAction::triggered, this, &TFrmMain::OpenEditor);
     connect(RzToolButton4, &QAction::triggered, this, &TFrmMain::ViewAuditLog);
     connect(RzToolButton6, &QAction::triggered, this, [this] {
-        if (auto open = MainHooks::window(QStringLiteral("TFrmChangePassword")))
-            runCommand([&] { open(this, m_dm); });
+        runCommand([&] { WindowTable::open(QStringLiteral("TFrmChangePassword"), m_dm, this); });
     });
     connect(RzToolButton1, &QAction::triggered, this, [this] { SwitchWorkspace(20); });
     connect(BtnFind, &QAction::triggered, this, &TFrmMain::ToggleFind);

@@ -1,10 +1,10 @@
 // The main window's workspace operations: switching, the connection state, editors, insert,
 // search and sort, reports, wizards, the audit log viewer and the reminder.
-#include "app/ProductTitle.h"
+#include "ui/shell/ProductTitle.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
-#include "ui/main/MainHooks.h"
+#include "ui/widgets/WindowTable.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
@@ -192,29 +192,36 @@ void TFrmMain::OpenRecentDatabase(const QString &path) { connectTo(path); }
 void TFrmMain::OpenEditor()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (!w || m_current == WorkspaceDefs::Home)
+    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
         return;
     runCommand([&] {
+        Dataset *base = m_dm.dataset(w->baseDataset.isEmpty() ? w->currentList : w->baseDataset);
         if (!w->baseDataset.isEmpty()) {
             Dataset *out = m_dm.dataset(w->currentList);
-            Dataset *base = m_dm.dataset(w->baseDataset);
             // After Insert the base list holds the new record: leave it there.
             if (out && base && out->isOpen() && out->currentRow() >= 0 && base->isOpen() &&
                 base->state() != Dataset::State::Insert) {
                 const QVariant key = w->keyAsText ? QVariant(out->text(w->keyField)) : out->value(w->keyField);
-                // The full key: a prefix match could land on a different record.
-                base->locate(w->keyField, key, Dataset::CaseInsensitive);
+                // The full key: a prefix match could land on a different record. A record the base
+                // list's filter hides is not opened: the editor would show another one.
+                if (!base->locate(w->keyField, key, Dataset::CaseInsensitive)) {
+                    Messages::information(kRecordHiddenMessage);
+                    return;
+                }
             }
         }
-        if (auto open = MainHooks::window(w->editor))
-            open(this, m_dm);
+        // An empty list has no record to edit.
+        if (!base || !base->isOpen() || (base->currentRow() < 0 && base->state() != Dataset::State::Insert))
+            return;
+        WindowTable::open(w->editor, m_dm, this);
     });
 }
 
 void TFrmMain::InsertRecord()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (!w || m_current == WorkspaceDefs::Home)
+    // Without an editor the new row would stay pending, asking later for required fields.
+    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
         return;
     if (!w->baseDataset.isEmpty())
         bindCurrentList(m_dm.dataset(w->baseDataset));
@@ -227,13 +234,12 @@ void TFrmMain::InsertRecord()
 
 void TFrmMain::RunMaintain(const QString &datasetName, const QString &windowName)
 {
-    auto open = MainHooks::window(windowName);
     Dataset *ds = m_dm.dataset(datasetName);
-    if (!open || !ds)
+    if (!WindowTable::hasWindow(windowName) || !ds)
         return;
     runCommand([&] {
         ds->open();
-        open(this, m_dm);
+        WindowTable::open(windowName, m_dm, this);
     });
     runCommand([&] { ds->close(); });
 }
@@ -241,21 +247,20 @@ void TFrmMain::RunMaintain(const QString &datasetName, const QString &windowName
 void TFrmMain::Print()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (auto run = MainHooks::reportRunner(); run && w && !w->printReport.isEmpty())
-        runCommand([&] { run(this, m_dm, w->printReport, QStringLiteral("Printer")); });
+    if (w && !w->printReport.isEmpty())
+        runCommand([&] { WindowTable::runReport(this, w->printReport, QStringLiteral("Printer")); });
 }
 
 void TFrmMain::Preview()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (auto run = MainHooks::reportRunner(); run && w && !w->previewReport.isEmpty())
-        runCommand([&] { run(this, m_dm, w->previewReport, QStringLiteral("Screen")); });
+    if (w && !w->previewReport.isEmpty())
+        runCommand([&] { WindowTable::runReport(this, w->previewReport, QStringLiteral("Screen")); });
 }
 
 void TFrmMain::RunWizard(const QString &command)
 {
-    if (auto run = MainHooks::wizardRunner())
-        runCommand([&] { run(this, command); });
+    runCommand([&] { WindowTable::runWizard(this, command); });
 }
 
 void TFrmMain::ViewAuditLog()

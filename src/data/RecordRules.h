@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,8 @@ namespace RecordRules {
 using Values = std::function<QVariant(const QString &field)>;
 
 // PROPERTY_REFERENCE, STREET, LOCALITY, POSTAL_TOWN and COUNTY, each non-empty one followed by
-// ", ", then POSTAL_CODE.
-QString personAddress(const Values &person);
+// ", ", then POSTAL_CODE: the one-line address of a person or the organisation.
+QString joinAddress(const Values &record);
 
 // Whole years on today; none without a date of birth or with one after today.
 std::optional<int> ageOn(const QDate &dob, const QDate &today);
@@ -26,6 +27,18 @@ bool isPast(const QDate &chosen, const QDateTime &now); // earlier than now less
 inline const QString kFutureQuestion = QStringLiteral("Date is in the future!  is this correct?");
 inline const QString kFutureQuestionAccident = QStringLiteral("Date is in the future! is this correct?");
 inline const QString kPastQuestion = QStringLiteral("Date is earlier than today, is this correct?");
+
+// What each ASSOCIATED_RECORD_TYPE of an action names: the record's dataset (also the kind of
+// its editor), the field that finds it there, and the action's column holding that value.
+struct AssociatedRecord
+{
+    QString type;
+    QString dataset;
+    QString keyField;
+    QString actionField;
+};
+const QVector<AssociatedRecord> &associatedRecords();
+const AssociatedRecord *associatedRecord(const QString &type);
 
 // The text naming the record an action belongs to, by ASSOCIATED_RECORD_TYPE (compared exactly);
 // none for a type that names no record.

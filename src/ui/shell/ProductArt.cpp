@@ -1,4 +1,4 @@
-#include "app/ProductArt.h"
+#include "ui/shell/ProductArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "app/TFrmSplash.h"
-#include "app/ProductArt.h"
-#include "app/ProductTitle.h"
+#include "ui/shell/TFrmSplash.h"
+#include "ui/shell/ProductArt.h"
+#include "ui/shell/ProductTitle.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
-#include "app/TDModOther.h"
-#include "app/ProductArt.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/shell/ProductArt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "ui/editors/RecordRules.h"
+#include "data/RecordRules.h"
 
 #include <QStringList>
 
 namespace RecordRules {
 
-QString personAddress(const Values &person)
+QString joinAddress(const Values &person)
 {
     QString out;
     for (const char *part : {"PROPERTY_REFERENCE", "STREET", "LOCALITY", "POSTAL_TOWN", "COUNTY"}) {
@@ -29,26 +29,39 @@ bool isFuture(const QDate &chosen, const QDateTime &now) { return QDateTime(chos
 
 bool isPast(const QDate &chosen, const QDateTime &now) { return QDateTime(chosen, QTime(0, 0)) < now.addSecs(-24 * 3600); }
 
+const QVector<AssociatedRecord> &associatedRecords()
+{
+    static const QVector<AssociatedRecord> t{
+        {"LOC", "Location", "LOCATION_NAME", "LOCATION_NAME"},
+        {"PER", "Person", "FULL_NAME", "PERSON_FULL_NAME"},
+        {"EQP", "Eqpt", "EQUIPMENT_ID", "EQUIPMENT_ID"},
+        {"RA", "RA", "RA_NBR", "RA_NBR"},
+        {"RAH", "RA", "RA_NBR", "RA_HAZ_RA_NBR"},
+        {"DSE", "DSEAss", "DSE_ASSESSMENT_NBR", "DSE_ASSESSMENT_NBR"},
+        {"ET", "EqptTest", "EQUIPMENT_TEST_NBR", "EQUIPMENT_TEST_NBR"},
+        {"AR", "AR", "ACCIDENT_NBR", "ACCIDENT_NBR"},
+        {"FA", "FA", "FA_NBR", "FA_NBR"},
+        {"COD", "COD", "COD_NBR", "COD_NBR"},
+    };
+    return t;
+}
+
+const AssociatedRecord *associatedRecord(const QString &type)
+{
+    for (const AssociatedRecord &r : associatedRecords())
+        if (r.type == type)
+            return &r;
+    return nullptr;
+}
+
 std::optional<QString> associatedRecordText(const QString &type, const Values &a)
 {
-    static const QHash<QString, QString> single{
-        {QStringLiteral("RA"), QStringLiteral("RA_NBR")},
-        {QStringLiteral("LOC"), QStringLiteral("LOCATION_NAME")},
-        {QStringLiteral("PER"), QStringLiteral("PERSON_FULL_NAME")},
-        {QStringLiteral("EQP"), QStringLiteral("EQUIPMENT_ID")},
-        {QStringLiteral("DSE"), QStringLiteral("DSE_ASSESSMENT_NBR")},
-        {QStringLiteral("ET"), QStringLiteral("EQUIPMENT_TEST_NBR")},
-        {QStringLiteral("AR"), QStringLiteral("ACCIDENT_NBR")},
-        {QStringLiteral("FA"), QStringLiteral("FA_NBR")},
-        {QStringLiteral("COD"), QStringLiteral("COD_NBR")},
-    };
-    if (type == QLatin1String("RAH"))
-        return a(QStringLiteral("RA_HAZ_RA_NBR")).toString() + QLatin1Char(' ') +
-               a(QStringLiteral("RA_HAZ_HAZ_DESCRIPTION")).toString();
-    const auto it = single.constFind(type);
-    if (it == single.constEnd())
+    const AssociatedRecord *r = associatedRecord(type);
+    if (!r)
         return std::nullopt;
-    return a(*it).toString();
+    if (type == QLatin1String("RAH"))
+        return a(r->actionField).toString() + QLatin1Char(' ') + a(QStringLiteral("RA_HAZ_HAZ_DESCRIPTION")).toString();
+    return a(r->actionField).toString();
 }
 
 QStringList actionFilterItems()

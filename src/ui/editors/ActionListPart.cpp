@@ -1,0 +1,143 @@
+#include "ui/editors/ActionListPart.h"
+
+#include "data/ErrorHandler.h"
+#include "data/RecordRules.h"
+#include "data/TDMod.h"
+#include "ui/controls/DBChoiceControls.h"
+#include "ui/editors/TFrmEditorBase.h"
+#include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/WindowTable.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst)
+    : QObject(&editor), m_editor(editor), m_list(list), m_preset(std::move(preset)), m_saveFirst(std::move(saveFirst))
+{
+    m_command = new QAction(QStringLiteral("Create Action"), &editor);
+    m_command->setObjectName(QStringLiteral("ActionCreateAction"));
+    connect(m_command, &QAction::triggered, this, &ActionListPart::createAction);
+    editor.toolBar()->addSeparator();
+    editor.toolBar()->addAction(m_command);
+    editor.installEventFilter(this);
+    connect(&editor, &TFrmEditorBase::reportStarting, this, &ActionListPart::showAll);
+
+    if (!list)
+        return;
+    // The declared statement's first line is the list's base statement.
+    m_base = list->definition().selectSql.section(QLatin1Char('\n'), 0, 0);
+
+    m_page = new QWidget;
+    auto *v = new QVBoxLayout(m_page);
+    auto *row = new QHBoxLayout;
+    m_create = new QPushButton(QStringLiteral("Create Action "), m_page);
+    m_create->setAutoDefault(false);
+    connect(m_create, &QPushButton::clicked, this, &ActionListPart::createAction);
+    row->addWidget(m_create);
+    m_filter = new DBRadioGroup(QStringLiteral("Filter by"), m_page);
+    m_filter->setItems(RecordRules::actionFilterItems(), 6);
+    m_filter->setItemIndex(0);
+    connect(m_filter, &DBRadioGroup::itemClicked, this, &ActionListPart::refresh);
+    row->addWidget(m_filter, 1);
+    v->addLayout(row);
+    m_grid = new DatasetGrid(m_page);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setDataset(list);
+    m_grid->setColumns({{QStringLiteral("ACTION_NBR")},
+                        {QStringLiteral("ACTION_CATEGORY")},
+                        {QStringLiteral("ACTION_DESCRIPTION")},
+                        {QStringLiteral("PRIORITY")},
+                        {QStringLiteral("COMPLETE_BY_DATE")},
+                        {QStringLiteral("OWNER_NAME")},
+                        {QStringLiteral("STATUS")}});
+    connect(m_grid, &DatasetGrid::recordActivated, this, &ActionListPart::openActionFromList);
+    v->addWidget(m_grid, 1);
+    QTabWidget *tabs = editor.tabs();
+    tabs->addTab(m_page, QStringLiteral("Actions"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
+        if (tabs->widget(i) == m_page)
+            refresh();
+    });
+}
+
+bool ActionListPart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_editor && event->type() == QEvent::Show)
+        updateEnabled();
+    return false;
+}
+
+// A second action editor must not stack on the one already open (its "..." opened this editor).
+void ActionListPart::updateEnabled()
+{
+    const bool enabled = !WindowTable::actionEditorOpen();
+    m_command->setEnabled(enabled);
+    if (m_create)
+        m_create->setEnabled(enabled);
+}
+
+void ActionListPart::refresh()
+{
+    if (!m_list)
+        return;
+    const int item = qMax(0, m_filter->itemIndex());
+    runCommand([&] {
+        m_list->close();
+        m_list->setSelectSql(RecordRules::actionListStatement(m_base, item));
+        m_list->open();
+    });
+}
+
+void ActionListPart::showAll()
+{
+    if (!m_filter)
+        return;
+    m_filter->setItemIndex(0);
+    refresh();
+}
+
+void ActionListPart::createAction()
+{
+    // Without an action editor a started action would be left pending.
+    if (!m_command->isEnabled() || !WindowTable::hasEditor(WindowTable::Action))
+        return;
+    TDMod &dm = m_editor.dataModule();
+    runCommand([&] {
+        const QList<Dataset *> first = m_saveFirst ? m_saveFirst() : QList<Dataset *>{m_editor.mainDataset()};
+        for (Dataset *ds : first) {
+            if (ds && ds->isEditing())
+                ds->post();
+        }
+        const ActionPreset preset = m_preset ? m_preset() : ActionPreset{};
+        Dataset *action = dm.pFIBDataSetAction;
+        action->open();
+        action->insert();
+        action->setValue(QStringLiteral("ASSOCIATED_RECORD_TYPE"), preset.type);
+        for (auto it = preset.keys.cbegin(); it != preset.keys.cend(); ++it)
+            action->setValue(it.key(), it.value());
+        action->setValue(QStringLiteral("ACTION_DESCRIPTION"), preset.description);
+        WindowTable::openKind(WindowTable::Action, dm, &m_editor);
+    });
+    refresh();
+}
+
+void ActionListPart::openActionFromList()
+{
+    if (!m_list || m_list->currentRow() < 0)
+        return;
+    TDMod &dm = m_editor.dataModule();
+    const QVariant nbr = m_list->value(QStringLiteral("ACTION_NBR"));
+    runCommand([&] {
+        Dataset *action = dm.pFIBDataSetAction;
+        action->open();
+        if (!action->locate(QStringLiteral("ACTION_NBR"), nbr))
+            return;
+        WindowTable::openKind(WindowTable::Action, dm, &m_editor);
+    });
+    refresh();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class Dataset;
+class DatasetGrid;
+class DBRadioGroup;
+class QAction;
+class QPushButton;
+class QWidget;
+class TFrmEditorBase;
+
+// What Create Action puts into a new action: ASSOCIATED_RECORD_TYPE, key columns, ACTION_DESCRIPTION.
+struct ActionPreset
+{
+    QString type;
+    QVariantMap keys;
+    QString description;
+};
+
+// The actions raised against the record an editor shows, as an editor composes them: the
+// toolbar's Create Action command, and optionally the "Actions" tab with its "Filter by" radio
+// group, grid and "Create Action " button over one of the per-record action lists. Create Action
+// saves the record first, then opens the action editor on a new action with the record's presets.
+class ActionListPart : public QObject
+{
+    Q_OBJECT
+public:
+    using PresetSource = std::function<ActionPreset()>;
+    using SaveFirst = std::function<QList<Dataset *>()>;
+
+    // list may be null: Create Action only, no tab. saveFirst defaults to the editor's main dataset.
+    ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst = {});
+
+    Dataset *list() const { return m_list; }
+    QWidget *page() const { return m_page; }
+    DBRadioGroup *filter() const { return m_filter; }
+    DatasetGrid *grid() const { return m_grid; }
+    QAction *command() const { return m_command; }
+    QPushButton *createButton() const { return m_create; }
+
+    void refresh();
+    // The record's report prints the actions from this same list, all of them.
+    void showAll();
+    void createAction();
+    void openActionFromList();
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void updateEnabled();
+
+    TFrmEditorBase &m_editor;
+    Dataset *m_list;
+    PresetSource m_preset;
+    SaveFirst m_saveFirst;
+    QString m_base;
+    QAction *m_command = nullptr;
+    QWidget *m_page = nullptr;
+    QPushButton *m_create = nullptr;
+    DBRadioGroup *m_filter = nullptr;
+    DatasetGrid *m_grid = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QWidget;
+class TDMod;
+
+// The one table of the program's windows: each editor is declared once (window class, record
+// kind, dataset, factory, report), and everything that opens a window looks it up here: the main
+// window's Edit, Insert and Maintain commands, the editors' create and maintain buttons, the
+// action editor's "..." and the action lists. The program's hooks for reports, help and wizards
+// live beside it, so windows never include each other or the program.
+namespace WindowTable {
+
+// Modal results of every editor.
+inline constexpr int kModalOk = 1;
+inline constexpr int kModalCancel = 2;
+
+// Kinds of record editor, named after their base dataset's short name.
+inline const QString Location = QStringLiteral("Location");
+inline const QString Person = QStringLiteral("Person");
+inline const QString Equipment = QStringLiteral("Eqpt");
+inline const QString RiskAssessment = QStringLiteral("RA");
+inline const QString DSEAssessment = QStringLiteral("DSEAss");
+inline const QString EquipmentTest = QStringLiteral("EqptTest");
+inline const QString Accident = QStringLiteral("AR");
+inline const QString FirstAid = QStringLiteral("FA");
+inline const QString CaseOfDisease = QStringLiteral("COD");
+inline const QString Department = QStringLiteral("Department");
+inline const QString Organisation = QStringLiteral("Org");
+inline const QString Action = QStringLiteral("Action");
+
+// Shows the window modally over parent and destroys it when it closes; returns its modal result.
+// The dataset is already positioned (or inserting). Options: "hazard" (RA: the hazard to show).
+using Factory = std::function<int(TDMod &dm, QWidget *parent, const QVariantMap &options)>;
+
+struct WindowDecl
+{
+    QString windowClass; // "TFrmRA"
+    QString kind;        // record kind, empty for windows that edit no record kind
+    QString dataset;     // the dataset it edits, "pFIBDataSetRA"
+    QString report;      // what its Print and Preview run, empty for none
+    Factory open;
+};
+
+// Adds a declaration, replacing one of the same window class.
+void declare(const WindowDecl &decl);
+void remove(const QString &windowClass);
+const WindowDecl *byClass(const QString &windowClass);
+const WindowDecl *byKind(const QString &kind);
+inline bool hasWindow(const QString &windowClass) { return byClass(windowClass) != nullptr; }
+inline bool hasEditor(const QString &kind) { return byKind(kind) != nullptr; }
+
+// kModalCancel when nothing is declared under the name.
+int open(const QString &windowClass, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
+int openKind(const QString &kind, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
+
+// Editor windows open at this moment, by kind.
+void windowOpened(const QString &kind);
+void windowClosed(const QString &kind);
+int openWindows(const QString &kind);
+inline bool actionEditorOpen() { return openWindows(Action) > 0; }
+
+// RunReport of the report module: device "Screen" (preview) or "Printer".
+using ReportRunner = std::function<void(QWidget *parent, const QString &report, const QString &device)>;
+void setReportRunner(ReportRunner runner);
+bool hasReportRunner();
+void runReport(QWidget *parent, const QString &report, const QString &device);
+
+using HelpHandler = std::function<void()>;
+void setHelpHandler(HelpHandler handler);
+void showHelp();
+
+// Wizard commands: "ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE".
+// Returns after the wizard has closed.
+using WizardRunner = std::function<void(QWidget *mainWindow, const QString &command)>;
+void setWizardRunner(WizardRunner runner);
+bool hasWizardRunner();
+void runWizard(QWidget *mainWindow, const QString &command);
+
+} // namespace WindowTable
