@@ -2,7 +2,7 @@
 
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
-#include "ui/editors/EditorReports.h"
+#include "reports/EditorReports.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/WindowTable.h"

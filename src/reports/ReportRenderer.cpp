@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
@@ -679,23 +678,6 @@ bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData)
     if (pageCount) *pageCount = doc.pageCount();
     if (noData) *noData = doc.noData();
     return ok;
-}
-
-bool ReportRenderer::print(QPrinter *printer, bool *noData) const
-{
-    if (printer->docName().isEmpty()) printer->setDocName(m_def.documentName);
-    const ReportDocument doc = layout(printer);
-    if (noData) *noData = doc.noData();
-    QPainter painter;
-    if (!painter.begin(printer)) return false;
-    int from = 1;
-    int to = 0;
-    if (printer->printRange() == QPrinter::PageRange) {
-        from = printer->fromPage();
-        to = printer->toPage();
-    }
-    doc.paint(painter, printer, from, to);
-    return painter.end();
 }
 
 } // namespace reports

@@ -1,4 +1,5 @@
 #include "reports/TRMod.h"
+#include "reports/TRModBound.h"
 
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
@@ -6,7 +7,6 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/ListReports.h"
 #include "reports/ReportFrame.h"
-#include "reports/ReportServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,43 +119,10 @@ void TRMod::addReport(const CatalogueEntry &entry, std::function<reports::Report
     allEntries().append(entry);
 }
 
-// The pipelines of one run. Ending the run first puts every dataset back on its row, also when
-// a database error cut the run short.
-struct TRMod::Bound
-{
-    std::vector<std::unique_ptr<DatasetPipeline>> pipelines;
-    ReportData data;
-
-    ~Bound()
-    {
-        for (auto &p : pipelines)
-            p->endRun();
-    }
-
-    bool failed() const
-    {
-        for (const auto &p : pipelines)
-            if (p->failed()) return true;
-        return false;
-    }
-};
 
 TRMod::TRMod(TDMod &dm, QObject *parent) : QObject(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TRMod"));
-    ReportServices &services = ReportServices::instance();
-    services.message = [](const QString &title, const QString &text) {
-        Messages::show(Messages::Kind::Information, text, Messages::Buttons::Ok, title);
-    };
-    services.pdfFileName = [](const QString &title, const QString &suggested) {
-        Messages::FilePrompt prompt;
-        prompt.save = true;
-        prompt.title = title;
-        prompt.filter = QStringLiteral("PDF Files|*.pdf");
-        prompt.directory = QFileInfo(suggested).absolutePath();
-        prompt.suggestedName = QFileInfo(suggested).fileName();
-        return Messages::askFileName(prompt);
-    };
 }
 
 TRMod::~TRMod() = default;
@@ -239,33 +206,6 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     bound->data.named.insert(org, orgPipe);
     bound->data.printTime = m_printTime;
     return bound;
-}
-
-bool TRMod::RunReport(const QString &report, const QString &device, QWidget *parent)
-{
-    const ReportDef def = definition(report);
-    if (def.name.isEmpty()) {
-        Messages::error(tr("The report %1 is not available.").arg(report));
-        return false;
-    }
-    ReportDevice target;
-    if (device == QLatin1String("Screen"))
-        target = ReportDevice::Screen;
-    else if (device == QLatin1String("Printer"))
-        target = ReportDevice::Printer;
-    else {
-        Messages::error(tr("Reports print on \"Screen\" or \"Printer\", not \"%1\".").arg(device));
-        return false;
-    }
-    bool shown = false;
-    runCommand([&] {
-        const std::unique_ptr<Bound> bound = bind(def);
-        // Reading the main list first ends a run whose data cannot be read before any window opens.
-        ReportRunner::hasData(def, bound->data);
-        if (bound->failed()) return;
-        shown = ReportRunner::run(def, bound->data, target, parent) && !bound->failed();
-    });
-    return shown;
 }
 
 bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData)

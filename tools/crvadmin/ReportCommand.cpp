@@ -5,7 +5,7 @@
 #include "data/TDMod.h"
 #include "fb/Error.h"
 #include "reports/TRMod.h"
-#include "ui/editors/EditorReports.h"
+#include "reports/EditorReports.h"
 
 #include <QDir>
 #include <QFileInfo>

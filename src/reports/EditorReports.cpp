@@ -1,4 +1,4 @@
-#include "ui/editors/EditorReports.h"
+#include "reports/EditorReports.h"
 
 #include "reports/ReportFrame.h"
 #include "reports/TRMod.h"
