@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 // The main data module: the one connection, the one transaction, the error reporter and the
@@ -48,6 +49,12 @@ public:
     void closeAllDataSets();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
+    // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,
+    // DSE assessments, equipment, personnel skills).
+    std::array<Dataset *, 5> outstandingDataSets() const
+    {
+        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer};
+    }
 
     static QStringList workspaceDatasets(int code);
 
