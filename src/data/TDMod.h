@@ -66,6 +66,10 @@ public:
     // The recent-databases list the disconnect rule adds to (owned by the main window).
     RecentDatabases *recentDatabases = nullptr;
 
+    // The logged-in user's own password on the server, through pFIBSecurityService under the
+    // current credentials; the settings hold the new one afterwards. Throws fb::Error.
+    void changeOwnPassword(const QString &newPassword);
+
     // Opens the chosen database (login first in server mode). Returns when it is open or the
     // login was cancelled; otherwise shows its message and throws Abort.
     void ConnectDatabase(const QString &path);
