@@ -7,6 +7,7 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/ListReports.h"
 #include "reports/ReportFrame.h"
+#include "reports/forms/FormReports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,15 +93,33 @@ struct AddedReport
     TRMod::CatalogueEntry entry;
     std::function<ReportDef()> layout;
 };
+// The record reports laid out in this module are known before anyone asks: crvadmin has no
+// window to add them.
+struct Registry
+{
+    QList<TRMod::CatalogueEntry> entries = kCatalogue;
+    QList<AddedReport> added;
+
+    Registry()
+    {
+        for (const forms::CatalogueReport &r : forms::catalogue()) {
+            entries.append(r.entry);
+            added.append({r.entry, r.layout});
+        }
+    }
+};
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
 QList<TRMod::CatalogueEntry> &allEntries()
 {
-    static QList<TRMod::CatalogueEntry> entries = kCatalogue;
-    return entries;
+    return registry().entries;
 }
 QList<AddedReport> &addedReports()
 {
-    static QList<AddedReport> added;
-    return added;
+    return registry().added;
 }
 const AddedReport *added(const QString &report)
 {
@@ -189,12 +208,23 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         return p;
     };
 
+    // Without a master pipeline, a list the data module keeps as a detail of a dataset this run
+    // reads follows that pipeline's row (the first aid of each injured person).
+    auto boundMaster = [&](const DatasetPipeline *p) -> DatasetPipeline * {
+        const Dataset *master = p->dataset() ? p->dataset()->master() : nullptr;
+        for (const auto &candidate : bound->pipelines)
+            if (master && candidate->dataset() == master) return candidate.get();
+        return nullptr;
+    };
+
     bound->data.main = make(def.mainPipeline);
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
         if (b && byName.contains(b->master))
             byName.value(b->master)->addDetail(name, p, b->linkFields);
+        else if (DatasetPipeline *m = boundMaster(p))
+            m->addDetail(name, p);
         else
             bound->data.named.insert(name, p);
     }
@@ -235,4 +265,8 @@ void TRMod::openDatasetsFor(const QString &report)
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())
         main->open();
+    // And the lists an editor keeps open beside its record (actions, first aid), masters first.
+    for (const QString &name : ListReports::detailPipelines(definition(report)))
+        if (const PipelineBinding *b = pipeline(name))
+            if (Dataset *ds = m_dm.dataset(b->dataset); ds && !ds->isOpen()) ds->open();
 }

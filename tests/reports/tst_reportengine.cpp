@@ -166,17 +166,66 @@ private slots:
         QVERIFY(pdftext::page(pdf, 3).contains("Cat Brown Closing part"));
     }
 
+    // A sub-list printed also without rows: its captions once with empty values (the first aid
+    // of an injured person who had none); with rows, once per row.
+    void subListPrintedWhenEmpty()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        Band treatment(6, {field("TREATMENT").withCaption("Treatment:", 30).at(10, 0, 100)});
+        def.detail.push_back(Block::subList("fa", {}, {Block::of(treatment)}).evenWhenEmpty());
+        std::vector<MemoryRow> master = numbered(2);
+        master[0].withDetail("fa", {MemoryRow({{"TREATMENT", "Plaster"}}), MemoryRow({{"TREATMENT", "Bandage"}})});
+        MemoryPipeline rows(master);
+        const QStringList lines = pdftext::lines(render(def, &rows)).filter(QRegularExpression("Row-|Treatment"));
+        const QStringList expected{"1 Row-0001", "Treatment: Plaster", "Treatment: Bandage", "2 Row-0002",
+                                   "Treatment:"};
+        QCOMPARE(lines, expected);
+    }
+
+    // A caption too long for its column wraps in a growing answer, and the next answer moves down.
+    void longCaptionWraps()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        def.detail = {Block::of(Band(12, {
+                                              field("DEPT")
+                                                  .withCaption("In which department, or where on the premises, did "
+                                                               "the incident happen:",
+                                                               80)
+                                                  .at(0, 0, 0)
+                                                  .growing(),
+                                              field("NEXT").withCaption("Next question:", 80).at(0, 6, 0).growing(),
+                                          }))};
+        MemoryPipeline rows({MemoryRow({{"DEPT", "Warehouse"}, {"NEXT", "Answer"}})});
+        const QString pdf = render(def, &rows);
+        QVERIFY(!pdftext::page(pdf).contains(QChar(0x2026)));
+        const auto words = pdftext::words(pdf);
+        const auto *value = pdftext::find(words, "Warehouse");
+        const auto *in = pdftext::find(words, "In");
+        const auto *happen = pdftext::find(words, "happen:");
+        const auto *next = pdftext::find(words, "Next");
+        QVERIFY(value && in && happen && next);
+        QVERIFY(qAbs(in->yMin - value->yMin) < 0.5);
+        QVERIFY(happen->yMin > value->yMax);
+        QVERIFY(happen->xMax < value->xMin);
+        QVERIFY(next->yMin > happen->yMax);
+    }
+
+    // Blocks kept together stay so also when the heading of a sub-list after them joins them, and
+    // what lies further above is free to stay on the page before.
     void keepTogether_data()
     {
         QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("subList");
         QTest::addColumn<int>("firstPartPage");
-        QTest::newRow("kept together") << true << 2;
-        QTest::newRow("free to split") << false << 1;
+        QTest::newRow("kept together") << true << false << 2;
+        QTest::newRow("free to split") << false << false << 1;
+        QTest::newRow("kept together before a sub-list") << true << true << 2;
     }
 
     void keepTogether()
     {
         QFETCH(bool, keep);
+        QFETCH(bool, subList);
         QFETCH(int, firstPartPage);
         ReportDef def;
         def.page.orientation = QPageLayout::Portrait;
@@ -189,13 +238,23 @@ private slots:
                                     Block::of(Band(10, {label("PartThree").at(0, 0, 50)}))});
         parts.keepTogether = keep;
         def.detail.push_back(parts);
-        MemoryPipeline one(numbered(1));
+        std::vector<MemoryRow> master = numbered(1);
+        if (subList) {
+            def.detail.push_back(Block::subList("actions", {Block::of(Band(6, {label("Heading").at(0, 0, 50)}))},
+                                                {Block::of(Band(5, {field("ACTION").at(0, 0, 50)}))}));
+            master[0].withDetail("actions", {MemoryRow({{"ACTION", "First"}}), MemoryRow({{"ACTION", "Second"}})});
+        }
+        MemoryPipeline one(master);
         const QString pdf = render(def, &one);
         const auto words = pdftext::words(pdf);
         QVERIFY(pdftext::find(words, "PartOne"));
         QCOMPARE(pdftext::find(words, "PartOne")->page, firstPartPage);
         QCOMPARE(pdftext::find(words, "PartThree")->page, 2);
         QCOMPARE(pdftext::find(words, "Filler")->page, 1);
+        if (subList) {
+            QCOMPARE(pdftext::find(words, "Heading")->page, 2);
+            QCOMPARE(pdftext::find(words, "First")->page, 2);
+        }
     }
 
     // Two lists side by side (the protective equipment and people at risk of a hazard): what
