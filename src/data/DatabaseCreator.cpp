@@ -1,7 +1,9 @@
 #include "data/DatabaseCreator.h"
 
+#include "data/AuditTrail.h"
 #include "data/SqlScript.h"
 #include "fb/Error.h"
+#include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QDir>
@@ -63,11 +65,95 @@ void runScripts(fb::Attachment &att, const QStringList &scripts, bool commitEach
 
 } // namespace
 
-QStringList DatabaseCreator::schemaScripts() { return scriptsIn(QStringLiteral(":/schema")); }
+namespace {
+// The first script number of each schema version after the first.
+int versionOf(const QString &script)
+{
+    return QFileInfo(script).fileName().left(3).toInt() >= 100 ? 2 : 1;
+}
+
+bool hasTable(fb::Attachment &att, const char *table)
+{
+    fb::Transaction tx(att);
+    bool found = false;
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1'")
+                                 .arg(QLatin1String(table)));
+        st.open();
+        found = st.fetch();
+        st.close();
+    }
+    tx.commit();
+    return found;
+}
+
+void setVersion(fb::Attachment &att, int version)
+{
+    fb::Transaction tx(att);
+    att.executeImmediate(tx, QStringLiteral("DELETE FROM SCHEMA_INFO"));
+    att.executeImmediate(tx, QStringLiteral("INSERT INTO SCHEMA_INFO (SCHEMA_VERSION) VALUES (%1)").arg(version));
+    tx.commit();
+}
+
+// What a version adds beyond its scripts.
+void finishVersion(fb::Attachment &att, int version)
+{
+    if (version == 2)
+        AuditTrail::install(att);
+    if (version >= 2)
+        setVersion(att, version);
+}
+} // namespace
+
+QStringList DatabaseCreator::schemaScripts(int from, int to)
+{
+    QStringList out;
+    for (const QString &s : scriptsIn(QStringLiteral(":/schema"))) {
+        const int v = versionOf(s);
+        if (v > from && v <= to)
+            out << s;
+    }
+    return out;
+}
+
+int DatabaseCreator::schemaVersion(fb::Attachment &att)
+{
+    if (!hasTable(att, "RISK_ASSESSMENT"))
+        return 0;
+    if (!hasTable(att, "SCHEMA_INFO"))
+        return 1;
+    fb::Transaction tx(att);
+    int version = 1;
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT MAX(SCHEMA_VERSION) FROM SCHEMA_INFO"));
+        st.open();
+        if (st.fetch() && !st.isNull(0))
+            version = st.value(0).toInt();
+        st.close();
+    }
+    tx.commit();
+    return version;
+}
+
+int DatabaseCreator::upgrade(fb::Attachment &att)
+{
+    const int had = schemaVersion(att);
+    for (int v = had + 1; v <= kSchemaVersion; ++v) {
+        runScripts(att, schemaScripts(v - 1, v), true);
+        finishVersion(att, v);
+    }
+    return had;
+}
 
 QStringList DatabaseCreator::demoScripts() { return scriptsIn(QStringLiteral(":/schema/demo")); }
 
-void DatabaseCreator::applySchema(fb::Attachment &att) { runScripts(att, schemaScripts(), true); }
+void DatabaseCreator::applySchema(fb::Attachment &att, int version)
+{
+    for (int v = 1; v <= version; ++v) {
+        runScripts(att, schemaScripts(v - 1, v), true);
+        finishVersion(att, v);
+    }
+}
 
 void DatabaseCreator::applyDemo(fb::Attachment &att) { runScripts(att, demoScripts(), false); }
 

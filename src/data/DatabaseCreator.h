@@ -24,13 +24,21 @@ public:
     // file is never touched; when a step fails the new file is removed again. Throws Failure.
     static void createFile(const QString &path, bool demo = false);
 
-    // Applies the schema to an attached database that has none yet (embedded or on a server).
-    // Each script is committed on its own. Throws fb::Error naming nothing but the failing statement.
-    static void applySchema(fb::Attachment &att);
+    // The schema a new database gets. Version 1 is the records schema alone; version 2 adds the
+    // audit trail (scripts from 100 on and the per-table triggers).
+    static constexpr int kSchemaVersion = 2;
+
+    // Applies the schema up to version to an attached database that has none yet (embedded or
+    // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.
+    static void applySchema(fb::Attachment &att, int version = kSchemaVersion);
+    // The version an attached database holds: 0 when it holds no records schema at all.
+    static int schemaVersion(fb::Attachment &att);
+    // Brings an older database to kSchemaVersion; returns the version it had. Throws fb::Error.
+    static int upgrade(fb::Attachment &att);
     // Adds the sample records in one transaction; the schema must be there and the tables empty.
     static void applyDemo(fb::Attachment &att);
 
-    // Resource paths of the scripts, in the order they are applied.
-    static QStringList schemaScripts();
+    // Resource paths of the scripts of versions from (exclusive) to (inclusive), in order.
+    static QStringList schemaScripts(int from = 0, int to = kSchemaVersion);
     static QStringList demoScripts();
 };

@@ -1,0 +1,147 @@
+#include "data/AuditTrail.h"
+
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+namespace AuditTrail {
+
+namespace {
+
+// The audit columns say who wrote last; the trail itself already does.
+const QStringList kSkipped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED_ON"), QStringLiteral("UPDATED_BY"),
+                           QStringLiteral("UPDATED_ON")};
+const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"), QStringLiteral("SCHEMA_INFO")};
+
+QString triggerName(const QString &table) { return QStringLiteral("AUDIT_TRAIL_") + table.left(50); }
+
+QString asText(const Column &c, const QString &row)
+{
+    const QString ref = row + QLatin1Char('.') + c.name;
+    if (c.text)
+        return QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR %2) AS VARCHAR(%2))").arg(ref).arg(kValueLength);
+    return QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(ref).arg(kValueLength);
+}
+
+QString keyText(const Table &t, const QString &row)
+{
+    if (t.keyColumns.isEmpty())
+        return QStringLiteral("'%1'").arg(t.name);
+    QStringList parts;
+    for (const QString &k : t.keyColumns)
+        parts << QStringLiteral("COALESCE(CAST(%1.%2 AS VARCHAR(200)), '')").arg(row, k);
+    return QStringLiteral("SUBSTRING(") + parts.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" FROM 1 FOR 250)");
+}
+
+} // namespace
+
+QStringList statementsFor(const Table &t)
+{
+    const bool always = t.name == QLatin1String("OPTIONS");
+    QString body;
+    body += QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\nACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32000\n"
+                           "AS\nDECLARE K VARCHAR(250);\nBEGIN\n")
+                .arg(triggerName(t.name), t.name);
+    if (always) {
+        // Switching the flag takes effect for the rest of this transaction too.
+        body += QStringLiteral("  IF (NOT DELETING) THEN\n"
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', NEW.LOG);\n");
+    } else {
+        body += QStringLiteral("  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT') IS NULL) THEN\n"
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT',\n"
+                               "      COALESCE((SELECT FIRST 1 LOG FROM OPTIONS), 'No'));\n"
+                               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT') IS DISTINCT FROM 'Yes') THEN\n"
+                               "    EXIT;\n");
+    }
+    // One AUDIT_LOG row: the operation, the column, its old and new value as text.
+    auto line = [&](const QString &op, const Column &c, const QString &oldValue, const QString &newValue) {
+        return QStringLiteral("INSERT INTO AUDIT_LOG (TABLE_NAME, RECORD_KEY, OPERATION, COLUMN_NAME, OLD_VALUE, "
+                              "NEW_VALUE)\n      VALUES ('%1', :K, '%2', '%3', %4, %5);\n")
+            .arg(t.name, op, c.name, oldValue, newValue);
+    };
+    const QString null = QStringLiteral("NULL");
+    QString inserted, updated, deleted;
+    for (const Column &c : t.columns) {
+        if (kSkipped.contains(c.name))
+            continue;
+        inserted += QStringLiteral("    ") + line(QStringLiteral("INSERT"), c, null, asText(c, QStringLiteral("NEW")));
+        updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n      ").arg(c.name) +
+                   line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")), asText(c, QStringLiteral("NEW")));
+        deleted += QStringLiteral("    ") + line(QStringLiteral("DELETE"), c, asText(c, QStringLiteral("OLD")), null);
+    }
+    body += QStringLiteral("  IF (INSERTING) THEN\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("NEW")));
+    body += inserted;
+    body += QStringLiteral("  END\n  ELSE IF (UPDATING) THEN\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("NEW")));
+    body += updated;
+    body += QStringLiteral("  END\n  ELSE\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("OLD")));
+    body += deleted;
+    body += QStringLiteral("  END\nEND");
+    return {body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+            QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+}
+
+QList<Table> recordTables(fb::Attachment &att)
+{
+    QList<Table> tables;
+    fb::Transaction tx(att);
+    {
+        fb::Statement st(tx, QStringLiteral(
+                                 "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                                 "F.RDB$FIELD_SUB_TYPE FROM RDB$RELATIONS R "
+                                 "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+                                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                 "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL "
+                                 "AND R.RDB$RELATION_TYPE = 0 "
+                                 "ORDER BY R.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION"));
+        st.open();
+        while (st.fetch()) {
+            const QString table = st.value(0).toString();
+            if (kOwnTables.contains(table))
+                continue;
+            if (tables.isEmpty() || tables.last().name != table)
+                tables.append(Table{table, {}, {}});
+            const int type = st.value(2).toInt();
+            const int subType = st.value(3).toInt();
+            Column c;
+            c.name = st.value(1).toString();
+            c.blob = type == 261;
+            c.text = type == 14 || type == 37 || (c.blob && subType == 1);
+            tables.last().columns.append(c);
+        }
+        st.close();
+    }
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) "
+                                            "FROM RDB$RELATION_CONSTRAINTS RC "
+                                            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                                            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                            "ORDER BY RC.RDB$RELATION_NAME, S.RDB$FIELD_POSITION"));
+        st.open();
+        while (st.fetch()) {
+            for (Table &t : tables)
+                if (t.name == st.value(0).toString())
+                    t.keyColumns << st.value(1).toString();
+        }
+        st.close();
+    }
+    tx.commit();
+    return tables;
+}
+
+void install(fb::Attachment &att)
+{
+    const QList<Table> tables = recordTables(att);
+    // The triggers are committed before they are granted anything.
+    for (int pass = 0; pass < 2; ++pass) {
+        fb::Transaction tx(att);
+        for (const Table &t : tables) {
+            const QStringList sql = statementsFor(t);
+            for (int i = 0; i < sql.size(); ++i)
+                if ((i == 0) == (pass == 0))
+                    att.executeImmediate(tx, sql.at(i));
+        }
+        tx.commit();
+    }
+}
+
+} // namespace AuditTrail

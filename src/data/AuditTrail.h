@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace fb {
+class Attachment;
+}
+
+// The audit trail's per-table triggers, made from each record table's own metadata so that a
+// column added to a table is logged without anyone remembering to. While OPTIONS.LOG is "Yes"
+// each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
+// column of an inserted or deleted record, one per changed column of an update. OPTIONS is
+// logged always. The flag is read once per transaction and cached in a context variable.
+namespace AuditTrail {
+
+// Texts longer than this (blobs included) are logged cut to it.
+inline constexpr int kValueLength = 1000;
+
+struct Column
+{
+    QString name;
+    bool blob = false;
+    bool text = false; // CHAR, VARCHAR or text blob
+};
+
+struct Table
+{
+    QString name;
+    QList<Column> columns;
+    QStringList keyColumns; // primary key; none for OPTIONS
+};
+
+// The logging trigger of one table and the grants it needs.
+QStringList statementsFor(const Table &table);
+
+// The record tables as the database describes them: every user table except the trail's own.
+QList<Table> recordTables(fb::Attachment &att);
+
+// Creates (or re-creates) every table's trigger and grant, committed.
+void install(fb::Attachment &att);
+
+} // namespace AuditTrail
