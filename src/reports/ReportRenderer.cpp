@@ -448,8 +448,10 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
         if (!p) break;
         p->first();
         if (p->eof()) break;
-        // A sub-list straight under the printed row keeps that row with its heading and first line.
-        const size_t groupFrom = m_scope.size() == 1 ? 0 : start;
+        // A list keeps the printed row with its sub-list's heading and first line. A record report's
+        // body is many blocks, some kept together on their own: only the heading goes with the first line.
+        const bool listRow = m_scope.size() == 1 && m_def.mainRange == ReportPipeline::Range::AllRows;
+        const size_t groupFrom = listRow ? 0 : start;
         m_scope.emplace_back(b.pipeline, p);
         blocks(b.heading, bx, bw, flow);
         bool firstRow = true;

@@ -7,6 +7,7 @@
 #include "reports/ListReports.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportServices.h"
+#include "reports/records/RecordReports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +34,12 @@ const QList<TRMod::PipelineBinding> kPipelines{
     {"ppDBPipelinePerActions", "pFIBDataSetPerActions"},
     {"ppDBPipelineRAList", "pFIBDataSetRA"},
     {"ppDBPipelineRAHaz", "pFIBDataSetRAHaz", "ppDBPipelineRAList", {"RA_NBR"}},
-    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"}},
-    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR"}},
+    // A hazard's lists are read for the whole assessment at once: moving the hazard list for each
+    // hazard would re-select five lists per hazard and move the editor's grids while printing.
+    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION FROM RA_HAZ_PPE WHERE RA_NBR = :RA_NBR"},
+    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION FROM RA_HAZ_PAR WHERE RA_NBR = :RA_NBR"},
     {"ppDBPipelineRAPermits", "pFIBDataSetRAPermit", "ppDBPipelineRAList", {"RA_NBR"}},
     {"ppDBPipelineRAActions", "pFIBDataSetRAActions", {}, {"RA_NBR"}},
     {"ppDBPipelineActList", "pFIBDataSetAction"},
@@ -87,20 +92,22 @@ const QList<TRMod::CatalogueEntry> kCatalogue{
 };
 
 // Reports whose layouts live with the windows that print them, added at start-up.
-struct AddedReport
-{
-    TRMod::CatalogueEntry entry;
-    std::function<ReportDef()> layout;
-};
-QList<TRMod::CatalogueEntry> &allEntries()
-{
-    static QList<TRMod::CatalogueEntry> entries = kCatalogue;
-    return entries;
-}
+using AddedReport = records::RecordReport;
+// The record reports of reports/records are there from the start.
 QList<AddedReport> &addedReports()
 {
-    static QList<AddedReport> added;
+    static QList<AddedReport> added(records::all().begin(), records::all().end());
     return added;
+}
+QList<TRMod::CatalogueEntry> &allEntries()
+{
+    static QList<TRMod::CatalogueEntry> entries = [] {
+        QList<TRMod::CatalogueEntry> out = kCatalogue;
+        for (const AddedReport &a : addedReports())
+            out.append(a.entry);
+        return out;
+    }();
+    return entries;
 }
 const AddedReport *added(const QString &report)
 {
@@ -214,15 +221,21 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
 {
     auto bound = std::make_unique<Bound>();
     QHash<QString, DatasetPipeline *> byName;
+    DatasetPipeline *record = nullptr;
     auto make = [&](const QString &name) {
         const PipelineBinding *b = pipeline(name);
-        bound->pipelines.push_back(std::make_unique<DatasetPipeline>(b ? m_dm.dataset(b->dataset) : nullptr));
+        Dataset *ds = b ? m_dm.dataset(b->dataset) : nullptr;
+        if (ds && !b->recordSelect.isEmpty())
+            bound->pipelines.push_back(
+                std::make_unique<DatasetPipeline>(*ds, b->recordSelect, m_dm.pFIBTransaction, record));
+        else
+            bound->pipelines.push_back(std::make_unique<DatasetPipeline>(ds));
         DatasetPipeline *p = bound->pipelines.back().get();
         byName.insert(name, p);
         return p;
     };
 
-    bound->data.main = make(def.mainPipeline);
+    bound->data.main = record = make(def.mainPipeline);
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
@@ -295,4 +308,8 @@ void TRMod::openDatasetsFor(const QString &report)
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())
         main->open();
+    // So do the lists of a record that only its editor opens (its actions).
+    for (const QString &name : ListReports::detailPipelines(definition(report)))
+        if (const PipelineBinding *b = pipeline(name); b && b->recordSelect.isEmpty())
+            if (Dataset *ds = m_dm.dataset(b->dataset); ds && !ds->isOpen()) ds->open();
 }
