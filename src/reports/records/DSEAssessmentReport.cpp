@@ -5,14 +5,6 @@ namespace reports::records {
 
 namespace {
 
-// The captions of the header line: 11 point bold.
-FontSpec headerCaption()
-{
-    FontSpec f = FontSpec::strong(11);
-    f.colour = FontSpec::caption().colour;
-    return f;
-}
-
 Block answers()
 {
     Band heading(14);
@@ -44,8 +36,7 @@ ReportDef ppReportDSEAss()
                                  QStringLiteral("ppDBPipelineDSEAss"), PageSetup{}, 18);
     def.pageHeader.add(label(QStringLiteral("DSE Assessment")).at(0, 0, 0, 7).right().withFont(FontSpec::title()));
     auto headed = [&](const QString &caption, double captionWidth, const QString &name, double left, double width) {
-        def.pageHeader.add(
-            field(name).withCaption(caption, captionWidth).withCaptionFont(headerCaption()).at(left, 8.5, width, 6));
+        def.pageHeader.add(headerValue(caption, captionWidth, name).at(left, 8.5, width, 6));
     };
     headed(QStringLiteral("Assessment No."), 33, QStringLiteral("DSE_ASSESSMENT_NBR"), 0, 50);
     headed(QStringLiteral("User:"), 13, QStringLiteral("DSE_USER_NAME"), 52, 78);

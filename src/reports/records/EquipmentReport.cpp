@@ -79,16 +79,10 @@ ReportDef ppReportEqpt()
                        })
                            .at(0, 8, 0, 7)
                            .withFont(FontSpec::title()));
-    FontSpec caption = FontSpec::strong(11);
-    caption.colour = FontSpec::caption().colour;
-    def.pageHeader.add(field(QStringLiteral("SERIAL_NUMBER"))
-                           .withCaption(QStringLiteral("Serial No."), 24)
-                           .withCaptionFont(caption)
-                           .at(0, 16, 85, 6));
-    def.pageHeader.add(field(QStringLiteral("EQUIPMENT_DESCRIPTION"))
-                           .withCaption(QStringLiteral("Equipment Description:"), 54)
-                           .withCaptionFont(caption)
-                           .at(90, 16, 0, 6));
+    def.pageHeader.add(headerValue(QStringLiteral("Serial No."), 24, QStringLiteral("SERIAL_NUMBER")).at(0, 16, 85, 6));
+    def.pageHeader.add(
+        headerValue(QStringLiteral("Equipment Description:"), 54, QStringLiteral("EQUIPMENT_DESCRIPTION"))
+            .at(90, 16, 0, 6));
     def.pageHeader.add(line(0, 22.5, 0, 0.3));
 
     FieldRows location(0);

@@ -7,15 +7,9 @@ ReportDef ppReportFA()
 {
     ReportDef def = recordReport(QStringLiteral("ppReportFA"), QStringLiteral("First Aid Treatment"),
                                  QStringLiteral("ppDBPipelineFA"), PageSetup{}, 25);
-    FontSpec big = FontSpec::strong(11);
-    big.colour = FontSpec::caption().colour;
     auto headed = [&](const QString &caption, double captionWidth, const QString &name, const QString &format,
                       double left, double top, double width) {
-        def.pageHeader.add(field(name, format)
-                               .withCaption(caption, captionWidth)
-                               .withCaptionFont(big)
-                               .at(left, top, width, 6)
-                               .withFont(FontSpec::strong(11)));
+        def.pageHeader.add(headerValue(caption, captionWidth, name, format).at(left, top, width, 6));
     };
     def.pageHeader.add(label(QStringLiteral("First Aid Treatment")).at(0, 8.5, 90, 6).withFont(FontSpec::title(12)));
     headed(QStringLiteral("Treatment No."), 32, QStringLiteral("FA_NBR"), {}, 140, 8.5, 0);
@@ -47,9 +41,11 @@ ReportDef ppReportFA()
         .gap(2);
 
     Band accident(8);
+    FontSpec boldCaption = FontSpec::strong();
+    boldCaption.colour = FontSpec::caption().colour;
     accident.add(field(QStringLiteral("CRV_ACCIDENT_NBR"))
                      .withCaption(QStringLiteral("Related Accident No."), cw)
-                     .withCaptionFont(big)
+                     .withCaptionFont(boldCaption)
                      .at(0, 1, 0, 6)
                      .withFont(FontSpec::strong()));
 

@@ -7,8 +7,8 @@ ReportDef ppReportLoc()
 {
     ReportDef def = recordReport(QStringLiteral("ppReportLoc"), QStringLiteral("Location"),
                                  QStringLiteral("ppDBPipelineLoc"), letterPage(QPageLayout::Landscape), 18);
-    def.pageHeader.add(label(QStringLiteral("Location:")).at(0, 8, 30, 7).withFont(FontSpec::title()));
-    def.pageHeader.add(field(QStringLiteral("LOCATION_NAME")).at(30, 8, 0, 7).withFont(FontSpec::title()));
+    def.pageHeader.add(label(QStringLiteral("Location:")).at(0, 8, 25, 7).withFont(FontSpec::title()));
+    def.pageHeader.add(field(QStringLiteral("LOCATION_NAME")).at(25, 8, 0, 7).withFont(FontSpec::title()));
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
 
     FieldRows body(38);
@@ -21,7 +21,7 @@ ReportDef ppReportLoc()
         .textBelow(QStringLiteral("Notes:"), QStringLiteral("NOTES"))
         .gap(2);
 
-    Band heading = sectionHeading(QStringLiteral("Risk Assessments"));
+    Band heading = FieldRows(0).heading(QStringLiteral("Risk Assessments"), false).band();
     heading.add(label(QStringLiteral("No.")).at(0, heading.height, 15).centred().withFont(FontSpec::heading()));
     heading.add(label(QStringLiteral("Name")).at(18, heading.height, 150).withFont(FontSpec::heading()));
     heading.add(line(0, heading.height + 5.5, 0, 0.3));

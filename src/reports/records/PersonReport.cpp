@@ -7,8 +7,8 @@ ReportDef ppReportPer()
 {
     ReportDef def = recordReport(QStringLiteral("ppReportPer"), QStringLiteral("Person"),
                                  QStringLiteral("ppDBPipelinePer"), letterPage(QPageLayout::Portrait), 18);
-    def.pageHeader.add(label(QStringLiteral("Person:")).at(0, 8, 24, 7).withFont(FontSpec::title()));
-    def.pageHeader.add(field(QStringLiteral("DISPLAY_NAME")).at(24, 8, 0, 7).withFont(FontSpec::title()));
+    def.pageHeader.add(label(QStringLiteral("Person:")).at(0, 8, 21, 7).withFont(FontSpec::title()));
+    def.pageHeader.add(field(QStringLiteral("DISPLAY_NAME")).at(21, 8, 0, 7).withFont(FontSpec::title()));
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
 
     constexpr double right = 106; // the right column's left edge
@@ -24,8 +24,8 @@ ReportDef ppReportPer()
 
     FieldRows personal(20, right, 0);
     personal.add(label(QStringLiteral("Name:")).at(0, 0, 18.5).right().withFont(FontSpec::caption()))
-        .add(field(QStringLiteral("TITLE")).at(20, 0, 12))
-        .add(field(QStringLiteral("FULL_NAME")).at(33, 0, 0))
+        .add(field(QStringLiteral("TITLE")).at(20, 0, 10))
+        .add(field(QStringLiteral("FULL_NAME")).at(31, 0, 0))
         .gap(6)
         .one(QStringLiteral("DOB:"), QStringLiteral("DOB"), kDate)
         .stacked(QStringLiteral("Address:"), addressFields());

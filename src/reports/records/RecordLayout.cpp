@@ -47,6 +47,15 @@ ReportElement captionAt(const QString &text, double top, double right, double wi
     return label(text).at(right - w, top, w - captionGap).right().withFont(FontSpec::caption());
 }
 
+ReportElement headerValue(const QString &caption, double captionWidth, const QString &name, const QString &format)
+{
+    FontSpec captionFont = FontSpec::strong(11);
+    captionFont.colour = FontSpec::caption().colour;
+    FontSpec value = FontSpec::value();
+    value.pointSize = 11;
+    return field(name, format).withCaption(caption, captionWidth).withCaptionFont(captionFont).withFont(value);
+}
+
 FieldRows::FieldRows(double captionWidth, double left, double width)
     : m_captionWidth(captionWidth), m_left(left), m_width(width)
 {

@@ -12,8 +12,8 @@ const QString hazards = QStringLiteral("ppDBPipelineRAHaz");
 struct HazardColumns
 {
     static constexpr double captionEnd = 38;
-    static constexpr double descLeft = 39, descWidth = 62;
-    static constexpr double measureCaptionEnd = 129, measureLeft = 130, measureWidth = 64;
+    static constexpr double descLeft = 39, descWidth = 59;
+    static constexpr double measureCaptionEnd = 131, measureLeft = 131, measureWidth = 63;
     static constexpr double ratingLeft[4] = {196, 215, 234, 255};
     static constexpr double ratingWidth[4] = {18, 18, 20, 29};
 };
@@ -23,7 +23,9 @@ Band legend()
     Band band(10);
     band.add(label(QStringLiteral("Hazards and Control Measures")).at(0, 1, 150, 6).withFont(FontSpec::section()));
     band.add(label(QStringLiteral("Risk Level/Actions:")).at(0, 9, 40).withFont(FontSpec::strong()));
-    band.add(label(riskLevelLegend()).at(42, 9, 0).growing());
+    FontSpec small = FontSpec::value();
+    small.pointSize = 9;
+    band.add(label(riskLevelLegend()).at(42, 9, 0).growing().withFont(small));
     return band;
 }
 
@@ -165,7 +167,7 @@ ReportDef ppReportRA()
 
     def.detail.push_back(top.block());
     def.detail.push_back(where.block());
-    def.detail.push_back(Block::subList(hazards, {Block::of(legend())}, {hazard()}));
+    def.detail.push_back(Block::subList(hazards, {Block::of(legend()), Block::of(Band(2.5))}, {hazard()}));
     def.detail.push_back(
         Block::subList(QStringLiteral("ppDBPipelineRAPermits"), {Block::of(permitsHeading)}, {Block::of(permit)}));
     def.detail.push_back(procedure.block().keptTogether());
