@@ -35,12 +35,10 @@ ReportDef ppReportDSEAss()
     ReportDef def = recordReport(QStringLiteral("ppReportDSEAss"), QStringLiteral("DSE Assessment"),
                                  QStringLiteral("ppDBPipelineDSEAss"), PageSetup{}, 18);
     def.pageHeader.add(label(QStringLiteral("DSE Assessment")).at(0, 0, 0, 7).right().withFont(FontSpec::title()));
-    auto headed = [&](const QString &caption, double captionWidth, const QString &name, double left, double width) {
-        def.pageHeader.add(headerValue(caption, captionWidth, name).at(left, 8.5, width, 6));
-    };
-    headed(QStringLiteral("Assessment No."), 33, QStringLiteral("DSE_ASSESSMENT_NBR"), 0, 50);
-    headed(QStringLiteral("User:"), 13, QStringLiteral("DSE_USER_NAME"), 52, 78);
-    headed(QStringLiteral("Assessment Date:"), 37, QStringLiteral("ASSESSMENT_DATE"), 132, 0);
+    headerLine(def.pageHeader, 8.5,
+               {{QStringLiteral("Assessment No."), QStringLiteral("DSE_ASSESSMENT_NBR"), {}, 0, 33, 17},
+                {QStringLiteral("User:"), QStringLiteral("DSE_USER_NAME"), {}, 52, 13, 65},
+                {QStringLiteral("Assessment Date:"), QStringLiteral("ASSESSMENT_DATE"), {}, 132, 37, 0}});
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
 
     const double cw = 48;

@@ -79,10 +79,9 @@ ReportDef ppReportEqpt()
                        })
                            .at(0, 8, 0, 7)
                            .withFont(FontSpec::title()));
-    def.pageHeader.add(headerValue(QStringLiteral("Serial No."), 24, QStringLiteral("SERIAL_NUMBER")).at(0, 16, 85, 6));
-    def.pageHeader.add(
-        headerValue(QStringLiteral("Equipment Description:"), 54, QStringLiteral("EQUIPMENT_DESCRIPTION"))
-            .at(90, 16, 0, 6));
+    headerLine(def.pageHeader, 16,
+               {{QStringLiteral("Serial No."), QStringLiteral("SERIAL_NUMBER"), {}, 0, 24, 61},
+                {QStringLiteral("Equipment Description:"), QStringLiteral("EQUIPMENT_DESCRIPTION"), {}, 90, 54, 0}});
     def.pageHeader.add(line(0, 22.5, 0, 0.3));
 
     FieldRows location(0);

@@ -7,14 +7,11 @@ ReportDef ppReportFA()
 {
     ReportDef def = recordReport(QStringLiteral("ppReportFA"), QStringLiteral("First Aid Treatment"),
                                  QStringLiteral("ppDBPipelineFA"), PageSetup{}, 25);
-    auto headed = [&](const QString &caption, double captionWidth, const QString &name, const QString &format,
-                      double left, double top, double width) {
-        def.pageHeader.add(headerValue(caption, captionWidth, name, format).at(left, top, width, 6));
-    };
     def.pageHeader.add(label(QStringLiteral("First Aid Treatment")).at(0, 8.5, 90, 6).withFont(FontSpec::title(12)));
-    headed(QStringLiteral("Treatment No."), 32, QStringLiteral("FA_NBR"), {}, 140, 8.5, 0);
-    headed(QStringLiteral("Incident Date:"), 30, QStringLiteral("INCIDENT_DATE"), kDate, 0, 15.5, 62);
-    headed(QStringLiteral("Time:"), 14, QStringLiteral("INCIDENT_TIME"), QStringLiteral("hh:nn"), 64, 15.5, 30);
+    headerLine(def.pageHeader, 8.5, {{QStringLiteral("Treatment No."), QStringLiteral("FA_NBR"), {}, 140, 32, 0}});
+    headerLine(def.pageHeader, 15.5,
+               {{QStringLiteral("Incident Date:"), QStringLiteral("INCIDENT_DATE"), kDate, 0, 30, 32},
+                {QStringLiteral("Time:"), QStringLiteral("INCIDENT_TIME"), QStringLiteral("hh:nn"), 64, 14, 16}});
     def.pageHeader.add(line(0, 22.5, 0, 0.3));
 
     const double cw = 66;

@@ -47,15 +47,6 @@ ReportElement captionAt(const QString &text, double top, double right, double wi
     return label(text).at(right - w, top, w - captionGap).right().withFont(FontSpec::caption());
 }
 
-ReportElement headerValue(const QString &caption, double captionWidth, const QString &name, const QString &format)
-{
-    FontSpec captionFont = FontSpec::strong(11);
-    captionFont.colour = FontSpec::caption().colour;
-    FontSpec value = FontSpec::value();
-    value.pointSize = 11;
-    return field(name, format).withCaption(caption, captionWidth).withCaptionFont(captionFont).withFont(value);
-}
-
 FieldRows::FieldRows(double captionWidth, double left, double width)
     : m_captionWidth(captionWidth), m_left(left), m_width(width)
 {
@@ -145,6 +136,20 @@ Band FieldRows::band() const
     Band b = m_band;
     b.height = m_top;
     return b;
+}
+
+void headerLine(Band &header, double top, const std::vector<FieldRows::Part> &parts)
+{
+    FontSpec captionFont = FontSpec::strong(11);
+    captionFont.colour = FontSpec::caption().colour;
+    FontSpec value = FontSpec::value();
+    value.pointSize = 11;
+    for (const FieldRows::Part &p : parts)
+        header.add(field(p.field, p.format)
+                       .withCaption(p.caption, p.captionWidth)
+                       .withCaptionFont(captionFont)
+                       .withFont(value)
+                       .at(p.left, top, p.valueWidth > 0 ? p.captionWidth + p.valueWidth : 0, 6));
 }
 
 Band sectionHeading(const QString &text)

@@ -23,10 +23,6 @@ QStringList addressFields(const QString &prefix = {});
 // A caption right-aligned so that it ends just before right, as the captions before values are.
 ReportElement captionAt(const QString &text, double top, double right, double width = 0);
 
-// A captioned value of a report's header lines: the caption in 11 point bold, the value in 11 point.
-ReportElement headerValue(const QString &caption, double captionWidth, const QString &field,
-                          const QString &format = {});
-
 // Rows of captioned values built top to bottom into one band. Captions end at captionWidth from
 // the band's left (plus left), values start there; text values grow and push the rows below down.
 class FieldRows
@@ -70,6 +66,9 @@ private:
     double m_top = 1;
     Band m_band;
 };
+
+// Captioned values on a line of the page header: the captions in 11 point bold, the values in 11 point.
+void headerLine(Band &header, double top, const std::vector<FieldRows::Part> &parts);
 
 // A section heading (12 point bold) with a rule under it.
 Band sectionHeading(const QString &text);
