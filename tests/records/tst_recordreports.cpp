@@ -6,7 +6,9 @@
 #include "RunTool.h"
 
 #include "data/Messages.h"
+#include "reports/ReportServices.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -522,6 +524,28 @@ private slots:
                  qPrintable(text));
         QCOMPARE(text.count("Hard Hat"), 1);
         QVERIFY(missingInOrder(text, {"Hazard: Moving Vehicles", "Hi-Vis Vest", "Hazard: Manual Handling"}).isEmpty());
+    }
+
+    // The editor's Print: the print dialog, here answered with a PDF file, then the same report.
+    void printsThroughThePrintDialog()
+    {
+        m_db->openFor(QStringLiteral("ppReportRA"));
+        QVERIFY(m_db->dm->pFIBDataSetRA->locate(QStringLiteral("RA_NBR"), 1));
+        const QString file = pdf(QStringLiteral("ra-printer"));
+        reports::ReportServices &services = reports::ReportServices::instance();
+        services.printDialog = [&file](QPrinter *printer, QWidget *) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            return true;
+        };
+        services.openFile = [](const QString &) {};
+        QVERIFY(m_db->rm->RunReport(QStringLiteral("ppReportRA"), QStringLiteral("Printer")));
+        services.printDialog = nullptr;
+        QCOMPARE(pdftext::info(file, "Page size"), landscapeA4);
+        QVERIFY(missingInOrder(pdftext::page(file), {"Hazard: Hot Work", "Welding Helmet Employees",
+                                                     "Hazard: Welding Fumes", "Respirator Employees"})
+                    .isEmpty());
+        QVERIFY(Messages::log().isEmpty());
     }
 
     // crvadmin prints the one record asked for, from a database no other program has open.
