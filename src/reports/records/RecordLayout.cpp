@@ -135,6 +135,8 @@ Band FieldRows::band() const
 {
     Band b = m_band;
     b.height = m_top;
+    // An empty mark at the foot, pushed down like the rest, keeps the space under text that grew.
+    b.add(label(QString()).at(0, m_top, 1, 0));
     return b;
 }
 
