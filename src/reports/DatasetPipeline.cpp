@@ -75,6 +75,21 @@ bool DatasetPipeline::usable() const
     return !m_failed && m_ds && m_ds->isOpen();
 }
 
+// Reads that may reach the database: the error has been shown when Abort arrives here.
+template <typename F> bool DatasetPipeline::guarded(F &&read) const
+{
+    if (m_failed) return false;
+    try {
+        read();
+        return true;
+    } catch (const Abort &) {
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
+    }
+    m_failed = true;
+    return false;
+}
+
 bool DatasetPipeline::readOwnRows()
 {
     QHash<QString, QVariant> params;
@@ -91,21 +106,6 @@ bool DatasetPipeline::readOwnRows()
         m_read = true;
         m_grouped = false;
     });
-}
-
-// Reads that may reach the database: the error has been shown when Abort arrives here.
-template <typename F> bool DatasetPipeline::guarded(F &&read) const
-{
-    if (m_failed) return false;
-    try {
-        read();
-        return true;
-    } catch (const Abort &) {
-    } catch (const fb::Error &e) {
-        pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
-    }
-    m_failed = true;
-    return false;
 }
 
 void DatasetPipeline::firstLinked()
