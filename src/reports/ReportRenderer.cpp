@@ -448,10 +448,13 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
         if (!p) break;
         p->first();
         if (p->eof() && !b.printWhenEmpty) break;
-        // A sub-list straight under the printed row keeps that row (the piece, or the group kept
-        // together, just before it) with its heading and first line.
+        // In a list, a sub-list straight under the printed row keeps the piece (or the group kept
+        // together) just before it with its heading and first line; what lies further above may stay
+        // behind. A record report's body is many blocks, some kept together on their own: there only
+        // the heading goes with the first line.
         size_t groupFrom = start;
-        if (m_scope.size() == 1 && start > 0) {
+        const bool listRow = m_scope.size() == 1 && m_def.mainRange == ReportPipeline::Range::AllRows;
+        if (listRow && start > 0) {
             groupFrom = start - 1;
             const int before = flow[groupFrom].group;
             while (before >= 0 && groupFrom > 0 && flow[groupFrom - 1].group == before)
