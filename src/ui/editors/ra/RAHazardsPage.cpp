@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,7 +47,7 @@ RAHazardsPage::RAHazardsPage(TFrmRA &editor, QWidget *parent) : QWidget(parent),
     split->addWidget(buildDetails());
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 700});
+    split->setSizes({250, 650});
     h->addWidget(split);
 
     Dataset *haz = editor.dataModule().pFIBDataSetRAHaz;
@@ -69,10 +68,9 @@ QWidget *RAHazardsPage::buildList()
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
 
+    // Buttons rather than a tool bar: all four stay in sight however narrow the list.
     auto *bar = new QHBoxLayout;
-    m_toolBar = new QToolBar(w);
-    m_toolBar->setObjectName(QStringLiteral("HazardToolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setSpacing(2);
     const struct
     {
         QAction **action;
@@ -83,14 +81,17 @@ QWidget *RAHazardsPage::buildList()
                     {&m_save, "Save", "Save Record"},
                     {&m_cancel, "Cancel", "Cancel"}};
     for (const auto &c : commands) {
-        *c.action = m_toolBar->addAction(QString::fromLatin1(c.text));
+        *c.action = new QAction(QString::fromLatin1(c.text), w);
         (*c.action)->setToolTip(QString::fromLatin1(c.hint));
+        auto *button = new QToolButton(w);
+        button->setDefaultAction(*c.action);
+        button->setAutoRaise(true);
+        bar->addWidget(button);
     }
     connect(m_insert, &QAction::triggered, this, [haz] { runCommand([haz] { haz->insert(); }); });
     connect(m_delete, &QAction::triggered, this, [haz] { runCommand([haz] { haz->remove(); }); });
     connect(m_save, &QAction::triggered, this, [haz] { runCommand([haz] { haz->post(); }); });
     connect(m_cancel, &QAction::triggered, this, [haz] { runCommand([haz] { haz->cancel(); }); });
-    bar->addWidget(m_toolBar);
     QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
     maintain->setObjectName(QStringLiteral("MaintainHazards"));
     bar->addWidget(maintain);

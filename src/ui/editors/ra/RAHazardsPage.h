@@ -9,7 +9,6 @@ class DBComboBox;
 class PickListPart;
 class QAction;
 class QTabWidget;
-class QToolBar;
 class RiskDimensionPage;
 class TFrmRA;
 
@@ -51,7 +50,6 @@ private:
 
     TFrmRA &m_editor;
     DatasetGrid *m_grid = nullptr;
-    QToolBar *m_toolBar = nullptr;
     QAction *m_insert = nullptr, *m_delete = nullptr, *m_save = nullptr, *m_cancel = nullptr;
     DatasetStateLabel *m_state = nullptr;
     DBComboBox *m_hazardBox = nullptr;

@@ -44,8 +44,11 @@ RiskDimensionPage::RiskDimensionPage(Dataset *hazards, const Def &def, const For
     setObjectName(QStringLiteral("Dimension") + def.suffix);
     auto *v = new QVBoxLayout(this);
 
+    // Rating at the left, harm and control measure at the right, the explanation of the level
+    // across the foot of the group where its long texts can be read.
     auto *risk = new QGroupBox(QStringLiteral("Risk:"), this);
-    auto *riskRow = new QHBoxLayout(risk);
+    auto *riskBox = new QVBoxLayout(risk);
+    auto *top = new QHBoxLayout;
     auto *left = new QGridLayout;
     QStringList likelihoods = RecordRules::likelihoods();
     if (def.emptyLikelihood)
@@ -56,16 +59,12 @@ RiskDimensionPage::RiskDimensionPage(Dataset *hazards, const Def &def, const For
          {QStringLiteral("Severity:"), column("SEVERITY_"), ControlKind::List, RecordRules::severities()},
          {QStringLiteral("Level of Risk:"), column("RISK_LEVEL_"), ControlKind::ReadOnly}},
         resolve);
+    left->setRowStretch(left->rowCount(), 1);
     m_likelihood = rating.control<DBComboBox>(column("LIKELIHOOD_"));
     m_severity = rating.control<DBComboBox>(column("SEVERITY_"));
     m_level = rating.control<DBText>(column("RISK_LEVEL_"));
-    m_levelText = explanationMemo(risk);
-    m_levelText->setObjectName(QStringLiteral("LevelExplanation"));
-    const int r = left->rowCount();
-    left->addWidget(caption(QStringLiteral("Action and\nTimescale:"), m_levelText, risk), r, 0);
-    left->addWidget(m_levelText, r, 1);
-    left->setRowStretch(r, 1);
-    riskRow->addLayout(left, 2);
+    m_level->setMinimumWidth(m_level->fontMetrics().horizontalAdvance(QStringLiteral("Intolerable")) + 16);
+    top->addLayout(left, 2);
 
     auto *right = new QGridLayout;
     m_harm = new DBMemo(risk);
@@ -79,7 +78,16 @@ RiskDimensionPage::RiskDimensionPage(Dataset *hazards, const Def &def, const For
     right->addWidget(caption(QStringLiteral("Control Measure:"), m_control, risk), 1, 0);
     right->addWidget(m_control, 1, 1);
     right->setColumnStretch(1, 1);
-    riskRow->addLayout(right, 3);
+    top->addLayout(right, 5);
+    riskBox->addLayout(top, 1);
+
+    auto *foot = new QHBoxLayout;
+    m_levelText = explanationMemo(risk);
+    m_levelText->setObjectName(QStringLiteral("LevelExplanation"));
+    m_levelText->setFixedHeight(m_levelText->fontMetrics().lineSpacing() * 5 + 10);
+    foot->addWidget(caption(QStringLiteral("Action and\nTimescale:"), m_levelText, risk));
+    foot->addWidget(m_levelText, 1);
+    riskBox->addLayout(foot);
     v->addWidget(risk, 1);
 
     auto *residual = new QGroupBox(QStringLiteral("Residual Risk:"), this);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDate>
 #include <QGridLayout>
+#include <QHash>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -50,6 +51,14 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     m_actions->command()->setToolTip(QStringLiteral("Create Action against Risk Assessment"));
     addNotesTab();
     addPropertiesTab();
+
+    // Fields nobody types into look it.
+    for (DBText *field : findChildren<DBText *>()) {
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        field->setPalette(p);
+    }
+    findChild<DBText *>(QStringLiteral("RA_NBR"))->setMaximumWidth(100);
     resize(960, 700);
 }
 
@@ -81,6 +90,7 @@ QWidget *TFrmRA::buildDetails()
     } creates[] = {{"LOCATION_NAME", WindowTable::Location, "Create Location"},
                    {"DEPARTMENT_NAME", WindowTable::Department, "Create Department"},
                    {"AUTHOR", WindowTable::Person, "Create Person"}};
+    QHash<QString, QWidget *> buttons;
     for (const auto &c : creates) {
         QWidget *control = m_details.control(QLatin1String(c.column));
         int row = 0, col = 0, rs = 0, cs = 0;
@@ -88,11 +98,28 @@ QWidget *TFrmRA::buildDetails()
         QToolButton *b = createButton(c.kind, QLatin1String(c.hint));
         b->setObjectName(QStringLiteral("Create") + QLatin1String(c.column));
         grid->addWidget(b, row, 2);
+        buttons.insert(QLatin1String(c.column), b);
     }
-    // The short choices keep a short box; the memos take the width.
+    // Tab goes down the page, each create button straight after its box.
+    QWidget *previous = nullptr;
+    for (const QString &column : m_details.columns()) {
+        for (QWidget *w : {m_details.control(column), buttons.value(column)}) {
+            if (!w)
+                continue;
+            if (previous)
+                setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    // Short choices keep short boxes; the memos take the page, the scope most of it.
     for (const char *column : {"RISK_ASSESSMENT_TYPE", "ACTIVITY_FREQUENCY", "STATUS", "STATUS_DATE",
                                "LAST_REVIEW_DATE", "NEXT_REVIEW_DATE"})
         m_details.control(QLatin1String(column))->setMaximumWidth(180);
+    QWidget *reference = m_details.control(QStringLiteral("REFERENCE")); // 80 characters at most
+    reference->setMaximumHeight(reference->fontMetrics().lineSpacing() * 3 + 12);
+    int row = 0, col = 0, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(reference), &row, &col, &rs, &cs);
+    grid->setRowStretch(row, 0);
 
     DBComboBox *location = locationBox();
     location->setItemSource([this] { return locationNames(); });
