@@ -1,8 +1,10 @@
 #include "reports/ReportRenderer.h"
 
+#include "reports/PdfFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportFormat.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -664,21 +666,34 @@ ReportDocument ReportRenderer::layout(QPagedPaintDevice *device) const
     return layouter.run();
 }
 
-bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData) const
+QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
 {
-    QPdfWriter writer(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Corvane 2008"));
     writer.setTitle(m_def.title.isEmpty() ? m_def.documentName : m_def.title);
     const ReportDocument doc = layout(&writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    doc.paint(painter, &writer);
-    bool ok = painter.end();
-    if (ok && !m_def.subject.isEmpty()) ok = PdfInfo::setSubject(path, m_def.subject);
     if (pageCount) *pageCount = doc.pageCount();
     if (noData) *noData = doc.noData();
-    return ok;
+    QPainter painter;
+    if (!painter.begin(&writer)) return {};
+    doc.paint(painter, &writer);
+    if (!painter.end()) return {};
+    QByteArray out = buffer.buffer();
+    if (!m_def.subject.isEmpty() && !PdfInfo::setSubject(out, m_def.subject)) return {};
+    return out;
+}
+
+bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData, QString *error) const
+{
+    const QByteArray document = pdf(pageCount, noData);
+    if (document.isEmpty()) {
+        if (error) *error = QStringLiteral("the report could not be painted");
+        return false;
+    }
+    return PdfFile::write(path, document, error);
 }
 
 bool ReportRenderer::print(QPrinter *printer, bool *noData) const
