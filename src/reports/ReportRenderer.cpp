@@ -130,6 +130,7 @@ private:
     double element(const ReportElement &e, double bx, double by, double bandW, std::vector<PaintItem> &out);
     void textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                    std::vector<PaintItem> &out, double *height);
+    double advance(int st, const QString &text);
     Piece band(const Band &b, double x, double w);
     void blocks(const std::vector<Block> &list, double x, double w, Flow &flow);
     void block(const Block &b, double x, double w, Flow &flow);
@@ -150,6 +151,8 @@ private:
     std::vector<std::pair<QString, ReportPipeline *>> m_scope;
     QHash<const FontSpec *, int> m_styleOf; // specs of the definition, stable during a run
     std::vector<FontSpec> m_fontSpecs;
+    // Widths of texts already measured, per style: a list repeats its statuses, dates and names.
+    std::vector<QHash<QString, double>> m_advances;
     QHash<const Band *, std::vector<int>> m_bandOrder;
     int m_nextGroup = 0;
 
@@ -207,6 +210,16 @@ double ReportLayouter::nominalHeight(const ReportElement &e) const
     return mm(e.height);
 }
 
+double ReportLayouter::advance(int st, const QString &text)
+{
+    if (size_t(st) >= m_advances.size()) m_advances.resize(size_t(st) + 1);
+    QHash<QString, double> &known = m_advances[size_t(st)];
+    if (auto it = known.constFind(text); it != known.constEnd()) return *it;
+    const double width = m_doc.m_styles[size_t(st)].metrics.horizontalAdvance(text);
+    if (known.size() < 4096) known.insert(text, width);
+    return width;
+}
+
 void ReportLayouter::textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                                std::vector<PaintItem> &out, double *height)
 {
@@ -216,7 +229,7 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
         if (line.isEmpty()) return;
         double lx = x;
         if (align != Align::Left) {
-            const double adv = fm.horizontalAdvance(line);
+            const double adv = advance(st, line);
             lx += align == Align::Centre ? (w - adv) / 2 : w - adv;
         }
         PaintItem item;
@@ -233,12 +246,12 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
     if (!wrap) {
         QString line = multiLine ? text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) : text;
-        if (fm.horizontalAdvance(line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
+        if (advance(st, line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
         push(line, y);
         *height = lineH;
         return;
     }
-    if (!multiLine && fm.horizontalAdvance(text) <= w) {
+    if (!multiLine && advance(st, text) <= w) {
         push(text, y);
         *height = text.isEmpty() ? 0 : lineH;
         return;
