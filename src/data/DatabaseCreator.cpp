@@ -68,6 +68,12 @@ void runScripts(fb::Attachment &att, const QStringList &scripts, bool commitEach
         tx.commit();
 }
 
+DatabaseCreator::Failure alreadyExists(const QString &shown)
+{
+    return DatabaseCreator::Failure(
+        QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+}
+
 // Renames without ever replacing a file (errno EEXIST when one is there); through a hard link
 // where the file system cannot rename that way.
 bool moveIntoPlace(const QString &from, const QString &to)
@@ -101,7 +107,7 @@ void DatabaseCreator::createFile(const QString &path, bool demo)
     if (path.trimmed().isEmpty())
         throw Failure("no database file name given");
     if (target.exists() || target.isSymLink())
-        throw Failure(QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+        throw alreadyExists(shown);
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists() || !folder.isDir())
         throw Failure(QStringLiteral("folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())).toStdString());
@@ -139,7 +145,7 @@ void DatabaseCreator::createFile(const QString &path, bool demo)
         const int error = errno;
         QFile::remove(part);
         if (error == EEXIST)
-            throw Failure(QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+            throw alreadyExists(shown);
         throw Failure(QStringLiteral("could not create %1: %2")
                           .arg(shown, QString::fromLocal8Bit(std::strerror(error)))
                           .toStdString());

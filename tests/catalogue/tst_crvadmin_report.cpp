@@ -156,7 +156,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("sub"));
         QString target = dir.filePath(out.endsWith('/') ? out + "records.fdb" : out.isEmpty() ? "records.fdb" : out);
         if (makeLink == "symbolic") QVERIFY(QFile::link(db, target));
-        if (makeLink == "hard") QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(target).constData()), 0);
+        if (makeLink == "hard")
+            QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(target).constData()), 0);
         const QByteArray before = digest(db);
 
         const Run r = crvadmin({"report", "ppReportActList", "--db", db, "--out", target});
