@@ -4,7 +4,6 @@
 #include "app/TFrmOptions.h"
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
-#include "reports/EditorReports.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/WindowTable.h"
@@ -23,7 +22,6 @@ QVector<WindowTable::WindowDecl> programWindows()
 
 ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
 {
-    EditorReports::addToCatalogue();
     declareEditorWindows();
     for (const WindowTable::WindowDecl &d : programWindows())
         WindowTable::declare(d);

@@ -127,10 +127,3 @@ ReportDef lookupListReport(const QString &name)
 }
 
 } // namespace EditorReports
-
-void EditorReports::addToCatalogue()
-{
-    TRMod::addReport({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &ppReportAct);
-    for (const QString &name : lookupListReports())
-        TRMod::addReport({name, true, 0, QString()}, [name] { return lookupListReport(name); });
-}

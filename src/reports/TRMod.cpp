@@ -5,11 +5,13 @@
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "reports/DatasetPipeline.h"
+#include "reports/EditorReports.h"
 #include "reports/ListReports.h"
+#include "reports/PdfFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
+#include "reports/records/RecordReports.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -34,8 +36,12 @@ const QList<TRMod::PipelineBinding> kPipelines{
     {"ppDBPipelinePerActions", "pFIBDataSetPerActions"},
     {"ppDBPipelineRAList", "pFIBDataSetRA"},
     {"ppDBPipelineRAHaz", "pFIBDataSetRAHaz", "ppDBPipelineRAList", {"RA_NBR"}},
-    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"}},
-    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR"}},
+    // A hazard's lists are read for the whole assessment at once: moving the hazard list for each
+    // hazard would re-select five lists per hazard and move the editor's grids while printing.
+    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION FROM RA_HAZ_PPE WHERE RA_NBR = :RA_NBR"},
+    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION FROM RA_HAZ_PAR WHERE RA_NBR = :RA_NBR"},
     {"ppDBPipelineRAPermits", "pFIBDataSetRAPermit", "ppDBPipelineRAList", {"RA_NBR"}},
     {"ppDBPipelineRAActions", "pFIBDataSetRAActions", {}, {"RA_NBR"}},
     {"ppDBPipelineActList", "pFIBDataSetAction"},
@@ -93,19 +99,27 @@ struct AddedReport
     TRMod::CatalogueEntry entry;
     std::function<ReportDef()> layout;
 };
-// The record reports laid out in this module are known before anyone asks: crvadmin has no
-// window to add them.
+// The record reports, the statutory forms and the editors' own reports are known before anyone
+// asks: crvadmin has no window to add them.
 struct Registry
 {
     QList<TRMod::CatalogueEntry> entries = kCatalogue;
     QList<AddedReport> added;
 
+    void add(const TRMod::CatalogueEntry &entry, std::function<ReportDef()> layout)
+    {
+        entries.append(entry);
+        added.append({entry, std::move(layout)});
+    }
     Registry()
     {
-        for (const forms::CatalogueReport &r : forms::catalogue()) {
-            entries.append(r.entry);
-            added.append({r.entry, r.layout});
-        }
+        for (const records::RecordReport &r : records::all())
+            add(r.entry, r.layout);
+        for (const forms::CatalogueReport &r : forms::catalogue())
+            add(r.entry, r.layout);
+        add({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &EditorReports::ppReportAct);
+        for (const QString &name : EditorReports::lookupListReports())
+            add({name, true, 0, QString()}, [name] { return EditorReports::lookupListReport(name); });
     }
 };
 Registry &registry()
@@ -113,14 +127,8 @@ Registry &registry()
     static Registry r;
     return r;
 }
-QList<TRMod::CatalogueEntry> &allEntries()
-{
-    return registry().entries;
-}
-QList<AddedReport> &addedReports()
-{
-    return registry().added;
-}
+QList<TRMod::CatalogueEntry> &allEntries() { return registry().entries; }
+QList<AddedReport> &addedReports() { return registry().added; }
 const AddedReport *added(const QString &report)
 {
     for (const AddedReport &a : addedReports())
@@ -200,9 +208,15 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
 {
     auto bound = std::make_unique<Bound>();
     QHash<QString, DatasetPipeline *> byName;
+    DatasetPipeline *record = nullptr;
     auto make = [&](const QString &name) {
         const PipelineBinding *b = pipeline(name);
-        bound->pipelines.push_back(std::make_unique<DatasetPipeline>(b ? m_dm.dataset(b->dataset) : nullptr));
+        Dataset *ds = b ? m_dm.dataset(b->dataset) : nullptr;
+        if (ds && !b->recordSelect.isEmpty())
+            bound->pipelines.push_back(
+                std::make_unique<DatasetPipeline>(*ds, b->recordSelect, m_dm.pFIBTransaction, record));
+        else
+            bound->pipelines.push_back(std::make_unique<DatasetPipeline>(ds));
         DatasetPipeline *p = bound->pipelines.back().get();
         byName.insert(name, p);
         return p;
@@ -217,7 +231,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         return nullptr;
     };
 
-    bound->data.main = make(def.mainPipeline);
+    bound->data.main = record = make(def.mainPipeline);
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
@@ -238,21 +252,24 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     return bound;
 }
 
-bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData)
+bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData, QString *error)
 {
     const ReportDef def = definition(report);
     if (def.name.isEmpty()) return false;
-    bool written = false;
+    QByteArray pdf;
+    bool read = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        written = ReportRenderer(def, bound->data).writePdf(path, pageCount, noData);
-        if (bound->failed()) {
-            // A report that silently lacks the rows it could not read must not be left behind.
-            QFile::remove(path);
-            written = false;
-        }
+        pdf = ReportRenderer(def, bound->data).pdf(pageCount, noData);
+        // A report that silently lacks the rows it could not read must not be written.
+        read = !bound->failed();
     });
-    return written;
+    if (!read) return false;
+    if (pdf.isEmpty()) {
+        if (error) *error = tr("the report could not be painted");
+        return false;
+    }
+    return PdfFile::write(path, pdf, error);
 }
 
 void TRMod::openDatasetsFor(const QString &report)
@@ -265,8 +282,8 @@ void TRMod::openDatasetsFor(const QString &report)
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())
         main->open();
-    // And the lists an editor keeps open beside its record (actions, first aid), masters first.
+    // And the lists a record's editor keeps open beside it (actions, first aid), masters first.
     for (const QString &name : ListReports::detailPipelines(definition(report)))
-        if (const PipelineBinding *b = pipeline(name))
+        if (const PipelineBinding *b = pipeline(name); b && b->recordSelect.isEmpty())
             if (Dataset *ds = m_dm.dataset(b->dataset); ds && !ds->isOpen()) ds->open();
 }

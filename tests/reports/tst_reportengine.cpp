@@ -257,6 +257,47 @@ private slots:
         }
     }
 
+    // A record report of sub-lists (the hazards, then the permits): each hazard kept together stays
+    // whole on one page, also when another sub-list follows; a hazard's own lists hang from it.
+    void recordSubListsKeepTheirRowsWhole()
+    {
+        ReportDef def;
+        def.mainRange = ReportPipeline::Range::CurrentRow;
+        def.pageFooter = ReportFrame::footer(def.page);
+        def.pageHeader = ReportFrame::recordHeader(10);
+        def.detail.push_back(Block::of(Band(20, {label("Opening").at(0, 0, 50)})));
+        Block ppe = Block::subList("ppe", {}, {Block::of(Band(5, {field("PPE_DESCRIPTION").at(10, 0, 80)}))});
+        Block hazard = Block::group({Block::of(Band(10, {field("HAZARD").at(0, 0, 50)})), ppe,
+                                     Block::of(Band(60, {field("LAST").at(0, 50, 50)}))})
+                           .keptTogether();
+        def.detail.push_back(
+            Block::subList("hazards", {Block::of(Band(6, {label("Hazards").at(0, 0, 50)}))}, {hazard}));
+        def.detail.push_back(Block::subList("permits", {Block::of(Band(6, {label("Permits").at(0, 0, 50)}))},
+                                            {Block::of(Band(5, {field("PERMIT").at(10, 0, 80)}))}));
+
+        std::vector<MemoryRow> hazards;
+        for (int i = 1; i <= 9; ++i)
+            hazards.push_back(
+                MemoryRow({{"HAZARD", QStringLiteral("Hazard-%1").arg(i)}, {"LAST", QStringLiteral("End-%1").arg(i)}})
+                    .withDetail("ppe", {MemoryRow({{"PPE_DESCRIPTION", QStringLiteral("Ppe-%1").arg(i)}})}));
+        std::vector<MemoryRow> master = numbered(1);
+        master[0].withDetail("hazards", hazards);
+        master[0].withDetail("permits", {MemoryRow({{"PERMIT", "Hot-Work-Permit"}})});
+        MemoryPipeline rows(master);
+        const auto words = pdftext::words(render(def, &rows));
+        QVERIFY(pdftext::find(words, "Hazard-9")->page >= 3);
+        for (int i = 1; i <= 9; ++i) {
+            const auto *first = pdftext::find(words, QStringLiteral("Hazard-%1").arg(i));
+            const auto *ppeLine = pdftext::find(words, QStringLiteral("Ppe-%1").arg(i));
+            const auto *last = pdftext::find(words, QStringLiteral("End-%1").arg(i));
+            QVERIFY(first && ppeLine && last);
+            QCOMPARE(ppeLine->page, first->page);
+            QCOMPARE(last->page, first->page);
+        }
+        QCOMPARE(pdftext::find(words, "Hazards")->page, pdftext::find(words, "Hazard-1")->page);
+        QVERIFY(pdftext::find(words, "Hot-Work-Permit"));
+    }
+
     // Two lists side by side (the protective equipment and people at risk of a hazard): what
     // follows starts below the longer one.
     void listsSideBySide()

@@ -2,6 +2,7 @@
 
 #include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmAction.h"
+#include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
 
@@ -9,6 +10,7 @@ QVector<WindowDecl> editorWindows()
 {
     QVector<WindowDecl> out{
         {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
+        {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;
