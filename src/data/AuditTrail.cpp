@@ -13,7 +13,8 @@ const QStringList kSkipped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED
                            QStringLiteral("UPDATED_ON")};
 const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"), QStringLiteral("SCHEMA_INFO")};
 
-QString triggerName(const QString &table) { return QStringLiteral("AUDIT_TRAIL_") + table.left(50); }
+// Names are at most 31 characters; the longest table name has 28.
+QString triggerName(const QString &table) { return QStringLiteral("AT_") + table.left(28); }
 
 QString asText(const Column &c, const QString &row)
 {

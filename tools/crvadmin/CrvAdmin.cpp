@@ -12,6 +12,10 @@ const char *const kHelp =
     "Usage: crvadmin create PATH [--demo] [--remember]\n"
     "       crvadmin report NAME --db PATH --out FILE.pdf [--filter \"FIELD = 'value'\"]\n"
     "                            [--record KEY]\n"
+    "       crvadmin upgrade PATH\n"
+    "       crvadmin audit --db PATH --csv FILE [--from DATE] [--to DATE] [--table TABLE]\n"
+    "                      [--user USER] [--key KEY]\n"
+    "       crvadmin audit purge --db PATH --before DATE\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -48,12 +52,35 @@ const char *const kHelp =
     "  --record KEY  For a record report: the record whose key (ORG_NAME for\n"
     "                ppReportOrg) is KEY; without it the first record.\n"
     "\n"
+    "  upgrade PATH  Bring a database made by an earlier version of Corvane to the\n"
+    "                current schema (today: add the audit trail). A database that is\n"
+    "                already current is left as it is.\n"
+    "\n"
+    "  audit         Write the audit trail of the database PATH to a CSV file, oldest\n"
+    "                change first: who changed which record, when, and each column's\n"
+    "                old and new value. Rows are written while Log Database Changes\n"
+    "                is on in the program's options.\n"
+    "\n"
+    "Options of audit:\n"
+    "  --db PATH     The database file.\n"
+    "  --csv FILE    The CSV file to write; replaced only by a complete file.\n"
+    "  --from DATE, --to DATE\n"
+    "                Only changes made on or after, on or before the day (yyyy-mm-dd).\n"
+    "  --table TABLE, --user USER, --key KEY\n"
+    "                Only changes to that table, by that user, of that record (the\n"
+    "                record's key columns joined by \"|\").\n"
+    "\n"
+    "  audit purge   Remove the audit rows written before --before DATE (yyyy-mm-dd).\n"
+    "                The removal is itself written to the trail. Nothing else can\n"
+    "                change or remove audit rows.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
-    "Exit status: 0 done, 1 the work failed (database not created or not opened,\n"
-    "no such record, PDF not written, recent-databases list not written), 2 wrong\n"
-    "command line (also an unknown report name or filter field, or --out naming the\n"
-    "database).\n";
+    "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
+    "upgraded, no such record, PDF or CSV not written, recent-databases list not\n"
+    "written, audit rows not removed), 2 wrong command line (also an unknown report\n"
+    "name or filter field, a date not written yyyy-mm-dd, or --out or --csv naming\n"
+    "the database).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -131,6 +158,21 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
             return 0;
         }
         return reportCommand(rest, out, err);
+    }
+    const struct
+    {
+        const char *name;
+        int (*run)(const QStringList &, QTextStream &, QTextStream &);
+    } others[] = {{"upgrade", &upgradeCommand}, {"audit", &auditCommand}};
+    for (const auto &c : others) {
+        if (command != QLatin1String(c.name))
+            continue;
+        const QStringList rest = arguments.mid(1);
+        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
+            out << kHelp;
+            return 0;
+        }
+        return c.run(rest, out, err);
     }
     return usageError(err, QStringLiteral("unknown command %1").arg(command));
 }

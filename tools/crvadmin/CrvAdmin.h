@@ -10,3 +10,9 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
 // "crvadmin report ...": renders a report of the catalogue to PDF without a window.
 // Needs a QGuiApplication.
 int reportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin upgrade PATH": brings a database made by an older version to the current schema.
+int upgradeCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin audit ...": the audit trail to CSV, or "audit purge" of old rows.
+int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -1,0 +1,139 @@
+#include "data/AuditLog.h"
+
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QVariantMap>
+
+namespace AuditLog {
+
+const QStringList &columns()
+{
+    static const QStringList c{"AUDIT_ID",    "CHANGED_ON",  "USER_NAME", "ROLE_NAME", "TABLE_NAME",
+                               "RECORD_KEY",  "OPERATION",   "COLUMN_NAME", "OLD_VALUE", "NEW_VALUE"};
+    return c;
+}
+
+const QStringList &captions()
+{
+    static const QStringList c{"No.",        "Changed on", "User",   "Role",      "Table",
+                               "Record key", "Operation",  "Column", "Old value", "New value"};
+    return c;
+}
+
+QString selectSql(const Filter &f, bool newestFirst)
+{
+    QStringList where;
+    if (f.from.isValid())
+        where << QStringLiteral("CHANGED_ON >= :FROM_TS");
+    if (f.to.isValid())
+        where << QStringLiteral("CHANGED_ON < :TO_TS");
+    if (!f.table.isEmpty())
+        where << QStringLiteral("TABLE_NAME = :TABLE_NAME");
+    if (!f.user.isEmpty())
+        where << QStringLiteral("USER_NAME = :USER_NAME");
+    if (!f.key.isEmpty())
+        where << QStringLiteral("RECORD_KEY = :RECORD_KEY");
+    QString sql = QStringLiteral("SELECT ") + columns().join(QStringLiteral(", ")) + QStringLiteral(" FROM AUDIT_LOG");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += newestFirst ? QStringLiteral(" ORDER BY AUDIT_ID DESC") : QStringLiteral(" ORDER BY AUDIT_ID");
+    return sql;
+}
+
+QVariantMap parameters(const Filter &f)
+{
+    QVariantMap p;
+    if (f.from.isValid())
+        p.insert(QStringLiteral("FROM_TS"), QDateTime(f.from, QTime(0, 0)));
+    if (f.to.isValid())
+        p.insert(QStringLiteral("TO_TS"), QDateTime(f.to.addDays(1), QTime(0, 0)));
+    if (!f.table.isEmpty())
+        p.insert(QStringLiteral("TABLE_NAME"), f.table);
+    if (!f.user.isEmpty())
+        p.insert(QStringLiteral("USER_NAME"), f.user);
+    if (!f.key.isEmpty())
+        p.insert(QStringLiteral("RECORD_KEY"), f.key);
+    return p;
+}
+
+QString csvLine(const QStringList &values)
+{
+    QStringList out;
+    for (QString v : values) {
+        if (v.contains(QLatin1Char('"')) || v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('\n')) ||
+            v.contains(QLatin1Char('\r'))) {
+            v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            v = QLatin1Char('"') + v + QLatin1Char('"');
+        }
+        out << v;
+    }
+    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+namespace {
+QString text(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString();
+}
+} // namespace
+
+bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(csvLine(columns()).toUtf8());
+    int n = 0;
+    fb::TransactionOptions readOnly;
+    readOnly.readOnly = true;
+    fb::Transaction tx(att, readOnly);
+    {
+        fb::Statement st(tx, selectSql(filter, false));
+        const QVariantMap params = parameters(filter);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st.setParameter(it.key(), it.value());
+        st.open();
+        while (st.fetch()) {
+            QStringList values;
+            for (int c = 0; c < columns().size(); ++c)
+                values << text(st.value(c));
+            file.write(csvLine(values).toUtf8());
+            ++n;
+        }
+        st.close();
+    }
+    tx.commit();
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (rows)
+        *rows = n;
+    return true;
+}
+
+int purge(fb::Attachment &att, const QDate &before)
+{
+    fb::Transaction tx(att);
+    int removed = 0;
+    {
+        fb::Statement st(tx, QStringLiteral("EXECUTE PROCEDURE P_AUDIT_PURGE(:BEFORE_DATE)"));
+        st.setParameter(QStringLiteral("BEFORE_DATE"), before);
+        st.execute();
+        removed = st.value(0).toInt();
+    }
+    tx.commit();
+    return removed;
+}
+
+} // namespace AuditLog

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace fb {
+class Attachment;
+}
+
+// Reading the audit trail: the filters the viewer and crvadmin offer, the statement they make,
+// the CSV both write, and the purge. Only P_AUDIT_PURGE removes rows, and it logs itself.
+namespace AuditLog {
+
+struct Filter
+{
+    QDate from;    // changes on or after this day
+    QDate to;      // changes on or before this day
+    QString table; // exact table name
+    QString user;  // exact user name
+    QString key;   // exact record key (the key columns joined by "|")
+};
+
+// Columns as the trail holds them and as the CSV writes them, in that order.
+const QStringList &columns();
+// Column captions for people.
+const QStringList &captions();
+
+// The select for a filter; :FROM_TS, :TO_TS, :TABLE_NAME, :USER_NAME and :RECORD_KEY as needed.
+// Newest first for the viewer; oldest first for a record's history and the CSV.
+QString selectSql(const Filter &filter, bool newestFirst);
+QVariantMap parameters(const Filter &filter);
+
+// One CSV line (RFC 4180 quoting), ending in CRLF.
+QString csvLine(const QStringList &values);
+
+// Writes every row the filter selects to path as CSV with a heading line, whole or not at all.
+// False with the reason in error. rows gets the number of rows written.
+bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr);
+
+// Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many.
+int purge(fb::Attachment &att, const QDate &before);
+
+} // namespace AuditLog
