@@ -5,11 +5,12 @@
 #include "ui/editors/EditorReports.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/main/WizardLauncher.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
 
-ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
+ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std::make_unique<WizardLauncher>(dm, w))
 {
     EditorReports::addToCatalogue();
     declareEditorWindows();
@@ -17,10 +18,12 @@ ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
         rm.RunReport(report, device, parent);
     });
     WindowTable::setHelpHandler([&w] { w.ActionHelp->trigger(); });
+    WindowTable::setWizardRunner([this](QWidget *, const QString &command) { m_wizards->run(command); });
 }
 
 ProgramWiring::~ProgramWiring()
 {
+    WindowTable::setWizardRunner(nullptr);
     WindowTable::setHelpHandler(nullptr);
     WindowTable::setReportRunner(nullptr);
     for (const WindowTable::WindowDecl &d : editorWindows())

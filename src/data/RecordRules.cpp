@@ -93,4 +93,17 @@ QString actionListStatement(const QString &baseStatement, int item)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString riskLevel(const QString &likelihood, const QString &severity)
+{
+    static const QStringList likelihoods{QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low")};
+    static const QStringList severities{QStringLiteral("Minor"), QStringLiteral("Moderate"), QStringLiteral("Severe")};
+    static const char *const matrix[3][3] = {{"Moderate", "Substantial", "Intolerable"},
+                                             {"Tolerable", "Moderate", "Substantial"},
+                                             {"Trivial", "Tolerable", "Moderate"}};
+    const int l = likelihoods.indexOf(likelihood), s = severities.indexOf(severity);
+    if (l < 0 || s < 0)
+        return QString();
+    return QLatin1String(matrix[l][s]);
+}
+
 } // namespace RecordRules

@@ -50,4 +50,8 @@ QString actionFilterLine(int item);
 // The list statement for a base statement and a filter item, lines joined by line breaks.
 QString actionListStatement(const QString &baseStatement, int item);
 
+// The level of risk of a likelihood ("High", "Medium", "Low") and a severity ("Minor",
+// "Moderate", "Severe"): "Trivial" to "Intolerable"; empty when either is empty or unknown.
+QString riskLevel(const QString &likelihood, const QString &severity);
+
 } // namespace RecordRules
