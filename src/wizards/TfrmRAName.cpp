@@ -55,6 +55,7 @@ QString TfrmRAName::newName() const { return edNewName->text(); }
 
 void TfrmRAName::CheckName()
 {
+    btnOK->setEnabled(false);
     const QString name = newName();
     QString text, colour = QStringLiteral("red");
     if (name.isEmpty())

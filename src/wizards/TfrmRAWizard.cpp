@@ -61,7 +61,8 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
     buildRest();
     setResultPage(QStringLiteral("tsResult"));
     showPage(QStringLiteral("tsDetails"));
-    setFixedSize(780, 640);
+    // Wide enough for the seven tabs of a hazard without scrolling them.
+    setFixedSize(1000, 680);
 }
 
 TfrmRAWizard::~TfrmRAWizard() = default;

@@ -73,10 +73,49 @@ QString WizardShell::activePageName() const
     return activePage() ? activePage()->objectName() : QString();
 }
 
+namespace {
+
+// The first control of a page the user can type into, in tab order.
+QWidget *firstControl(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void WizardShell::showPage(const QString &name)
 {
-    if (QWidget *p = page(name))
-        pcWizard->setCurrentWidget(p);
+    QWidget *p = page(name);
+    if (!p)
+        return;
+    pcWizard->setCurrentWidget(p);
+    if (QWidget *w = firstControl(p))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void WizardShell::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        // The buttons were made before the pages: Tab reaches them after the page's controls.
+        QWidget *last = this;
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            last = w;
+        for (QPushButton *b : {btnBack, btnNext, btnExit}) {
+            if (b != last)
+                setTabOrder(last, b);
+            last = b;
+        }
+        if (QWidget *p = activePage()) {
+            if (QWidget *w = firstControl(p))
+                w->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 bool WizardShell::isFinished() const

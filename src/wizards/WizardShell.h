@@ -55,6 +55,7 @@ protected:
     // Hides Back and disables Next before the work of Finish starts.
     void startFinish();
     void setNextCaption(const QString &caption);
+    void showEvent(QShowEvent *event) override;
 
     TdmDM &dm() const { return m_dm; }
     const EventLog &events() const { return m_events; }
@@ -76,4 +77,5 @@ private:
     EventLog m_events;
     QString m_resultPage;
     bool m_logFinish = false;
+    bool m_shown = false;
 };

@@ -21,9 +21,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QUuid>
 
@@ -231,10 +233,14 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         QVERIFY(wiz);
         QCOMPARE(wiz->windowTitle(), QStringLiteral("Risk Assessment Wizard"));
         QCOMPARE(wiz->parentWidget(), &p.w);
+        QVERIFY(wiz->isModal());
         QVERIFY((wiz->geometry().center() - p.w.geometry().center()).manhattanLength() < 40);
         QCOMPARE(activePage(wiz), QStringLiteral("tsDetails"));
         QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
         QWidget *details = child(wiz, "tsDetails");
+        // Typing starts on the page's first field.
+        QVERIFY(wiz->focusWidget());
+        QCOMPARE(wiz->focusWidget()->objectName(), QStringLiteral("cbRAType"));
         QCOMPARE(text(details, "cbRAType"), QStringLiteral("General"));
         QCOMPARE(text(details, "cbStatus"), QStringLiteral("Draft"));
         QVERIFY(child<QDateEdit>(child(details, "dtStatusDate"), "date")->text().trimmed().isEmpty());
@@ -634,5 +640,20 @@ void TestWizardLaunch::twoRunsLoadAndUnloadTheLibrary()
                                              "Risk Assessment was NOT created"}));
 }
 
-QTEST_MAIN(TestWizardLaunch)
+// The wizard is centred on the main window when the screen has room for it: the headless
+// screen gets the size of an office monitor.
+int main(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestWizardLaunch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wizardlaunch.moc"
