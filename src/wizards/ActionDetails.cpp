@@ -98,15 +98,20 @@ ActionDetails::ActionDetails(QWidget *parent) : QWidget(parent)
     connect(mmNotes, &QPlainTextEdit::textChanged, this, &ActionDetails::changed);
 }
 
-void ActionDetails::loadLists(TdmDM &dm)
+void ActionDetails::LoadCategories(TdmDM &dm)
 {
     const QStringList categories =
         dm.listQuery(QStringLiteral("select ACTION_CATEGORY from ACTION_CATEGORY order by ACTION_CATEGORY"));
-    const QStringList owners = dm.listQuery(QStringLiteral("select FULL_NAME from PERSON order by FULL_NAME"));
-    const QSignalBlocker a(cbCategory), b(cbOwner);
+    const QSignalBlocker block(cbCategory);
     cbCategory->clear();
     cbCategory->addItems(categories);
     cbCategory->setCurrentIndex(-1);
+}
+
+void ActionDetails::LoadOwners(TdmDM &dm)
+{
+    const QStringList owners = dm.listQuery(QStringLiteral("select FULL_NAME from PERSON order by FULL_NAME"));
+    const QSignalBlocker block(cbOwner);
     cbOwner->clear();
     cbOwner->addItems(owners);
     cbOwner->setCurrentIndex(-1);

@@ -19,7 +19,8 @@ public:
     explicit ActionDetails(QWidget *parent = nullptr);
 
     // Categories and owners from the database, through the wizard's read transaction.
-    void loadLists(TdmDM &dm);
+    void LoadCategories(TdmDM &dm);
+    void LoadOwners(TdmDM &dm);
     // Each list selects the entry equal to the text, or none.
     void load(const TActionClass &a);
     // Copies the fields into the action; the status date only when asked.

@@ -53,9 +53,12 @@ void TframeActions::setCaption(const QString &caption) { lblCaption->setText(cap
 void TframeActions::FrameInit()
 {
     pnlDetails->hide();
-    m_loading = true;
-    pnlDetails->loadLists(m_dm);
-    m_loading = false;
+    m_events.log(QStringLiteral("[LoadCategories] Start"));
+    pnlDetails->LoadCategories(m_dm);
+    m_events.log(QStringLiteral("[LoadCategories] Finish"));
+    m_events.log(QStringLiteral("[LoadOwners] Start"));
+    pnlDetails->LoadOwners(m_dm);
+    m_events.log(QStringLiteral("[LoadOwners] Finish"));
 }
 
 void TframeActions::AddAction()
@@ -72,8 +75,10 @@ void TframeActions::SelectItem()
     if (selected.isEmpty()) {
         pnlDetails->hide();
     } else {
+        m_events.log(QStringLiteral("[LoadActionDetails] Start"));
         pnlDetails->load(*lvActions->action(selected.first()));
         pnlDetails->show();
+        m_events.log(QStringLiteral("[LoadActionDetails] Finish"));
     }
     m_loading = false;
 }
@@ -85,9 +90,11 @@ void TframeActions::SaveActionDetails()
     const QList<QTreeWidgetItem *> selected = lvActions->selectedItems();
     if (selected.isEmpty())
         return;
+    m_events.log(QStringLiteral("[SaveActionDetails] Start"));
     QTreeWidgetItem *row = selected.first();
     pnlDetails->store(*lvActions->action(row), false);
     lvActions->refresh(row);
+    m_events.log(QStringLiteral("[SaveActionDetails] Finish"));
 }
 
 void TframeActions::DeleteAction()

@@ -74,15 +74,19 @@ void TframeActionsHazard::DeleteAction()
 
 void TframeActionsHazard::LoadActions(const TActionsRec &actions)
 {
+    m_events.log(QStringLiteral("[LoadActions] Start"));
     lvActions->clear();
     for (const TActionRec &r : actions)
         lvActions->addAction(TActionClass(r));
+    m_events.log(QStringLiteral("[LoadActions] Finish"));
 }
 
 void TframeActionsHazard::StoreActions(TActionsRec &actions) const
 {
+    m_events.log(QStringLiteral("[StoreActions] Start"));
     const QList<QTreeWidgetItem *> rows = lvActions->rows();
     actions.resize(rows.size());
     for (int i = 0; i < rows.size(); ++i)
         actions[i] = lvActions->action(rows.at(i))->toRec();
+    m_events.log(QStringLiteral("[StoreActions] Finish"));
 }

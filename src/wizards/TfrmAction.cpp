@@ -37,14 +37,27 @@ TfrmAction::TfrmAction(TdmDM &dm, QWidget *parent)
 
 void TfrmAction::FormInit()
 {
-    pnlDetails->loadLists(m_dm);
+    m_events.log(QStringLiteral("[FormInit] Start"));
+    pnlDetails->LoadCategories(m_dm);
+    pnlDetails->LoadOwners(m_dm);
     pnlDetails->dtStatusDate->setDate(QDate::currentDate());
     pnlDetails->dtCompleteBy->setDate(QDate::currentDate().addDays(1));
+    m_events.log(QStringLiteral("[FormInit] Finish"));
 }
 
-void TfrmAction::LoadAction(const TActionClass &a) { pnlDetails->load(a); }
+void TfrmAction::LoadAction(const TActionClass &a)
+{
+    m_events.log(QStringLiteral("[LoadAction] Start"));
+    pnlDetails->load(a);
+    m_events.log(QStringLiteral("[LoadAction] Finish"));
+}
 
-void TfrmAction::SaveAction(TActionClass &a) const { pnlDetails->store(a, true); }
+void TfrmAction::SaveAction(TActionClass &a) const
+{
+    m_events.log(QStringLiteral("[SaveAction] Start"));
+    pnlDetails->store(a, true);
+    m_events.log(QStringLiteral("[SaveAction] Finish"));
+}
 
 bool TfrmAction::ValidData()
 {

@@ -169,21 +169,25 @@ void TfrmRAWizard::SelectItem()
 
 void TfrmRAWizard::LoadHazardDetails(const TRAHazardStruct &h)
 {
+    logStart(QStringLiteral("LoadHazardDetails"));
     for (int i = 0; i < 4; ++i)
         ratingPages[i]->load(h.areas[size_t(i)]);
     clPAR->setCheckedTexts(h.peopleAtRisk);
     clPPE->setCheckedTexts(h.PPEs);
     frameHazardActions->LoadActions(h.actions);
+    logFinish(QStringLiteral("LoadHazardDetails"));
 }
 
 void TfrmRAWizard::SaveHazardDetails()
 {
     if (m_loading || m_closingGuard || !selectedIsTicked())
         return;
+    logStart(QStringLiteral("SaveHazardDetails"));
     TRAHazardStruct &h = *selectedHazard();
     for (int i = 0; i < 4; ++i)
         h.areas[size_t(i)] = ratingPages[i]->rating();
     h.peopleAtRisk = clPAR->checkedTexts();
     h.PPEs = clPPE->checkedTexts();
     frameHazardActions->StoreActions(h.actions);
+    logFinish(QStringLiteral("SaveHazardDetails"));
 }
