@@ -11,6 +11,7 @@
 #include "wizards/TfrmNewValue.h"
 #include "wizards/TfrmRAName.h"
 #include "wizards/TfrmValue.h"
+#include "fb/Error.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -75,6 +76,12 @@ private slots:
     void linkSavesAddTheirLookupFirst();
     void recordSavesPassNullsAndFlags();
     void logCannotBeCreated();
+    void serverConnectionOfAnOrdinaryUser();
+
+private:
+    void serverRun();
+
+private slots:
     void newValuePicker();
     void raNamePicker();
     void valuePicker();
@@ -273,6 +280,65 @@ void TestWizardParts::logCannotBeCreated()
         QVERIFY(dm.GenRANBR() > 0);
     }
     qputenv("HOME", savedHome);
+}
+
+// In server mode the data module works on the program's network connection, under the
+// program's login: the server's grants let a SYSUSER write through the procedures, and the audit
+// columns name that user.
+void TestWizardParts::serverConnectionOfAnOrdinaryUser()
+{
+    REQUIRE_SERVER();
+    try {
+        serverRun();
+    } catch (const fb::Error &e) {
+        QFAIL(qPrintable(e.text()));
+    }
+}
+
+void TestWizardParts::serverRun()
+{
+    const QString file = shelldb::copy(true, QStringLiteral("wizserver"));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    {
+        fb::Attachment att;
+        att.attach(testenv::serverPath(file), testenv::sysdba(testenv::sysdbaPassword()));
+        fb::Transaction tx(att);
+        // Users outlive a run in the server's security database.
+        att.executeImmediate(tx, QStringLiteral("CREATE OR ALTER USER CRVWIZARD PASSWORD 'wiz'"));
+        att.executeImmediate(tx, QStringLiteral("GRANT SYSUSER TO CRVWIZARD"));
+        tx.commit();
+    }
+    fb::Attachment program;
+    program.attach(testenv::serverPath(file),
+                   fb::ConnectParams{QStringLiteral("CRVWIZARD"), QStringLiteral("wiz"), QStringLiteral("SYSUSER")});
+    int number = 0;
+    {
+        TdmDM dm;
+        dm.Attach(program.raw());
+        const QString author = dm.qAuthors().value(0).first;
+        TRiskAssessment ra;
+        ra.RA_NBR = number = dm.GenRANBR();
+        ra.name = QStringLiteral("Over the network");
+        ra.author = author;
+        QVERIFY(dm.RASave(ra));
+        QVERIFY(dm.RAHazardSave(number, QStringLiteral("Network hazard"), QStringList(24)));
+        TActionRec a{dm.listQuery(QStringLiteral("SELECT ACTION_CATEGORY FROM ACTION_CATEGORY")).value(0), author,
+                     QStringLiteral("Not Started"), QDate::currentDate(), QStringLiteral("High"),
+                     QDate::currentDate().addDays(1), QStringLiteral("Check"), QString()};
+        TActionLinks links;
+        links.raHazRaNbr = number;
+        links.raHazHazDescription = QStringLiteral("Network hazard");
+        QVERIFY(dm.ActionSave(dm.GenALNBR(), a, QStringLiteral("RA Haz: net"), QStringLiteral("RAH"), links));
+    }
+    QVERIFY(program.isAttached());
+    fb::Transaction tx(program);
+    fb::Statement st(tx, QStringLiteral("SELECT ra.CREATED_BY || '|' || h.CREATED_BY || '|' || (SELECT COUNT(*) FROM "
+                                        "ACTION_LIST WHERE RA_HAZ_RA_NBR = ra.RA_NBR) FROM RISK_ASSESSMENT ra JOIN "
+                                        "RA_HAZARD h ON h.RA_NBR = ra.RA_NBR WHERE ra.RA_NBR = :N"));
+    st.setParameter(QStringLiteral("N"), number);
+    st.execute();
+    QCOMPARE(st.value(0).toString(), QStringLiteral("CRVWIZARD|CRVWIZARD|1"));
 }
 
 void TestWizardParts::newValuePicker()
