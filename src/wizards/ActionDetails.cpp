@@ -2,6 +2,7 @@
 
 #include "wizards/CheckedDateEdit.h"
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,28 +59,15 @@ ActionDetails::ActionDetails(QWidget *parent) : QWidget(parent)
         m->setMinimumHeight(54);
     }
 
-    auto label = [this](const char *text, QWidget *buddy) {
-        auto *l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
     // Two columns of short fields, then the two memos across.
-    g->addWidget(label("Category", cbCategory), 0, 0);
-    g->addWidget(cbCategory, 0, 1);
-    g->addWidget(label("Owner", cbOwner), 0, 2);
-    g->addWidget(cbOwner, 0, 3);
-    g->addWidget(label("Status", cbStatus), 1, 0);
-    g->addWidget(cbStatus, 1, 1);
-    g->addWidget(label("Status Date", dtStatusDate), 1, 2);
-    g->addWidget(dtStatusDate, 1, 3);
-    g->addWidget(label("Priority", cbPriority), 2, 0);
-    g->addWidget(cbPriority, 2, 1);
-    g->addWidget(label("To be Completed by", dtCompleteBy), 2, 2);
-    g->addWidget(dtCompleteBy, 2, 3);
-    g->addWidget(label("Action to be Taken", mmActionToBeTaken), 3, 0, Qt::AlignTop);
-    g->addWidget(mmActionToBeTaken, 3, 1, 1, 3);
-    g->addWidget(label("Notes", mmNotes), 4, 0, Qt::AlignTop);
-    g->addWidget(mmNotes, 4, 1, 1, 3);
+    WizardLayout::addField(g, QStringLiteral("Category"), cbCategory, 0, 0);
+    WizardLayout::addField(g, QStringLiteral("Owner"), cbOwner, 0, 2);
+    WizardLayout::addField(g, QStringLiteral("Status"), cbStatus, 1, 0);
+    WizardLayout::addField(g, QStringLiteral("Status Date"), dtStatusDate, 1, 2);
+    WizardLayout::addField(g, QStringLiteral("Priority"), cbPriority, 2, 0);
+    WizardLayout::addField(g, QStringLiteral("To be Completed by"), dtCompleteBy, 2, 2);
+    WizardLayout::addField(g, QStringLiteral("Action to be Taken"), mmActionToBeTaken, 3, 0, 3);
+    WizardLayout::addField(g, QStringLiteral("Notes"), mmNotes, 4, 0, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(3, 1);

@@ -1,5 +1,7 @@
 #include "wizards/ActionListView.h"
 
+#include "wizards/WizardLayout.h"
+
 #include <QHeaderView>
 #include <QLocale>
 
@@ -18,14 +20,10 @@ ActionListView::ActionListView(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Priority"), QStringLiteral("Completed by Date"),
                      QStringLiteral("Owner"), QStringLiteral("Status")});
-    setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSortingEnabled(true);
-    sortByColumn(0, Qt::AscendingOrder);
-    header()->setSectionsClickable(false);
-    header()->setSortIndicatorShown(false);
+    WizardLayout::keepSortedByCaption(this);
     header()->setDefaultAlignment(Qt::AlignLeft);
     headerItem()->setTextAlignment(2, Qt::AlignCenter);
     setColumnWidth(0, 160);

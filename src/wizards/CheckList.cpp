@@ -1,5 +1,7 @@
 #include "wizards/CheckList.h"
 
+#include "wizards/WizardLayout.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,12 +17,8 @@ CheckList::CheckList(const QString &name, const QString &column, const EventLog 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lv") + name);
     m_list->setHeaderLabels({column});
-    m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setSortingEnabled(true);
-    m_list->sortByColumn(0, Qt::AscendingOrder);
-    m_list->header()->setSectionsClickable(false);
-    m_list->header()->setSortIndicatorShown(false);
+    WizardLayout::keepSortedByCaption(m_list);
     h->addWidget(m_list, 1);
 
     auto *buttons = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "wizards/RatingPage.h"
 
 #include "data/RecordRules.h"
+#include "wizards/WizardLayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,23 +59,12 @@ RatingPage::RatingPage(const QString &suffix, const QString &areaLabel, bool opt
     cbResidual = combo(QStringLiteral("cbResidual"), riskLevels());
 
     auto *g = new QGridLayout(this);
-    auto label = [this](const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    g->addWidget(label(QStringLiteral("Likelihood"), cbLikelihood), 0, 0);
-    g->addWidget(cbLikelihood, 0, 1);
-    g->addWidget(label(QStringLiteral("Severity"), cbSeverity), 0, 2);
-    g->addWidget(cbSeverity, 0, 3);
-    g->addWidget(label(QStringLiteral("Level of Risk"), edRiskLevel), 0, 4);
-    g->addWidget(edRiskLevel, 0, 5);
-    g->addWidget(label(areaLabel, mmArea), 1, 0, Qt::AlignTop);
-    g->addWidget(mmArea, 1, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Control Measure"), mmControlMeasure), 2, 0, Qt::AlignTop);
-    g->addWidget(mmControlMeasure, 2, 1, 1, 5);
-    g->addWidget(label(QStringLiteral("Level of Residual Risk"), cbResidual), 3, 0);
-    g->addWidget(cbResidual, 3, 1);
+    WizardLayout::addField(g, QStringLiteral("Likelihood"), cbLikelihood, 0, 0);
+    WizardLayout::addField(g, QStringLiteral("Severity"), cbSeverity, 0, 2);
+    WizardLayout::addField(g, QStringLiteral("Level of Risk"), edRiskLevel, 0, 4);
+    WizardLayout::addField(g, areaLabel, mmArea, 1, 0, 5);
+    WizardLayout::addField(g, QStringLiteral("Control Measure"), mmControlMeasure, 2, 0, 5);
+    WizardLayout::addField(g, QStringLiteral("Level of Residual Risk"), cbResidual, 3, 0);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);

@@ -4,6 +4,7 @@
 #include "wizards/ActionDetails.h"
 #include "wizards/ActionListView.h"
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,7 @@ TframeActions::TframeActions(TdmDM &dm, QWidget *parent)
     v->setContentsMargins(0, 0, 0, 0);
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    makeBold(lblCaption);
-    QFont f = lblCaption->font();
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    lblCaption->setFont(f);
+    WizardLayout::makeHeading(lblCaption);
     v->addWidget(lblCaption);
     v->addSpacing(6);
 

@@ -9,6 +9,7 @@
 #include "wizards/TframeActions.h"
 #include "wizards/TframeActionsHazard.h"
 #include "wizards/TfrmNewValue.h"
+#include "wizards/WizardLayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -102,35 +103,26 @@ void TfrmRAWizard::buildDetails()
         m->setTabChangesFocus(true);
 
     auto *g = new QGridLayout;
-    auto label = [p](const char *text, QWidget *buddy) {
-        auto *l = new QLabel(QLatin1String(text), p);
-        l->setBuddy(buddy);
-        return l;
+    struct Field
+    {
+        const char *label;
+        QWidget *control;
+        int row, column, span;
     };
-    g->addWidget(label("Risk Assessment Type", cbRAType), 0, 0);
-    g->addWidget(cbRAType, 0, 1);
-    g->addWidget(label("Risk Assessment Name", edRAName), 1, 0);
-    g->addWidget(edRAName, 1, 1, 1, 3);
-    g->addWidget(label("Scope", mmScope), 2, 0, Qt::AlignTop);
-    g->addWidget(mmScope, 2, 1, 1, 3);
-    g->addWidget(label("Department", cbDepartment), 3, 0);
-    g->addWidget(cbDepartment, 3, 1);
-    g->addWidget(label("Location", cbLocation), 3, 2);
-    g->addWidget(cbLocation, 3, 3);
-    g->addWidget(label("Activity Frequency", cbActivityFrequency), 4, 0);
-    g->addWidget(cbActivityFrequency, 4, 1);
-    g->addWidget(label("Status", cbStatus), 4, 2);
-    g->addWidget(cbStatus, 4, 3);
-    g->addWidget(label("Status Date", dtStatusDate), 5, 0);
-    g->addWidget(dtStatusDate, 5, 1);
-    g->addWidget(label("Author", cbAuthor), 5, 2);
-    g->addWidget(cbAuthor, 5, 3);
-    g->addWidget(label("Last Review Date", dtLastReviewDate), 6, 0);
-    g->addWidget(dtLastReviewDate, 6, 1);
-    g->addWidget(label("Next Review Date", dtNextReviewDate), 6, 2);
-    g->addWidget(dtNextReviewDate, 6, 3);
-    g->addWidget(label("References", mmReferences), 7, 0, Qt::AlignTop);
-    g->addWidget(mmReferences, 7, 1, 1, 3);
+    const Field fields[] = {{"Risk Assessment Type", cbRAType, 0, 0, 1},
+                            {"Risk Assessment Name", edRAName, 1, 0, 3},
+                            {"Scope", mmScope, 2, 0, 3},
+                            {"Department", cbDepartment, 3, 0, 1},
+                            {"Location", cbLocation, 3, 2, 1},
+                            {"Activity Frequency", cbActivityFrequency, 4, 0, 1},
+                            {"Status", cbStatus, 4, 2, 1},
+                            {"Status Date", dtStatusDate, 5, 0, 1},
+                            {"Author", cbAuthor, 5, 2, 1},
+                            {"Last Review Date", dtLastReviewDate, 6, 0, 1},
+                            {"Next Review Date", dtNextReviewDate, 6, 2, 1},
+                            {"References", mmReferences, 7, 0, 3}};
+    for (const Field &f : fields)
+        WizardLayout::addField(g, QLatin1String(f.label), f.control, f.row, f.column, f.span);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 3);
@@ -165,7 +157,7 @@ void TfrmRAWizard::buildRest()
     v = addPage(QStringLiteral("tsResult"));
     lblResult = new QLabel(QStringLiteral("Sucessfully added!"), page(QStringLiteral("tsResult")));
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    makeBold(lblResult);
+    WizardLayout::makeBold(lblResult);
     lblResult->setAlignment(Qt::AlignCenter);
     lblResult->setWordWrap(true);
     v->addStretch(1);

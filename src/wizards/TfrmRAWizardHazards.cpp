@@ -8,6 +8,7 @@
 #include "wizards/TdmDM.h"
 #include "wizards/TframeActionsHazard.h"
 #include "wizards/TfrmNewValue.h"
+#include "wizards/WizardLayout.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,11 +44,7 @@ void TfrmRAWizard::buildHazards()
     lvHazards = new QTreeWidget(p);
     lvHazards->setObjectName(QStringLiteral("lvHazards"));
     lvHazards->setHeaderLabels({QStringLiteral("Hazard")});
-    lvHazards->setRootIsDecorated(false);
-    lvHazards->setSortingEnabled(true);
-    lvHazards->sortByColumn(0, Qt::AscendingOrder);
-    lvHazards->header()->setSectionsClickable(false);
-    lvHazards->header()->setSortIndicatorShown(false);
+    WizardLayout::keepSortedByCaption(lvHazards);
     top->addWidget(lvHazards, 1);
     auto *side = new QVBoxLayout;
     btnNewHazard = loggedButton(QStringLiteral("New"), QStringLiteral("btnNewHazard"), events(), p);

@@ -1,6 +1,7 @@
 #include "wizards/TfrmValue.h"
 
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -68,7 +69,7 @@ TfrmValue::TfrmValue(TdmDM &dm, const Input &input, QWidget *parent)
     edName = entry("edName", author ? 80 : 60);
     edName->setText(m_in.value);
     if (!author)
-        makeBold(lblName);
+        WizardLayout::makeBold(lblName);
     lblForename = new QLabel(QStringLiteral("Forename"), this);
     edForename = entry("edForename", 20);
     edForename->setText(m_in.forename);
@@ -76,11 +77,11 @@ TfrmValue::TfrmValue(TdmDM &dm, const Input &input, QWidget *parent)
     edMiddleName = entry("edMiddleName", 20);
     edMiddleName->setText(m_in.middleName);
     lblSurname = new QLabel(QStringLiteral("Surname"), this);
-    makeBold(lblSurname);
+    WizardLayout::makeBold(lblSurname);
     edSurname = entry("edSurname", 20);
     edSurname->setText(m_in.surname);
     lblGender = new QLabel(QStringLiteral("Gender"), this);
-    makeBold(lblGender);
+    WizardLayout::makeBold(lblGender);
     cbGender = new QComboBox(this);
     cbGender->setObjectName(QStringLiteral("cbGender"));
     cbGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});

@@ -51,10 +51,3 @@ bool guarded(const EventLog &log, const std::function<void()> &body)
     }
     return false;
 }
-
-void makeBold(QWidget *w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}

@@ -30,6 +30,3 @@ QPushButton *loggedButton(const QString &text, const QString &name, const EventL
 // Runs the body of a slot: no exception leaves it. A database error goes to the one error
 // reporter and the log; anything else is logged. True when the body ran through.
 bool guarded(const EventLog &log, const std::function<void()> &body);
-
-// Bold heading text at the top of a page or frame.
-void makeBold(QWidget *w);

@@ -2,6 +2,7 @@
 
 #include "data/Messages.h"
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,10 +54,7 @@ QVBoxLayout *WizardShell::addPage(const QString &name, const QString &heading)
     if (!heading.isEmpty()) {
         auto *h = new QLabel(heading, p);
         h->setObjectName(name + QStringLiteral("Heading"));
-        makeBold(h);
-        QFont f = h->font();
-        f.setPointSizeF(f.pointSizeF() * 1.2);
-        h->setFont(f);
+        WizardLayout::makeHeading(h);
         v->addWidget(h);
         v->addSpacing(6);
     }

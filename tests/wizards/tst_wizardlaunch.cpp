@@ -3,6 +3,7 @@
 // its questions through the program's message service.
 #include "ShellTestDb.h"
 #include "WizardDriver.h"
+#include "WizardLog.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -60,28 +61,6 @@ struct Program
     }
     void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
 };
-
-QString logPath()
-{
-    return QDir::homePath() + QStringLiteral("/Documents/") + QCoreApplication::applicationName() +
-           QStringLiteral(".log");
-}
-
-// The log's lines without their date and time: "D [TdmDM] [RASave] Start".
-QStringList logLines()
-{
-    QFile f(logPath());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList out;
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const int d = line.indexOf(QStringLiteral(" D : ["));
-        const int e = line.indexOf(QStringLiteral(" E : ["));
-        const int at = d >= 0 && (e < 0 || d < e) ? d : e;
-        out << (at < 0 ? QStringLiteral("?") + line : line.mid(at + 1, 1) + QLatin1Char(' ') + line.mid(at + 5));
-    }
-    return out;
-}
 
 bool containsInOrder(const QStringList &lines, const QStringList &wanted)
 {
@@ -179,7 +158,7 @@ private slots:
     void init()
     {
         Messages::resetScript();
-        QFile::remove(logPath());
+        QFile::remove(wizlog::path());
     }
 
     void commandsReachTheLauncher();
@@ -432,7 +411,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
                  .join(QLatin1Char(';')));
 
     // The log of the run, from the logger's first line to its last.
-    const QStringList log = logLines();
+    const QStringList log = wizlog::entries();
     QVERIFY(log.size() > 20);
     QCOMPARE(log.mid(0, 3), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
                                          "D [TfrmRAWizard] Form created"}));
@@ -531,7 +510,7 @@ void TestWizardLaunch::exitBeforeTheEndCreatesNothing()
     QCOMPARE(sql.scalar(counts).toString(), expected.join(QLatin1Char('/')));
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM PERMIT WHERE PERMIT_DESCRIPTION = '" + permit + "'").toInt(), 1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM PERMIT WHERE PERMIT_DESCRIPTION = 'Never added'").toInt(), 0);
-    const QStringList log = logLines();
+    const QStringList log = wizlog::entries();
     QVERIFY(!log.isEmpty());
     QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
     QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("[RASave]")));
@@ -605,7 +584,7 @@ void TestWizardLaunch::missingLibrary()
     QCOMPARE(Messages::texts(), QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
                                              "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
     QCOMPARE(p.w.currentWorkspace(), 20);
-    QVERIFY(!QFile::exists(logPath()));
+    QVERIFY(!QFile::exists(wizlog::path()));
 }
 
 // The three wizards still to come return -1 from the real library; import/export does nothing.
@@ -639,7 +618,7 @@ void TestWizardLaunch::twoRunsLoadAndUnloadTheLibrary()
         QVERIFY(closed);
         QVERIFY(!libraryMapped());
     }
-    const QStringList log = logLines();
+    const QStringList log = wizlog::entries();
     QCOMPARE(log.count(QStringLiteral("D [TLogger] Logger start")), 1);
     QCOMPARE(log.first(), QStringLiteral("D [TLogger] Logger start"));
     QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));

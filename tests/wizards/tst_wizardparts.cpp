@@ -2,6 +2,7 @@
 // value pickers and the action list frame.
 #include "ShellTestDb.h"
 #include "WizardDriver.h"
+#include "WizardLog.h"
 #include "data/Messages.h"
 #include "data/RecordRules.h"
 #include "wizards/ActionDetails.h"
@@ -23,33 +24,6 @@
 #include <QTest>
 
 namespace {
-
-QString logPath()
-{
-    return QDir::homePath() + QStringLiteral("/Documents/") + QCoreApplication::applicationName() +
-           QStringLiteral(".log");
-}
-
-QStringList logLines()
-{
-    QFile f(logPath());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The lines' level, source and message, without date and time.
-QStringList logEntries()
-{
-    QStringList out;
-    for (const QString &line : logLines()) {
-        static const QRegularExpression entry(QStringLiteral(" ([DE]) : \\[(\\w+)\\] (.*)$"));
-        const QRegularExpressionMatch m = entry.match(line);
-        out << (m.hasMatch() ? m.captured(1) + QStringLiteral(" [") + m.captured(2) + QStringLiteral("] ") + m.captured(3)
-                             : QStringLiteral("? ") + line);
-    }
-    return out;
-}
 
 // The program's connection, which the data module borrows.
 struct Database
@@ -121,7 +95,7 @@ void TestWizardParts::riskLevel()
 void TestWizardParts::logFormatAndBorrowedConnection()
 {
     Database db;
-    QFile::remove(logPath());
+    QFile::remove(wizlog::path());
     int n = 0;
     {
         TdmDM dm;
@@ -137,13 +111,13 @@ void TestWizardParts::logFormatAndBorrowedConnection()
     st.execute();
     QCOMPARE(st.value(0).toInt(), n);
 
-    const QStringList lines = logLines();
+    const QStringList lines = wizlog::lines();
     QCOMPARE(lines.size(), 5);
     const QLocale locale = QLocale::system();
     const QString today = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
     QVERIFY2(lines.first().startsWith(today + QLatin1Char(' ')), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(QLatin1String(" D : [TLogger] Logger start")), qPrintable(lines.first()));
-    QCOMPARE(logEntries(), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
+    QCOMPARE(wizlog::entries(), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
                                         QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
                                         "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
 }
@@ -178,7 +152,7 @@ void TestWizardParts::nameQueries()
 void TestWizardParts::linkSavesAddTheirLookupFirst()
 {
     Database db;
-    QFile::remove(logPath());
+    QFile::remove(wizlog::path());
     {
         TdmDM dm;
         dm.Attach(db.owner.raw());
@@ -188,7 +162,7 @@ void TestWizardParts::linkSavesAddTheirLookupFirst()
     shelldb::Sql sql(db.path);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM HAZARD WHERE HAZARD_DESCRIPTION = 'Falling crates'").toInt(), 1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM PERMIT WHERE PERMIT_DESCRIPTION = 'Roof access'").toInt(), 1);
-    QStringList entries = logEntries();
+    QStringList entries = wizlog::entries();
     QVERIFY(entries.size() > 8);
     QCOMPARE(entries.mid(2, 4), QStringList({"D [TdmDM] [RAHazardSave] Start", "D [TdmDM] [HazardSave] Start",
                                              "D [TdmDM] [HazardSave] Successfull", entries.at(5)}));
@@ -346,7 +320,7 @@ void TestWizardParts::newValuePicker()
     Database db;
     TdmDM dm;
     dm.Attach(db.owner.raw());
-    QFile::remove(logPath());
+    QFile::remove(wizlog::path());
     {
         TfrmNewValue w(dm, TfrmNewValue::Person, nullptr);
         QCOMPARE(w.windowTitle(), QStringLiteral("Add new Person"));
@@ -358,7 +332,7 @@ void TestWizardParts::newValuePicker()
         QCOMPARE(w.result(), int(TfrmNewValue::ResultOk));
         QCOMPARE(w.value(), QStringLiteral("Jo Bloggs"));
     }
-    QVERIFY(!logEntries().join(QLatin1Char('\n')).contains(QLatin1String("Save]")));
+    QVERIFY(!wizlog::entries().join(QLatin1Char('\n')).contains(QLatin1String("Save]")));
     TfrmNewValue ppe(dm, TfrmNewValue::PPE, nullptr);
     QCOMPARE(ppe.windowTitle(), QStringLiteral("Add new Personal Protection and Safety Equipment"));
     QCOMPARE(ppe.edValue->maxLength(), 60);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QTreeWidget;
+class QWidget;
+
+// Layout pieces the wizard windows share.
+namespace WizardLayout {
+
+void makeBold(QWidget *w);
+// A page's or frame's heading: bold and a little larger.
+void makeHeading(QLabel *label);
+
+// A labelled field in a form grid: the label at (row, column), the control right of it over
+// span columns; a memo's label sits at its top.
+void addField(QGridLayout *grid, const QString &label, QWidget *control, int row, int column, int span = 1);
+
+// A list of rows kept sorted by their first column, which the user cannot re-sort.
+void keepSortedByCaption(QTreeWidget *list);
+
+} // namespace WizardLayout
