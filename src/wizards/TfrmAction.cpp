@@ -5,6 +5,7 @@
 #include "wizards/CheckedDateEdit.h"
 #include "wizards/TActionClass.h"
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,14 +20,9 @@ TfrmAction::TfrmAction(TdmDM &dm, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     pnlDetails = new ActionDetails(this);
     v->addWidget(pnlDetails, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnSave = loggedButton(QStringLiteral("Save"), QStringLiteral("btnSave"), m_events, this);
     btnCancel = loggedButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), m_events, this);
-    btnSave->setDefault(true);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
-    v->addLayout(buttons);
+    v->addLayout(WizardLayout::buttonRow({btnSave, btnCancel}));
     connect(btnSave, &QPushButton::clicked, this, [this] {
         if (ValidData())
             accept();

@@ -1,6 +1,7 @@
 #include "wizards/TfrmNewValue.h"
 
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,14 +43,9 @@ TfrmNewValue::TfrmNewValue(TdmDM &dm, int kind, QWidget *parent)
     lblValue->setBuddy(edValue);
     v->addWidget(lblValue);
     v->addWidget(edValue);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnOK = loggedButton(QStringLiteral("&OK"), QStringLiteral("btnOK"), m_events, this);
     btnCancel = loggedButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), m_events, this);
-    btnOK->setDefault(true);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    v->addLayout(buttons);
+    v->addLayout(WizardLayout::buttonRow({btnOK, btnCancel}));
     btnOK->setEnabled(false);
     connect(edValue, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edValue->text().isEmpty()); });
     connect(btnOK, &QPushButton::clicked, this, [this] { guarded(m_events, [this] { ok(); }); });

@@ -1,6 +1,7 @@
 #include "wizards/TfrmRAName.h"
 
 #include "wizards/TdmDM.h"
+#include "wizards/WizardLayout.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,14 +34,9 @@ TfrmRAName::TfrmRAName(TdmDM &dm, const QString &oldName, QWidget *parent)
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     v->addWidget(lblStatus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnOK = loggedButton(QStringLiteral("OK"), QStringLiteral("btnOK"), m_events, this);
     btnSkip = loggedButton(QStringLiteral("Skip (don't add)"), QStringLiteral("btnSkip"), m_events, this);
-    btnOK->setDefault(true);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnSkip);
-    v->addLayout(buttons);
+    v->addLayout(WizardLayout::buttonRow({btnOK, btnSkip}));
     connect(edNewName, &QLineEdit::textChanged, this, [this] { guarded(m_events, [this] { CheckName(); }); });
     connect(btnOK, &QPushButton::clicked, this, [this] { done(ResultOk); });
     connect(btnSkip, &QPushButton::clicked, this, [this] { done(ResultAbort); });

@@ -104,12 +104,8 @@ TfrmValue::TfrmValue(TdmDM &dm, const Input &input, QWidget *parent)
     choices->setColumnStretch(2, 1);
     v->addLayout(choices);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnSave = loggedButton(QStringLiteral("Save"), QStringLiteral("btnSave"), m_events, this);
-    btnSave->setDefault(true);
-    buttons->addWidget(btnSave);
-    v->addLayout(buttons);
+    v->addLayout(WizardLayout::buttonRow({btnSave}));
 
     setWindowTitle(QLatin1String(kCaptions[qBound(0, m_in.kind, 2)]));
     rbExisting->setChecked(true);

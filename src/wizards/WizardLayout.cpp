@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -30,6 +31,17 @@ void addField(QGridLayout *grid, const QString &label, QWidget *control, int row
     const bool memo = qobject_cast<QPlainTextEdit *>(control) != nullptr;
     grid->addWidget(l, row, column, memo ? Qt::AlignTop : Qt::Alignment());
     grid->addWidget(control, row, column + 1, 1, span);
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    if (buttons.size() > 0)
+        (*buttons.begin())->setDefault(true);
+    return row;
 }
 
 void keepSortedByCaption(QTreeWidget *list)

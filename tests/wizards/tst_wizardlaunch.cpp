@@ -13,11 +13,13 @@
 #include "ui/main/WizardLauncher.h"
 #include "ui/shell/TDModOther.h"
 #include "ui/widgets/WindowTable.h"
+#include "wizards/WizardExports.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -168,6 +170,7 @@ private slots:
     void missingLibrary();
     void otherWizardsNotCreatedYet();
     void twoRunsLoadAndUnloadTheLibrary();
+    void entryPointWithoutConnection();
 
 private:
     QTemporaryDir m_config;
@@ -624,6 +627,24 @@ void TestWizardLaunch::twoRunsLoadAndUnloadTheLibrary()
     QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Risk Assessment was NOT created", "Are you sure?",
                                              "Risk Assessment was NOT created"}));
+}
+
+// A failure inside an entry point does not leave the library: the call returns -1 having freed
+// what it made, and the log says why.
+void TestWizardLaunch::entryPointWithoutConnection()
+{
+    QLibrary lib(QDir(qEnvironmentVariable("CRV_BIN_DIR")).filePath(QLatin1String(WizardLibrary::kName)));
+    QVERIFY2(lib.load(), qPrintable(lib.errorString()));
+    auto call = reinterpret_cast<CreatingWizardCall>(lib.resolve("RAWizardCall"));
+    QVERIFY(call);
+    QCOMPARE(call(qApp, nullptr, nullptr), -1);
+    QVERIFY(lib.unload());
+    QVERIFY(!libraryMapped());
+    const QStringList log = wizlog::entries();
+    QCOMPARE(log, QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
+                               "E [TdmDM] [RAWizardCall] Error: The database is not open",
+                               "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
+    QVERIFY(Messages::texts().isEmpty());
 }
 
 // The wizard is centred on the main window when the screen has room for it: the headless
