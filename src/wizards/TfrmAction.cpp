@@ -28,7 +28,7 @@ TfrmAction::TfrmAction(TdmDM &dm, QWidget *parent)
             accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(620, 360);
+    setFixedSize(620, 360);
 }
 
 void TfrmAction::FormInit()

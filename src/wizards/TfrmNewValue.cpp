@@ -50,6 +50,7 @@ TfrmNewValue::TfrmNewValue(TdmDM &dm, int kind, QWidget *parent)
     connect(edValue, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edValue->text().isEmpty()); });
     connect(btnOK, &QPushButton::clicked, this, [this] { guarded(m_events, [this] { ok(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
 }
 
 QString TfrmNewValue::value() const { return edValue->text(); }

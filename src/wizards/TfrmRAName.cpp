@@ -45,6 +45,7 @@ TfrmRAName::TfrmRAName(TdmDM &dm, const QString &oldName, QWidget *parent)
         edNewName->setText((oldName + QStringLiteral(" - duplicate")).left(80));
     }
     guarded(m_events, [this] { CheckName(); });
+    setFixedSize(sizeHint());
 }
 
 QString TfrmRAName::newName() const { return edNewName->text(); }

@@ -115,6 +115,7 @@ TfrmValue::TfrmValue(TdmDM &dm, const Input &input, QWidget *parent)
     connect(edName, &QLineEdit::textChanged, this, &TfrmValue::EnableButtons);
     connect(edSurname, &QLineEdit::textChanged, this, &TfrmValue::EnableButtons);
     connect(btnSave, &QPushButton::clicked, this, [this] { guarded(m_events, [this] { save(); }); });
+    setFixedSize(sizeHint());
 }
 
 void TfrmValue::Init()
