@@ -546,6 +546,9 @@ void TestWizardLaunch::detailsChecks()
     QStringList pages;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
+        // The references go to a column of 80 characters: the memo takes no more.
+        setText(wiz, "mmReferences", QString(100, QLatin1Char('r')));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmReferences")->toPlainText(), QString(80, QLatin1Char('r')));
         for (const Attempt &a : attempts) {
             setText(wiz, "edRAName", a.name);
             setText(wiz, "mmScope", a.scope);
