@@ -117,11 +117,12 @@ void TFrmAR::mainStateChanged()
     }
 }
 
+// Another record shown: its answers decide what shows; the cursor stays where it is.
 void TFrmAR::applyRecordRules()
 {
     for (const QString &q : {ARIncidentPage::kAtYourAddress, ARIncidentPage::kWhere, ARIncidentPage::kWhatHappened,
                              ARIncidentPage::kReportable})
-        m_incident->applyRule(q);
+        m_incident->applyRule(q, false);
     m_injured->applyRule();
 }
 

@@ -236,12 +236,12 @@ QStringList ARIncidentPage::departmentItems() const
     return items;
 }
 
-void ARIncidentPage::applyRule(const QString &question)
+void ARIncidentPage::applyRule(const QString &question, bool moveFocus)
 {
     if (question == kWhere)
         applyAddressCaption();
     else
-        m_rules->apply(question);
+        m_rules->apply(question, moveFocus);
 }
 
 void ARIncidentPage::applyAddressCaption()

@@ -38,7 +38,7 @@ public:
     static const QString kWhere;
     static const QString kWhatHappened;
     static const QString kReportable;
-    void applyRule(const QString &question);
+    void applyRule(const QString &question, bool moveFocus = true);
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
