@@ -1,6 +1,7 @@
 #include "ui/editors/EditorWindows.h"
 
 #include "ui/editors/LookupEditors.h"
+#include "ui/editors/TFrmAR.h"
 #include "ui/editors/TFrmAction.h"
 #include "ui/editors/ra/TFrmRA.h"
 
@@ -11,6 +12,7 @@ QVector<WindowDecl> editorWindows()
     QVector<WindowDecl> out{
         {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
         {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
+        {"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", "ppReportAcc", &runModal<TFrmAR>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

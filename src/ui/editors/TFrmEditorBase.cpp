@@ -260,16 +260,16 @@ void TFrmEditorBase::addPastCheck(DBDateEdit *date)
     });
 }
 
-void TFrmEditorBase::print() { runReport(QStringLiteral("Printer")); }
-void TFrmEditorBase::preview() { runReport(QStringLiteral("Screen")); }
+void TFrmEditorBase::print() { runReport(reportName(), QStringLiteral("Printer")); }
+void TFrmEditorBase::preview() { runReport(reportName(), QStringLiteral("Screen")); }
 
-void TFrmEditorBase::runReport(const QString &device)
+void TFrmEditorBase::runReport(const QString &report, const QString &device, bool announce)
 {
-    const QString name = reportName();
-    if (name.isEmpty())
+    if (report.isEmpty())
         return;
-    emit reportStarting();
-    runCommand([&] { WindowTable::runReport(this, name, device); });
+    if (announce)
+        emit reportStarting();
+    runCommand([&] { WindowTable::runReport(this, report, device); });
 }
 
 bool TFrmEditorBase::anyEditing() const
