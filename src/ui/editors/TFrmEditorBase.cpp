@@ -223,8 +223,20 @@ QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hi
             ds->insert();
             WindowTable::openKind(kind, m_dm, this);
         });
+        refreshDropDowns();
     });
     return b;
+}
+
+// After a nested editor: the drop-downs offer what it saved, also to the keys of a closed box.
+void TFrmEditorBase::refreshDropDowns()
+{
+    for (DBComboBox *box : findChildren<DBComboBox *>()) {
+        Dataset *list = box->lookupDataset();
+        if (list && !list->isOpen())
+            runCommand([list] { list->open(); });
+        box->refreshItems();
+    }
 }
 
 QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QString &hint)
