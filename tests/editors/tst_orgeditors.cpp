@@ -151,6 +151,7 @@ private slots:
     void createDepartmentOffersTheNewName();
     void associatedRecordOpensLocationAndPerson_data();
     void associatedRecordOpensLocationAndPerson();
+    void closingWithNoDropsPersonAndSkill();
     void copyCommands();
     void printAndPreviewNameTheReport_data();
     void printAndPreviewNameTheReport();
@@ -165,21 +166,22 @@ void TstOrgEditors::mainWindowOpensTheEditors_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("inserting");
+    QTest::addColumn<QString>("firstField");
     const struct
     {
         int code;
-        const char *window, *caption;
-    } spaces[] = {{1, "TFrmOrg", "Organisation"},
-                  {2, "TFrmDep", "Departments"},
-                  {3, "TFrmLoc", "Location"},
-                  {4, "TFrmPer", "Person"},
-                  {25, "TFrmPer", "Person"}};
+        const char *window, *caption, *first;
+    } spaces[] = {{1, "TFrmOrg", "Organisation", "ORG_NAME"},
+                  {2, "TFrmDep", "Departments", "DEPARTMENT_NAME"},
+                  {3, "TFrmLoc", "Location", "LOCATION_NAME"},
+                  {4, "TFrmPer", "Person", "TITLE"},
+                  {25, "TFrmPer", "Person", "TITLE"}};
     for (const auto &s : spaces) {
         for (const char *how : {"edit", "insert", "double-click"}) {
             // The one organisation is never inserted, and its panel has no grid.
             if (s.code == 1 && QByteArray(how) != "edit") continue;
             QTest::newRow(QByteArray::number(s.code) + " " + how)
-                << s.code << how << s.window << s.caption << (QByteArray(how) == "insert");
+                << s.code << how << s.window << s.caption << (QByteArray(how) == "insert") << s.first;
         }
     }
 }
@@ -191,6 +193,7 @@ void TstOrgEditors::mainWindowOpensTheEditors()
     QFETCH(QString, window);
     QFETCH(QString, caption);
     QFETCH(bool, inserting);
+    QFETCH(QString, firstField);
     Program p;
     p.w.SwitchWorkspace(code);
     Dataset *list = p.w.currentList();
@@ -205,15 +208,22 @@ void TstOrgEditors::mainWindowOpensTheEditors()
                                          : QStringLiteral("FULL_NAME");
     const QString wanted = list->text(keyField);
 
-    QString seenClass, seenTitle, seenKey;
+    QString seenClass, seenTitle, seenKey, focused;
     Dataset::State seenState = Dataset::State::Closed;
+    bool buttonsLast = false;
     onNextModal([&](QWidget *w) {
         QVERIFY(w);
+        auto *e = qobject_cast<TFrmEditorBase *>(w);
         seenClass = QString::fromLatin1(w->metaObject()->className());
         seenTitle = w->windowTitle();
         seenState = edited->state();
         seenKey = edited->text(keyField);
-        qobject_cast<TFrmEditorBase *>(w)->cancelButton()->click();
+        // The window opens in its first field; OK and Cancel end the tab order.
+        focused = e->focusWidget() ? e->focusWidget()->objectName() : QString();
+        QWidget *afterCancel = e->cancelButton()->nextInFocusChain();
+        buttonsLast = e->okButton()->nextInFocusChain() == e->cancelButton() &&
+                      (afterCancel == e || !e->isAncestorOf(afterCancel));
+        e->cancelButton()->click();
     });
     if (how == "edit") {
         p.w.RzToolButtonEdit->trigger();
@@ -561,6 +571,30 @@ void TstOrgEditors::associatedRecordOpensLocationAndPerson()
     QCOMPARE(seenClass, window);
     QCOMPARE(seenKey, name);
     QVERIFY(!createActionOffered);
+}
+
+// Closing the person editor with a pending skill row and answering No drops the row and the
+// person's pending change.
+void TstOrgEditors::closingWithNoDropsPersonAndSkill()
+{
+    Program p;
+    p.w.SwitchWorkspace(4);
+    QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Helen   Marsh")));
+    onNextModal([&](QWidget *w) {
+        auto *e = qobject_cast<TFrmPer *>(w);
+        e->skillInsert()->trigger();
+        e->skillBox()->chooseText("First Aid at Work");
+        typeInto(e, "APPOINTMENT", "Lead Welder");
+        Messages::answerNext(Answer::No);
+        e->close();
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(Messages::texts(), QStringList{"Do you want to Save changes?"});
+    QVERIFY(!p.dm.pFIBDataSetPerson->isEditing());
+    QVERIFY(!p.dm.pFIBDataSetPersonSkill->isEditing());
+    QCOMPARE(p.count("PERSON_SKILL", "FULL_NAME = 'Helen   Marsh'"), 1);
+    QCOMPARE(p.count("PERSON", "APPOINTMENT = 'Welder Fabricator'"), 1);
+    QCOMPARE(p.dm.pFIBDataSetPerson->text("APPOINTMENT"), QString("Welder Fabricator"));
 }
 
 // "Copy to all" and the department's copies of the organisation's address and numbers start

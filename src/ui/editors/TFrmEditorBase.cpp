@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -360,6 +361,7 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     m_shownOnce = true;
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    placeButtonsLastInTabOrder();
     if (!m_counted) {
         m_counted = true;
         WindowTable::windowOpened(m_kind);
@@ -367,6 +369,27 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     // Binding reports the dataset's current state as a change: a record the opener started
     // inserting gets the editor's presets.
     onMainState();
+}
+
+// OK and Cancel are made before the fields: they close the tab order, and the window opens
+// with the first field focused rather than the OK button.
+void TFrmEditorBase::placeButtonsLastInTabOrder()
+{
+    QWidget *first = nullptr, *last = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w == m_ok || w == m_cancel || !(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w))
+            continue;
+        const bool tabs = qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w);
+        if (!first && !tabs && w->isVisibleTo(this) && w->isEnabled())
+            first = w;
+        last = w;
+    }
+    if (!last)
+        return;
+    setTabOrder(last, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    if (first && (!focusWidget() || focusWidget() == m_ok))
+        first->setFocus();
 }
 
 void TFrmEditorBase::onMainState()

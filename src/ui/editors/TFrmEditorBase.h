@@ -110,6 +110,7 @@ private:
     void buildShell();
     void updateCommands();
     void onMainState();
+    void placeButtonsLastInTabOrder();
     void runReport(const QString &device);
     QWidget *focusedText() const;
 

@@ -59,7 +59,7 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
 
     addNotesTab();
     addPropertiesTab();
-    resize(720, 560);
+    resize(820, 560);
     skillStateChanged();
 }
 
@@ -106,8 +106,8 @@ QWidget *TFrmPer::detailsPage()
                                     {QStringLiteral("Pager No."), QStringLiteral("PAGER_NBR")},
                                     {QStringLiteral("Email Address:"), QStringLiteral("EMAIL_ADDR")}},
                                    contactForm, resolver());
-    row->addWidget(details, 3, Qt::AlignTop);
-    row->addWidget(contact, 2, Qt::AlignTop);
+    row->addWidget(details, 1, Qt::AlignTop);
+    row->addWidget(contact, 1, Qt::AlignTop);
     return page;
 }
 
@@ -122,7 +122,7 @@ QWidget *TFrmPer::skillsPage()
     m_skillsGrid->setObjectName(QStringLiteral("SkillsGrid"));
     m_skillsGrid->setAlternatingRowColors(true);
     m_skillsGrid->setDataset(skills);
-    m_skillsGrid->setColumns({{QStringLiteral("SKILL_DESCRIPTION")}});
+    m_skillsGrid->setColumns({{QStringLiteral("SKILL_DESCRIPTION"), {}, 420}});
     column->addWidget(m_skillsGrid, 1);
 
     auto *bar = new QToolBar(page);
