@@ -2,6 +2,7 @@
 // opened the ways an officer opens them: the main window's Edit, Insert and double-click, the
 // create buttons of other editors and the action editor's "...". Every question is answered
 // through the message service.
+#include "../controls/DmFixture.h"
 #include "ShellTestDb.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
@@ -58,30 +59,10 @@ struct Program
         w.show();
         w.OpenRecentDatabase(path);
     }
-    QVariant scalar(const QString &sql, const QVariantMap &params = {})
-    {
-        dm.pFIBTransaction.ensureStarted();
-        fb::Statement st(dm.pFIBTransaction, sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            st.setParameter(it.key(), it.value());
-        st.open();
-        const QVariant v = st.fetch() ? st.value(0) : QVariant();
-        st.close();
-        return v;
-    }
-    void exec(const QString &sql)
-    {
-        dm.pFIBTransaction.ensureStarted();
-        {
-            fb::Statement st(dm.pFIBTransaction, sql);
-            st.execute();
-        }
-        dm.pFIBTransaction.commitRetaining();
-    }
+    void exec(const QString &sql) { dmsql::exec(dm, sql); }
     int count(const QString &table, const QString &where, const QVariantMap &params = {})
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params)
-            .toInt();
+        return dmsql::count(dm, table, where, params);
     }
 };
 

@@ -14,3 +14,8 @@ QGridLayout *groupGrid(QGroupBox *group);
 
 // The six address rows, over the columns of the same names with an optional prefix ("NOK1_").
 QVector<FormField> addressRows(const QString &columnPrefix = {});
+// "Tel No. (1)", "Tel No. (2)" and "Fax No." of the organisation and its departments.
+QVector<FormField> telephoneRows();
+// Their web page: a group of the two e-mail addresses above a group with the web site.
+QWidget *webAndEmailPage(Dataset *ds, const QString &emailTitle, const QString &webCaption,
+                         const FormTable::Resolver &resolve);

@@ -61,11 +61,7 @@ TFrmDep::TFrmDep(TDMod &dm, QWidget *parent)
     m_copyAddress =
         groupButton(address, QStringLiteral("Copy Parent Organisation Address "), QStringLiteral("CopyAddress"));
     connect(m_copyAddress, &QPushButton::clicked, this, &TFrmDep::copyParentAddress);
-    QGroupBox *telephones = formGroup(QStringLiteral("Telephone No.s"), dep,
-                                      {{QStringLiteral("Tel No. (1)"), QStringLiteral("TEL_NBR1")},
-                                       {QStringLiteral("Tel No. (2)"), QStringLiteral("TEL_NBR2")},
-                                       {QStringLiteral("Fax No."), QStringLiteral("FAX_NBR")}},
-                                      form, resolver());
+    QGroupBox *telephones = formGroup(QStringLiteral("Telephone No.s"), dep, telephoneRows(), form, resolver());
     m_copyTelephone = groupButton(telephones, QStringLiteral("Copy Parent Organisation Tel. No.s "),
                                   QStringLiteral("CopyTelephones"));
     connect(m_copyTelephone, &QPushButton::clicked, this, &TFrmDep::copyParentTelephones);
@@ -73,16 +69,8 @@ TFrmDep::TFrmDep(TDMod &dm, QWidget *parent)
     contactRow->addWidget(telephones, 2, Qt::AlignTop);
     tabs()->addTab(contact, QStringLiteral("Contact Information"));
 
-    auto *web = new QWidget;
-    auto *webColumn = new QVBoxLayout(web);
-    webColumn->addWidget(formGroup(QStringLiteral("eMail:"), dep,
-                                   {{QStringLiteral("Email Address (1):"), QStringLiteral("EMAIL_ADDR1")},
-                                    {QStringLiteral("Email Address (2):"), QStringLiteral("EMAIL_ADDR2")}},
-                                   form, resolver()));
-    webColumn->addWidget(formGroup(QStringLiteral("Web:"), dep,
-                                   {{QStringLiteral("www Address:"), QStringLiteral("WEB_SITE")}}, form, resolver()));
-    webColumn->addStretch(1);
-    tabs()->addTab(web, QStringLiteral("Web and EMail "));
+    tabs()->addTab(webAndEmailPage(dep, QStringLiteral("eMail:"), QStringLiteral("www Address:"), resolver()),
+                   QStringLiteral("Web and EMail "));
 
     m_locations = new DatasetGrid;
     m_locations->setObjectName(QStringLiteral("DepartmentLocations"));

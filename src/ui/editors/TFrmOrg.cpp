@@ -36,24 +36,12 @@ TFrmOrg::TFrmOrg(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     auto *contact = new QWidget;
     auto *contactRow = new QHBoxLayout(contact);
     contactRow->addWidget(formGroup(QStringLiteral("Address:"), org, addressRows(), form, resolver()), 3);
-    contactRow->addWidget(formGroup(QStringLiteral("Telephone No.s"), org,
-                                    {{QStringLiteral("Tel No. (1)"), QStringLiteral("TEL_NBR1")},
-                                     {QStringLiteral("Tel No. (2)"), QStringLiteral("TEL_NBR2")},
-                                     {QStringLiteral("Fax No."), QStringLiteral("FAX_NBR")}},
-                                    form, resolver()),
-                          2, Qt::AlignTop);
+    contactRow->addWidget(formGroup(QStringLiteral("Telephone No.s"), org, telephoneRows(), form, resolver()), 2,
+                          Qt::AlignTop);
     tabs()->addTab(contact, QStringLiteral("Contact Information"));
 
-    auto *web = new QWidget;
-    auto *webColumn = new QVBoxLayout(web);
-    webColumn->addWidget(formGroup(QStringLiteral("Email:"), org,
-                                   {{QStringLiteral("Email Address (1):"), QStringLiteral("EMAIL_ADDR1")},
-                                    {QStringLiteral("Email Address (2):"), QStringLiteral("EMAIL_ADDR2")}},
-                                   form, resolver()));
-    webColumn->addWidget(formGroup(QStringLiteral("Web:"), org,
-                                   {{QStringLiteral("Web Address:"), QStringLiteral("WEB_SITE")}}, form, resolver()));
-    webColumn->addStretch(1);
-    tabs()->addTab(web, QStringLiteral("Web and Email "));
+    tabs()->addTab(webAndEmailPage(org, QStringLiteral("Email:"), QStringLiteral("Web Address:"), resolver()),
+                   QStringLiteral("Web and Email "));
 
     Form emergencyForm;
     QWidget *emergency = FormTable::page(org,
