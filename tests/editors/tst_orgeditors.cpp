@@ -355,13 +355,19 @@ void TstOrgEditors::skillsDueShowInTheOutstandingList()
         e->tabs()->setCurrentIndex(2);
         QCOMPARE(e->tabs()->tabText(2), QString("Skills and Qualifications"));
         QVERIFY(!e->skillBox()->isEnabled());
+        // A skill added to the list on the way is offered at once.
+        onNextModal([&](QWidget *list) {
+            p.dm.pFIBDataSetSkill->insert();
+            p.dm.pFIBDataSetSkill->setValue("SKILL_DESCRIPTION", "Asbestos Awareness");
+            qobject_cast<TFrmEditorBase *>(list)->okButton()->click();
+        });
+        e->findChild<QToolButton *>("MaintainSkills")->click();
         e->skillInsert()->trigger();
         // A new row's skill is chosen at once; a stored row's cannot be changed.
         QVERIFY(e->skillBox()->isEnabled());
         QCOMPARE(e->focusWidget(), e->skillBox());
-        QVERIFY(items(e->skillBox()).contains("Fire Warden"));
-        QTest::keyClicks(e->skillBox(), "Fire");
-        QCOMPARE(p.dm.pFIBDataSetPersonSkill->text("SKILL_DESCRIPTION"), QString("Fire Warden"));
+        QTest::keyClicks(e->skillBox(), "Asb");
+        QCOMPARE(p.dm.pFIBDataSetPersonSkill->text("SKILL_DESCRIPTION"), QString("Asbestos Awareness"));
         control<DBDateEdit>(e, "QUALIFICATION_DATE")->chooseDate(QDate::currentDate().addYears(-3).addDays(5));
         control<DBDateEdit>(e, "REQUALIFICATION_DATE")->chooseDate(due);
         e->skillSave()->trigger();
@@ -373,7 +379,7 @@ void TstOrgEditors::skillsDueShowInTheOutstandingList()
     p.w.RzToolButtonEdit->trigger();
     QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join('|')));
     QCOMPARE(p.count("PERSON_SKILL",
-                     "FULL_NAME = 'Tom   Baker' AND SKILL_DESCRIPTION = 'Fire Warden' AND "
+                     "FULL_NAME = 'Tom   Baker' AND SKILL_DESCRIPTION = 'Asbestos Awareness' AND "
                      "REQUALIFICATION_DATE = :D",
                      {{"D", due}}),
              1);
@@ -382,7 +388,7 @@ void TstOrgEditors::skillsDueShowInTheOutstandingList()
     Dataset *out = p.dm.pFIBDataSetOutPer;
     QCOMPARE(out->rowCount(), before + 1);
     QVERIFY(out->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Tom   Baker")));
-    QCOMPARE(out->text(QStringLiteral("SKILL_DESCRIPTION")), QString("Fire Warden"));
+    QCOMPARE(out->text(QStringLiteral("SKILL_DESCRIPTION")), QString("Asbestos Awareness"));
     QCOMPARE(p.w.panel(25)->grid()->model()->rowCount(), before + 1);
 }
 

@@ -85,7 +85,8 @@ TFrmDep::TFrmDep(TDMod &dm, QWidget *parent)
 
     // The manager is picked from the people list, which the department workspace has open.
     runCommand([&dm] {
-        if (!dm.pFIBDataSetLUPer->isOpen()) dm.pFIBDataSetLUPer->open();
+        if (!dm.pFIBDataSetLUPer->isOpen())
+            dm.pFIBDataSetLUPer->open();
     });
 }
 
@@ -104,8 +105,10 @@ void TFrmDep::copyFromOrganisation(const QStringList &columns)
     Dataset *dep = mainDataset();
     Dataset *org = dataModule().pFIBDataSetOrg;
     runCommand([&] {
-        if (!org->isOpen()) org->open();
-        if (dep->state() == Dataset::State::Browse) dep->edit();
+        if (!org->isOpen())
+            org->open();
+        if (dep->state() == Dataset::State::Browse)
+            dep->edit();
         for (const QString &c : columns)
             dep->setValue(c, org->text(c));
     });

@@ -229,7 +229,8 @@ QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hi
     return b;
 }
 
-// After a nested editor: the drop-downs offer what it saved, also to the keys of a closed box.
+// After a nested editor or list editor: the drop-downs offer what it saved, also to the keys of
+// a closed box.
 void TFrmEditorBase::refreshDropDowns()
 {
     for (DBComboBox *box : findChildren<DBComboBox *>()) {
@@ -247,6 +248,7 @@ QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QS
     b->setToolTip(hint);
     connect(b, &QToolButton::clicked, this, [this, windowClass] {
         runCommand([&] { WindowTable::open(windowClass, m_dm, this); });
+        refreshDropDowns();
     });
     return b;
 }

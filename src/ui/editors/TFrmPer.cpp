@@ -28,7 +28,8 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     // The lists the drop-downs and the skills tab read; not every workspace has them open.
     runCommand([&dm] {
         for (Dataset *ds : {dm.pFIBDataSetLUDep, dm.pFIBDataSetSkill, dm.pFIBDataSetPersonSkill})
-            if (!ds->isOpen()) ds->open();
+            if (!ds->isOpen())
+                ds->open();
     });
 
     setHeader(QStringLiteral("Persons Name:"), QStringLiteral("FULL_NAME"), {}, {});
@@ -210,7 +211,8 @@ void TFrmPer::skillStateChanged()
     m_skillDelete->setEnabled(open && (skills->rowCount() > 0));
     m_skillSave->setEnabled(skills->isEditing());
     m_skillCancel->setEnabled(skills->isEditing());
-    const bool wasEnabled = m_skillBox->isEnabled();
     m_skillBox->setEnabled(inserting);
-    if (inserting && !wasEnabled) m_skillBox->setFocus();
+    if (inserting && !m_skillInserting)
+        m_skillBox->setFocus();
+    m_skillInserting = inserting;
 }

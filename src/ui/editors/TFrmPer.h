@@ -39,5 +39,6 @@ private:
     DBComboBox *m_skillBox = nullptr;
     DBComboBox *m_titleBox = nullptr;
     DatasetStateLabel *m_skillState = nullptr;
+    bool m_skillInserting = false;
     QAction *m_skillInsert = nullptr, *m_skillDelete = nullptr, *m_skillSave = nullptr, *m_skillCancel = nullptr;
 };
