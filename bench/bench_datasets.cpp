@@ -1,4 +1,5 @@
 // Reading lists: the dataset engine against the client's raw cursor and Qt's own Firebird driver.
+#include "BenchDatabase.h"
 #include "data/DatabaseCreator.h"
 #include "data/Dataset.h"
 #include "data/TDMod.h"
@@ -27,44 +28,26 @@ const QString kActionColumns = QStringLiteral(
 
 QString listSql() { return QStringLiteral("SELECT ") + kActionColumns + QStringLiteral(" FROM ACTION_LIST ORDER BY ACTION_NBR DESC"); }
 
-QString benchDir()
-{
-    const QString dir = qEnvironmentVariable("CRV_BENCH_TMP", QDir::tempPath() + QStringLiteral("/crv-bench"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // Databases are made once and kept between runs: filling 100,000 rows takes a while.
 QString database(const QString &kind, int rows)
 {
-    const QString path = QDir(benchDir()).filePath(QStringLiteral("%1-%2.fdb").arg(kind).arg(rows));
-    if (QFile::exists(path))
-        return path;
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    DatabaseCreator::createFile(partial);
-    fb::Attachment att;
-    att.attach(partial, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QString()});
-    fb::Transaction tx(att);
-    if (kind == QLatin1String("actions")) {
-        att.executeImmediate(tx, QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-            "INSERT INTO ACTION_LIST (ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, PRIORITY, COMPLETE_BY_DATE, STATUS, NOTES, "
-            "ASSOCIATED_RECORD_TYPE) VALUES ('Replace guard on machine ' || :I, 'Fit a new interlocked guard and test "
-            "it before use; record the test on the equipment register.', 'High', DATEADD(MOD(:I, 400) - 200 DAY TO "
-            "CURRENT_DATE), IIF(MOD(:I, 4) = 0, 'Complete', 'Not Started'), IIF(MOD(:I, 3) = 0, NULL, 'Checked by "
-            "the supervisor'), NULL); I = I + 1; END END").arg(rows));
-    } else {
-        att.executeImmediate(tx, QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-            "INSERT INTO RISK_ASSESSMENT (RISK_ASSESSMENT_TYPE, RA_NAME, RA_SCOPE, STATUS, LAST_REVIEW_DATE) "
-            "VALUES ('General', 'Assessment ' || :I, 'Work at the loading bay', 'Draft', CURRENT_DATE); "
-            "I = I + 1; END END").arg(rows));
-    }
-    tx.commit();
-    att.detach();
-    QFile::rename(partial, path);
-    return path;
+    return keptDatabase(QStringLiteral("%1-%2.fdb").arg(kind).arg(rows), [&](fb::Attachment &att, fb::Transaction &tx) {
+        if (kind == QLatin1String("actions")) {
+            att.executeImmediate(tx, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                "INSERT INTO ACTION_LIST (ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, PRIORITY, COMPLETE_BY_DATE, STATUS, NOTES, "
+                "ASSOCIATED_RECORD_TYPE) VALUES ('Replace guard on machine ' || :I, 'Fit a new interlocked guard and test "
+                "it before use; record the test on the equipment register.', 'High', DATEADD(MOD(:I, 400) - 200 DAY TO "
+                "CURRENT_DATE), IIF(MOD(:I, 4) = 0, 'Complete', 'Not Started'), IIF(MOD(:I, 3) = 0, NULL, 'Checked by "
+                "the supervisor'), NULL); I = I + 1; END END").arg(rows));
+        } else {
+            att.executeImmediate(tx, QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                "INSERT INTO RISK_ASSESSMENT (RISK_ASSESSMENT_TYPE, RA_NAME, RA_SCOPE, STATUS, LAST_REVIEW_DATE) "
+                "VALUES ('General', 'Assessment ' || :I, 'Work at the loading bay', 'Draft', CURRENT_DATE); "
+                "I = I + 1; END END").arg(rows));
+        }
+    });
 }
 
 struct Connection

@@ -1,5 +1,7 @@
 #include "app/LoginHistory.h"
 
+#include "data/SettingsNames.h"
+
 #include <QSettings>
 
 LoginHistory::LoginHistory(QString organisation, QString application, QString name)
@@ -7,16 +9,16 @@ LoginHistory::LoginHistory(QString organisation, QString application, QString na
 {
 }
 
-LoginHistory LoginHistory::host() { return {QStringLiteral("Velmora"), QStringLiteral("Corvane"), QStringLiteral("Host MRU")}; }
+LoginHistory LoginHistory::host() { return {SettingsNames::Organisation, SettingsNames::Corvane, QStringLiteral("Host MRU")}; }
 
 LoginHistory LoginHistory::userName()
 {
-    return {QStringLiteral("Velmora"), QStringLiteral("Corvane"), QStringLiteral("User Name MRU")};
+    return {SettingsNames::Organisation, SettingsNames::Corvane, QStringLiteral("User Name MRU")};
 }
 
 LoginHistory LoginHistory::database()
 {
-    return {QStringLiteral("Velmora"), QStringLiteral("CRV"), QStringLiteral("Database MRU")};
+    return {SettingsNames::Organisation, SettingsNames::Crv, QStringLiteral("Database MRU")};
 }
 
 QStringList LoginHistory::load() const

@@ -1,18 +1,30 @@
 #include "app/ProgramWiring.h"
 
+#include "app/TFrmChangePassword.h"
+#include "app/TFrmOptions.h"
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
-#include "ui/editors/EditorReports.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
 
+namespace {
+// The program's own windows beside the editors: the options and the password change.
+QVector<WindowTable::WindowDecl> programWindows()
+{
+    return {{"TFrmOptions", {}, "pFIBDataSetOptions", {}, &runModal<TFrmOptions>},
+            {"TFrmChangePassword", {}, {}, {},
+             [](TDMod &dm, QWidget *parent, const QVariantMap &) { return openChangePassword(dm, parent); }}};
+}
+} // namespace
+
 ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
 {
-    EditorReports::addToCatalogue();
     declareEditorWindows();
+    for (const WindowTable::WindowDecl &d : programWindows())
+        WindowTable::declare(d);
     WindowTable::setReportRunner([&rm](QWidget *parent, const QString &report, const QString &device) {
         rm.RunReport(report, device, parent);
     });
@@ -23,6 +35,7 @@ ProgramWiring::~ProgramWiring()
 {
     WindowTable::setHelpHandler(nullptr);
     WindowTable::setReportRunner(nullptr);
-    for (const WindowTable::WindowDecl &d : editorWindows())
-        WindowTable::remove(d.windowClass);
+    for (const auto &list : {editorWindows(), programWindows()})
+        for (const WindowTable::WindowDecl &d : list)
+            WindowTable::remove(d.windowClass);
 }

@@ -23,7 +23,9 @@ State &state()
     return s;
 }
 
-Answer defaultAnswer(Buttons b)
+} // namespace
+
+Answer cautiousAnswer(Buttons b)
 {
     switch (b) {
     case Buttons::Ok: return Answer::Ok;
@@ -33,8 +35,6 @@ Answer defaultAnswer(Buttons b)
     }
     return Answer::Ok;
 }
-
-} // namespace
 
 Answer show(const Message &message)
 {
@@ -46,7 +46,7 @@ Answer show(const Message &message)
         return s.presenter(message);
     // Headless: say it where an administrator sees it, and take the cautious answer.
     QTextStream(stderr) << message.text << '\n';
-    return defaultAnswer(message.buttons);
+    return cautiousAnswer(message.buttons);
 }
 
 Answer show(Kind kind, const QString &text, Buttons buttons, const QString &title)

@@ -25,6 +25,9 @@ struct Message
 
 using Presenter = std::function<Answer(const Message &)>;
 
+// The answer taken when nobody chose one (headless, Escape, the close box): the one that changes nothing.
+Answer cautiousAnswer(Buttons buttons);
+
 Answer show(const Message &message);
 Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {});
 

@@ -1,5 +1,7 @@
 #include "data/RecentDatabases.h"
 
+#include "data/SettingsNames.h"
+
 #include <QSettings>
 
 namespace {
@@ -9,7 +11,7 @@ QString valueName(int position) { return QStringLiteral("MRU%1").arg(position); 
 void RecentDatabases::load()
 {
     m_paths.clear();
-    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
     for (int i = 1; i <= kMaxEntries; ++i) {
         if (s.contains(valueName(i)))
             m_paths.append(s.value(valueName(i)).toString());
@@ -18,7 +20,7 @@ void RecentDatabases::load()
 
 void RecentDatabases::save() const
 {
-    QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+    QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
     for (int i = 1; s.contains(valueName(i)); ++i)
         s.remove(valueName(i));
     for (int i = 0; i < m_paths.size(); ++i)

@@ -1,5 +1,6 @@
 #include "data/RecordRules.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace RecordRules {
@@ -62,6 +63,55 @@ std::optional<QString> associatedRecordText(const QString &type, const Values &a
     if (type == QLatin1String("RAH"))
         return a(r->actionField).toString() + QLatin1Char(' ') + a(QStringLiteral("RA_HAZ_HAZ_DESCRIPTION")).toString();
     return a(r->actionField).toString();
+}
+
+QStringList likelihoods() { return {QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High")}; }
+
+QStringList severities() { return {QStringLiteral("Minor"), QStringLiteral("Moderate"), QStringLiteral("Severe")}; }
+
+QStringList riskLevels()
+{
+    return {QStringLiteral("Trivial"), QStringLiteral("Tolerable"), QStringLiteral("Moderate"),
+            QStringLiteral("Substantial"), QStringLiteral("Intolerable")};
+}
+
+QString riskLevel(const QString &likelihood, const QString &severity)
+{
+    const qsizetype product = (likelihoods().indexOf(likelihood) + 1) * (severities().indexOf(severity) + 1);
+    switch (product) {
+    case 1: return QStringLiteral("Trivial");
+    case 2: return QStringLiteral("Tolerable");
+    case 3:
+    case 4: return QStringLiteral("Moderate");
+    case 6: return QStringLiteral("Substantial");
+    case 9: return QStringLiteral("Intolerable");
+    default: return QString();
+    }
+}
+
+QString riskLevelExplanation(const QString &level)
+{
+    static const QHash<QString, QString> texts{
+        {QStringLiteral("Trivial"),
+         QStringLiteral("Trivial - No Action required and no documentary records need to be kept.")},
+        {QStringLiteral("Tolerable"),
+         QStringLiteral("Tolerable - No additional controls required.  Consideration may be given to a more cost "
+                        "effective solution or improvement that imposes no additional cost burden.")},
+        {QStringLiteral("Moderate"),
+         QStringLiteral("Moderate - Efforts must be made to reduce the risk, however the cost of prevention should be "
+                        "carefully measured and limited.  Where the moderate risk is associated with extremely harmful "
+                        "consequences, further assessments may be necessary to establish more precisely the likelihood "
+                        "of harm as a basis for determining the need to improve safety measures.")},
+        {QStringLiteral("Substantial"),
+         QStringLiteral("Substantial - Activity must not be started until the risk is reduced.  Considerable resources "
+                        "may have to be allocated to reduce the risk.  Where the risk involves work in progress urgent "
+                        "action must be taken.")},
+        {QStringLiteral("Intolerable"),
+         QStringLiteral("Intolerable - Activity must not be started or continued until the risk has been reduced.  If "
+                        "it is not possible to reduce the risk even with unlimited resources the activity has to remain "
+                        "prohibited.")},
+    };
+    return texts.value(level);
 }
 
 QStringList actionFilterItems()

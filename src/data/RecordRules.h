@@ -44,6 +44,16 @@ const AssociatedRecord *associatedRecord(const QString &type);
 // none for a type that names no record.
 std::optional<QString> associatedRecordText(const QString &type, const Values &action);
 
+// The risk rating of one dimension of a hazard: the position of the likelihood ("Low" 1,
+// "Medium" 2, "High" 3) times that of the severity ("Minor" 1, "Moderate" 2, "Severe" 3). Any
+// other value counts 0 and gives no level (an empty text).
+QStringList likelihoods();
+QStringList severities();
+QStringList riskLevels(); // "Trivial" to "Intolerable"
+QString riskLevel(const QString &likelihood, const QString &severity);
+// What a level asks of the user; empty for a text that is no level.
+QString riskLevelExplanation(const QString &level);
+
 // The action lists' status filter: "Filter by" items and their condition lines.
 QStringList actionFilterItems();
 QString actionFilterLine(int item);

@@ -123,6 +123,6 @@ void TDMod::OpenWorkspaceDataSets(int code)
 
 void TDMod::OpenOutstandingDataSets()
 {
-    for (Dataset *ds : {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer})
+    for (Dataset *ds : outstandingDataSets())
         ds->open();
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 // The main data module: the one connection, the one transaction, the error reporter and the
@@ -48,6 +49,12 @@ public:
     void closeAllDataSets();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
+    // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,
+    // DSE assessments, equipment, personnel skills).
+    std::array<Dataset *, 5> outstandingDataSets() const
+    {
+        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer};
+    }
 
     static QStringList workspaceDatasets(int code);
 
@@ -58,6 +65,10 @@ public:
     std::function<bool(ConnectionSettings &)> showLogin;
     // The recent-databases list the disconnect rule adds to (owned by the main window).
     RecentDatabases *recentDatabases = nullptr;
+
+    // The logged-in user's own password on the server, through pFIBSecurityService under the
+    // current credentials; the settings hold the new one afterwards. Throws fb::Error.
+    void changeOwnPassword(const QString &newPassword);
 
     // Opens the chosen database (login first in server mode). Returns when it is open or the
     // login was cancelled; otherwise shows its message and throws Abort.

@@ -162,3 +162,16 @@ void TDMod::pFIBDatabaseBeforeDisconnect()
     recentDatabases->add(m_openPath);
     emit recentDatabasesChanged();
 }
+
+void TDMod::changeOwnPassword(const QString &newPassword)
+{
+    const ConnectionSettings s = connectionSettings;
+    struct Detach
+    {
+        fb::Service &service;
+        ~Detach() { service.detach(); }
+    } detachAfter{pFIBSecurityService};
+    pFIBSecurityService.attach(serviceHost(s), s.userName, s.password);
+    pFIBSecurityService.modifyUserPassword(s.userName, newPassword);
+    connectionSettings.password = newPassword;
+}

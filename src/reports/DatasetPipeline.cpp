@@ -3,19 +3,49 @@
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 
+#include <QRegularExpression>
+
 namespace reports {
 
 namespace {
 
-bool sameValue(const QVariant &a, const QVariant &b)
+// The values that tie a detail row to its master row, as one text; NULL matches only NULL.
+template <typename Value> QString linkKey(qsizetype count, Value &&value)
 {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    return a.toString() == b.toString();
+    QString key;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant v = value(i);
+        key += v.isNull() ? QStringLiteral("\x01") : v.toString();
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 } // namespace
 
 DatasetPipeline::DatasetPipeline(Dataset *dataset) : m_ds(dataset) {}
+
+DatasetPipeline::DatasetPipeline(const Dataset &like, const QString &select, fb::Transaction &transaction,
+                                 const DatasetPipeline *record)
+    : m_record(record)
+{
+    DatasetDef def = like.definition();
+    def.selectSql = select;
+    def.insertSql.clear();
+    def.updateSql.clear();
+    def.deleteSql.clear();
+    def.refreshSql.clear();
+    def.master.clear();
+    def.links.clear();
+    def.lookups.clear();
+    def.fetchAll = true;
+    def.opensWithMaster = false;
+    m_own = std::make_unique<Dataset>(def, transaction);
+    m_ds = m_own.get();
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
+    for (const QRegularExpressionMatch &m : param.globalMatch(select))
+        if (!m_params.contains(m.captured(1).toUpper())) m_params << m.captured(1).toUpper();
+}
 
 DatasetPipeline::~DatasetPipeline()
 {
@@ -60,23 +90,46 @@ template <typename F> bool DatasetPipeline::guarded(F &&read) const
     return false;
 }
 
-bool DatasetPipeline::linked(int row) const
+bool DatasetPipeline::readOwnRows()
 {
-    if (!m_linkMaster) return true;
-    for (const QString &f : m_linkFields)
-        if (!sameValue(m_ds->valueAt(row, m_ds->fieldIndex(f)), m_linkMaster->value(f))) return false;
-    return true;
+    QHash<QString, QVariant> params;
+    for (const QString &p : m_params)
+        params.insert(p, m_record ? m_record->value(p) : QVariant());
+    if (m_read && params == m_readWith) return !m_failed;
+    return guarded([&] {
+        m_read = false;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            m_own->setParameter(it.key(), it.value());
+        m_own->close();
+        m_own->open();
+        m_readWith = params;
+        m_read = true;
+        m_grouped = false;
+    });
 }
 
-void DatasetPipeline::seek(int from)
+void DatasetPipeline::firstLinked()
 {
-    m_row = -1;
-    int found = -1;
+    m_matches = nullptr;
+    m_match = 0;
     guarded([&] {
-        for (int r = from; r < m_ds->rowCount() && found < 0; ++r)
-            if (linked(r)) found = r;
+        if (!m_grouped || m_groupedBy != m_linkFields) {
+            m_ds->fetchAll();
+            m_groups.clear();
+            QList<int> columns;
+            for (const QString &f : m_linkFields)
+                columns << m_ds->fieldIndex(f);
+            for (int r = 0; r < m_ds->rowCount(); ++r)
+                m_groups[linkKey(columns.size(), [&](qsizetype i) { return m_ds->valueAt(r, columns.at(i)); })]
+                    .push_back(r);
+            m_groupedBy = m_linkFields;
+            m_grouped = true;
+        }
+        const auto it = m_groups.constFind(
+            linkKey(m_linkFields.size(), [&](qsizetype i) { return m_linkMaster->value(m_linkFields.at(i)); }));
+        if (it != m_groups.constEnd()) m_matches = &*it;
     });
-    if (!m_failed) m_row = found;
+    if (m_matches && !m_matches->empty()) m_row = m_matches->front();
 }
 
 void DatasetPipeline::first()
@@ -87,8 +140,12 @@ void DatasetPipeline::first()
         m_row = m_ds->currentRow();
         return;
     }
+    if (m_linkMaster) {
+        firstLinked();
+        return;
+    }
     if (!guarded([&] { m_ds->fetchAll(); })) return;
-    seek(0);
+    m_row = m_ds->rowCount() > 0 ? 0 : -1;
 }
 
 void DatasetPipeline::next()
@@ -96,8 +153,10 @@ void DatasetPipeline::next()
     if (m_row < 0) return;
     if (range() == Range::CurrentRow || !usable())
         m_row = -1;
+    else if (m_linkMaster)
+        m_row = m_matches && ++m_match < m_matches->size() ? (*m_matches)[m_match] : -1;
     else
-        seek(m_row + 1);
+        m_row = m_row + 1 < m_ds->rowCount() ? m_row + 1 : -1;
 }
 
 QVariant DatasetPipeline::value(const QString &field) const
@@ -128,6 +187,7 @@ ReportPipeline *DatasetPipeline::detail(const QString &name)
         } else {
             p->m_linkMaster = d.linkFields.isEmpty() ? nullptr : this;
             p->m_linkFields = d.linkFields;
+            if (p->m_own && !p->readOwnRows()) return nullptr;
         }
         p->setRange(Range::AllRows);
         return p;
@@ -139,6 +199,7 @@ void DatasetPipeline::beginRun()
 {
     if (m_running) return;
     m_running = true;
+    m_grouped = false;
     m_savedRow = usable() ? m_ds->currentRow() : -1;
     if (usable() && range() == Range::AllRows) guarded([&] { m_ds->fetchAll(); });
     for (Detail &d : m_details)

@@ -2,11 +2,16 @@
 
 #include "reports/ReportPipeline.h"
 
+#include <QHash>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class Dataset;
+namespace fb {
+class Transaction;
+}
 
 namespace reports {
 
@@ -19,6 +24,13 @@ class DatasetPipeline : public ReportPipeline
 {
 public:
     explicit DatasetPipeline(Dataset *dataset);
+    // A detail pipeline with a reading of its own: select reads the rows under the printed record
+    // for every row of the master pipeline at once, and the link fields share them out. Its
+    // parameters are the same-named fields of the record pipeline's row; the select runs again
+    // only when they change. Fields and formats are those of the dataset it stands in for, which
+    // holds one master row's rows only and would be re-selected for each of them.
+    DatasetPipeline(const Dataset &like, const QString &select, fb::Transaction &transaction,
+                    const DatasetPipeline *record);
     ~DatasetPipeline() override;
     DatasetPipeline(const DatasetPipeline &) = delete;
     DatasetPipeline &operator=(const DatasetPipeline &) = delete;
@@ -56,10 +68,11 @@ private:
 
     bool usable() const;
     template <typename F> bool guarded(F &&read) const;
-    void seek(int from);
     void restoreRow();
-    bool linked(int row) const;
+    bool readOwnRows();
+    void firstLinked();
 
+    std::unique_ptr<Dataset> m_own; // the reading of its own, when it has one
     Dataset *m_ds;
     int m_row = -1;
     mutable bool m_failed = false;
@@ -70,6 +83,17 @@ private:
     // Filled for a detail that matches by link fields: its master and the columns to compare.
     const DatasetPipeline *m_linkMaster = nullptr;
     QStringList m_linkFields;
+    // The rows of each master row, by the link fields' values; built once per reading.
+    QHash<QString, std::vector<int>> m_groups;
+    QStringList m_groupedBy;
+    bool m_grouped = false;
+    const std::vector<int> *m_matches = nullptr;
+    size_t m_match = 0;
+    // The own reading's parameters and the values it was last read with.
+    const DatasetPipeline *m_record = nullptr;
+    QStringList m_params;
+    QHash<QString, QVariant> m_readWith;
+    bool m_read = false;
 };
 
 } // namespace reports

@@ -79,7 +79,7 @@ struct ReportElement
     QString format;   // "dd mmm yyyy", "hh:nn", "0.00", ...
     Align align = Align::Left;
     FontSpec font;
-    bool grow = false;  // wraps and grows downwards, pushing what lies below it down
+    bool grow = false;  // wraps (its caption too) and grows downwards, pushing what lies below it down
     bool frame = false; // draws a frame around the (grown) element
     QString caption;    // printed before the value in captionWidth
     double captionWidth = 0;
@@ -191,6 +191,7 @@ struct Block
     bool keepTogether = false;
     bool pageBreakBefore = false;
     bool newPagePerRow = false; // SubList: every row after the first starts a new page
+    bool printWhenEmpty = false; // SubList: without rows the body prints once, its values empty
 
     static Block of(reports::Band b);
     static Block group(std::vector<Block> blocks);
@@ -205,6 +206,16 @@ struct Block
     Block &breakBefore(bool b = true)
     {
         pageBreakBefore = b;
+        return *this;
+    }
+    Block &evenWhenEmpty(bool e = true)
+    {
+        printWhenEmpty = e;
+        return *this;
+    }
+    Block &pagePerRow(bool p = true)
+    {
+        newPagePerRow = p;
         return *this;
     }
     Block &indented(double l, double w = 0)

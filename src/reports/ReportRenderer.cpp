@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
@@ -348,18 +347,19 @@ double ReportLayouter::element(const ReportElement &e, double bx, double by, dou
         break;
     }
 
+    double captionH = 0;
     if (!e.caption.isEmpty()) {
         const double cw = mm(e.captionWidth);
-        double ignored = 0;
         const double gap = e.captionAlign == Align::Right ? mm(captionGapMm) : 0;
-        textLines(e.caption, style(e.captionFont), x, y, std::max(0.0, cw - gap), e.captionAlign, false, out, &ignored);
+        textLines(e.caption, style(e.captionFont), x, y, std::max(0.0, cw - gap), e.captionAlign, e.grow, out,
+                  &captionH);
         x += cw;
         w -= cw;
     }
     double textH = 0;
     const size_t first = out.size();
     textLines(textOf(e), style(e.font), x, y, std::max(0.0, w), e.align, e.grow, out, &textH);
-    const double height = e.grow ? std::max(h, textH) : h;
+    const double height = e.grow ? std::max({h, textH, captionH}) : h;
     if (e.frame) {
         // Text inside a frame keeps clear of its lines.
         const double pad = mm(1);
@@ -379,7 +379,7 @@ double ReportLayouter::element(const ReportElement &e, double bx, double by, dou
         item.h = e.grow ? std::max(h, textH + pad) : h;
         item.pen = mm(e.lineWidth);
         out.push_back(std::move(item));
-        return item.h;
+        return std::max(item.h, captionH);
     }
     return height;
 }
@@ -447,13 +447,23 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
         if (!p) p = m_data.named.value(b.pipeline);
         if (!p) break;
         p->first();
-        if (p->eof()) break;
-        // A sub-list straight under the printed row keeps that row with its heading and first line.
-        const size_t groupFrom = m_scope.size() == 1 ? 0 : start;
+        if (p->eof() && !b.printWhenEmpty) break;
+        // In a list, a sub-list straight under the printed row keeps the piece (or the group kept
+        // together) just before it with its heading and first line; what lies further above may stay
+        // behind. A record report's body is many blocks, some kept together on their own: there only
+        // the heading goes with the first line.
+        size_t groupFrom = start;
+        const bool listRow = m_scope.size() == 1 && m_def.mainRange == ReportPipeline::Range::AllRows;
+        if (listRow && start > 0) {
+            groupFrom = start - 1;
+            const int before = flow[groupFrom].group;
+            while (before >= 0 && groupFrom > 0 && flow[groupFrom - 1].group == before)
+                --groupFrom;
+        }
         m_scope.emplace_back(b.pipeline, p);
         blocks(b.heading, bx, bw, flow);
-        bool firstRow = true;
-        for (; !p->eof(); p->next()) {
+        // Without rows (printWhenEmpty) the body prints once with the pipeline at its end.
+        for (bool firstRow = true; firstRow || !p->eof(); firstRow = false) {
             const size_t rowStart = flow.size();
             blocks(b.body, bx, bw, flow);
             if (b.newPagePerRow && !firstRow && rowStart < flow.size()) flow[rowStart].breakBefore = true;
@@ -463,7 +473,7 @@ void ReportLayouter::block(const Block &b, double x, double w, Flow &flow)
                 for (size_t i = groupFrom; i < flow.size(); ++i)
                     flow[i].group = g;
             }
-            firstRow = false;
+            if (!p->eof()) p->next();
         }
         m_scope.pop_back();
         break;
@@ -679,23 +689,6 @@ bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData)
     if (pageCount) *pageCount = doc.pageCount();
     if (noData) *noData = doc.noData();
     return ok;
-}
-
-bool ReportRenderer::print(QPrinter *printer, bool *noData) const
-{
-    if (printer->docName().isEmpty()) printer->setDocName(m_def.documentName);
-    const ReportDocument doc = layout(printer);
-    if (noData) *noData = doc.noData();
-    QPainter painter;
-    if (!painter.begin(printer)) return false;
-    int from = 1;
-    int to = 0;
-    if (printer->printRange() == QPrinter::PageRange) {
-        from = printer->fromPage();
-        to = printer->toPage();
-    }
-    doc.paint(painter, printer, from, to);
-    return painter.end();
 }
 
 } // namespace reports

@@ -1,12 +1,15 @@
 #include "reports/TRMod.h"
+#include "reports/TRModBound.h"
 
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "reports/DatasetPipeline.h"
+#include "reports/EditorReports.h"
 #include "reports/ListReports.h"
 #include "reports/ReportFrame.h"
-#include "reports/ReportServices.h"
+#include "reports/forms/FormReports.h"
+#include "reports/records/RecordReports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +36,12 @@ const QList<TRMod::PipelineBinding> kPipelines{
     {"ppDBPipelinePerActions", "pFIBDataSetPerActions"},
     {"ppDBPipelineRAList", "pFIBDataSetRA"},
     {"ppDBPipelineRAHaz", "pFIBDataSetRAHaz", "ppDBPipelineRAList", {"RA_NBR"}},
-    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"}},
-    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR"}},
+    // A hazard's lists are read for the whole assessment at once: moving the hazard list for each
+    // hazard would re-select five lists per hazard and move the editor's grids while printing.
+    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION FROM RA_HAZ_PPE WHERE RA_NBR = :RA_NBR"},
+    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
+     "SELECT RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION FROM RA_HAZ_PAR WHERE RA_NBR = :RA_NBR"},
     {"ppDBPipelineRAPermits", "pFIBDataSetRAPermit", "ppDBPipelineRAList", {"RA_NBR"}},
     {"ppDBPipelineRAActions", "pFIBDataSetRAActions", {}, {"RA_NBR"}},
     {"ppDBPipelineActList", "pFIBDataSetAction"},
@@ -92,16 +99,36 @@ struct AddedReport
     TRMod::CatalogueEntry entry;
     std::function<ReportDef()> layout;
 };
-QList<TRMod::CatalogueEntry> &allEntries()
+// The record reports, the statutory forms and the editors' own reports are known before anyone
+// asks: crvadmin has no window to add them.
+struct Registry
 {
-    static QList<TRMod::CatalogueEntry> entries = kCatalogue;
-    return entries;
-}
-QList<AddedReport> &addedReports()
+    QList<TRMod::CatalogueEntry> entries = kCatalogue;
+    QList<AddedReport> added;
+
+    void add(const TRMod::CatalogueEntry &entry, std::function<ReportDef()> layout)
+    {
+        entries.append(entry);
+        added.append({entry, std::move(layout)});
+    }
+    Registry()
+    {
+        for (const records::RecordReport &r : records::all())
+            add(r.entry, r.layout);
+        for (const forms::CatalogueReport &r : forms::catalogue())
+            add(r.entry, r.layout);
+        add({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &EditorReports::ppReportAct);
+        for (const QString &name : EditorReports::lookupListReports())
+            add({name, true, 0, QString()}, [name] { return EditorReports::lookupListReport(name); });
+    }
+};
+Registry &registry()
 {
-    static QList<AddedReport> added;
-    return added;
+    static Registry r;
+    return r;
 }
+QList<TRMod::CatalogueEntry> &allEntries() { return registry().entries; }
+QList<AddedReport> &addedReports() { return registry().added; }
 const AddedReport *added(const QString &report)
 {
     for (const AddedReport &a : addedReports())
@@ -119,43 +146,10 @@ void TRMod::addReport(const CatalogueEntry &entry, std::function<reports::Report
     allEntries().append(entry);
 }
 
-// The pipelines of one run. Ending the run first puts every dataset back on its row, also when
-// a database error cut the run short.
-struct TRMod::Bound
-{
-    std::vector<std::unique_ptr<DatasetPipeline>> pipelines;
-    ReportData data;
-
-    ~Bound()
-    {
-        for (auto &p : pipelines)
-            p->endRun();
-    }
-
-    bool failed() const
-    {
-        for (const auto &p : pipelines)
-            if (p->failed()) return true;
-        return false;
-    }
-};
 
 TRMod::TRMod(TDMod &dm, QObject *parent) : QObject(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("TRMod"));
-    ReportServices &services = ReportServices::instance();
-    services.message = [](const QString &title, const QString &text) {
-        Messages::show(Messages::Kind::Information, text, Messages::Buttons::Ok, title);
-    };
-    services.pdfFileName = [](const QString &title, const QString &suggested) {
-        Messages::FilePrompt prompt;
-        prompt.save = true;
-        prompt.title = title;
-        prompt.filter = QStringLiteral("PDF Files|*.pdf");
-        prompt.directory = QFileInfo(suggested).absolutePath();
-        prompt.suggestedName = QFileInfo(suggested).fileName();
-        return Messages::askFileName(prompt);
-    };
 }
 
 TRMod::~TRMod() = default;
@@ -214,20 +208,37 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
 {
     auto bound = std::make_unique<Bound>();
     QHash<QString, DatasetPipeline *> byName;
+    DatasetPipeline *record = nullptr;
     auto make = [&](const QString &name) {
         const PipelineBinding *b = pipeline(name);
-        bound->pipelines.push_back(std::make_unique<DatasetPipeline>(b ? m_dm.dataset(b->dataset) : nullptr));
+        Dataset *ds = b ? m_dm.dataset(b->dataset) : nullptr;
+        if (ds && !b->recordSelect.isEmpty())
+            bound->pipelines.push_back(
+                std::make_unique<DatasetPipeline>(*ds, b->recordSelect, m_dm.pFIBTransaction, record));
+        else
+            bound->pipelines.push_back(std::make_unique<DatasetPipeline>(ds));
         DatasetPipeline *p = bound->pipelines.back().get();
         byName.insert(name, p);
         return p;
     };
 
-    bound->data.main = make(def.mainPipeline);
+    // Without a master pipeline, a list the data module keeps as a detail of a dataset this run
+    // reads follows that pipeline's row (the first aid of each injured person).
+    auto boundMaster = [&](const DatasetPipeline *p) -> DatasetPipeline * {
+        const Dataset *master = p->dataset() ? p->dataset()->master() : nullptr;
+        for (const auto &candidate : bound->pipelines)
+            if (master && candidate->dataset() == master) return candidate.get();
+        return nullptr;
+    };
+
+    bound->data.main = record = make(def.mainPipeline);
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
         if (b && byName.contains(b->master))
             byName.value(b->master)->addDetail(name, p, b->linkFields);
+        else if (DatasetPipeline *m = boundMaster(p))
+            m->addDetail(name, p);
         else
             bound->data.named.insert(name, p);
     }
@@ -239,33 +250,6 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     bound->data.named.insert(org, orgPipe);
     bound->data.printTime = m_printTime;
     return bound;
-}
-
-bool TRMod::RunReport(const QString &report, const QString &device, QWidget *parent)
-{
-    const ReportDef def = definition(report);
-    if (def.name.isEmpty()) {
-        Messages::error(tr("The report %1 is not available.").arg(report));
-        return false;
-    }
-    ReportDevice target;
-    if (device == QLatin1String("Screen"))
-        target = ReportDevice::Screen;
-    else if (device == QLatin1String("Printer"))
-        target = ReportDevice::Printer;
-    else {
-        Messages::error(tr("Reports print on \"Screen\" or \"Printer\", not \"%1\".").arg(device));
-        return false;
-    }
-    bool shown = false;
-    runCommand([&] {
-        const std::unique_ptr<Bound> bound = bind(def);
-        // Reading the main list first ends a run whose data cannot be read before any window opens.
-        ReportRunner::hasData(def, bound->data);
-        if (bound->failed()) return;
-        shown = ReportRunner::run(def, bound->data, target, parent) && !bound->failed();
-    });
-    return shown;
 }
 
 bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData)
@@ -295,4 +279,8 @@ void TRMod::openDatasetsFor(const QString &report)
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())
         main->open();
+    // And the lists a record's editor keeps open beside it (actions, first aid), masters first.
+    for (const QString &name : ListReports::detailPipelines(definition(report)))
+        if (const PipelineBinding *b = pipeline(name); b && b->recordSelect.isEmpty())
+            if (Dataset *ds = m_dm.dataset(b->dataset); ds && !ds->isOpen()) ds->open();
 }

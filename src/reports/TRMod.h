@@ -32,6 +32,9 @@ public:
         QString dataset;
         QString master;
         QStringList linkFields;
+        // Where set, the report reads the rows under the printed record with this select, once,
+        // and shares them out by the link fields instead of re-selecting the dataset per master row.
+        QString recordSelect;
     };
     static const QList<PipelineBinding> &pipelines();
     static const PipelineBinding *pipeline(const QString &name);
@@ -66,7 +69,7 @@ public:
     bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
-    // report's workspace, as switching to that workspace would.
+    // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.
     void openDatasetsFor(const QString &report);
 
     // "Printed on:" time for the next runs; the current time when unset.

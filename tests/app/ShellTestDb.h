@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestEnv.h"
+#include "data/ConnectionSettings.h"
 #include "data/DatabaseCreator.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
@@ -32,6 +33,39 @@ inline QString copy(bool demo, const QString &stem = QStringLiteral("shell"))
         qFatal("cannot copy the template database");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
+}
+
+// A demo database the loopback server can open: it runs as another account.
+inline QString serverCopy()
+{
+    const QString file = copy(true, QStringLiteral("server"));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    return file;
+}
+
+// What the login window returns for the loopback server over TCP/IP.
+inline ConnectionSettings serverSettings(const QString &user, const QString &password, const QString &role)
+{
+    ConnectionSettings s;
+    s.host = testenv::serverHost();
+    s.protocolIndex = ConnectionSettings::TcpIp;
+    s.userName = user;
+    s.password = password;
+    s.role = role;
+    return s;
+}
+
+// Creates or resets a server user with one role; users outlive a run in the security database.
+inline void serverUser(const QString &file, const QString &user, const QString &password, const QString &role)
+{
+    fb::Attachment att;
+    att.attach(testenv::serverPath(file), testenv::sysdba(testenv::sysdbaPassword()));
+    fb::Transaction tx(att);
+    att.executeImmediate(tx, QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'").arg(user, password));
+    att.executeImmediate(tx, QStringLiteral("GRANT %1 TO %2").arg(role, user));
+    tx.commit();
+    att.detach();
 }
 
 // Runs statements on a database through an attachment of its own (several attachments in one

@@ -2,6 +2,7 @@
 // rendered from a sample database and read back from the PDF.
 #include "../reports/PdfText.h"
 #include "CatalogueDb.h"
+#include "ReportDb.h"
 
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -22,32 +23,7 @@ using catalogue::day;
 
 namespace {
 
-// A database attached through the data module, with the report module over it.
-struct Db
-{
-    QString path;
-    std::unique_ptr<TDMod> dm;
-    std::unique_ptr<TRMod> rm;
-
-    explicit Db(const QString &file) : path(file)
-    {
-        dm = std::make_unique<TDMod>();
-        dm->attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QString(), QStringLiteral("SUPERVISOR")});
-        rm = std::make_unique<TRMod>(*dm);
-    }
-    ~Db()
-    {
-        rm.reset();
-        dm.reset();
-        QFile::remove(path);
-    }
-    // As switching to the report's workspace does: every list re-read.
-    void openFor(const QString &report)
-    {
-        dm->closeAllDataSets();
-        rm->openDatasetsFor(report);
-    }
-};
+using Db = catalogue::ReportDb;
 
 // The line of the text that holds all the parts, or an empty string.
 QString lineWith(const QStringList &lines, const QStringList &parts)
@@ -447,9 +423,8 @@ private slots:
         const WorkspaceDef *w = WorkspaceDefs::workspace(code);
         const QString chosen = w ? (device == QLatin1String("Printer") ? w->printReport : w->previewReport) : QString();
         QCOMPARE(chosen, report);
-        // What the main window asks for is in the catalogue (the equipment test record report comes later).
-        if (!chosen.isEmpty() && chosen != QLatin1String("ppReportET"))
-            QVERIFY(TRMod::hasReport(chosen));
+        // What the main window asks for is in the catalogue.
+        if (!chosen.isEmpty()) QVERIFY(TRMod::hasReport(chosen));
     }
 };
 

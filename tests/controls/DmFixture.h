@@ -54,8 +54,19 @@ public:
     DmFixture() : m_path(testenv::newDatabasePath(QStringLiteral("editors")))
     {
         DatabaseCreator::createFile(m_path, false);
-        dm = std::make_unique<TDMod>();
-        dm->attach(m_path, testenv::sysdba());
+        attach();
+    }
+    // On a copy of a database file (a template made once per run), deleted at the end.
+    struct CopyOf
+    {
+        QString file;
+    };
+    explicit DmFixture(const CopyOf &source) : m_path(testenv::newDatabasePath(QStringLiteral("editors")))
+    {
+        if (!QFile::copy(source.file, m_path))
+            qFatal("cannot copy the template database");
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        attach();
     }
     ~DmFixture()
     {
@@ -86,5 +97,11 @@ public:
     std::unique_ptr<TDMod> dm;
 
 private:
+    void attach()
+    {
+        dm = std::make_unique<TDMod>();
+        dm->attach(m_path, testenv::sysdba());
+    }
+
     QString m_path;
 };

@@ -4,7 +4,7 @@
 #include "reports/MemoryPipeline.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportRenderer.h"
-#include "ui/editors/EditorReports.h"
+#include "reports/EditorReports.h"
 #include "data/RecordRules.h"
 
 #include <QProcess>

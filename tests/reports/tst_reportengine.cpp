@@ -166,17 +166,66 @@ private slots:
         QVERIFY(pdftext::page(pdf, 3).contains("Cat Brown Closing part"));
     }
 
+    // A sub-list printed also without rows: its captions once with empty values (the first aid
+    // of an injured person who had none); with rows, once per row.
+    void subListPrintedWhenEmpty()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        Band treatment(6, {field("TREATMENT").withCaption("Treatment:", 30).at(10, 0, 100)});
+        def.detail.push_back(Block::subList("fa", {}, {Block::of(treatment)}).evenWhenEmpty());
+        std::vector<MemoryRow> master = numbered(2);
+        master[0].withDetail("fa", {MemoryRow({{"TREATMENT", "Plaster"}}), MemoryRow({{"TREATMENT", "Bandage"}})});
+        MemoryPipeline rows(master);
+        const QStringList lines = pdftext::lines(render(def, &rows)).filter(QRegularExpression("Row-|Treatment"));
+        const QStringList expected{"1 Row-0001", "Treatment: Plaster", "Treatment: Bandage", "2 Row-0002",
+                                   "Treatment:"};
+        QCOMPARE(lines, expected);
+    }
+
+    // A caption too long for its column wraps in a growing answer, and the next answer moves down.
+    void longCaptionWraps()
+    {
+        ReportDef def = listReport(QPageLayout::Portrait);
+        def.detail = {Block::of(Band(12, {
+                                              field("DEPT")
+                                                  .withCaption("In which department, or where on the premises, did "
+                                                               "the incident happen:",
+                                                               80)
+                                                  .at(0, 0, 0)
+                                                  .growing(),
+                                              field("NEXT").withCaption("Next question:", 80).at(0, 6, 0).growing(),
+                                          }))};
+        MemoryPipeline rows({MemoryRow({{"DEPT", "Warehouse"}, {"NEXT", "Answer"}})});
+        const QString pdf = render(def, &rows);
+        QVERIFY(!pdftext::page(pdf).contains(QChar(0x2026)));
+        const auto words = pdftext::words(pdf);
+        const auto *value = pdftext::find(words, "Warehouse");
+        const auto *in = pdftext::find(words, "In");
+        const auto *happen = pdftext::find(words, "happen:");
+        const auto *next = pdftext::find(words, "Next");
+        QVERIFY(value && in && happen && next);
+        QVERIFY(qAbs(in->yMin - value->yMin) < 0.5);
+        QVERIFY(happen->yMin > value->yMax);
+        QVERIFY(happen->xMax < value->xMin);
+        QVERIFY(next->yMin > happen->yMax);
+    }
+
+    // Blocks kept together stay so also when the heading of a sub-list after them joins them, and
+    // what lies further above is free to stay on the page before.
     void keepTogether_data()
     {
         QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("subList");
         QTest::addColumn<int>("firstPartPage");
-        QTest::newRow("kept together") << true << 2;
-        QTest::newRow("free to split") << false << 1;
+        QTest::newRow("kept together") << true << false << 2;
+        QTest::newRow("free to split") << false << false << 1;
+        QTest::newRow("kept together before a sub-list") << true << true << 2;
     }
 
     void keepTogether()
     {
         QFETCH(bool, keep);
+        QFETCH(bool, subList);
         QFETCH(int, firstPartPage);
         ReportDef def;
         def.page.orientation = QPageLayout::Portrait;
@@ -189,13 +238,64 @@ private slots:
                                     Block::of(Band(10, {label("PartThree").at(0, 0, 50)}))});
         parts.keepTogether = keep;
         def.detail.push_back(parts);
-        MemoryPipeline one(numbered(1));
+        std::vector<MemoryRow> master = numbered(1);
+        if (subList) {
+            def.detail.push_back(Block::subList("actions", {Block::of(Band(6, {label("Heading").at(0, 0, 50)}))},
+                                                {Block::of(Band(5, {field("ACTION").at(0, 0, 50)}))}));
+            master[0].withDetail("actions", {MemoryRow({{"ACTION", "First"}}), MemoryRow({{"ACTION", "Second"}})});
+        }
+        MemoryPipeline one(master);
         const QString pdf = render(def, &one);
         const auto words = pdftext::words(pdf);
         QVERIFY(pdftext::find(words, "PartOne"));
         QCOMPARE(pdftext::find(words, "PartOne")->page, firstPartPage);
         QCOMPARE(pdftext::find(words, "PartThree")->page, 2);
         QCOMPARE(pdftext::find(words, "Filler")->page, 1);
+        if (subList) {
+            QCOMPARE(pdftext::find(words, "Heading")->page, 2);
+            QCOMPARE(pdftext::find(words, "First")->page, 2);
+        }
+    }
+
+    // A record report of sub-lists (the hazards, then the permits): each hazard kept together stays
+    // whole on one page, also when another sub-list follows; a hazard's own lists hang from it.
+    void recordSubListsKeepTheirRowsWhole()
+    {
+        ReportDef def;
+        def.mainRange = ReportPipeline::Range::CurrentRow;
+        def.pageFooter = ReportFrame::footer(def.page);
+        def.pageHeader = ReportFrame::recordHeader(10);
+        def.detail.push_back(Block::of(Band(20, {label("Opening").at(0, 0, 50)})));
+        Block ppe = Block::subList("ppe", {}, {Block::of(Band(5, {field("PPE_DESCRIPTION").at(10, 0, 80)}))});
+        Block hazard = Block::group({Block::of(Band(10, {field("HAZARD").at(0, 0, 50)})), ppe,
+                                     Block::of(Band(60, {field("LAST").at(0, 50, 50)}))})
+                           .keptTogether();
+        def.detail.push_back(
+            Block::subList("hazards", {Block::of(Band(6, {label("Hazards").at(0, 0, 50)}))}, {hazard}));
+        def.detail.push_back(Block::subList("permits", {Block::of(Band(6, {label("Permits").at(0, 0, 50)}))},
+                                            {Block::of(Band(5, {field("PERMIT").at(10, 0, 80)}))}));
+
+        std::vector<MemoryRow> hazards;
+        for (int i = 1; i <= 9; ++i)
+            hazards.push_back(
+                MemoryRow({{"HAZARD", QStringLiteral("Hazard-%1").arg(i)}, {"LAST", QStringLiteral("End-%1").arg(i)}})
+                    .withDetail("ppe", {MemoryRow({{"PPE_DESCRIPTION", QStringLiteral("Ppe-%1").arg(i)}})}));
+        std::vector<MemoryRow> master = numbered(1);
+        master[0].withDetail("hazards", hazards);
+        master[0].withDetail("permits", {MemoryRow({{"PERMIT", "Hot-Work-Permit"}})});
+        MemoryPipeline rows(master);
+        const auto words = pdftext::words(render(def, &rows));
+        QVERIFY(pdftext::find(words, "Hazard-9")->page >= 3);
+        for (int i = 1; i <= 9; ++i) {
+            const auto *first = pdftext::find(words, QStringLiteral("Hazard-%1").arg(i));
+            const auto *ppeLine = pdftext::find(words, QStringLiteral("Ppe-%1").arg(i));
+            const auto *last = pdftext::find(words, QStringLiteral("End-%1").arg(i));
+            QVERIFY(first && ppeLine && last);
+            QCOMPARE(ppeLine->page, first->page);
+            QCOMPARE(last->page, first->page);
+        }
+        QCOMPARE(pdftext::find(words, "Hazards")->page, pdftext::find(words, "Hazard-1")->page);
+        QVERIFY(pdftext::find(words, "Hot-Work-Permit"));
     }
 
     // Two lists side by side (the protective equipment and people at risk of a hazard): what

@@ -5,7 +5,6 @@
 #include "data/TDMod.h"
 #include "fb/Error.h"
 #include "reports/TRMod.h"
-#include "ui/editors/EditorReports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +93,6 @@ QStringList fieldNames(const Dataset &ds)
 
 int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    EditorReports::addToCatalogue();
     Options o;
     if (const QString problem = parse(args, o); !problem.isEmpty()) return usageError(err, problem);
 

@@ -1,5 +1,6 @@
 #include "CrvAdmin.h"
 
+#include "data/SettingsNames.h"
 #include "fb/Client.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     else
         appHolder = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *appHolder;
-    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QCoreApplication::setOrganizationName(SettingsNames::Organisation);
     QCoreApplication::setApplicationName(QStringLiteral("crvadmin"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -17,15 +17,24 @@
 #include <QVBoxLayout>
 
 ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst)
+    : ActionListPart(editor, list, std::move(preset), std::move(saveFirst), Placement{})
+{
+}
+
+ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst,
+                               const Placement &placement)
     : QObject(&editor), m_editor(editor), m_list(list), m_preset(std::move(preset)), m_saveFirst(std::move(saveFirst))
 {
     m_command = new QAction(QStringLiteral("Create Action"), &editor);
     m_command->setObjectName(QStringLiteral("ActionCreateAction"));
     connect(m_command, &QAction::triggered, this, &ActionListPart::createAction);
-    editor.toolBar()->addSeparator();
-    editor.toolBar()->addAction(m_command);
+    if (placement.toolbar) {
+        editor.toolBar()->addSeparator();
+        editor.toolBar()->addAction(m_command);
+    }
     editor.installEventFilter(this);
-    connect(&editor, &TFrmEditorBase::reportStarting, this, &ActionListPart::showAll);
+    if (placement.printed)
+        connect(&editor, &TFrmEditorBase::reportStarting, this, &ActionListPart::showAll);
 
     if (!list)
         return;
@@ -57,7 +66,7 @@ ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSour
                         {QStringLiteral("STATUS")}});
     connect(m_grid, &DatasetGrid::recordActivated, this, &ActionListPart::openActionFromList);
     v->addWidget(m_grid, 1);
-    QTabWidget *tabs = editor.tabs();
+    QTabWidget *tabs = placement.tabs ? placement.tabs : editor.tabs();
     tabs->addTab(m_page, QStringLiteral("Actions"));
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int i) {
         if (tabs->widget(i) == m_page)

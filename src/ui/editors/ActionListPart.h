@@ -12,6 +12,7 @@ class DatasetGrid;
 class DBRadioGroup;
 class QAction;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 class TFrmEditorBase;
 
@@ -34,8 +35,20 @@ public:
     using PresetSource = std::function<ActionPreset()>;
     using SaveFirst = std::function<QList<Dataset *>()>;
 
+    // Where the list sits. By default it is the record's own: its tab among the editor's tabs,
+    // its command on the editor's toolbar, and the record's report prints from it. A list of a
+    // part of the record (a hazard's actions) sits in that part's tabs and has neither.
+    struct Placement
+    {
+        QTabWidget *tabs = nullptr;
+        bool toolbar = true;
+        bool printed = true;
+    };
+
     // list may be null: Create Action only, no tab. saveFirst defaults to the editor's main dataset.
     ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst = {});
+    ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst,
+                   const Placement &placement);
 
     Dataset *list() const { return m_list; }
     QWidget *page() const { return m_page; }

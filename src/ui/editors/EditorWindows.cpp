@@ -6,6 +6,7 @@
 #include "ui/editors/TFrmLoc.h"
 #include "ui/editors/TFrmOrg.h"
 #include "ui/editors/TFrmPer.h"
+#include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
 
@@ -17,6 +18,7 @@ QVector<WindowDecl> editorWindows()
         {"TFrmDep", WindowTable::Department, "pFIBDataSetDepartment", "ppReportDep", &runModal<TFrmDep>},
         {"TFrmLoc", WindowTable::Location, "pFIBDataSetLocation", "ppReportLoc", &runModal<TFrmLoc>},
         {"TFrmPer", WindowTable::Person, "pFIBDataSetPerson", "ppReportPer", &runModal<TFrmPer>},
+        {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

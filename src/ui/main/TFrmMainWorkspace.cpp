@@ -124,8 +124,7 @@ void TFrmMain::fillHome()
     if (!m_home)
         return;
     int n[5] = {};
-    Dataset *lists[5] = {m_dm.pFIBDataSetOutActions, m_dm.pFIBDataSetOutRA, m_dm.pFIBDataSetOutDSE,
-                         m_dm.pFIBDataSetOutEqpt, m_dm.pFIBDataSetOutPer};
+    const auto lists = m_dm.outstandingDataSets();
     for (int i = 0; i < 5; ++i) {
         runCommand([&] { lists[i]->fetchAll(); });
         n[i] = lists[i]->isOpen() ? lists[i]->rowCount() : 0;
@@ -407,8 +406,7 @@ void TFrmMain::RemindOutstanding()
     // every ten minutes.
     if (!m_dm.isConnected())
         return;
-    Dataset *lists[5] = {m_dm.pFIBDataSetOutActions, m_dm.pFIBDataSetOutRA, m_dm.pFIBDataSetOutDSE,
-                         m_dm.pFIBDataSetOutEqpt, m_dm.pFIBDataSetOutPer};
+    const auto lists = m_dm.outstandingDataSets();
     int total = 0;
     const bool ok = runCommand([&] {
         m_dm.OpenOutstandingDataSets();

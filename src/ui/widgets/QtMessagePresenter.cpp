@@ -83,9 +83,7 @@ Messages::Answer present(const Messages::Message &message, const QString &produc
     case QMessageBox::Ok: return Messages::Answer::Ok;
     default:
         // Escape or the close box: the cautious answer.
-        return message.buttons == Messages::Buttons::Ok ? Messages::Answer::Ok
-               : message.buttons == Messages::Buttons::YesNo ? Messages::Answer::No
-                                                              : Messages::Answer::Cancel;
+        return Messages::cautiousAnswer(message.buttons);
     }
 }
 

@@ -18,7 +18,4 @@ QStringList lookupListReports();
 // Main pipeline: the list dataset's name without "pFIBDataSet" prefixed by "ppDBPipeline".
 reports::ReportDef lookupListReport(const QString &name);
 
-// Adds these reports to the report module's catalogue; adding them twice is harmless.
-void addToCatalogue();
-
 } // namespace EditorReports

@@ -1,4 +1,4 @@
-#include "ui/editors/EditorReports.h"
+#include "reports/EditorReports.h"
 
 #include "reports/ReportFrame.h"
 #include "reports/TRMod.h"
@@ -127,10 +127,3 @@ ReportDef lookupListReport(const QString &name)
 }
 
 } // namespace EditorReports
-
-void EditorReports::addToCatalogue()
-{
-    TRMod::addReport({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &ppReportAct);
-    for (const QString &name : lookupListReports())
-        TRMod::addReport({name, true, 0, QString()}, [name] { return lookupListReport(name); });
-}

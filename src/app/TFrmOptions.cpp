@@ -1,0 +1,49 @@
+#include "app/TFrmOptions.h"
+
+#include "ui/controls/DBChoiceControls.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
+    : TFrmEditorBase(dm, dm.pFIBDataSetOptions, QStringLiteral("Options"), parent)
+{
+    setObjectName(QStringLiteral("TFrmOptions"));
+    setWindowTitle(QStringLiteral("Maintain Options"));
+    // The one row is edited and saved, never added, deleted or printed.
+    for (QAction *a : {newAction(), deleteAction(), printAction(), previewAction()})
+        a->setVisible(false);
+    saveAction()->setToolTip(QStringLiteral("Post"));
+
+    const auto spin = [](const char *caption, const char *column) {
+        return FormField{QLatin1String(caption), QLatin1String(column), ControlKind::Spin};
+    };
+    const struct
+    {
+        const char *title;
+        QVector<FormField> rows;
+    } pages[] = {
+        {"Risk Assessments", {spin("Reminder Period:", "RA_REMINDER_PERIOD"), spin("Review Period:", "RA_REVIEW_PERIOD")}},
+        {"Skills and Quals.", {spin("Reminder Period:", "SKILL_QUAL_REMINDER_PERIOD")}},
+        {"Equipment", {spin("Reminder Period:", "EQPT_REMINDER_PERIOD"), spin("Test Period:", "EQPT_TEST_PERIOD")}},
+        {"Display Screen Equipment",
+         {spin("Reminder Period:", "DSE_REMINDER_PERIOD"), spin("Review Period:", "DSE_ASSESSMENT_PERIOD")}},
+        {"Actions", {spin("Reminder Period:", "ACTION_REMINDER_PERIOD")}},
+        {"Server Edition",
+         {{QStringLiteral("Log Database Changes"), QStringLiteral("LOG"), ControlKind::Check},
+          {QStringLiteral("Central Email Address:"), QStringLiteral("CENTRAL_REPORTING_EMAIL"), ControlKind::Text}}},
+    };
+    for (const auto &page : pages) {
+        Form form = addFormTab(QLatin1String(page.title), page.rows);
+        for (const FormField &f : page.rows) {
+            if (auto *box = form.control<DBSpinBox>(f.column)) {
+                box->setRange(0, kMaxPeriod);
+                box->setSuffix(QStringLiteral(" days"));
+                box->setFixedWidth(130);
+            }
+        }
+        m_forms << form;
+    }
+    tabs()->setCurrentIndex(0);
+    resize(720, 300);
+}

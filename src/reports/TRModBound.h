@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reports/DatasetPipeline.h"
+#include "reports/TRMod.h"
+
+#include <memory>
+#include <vector>
+
+// The pipelines of one run. Ending the run first puts every dataset back on its row, also when
+// a database error cut the run short.
+struct TRMod::Bound
+{
+    std::vector<std::unique_ptr<reports::DatasetPipeline>> pipelines;
+    reports::ReportData data;
+
+    ~Bound()
+    {
+        for (auto &p : pipelines)
+            p->endRun();
+    }
+
+    bool failed() const
+    {
+        for (const auto &p : pipelines)
+            if (p->failed()) return true;
+        return false;
+    }
+};

@@ -1,0 +1,240 @@
+#include "ui/editors/ra/RAHazardsPage.h"
+
+#include "data/ErrorHandler.h"
+#include "data/TDMod.h"
+#include "ui/controls/DBChoiceControls.h"
+#include "ui/editors/ActionListPart.h"
+#include "ui/editors/ra/PickListPart.h"
+#include "ui/editors/ra/RiskDimensionPage.h"
+#include "ui/editors/ra/TFrmRA.h"
+#include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/WindowTable.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QVector<RiskDimensionPage::Def> &dimensionDefs()
+{
+    static const QVector<RiskDimensionPage::Def> defs{
+        {QStringLiteral("HTP"), QStringLiteral("Harm:"), false},
+        {QStringLiteral("AD"), QStringLiteral("Asset Damage:"), false},
+        {QStringLiteral("EE"), QStringLiteral("Environmental\nEffect:"), true},
+        {QStringLiteral("REP"), QStringLiteral("Effect on \nReputation:"), true},
+    };
+    return defs;
+}
+
+} // namespace
+
+RAHazardsPage::RAHazardsPage(TFrmRA &editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("Hazards"));
+    auto *h = new QHBoxLayout(this);
+    h->setContentsMargins(4, 4, 4, 4);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(buildList());
+    split->addWidget(buildDetails());
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({250, 650});
+    h->addWidget(split);
+
+    Dataset *haz = editor.dataModule().pFIBDataSetRAHaz;
+    for (auto signal : {&Dataset::stateChanged, &Dataset::rowsReset})
+        connect(haz, signal, this, &RAHazardsPage::updateCommands);
+    for (auto signal : {&Dataset::rowInserted, &Dataset::rowRemoved})
+        connect(haz, signal, this, &RAHazardsPage::updateCommands);
+    connect(haz, &Dataset::currentChanged, this, &RAHazardsPage::hazardMoved);
+    connect(haz, &Dataset::rowChanged, this, &RAHazardsPage::hazardChanged);
+    updateCommands();
+}
+
+QWidget *RAHazardsPage::buildList()
+{
+    TDMod &dm = m_editor.dataModule();
+    Dataset *haz = dm.pFIBDataSetRAHaz;
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    // Buttons rather than a tool bar: all four stay in sight however narrow the list.
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    const struct
+    {
+        QAction **action;
+        const char *text;
+        const char *hint;
+    } commands[] = {{&m_insert, "Insert", "Add Hazard"},
+                    {&m_delete, "Delete", "Remove Hazard"},
+                    {&m_save, "Save", "Save Record"},
+                    {&m_cancel, "Cancel", "Cancel"}};
+    for (const auto &c : commands) {
+        *c.action = new QAction(QString::fromLatin1(c.text), w);
+        (*c.action)->setToolTip(QString::fromLatin1(c.hint));
+        auto *button = new QToolButton(w);
+        button->setDefaultAction(*c.action);
+        button->setAutoRaise(true);
+        bar->addWidget(button);
+    }
+    connect(m_insert, &QAction::triggered, this, [haz] { runCommand([haz] { haz->insert(); }); });
+    connect(m_delete, &QAction::triggered, this, [haz] { runCommand([haz] { haz->remove(); }); });
+    connect(m_save, &QAction::triggered, this, [haz] { runCommand([haz] { haz->post(); }); });
+    connect(m_cancel, &QAction::triggered, this, [haz] { runCommand([haz] { haz->cancel(); }); });
+    QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
+    maintain->setObjectName(QStringLiteral("MaintainHazards"));
+    bar->addWidget(maintain);
+    bar->addStretch(1);
+    v->addLayout(bar);
+
+    m_grid = new DatasetGrid(w);
+    m_grid->setObjectName(QStringLiteral("HazardGrid"));
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setDataset(haz);
+    m_grid->setColumns({{QStringLiteral("HAZARD_DESCRIPTION")}});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setMinimumWidth(180);
+    v->addWidget(m_grid, 1);
+
+    m_state = new DatasetStateLabel(w);
+    m_state->setDataset(haz);
+    m_state->setFrameShape(QFrame::StyledPanel);
+    v->addWidget(m_state);
+    return w;
+}
+
+QWidget *RAHazardsPage::buildDetails()
+{
+    TDMod &dm = m_editor.dataModule();
+    Dataset *haz = dm.pFIBDataSetRAHaz;
+    const FormTable::Resolver resolve = [&dm](const QString &name) { return dm.dataset(name); };
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto *top = new QGridLayout;
+    const Form box = FormTable::build(top, haz,
+                                      {{QStringLiteral("Hazard:"), QStringLiteral("HAZARD_DESCRIPTION"),
+                                        ControlKind::Lookup, {}, QStringLiteral("pFIBDataSetHaz")}},
+                                      resolve);
+    m_hazardBox = box.control<DBComboBox>(QStringLiteral("HAZARD_DESCRIPTION"));
+    // A hazard row is identified by its hazard: it is chosen once, while the row is new.
+    connect(&m_hazardBox->link(), &FieldLink::reloaded, this,
+            [this, haz] { m_hazardBox->setEnabled(haz->state() == Dataset::State::Insert); });
+    m_hazardBox->setEnabled(haz->state() == Dataset::State::Insert);
+    QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
+    maintain->setObjectName(QStringLiteral("MaintainHazardsBox"));
+    top->addWidget(maintain, 0, 2);
+    v->addLayout(top);
+
+    m_dimensions = new QTabWidget(w);
+    m_dimensions->setObjectName(QStringLiteral("DimensionTabs"));
+    const QStringList titles{QStringLiteral("Harm to People"), QStringLiteral("Asset Damage"),
+                             QStringLiteral("Environmental Effect"), QStringLiteral("Reputation")};
+    for (int i = 0; i < dimensionDefs().size(); ++i)
+        m_pages << new RiskDimensionPage(haz, dimensionDefs().at(i), resolve);
+
+    m_harmTabs = new QTabWidget;
+    m_harmTabs->setObjectName(QStringLiteral("HarmTabs"));
+    m_harmTabs->addTab(m_pages.at(0), QStringLiteral("Risk"));
+    m_par = new PickListPart(dm.pFIBDataSetRAHazPAR, dm.pFIBDataSetNotRAHazPAR, QStringLiteral("PAR_DESCRIPTION"),
+                             {QStringLiteral("People at Risk from Hazard"), QStringLiteral("People NOT at Risk from Hazard")},
+                             m_editor.maintainButton(QStringLiteral("TFrmPAR"), QStringLiteral("Maintain People at Risk")));
+    m_harmTabs->addTab(m_par, QStringLiteral("People at Risk"));
+    m_ppe = new PickListPart(dm.pFIBDataSetRAHazPPE, dm.pFIBDataSetNotRAHazPPE, QStringLiteral("PPE_DESCRIPTION"),
+                             {QStringLiteral("PPE Required for Hazard"), QStringLiteral("PPE NOT Required for Hazard ")},
+                             m_editor.maintainButton(QStringLiteral("TFrmPPE"),
+                                                     QStringLiteral("Maintain PPE and Safety Equipment")));
+    m_harmTabs->addTab(m_ppe, QStringLiteral("Personal Protection and Safety Equipment"));
+    m_dimensions->addTab(m_harmTabs, titles.at(0));
+    for (int i = 1; i < m_pages.size(); ++i)
+        m_dimensions->addTab(m_pages.at(i), titles.at(i));
+
+    // The hazard's own actions: raised against the hazard shown, after the assessment and the
+    // hazard row are saved.
+    TFrmRA *editor = &m_editor;
+    m_actions = new ActionListPart(
+        m_editor, dm.pFIBDataSetRAHazActions,
+        [editor, &dm] {
+            const QVariant nbr = dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR"));
+            const QString hazard = dm.pFIBDataSetRAHaz->value(QStringLiteral("HAZARD_DESCRIPTION")).toString();
+            return ActionPreset{QStringLiteral("RAH"),
+                                {{QStringLiteral("RA_NBR"), nbr},
+                                 {QStringLiteral("RA_HAZ_RA_NBR"), nbr},
+                                 {QStringLiteral("RA_HAZ_HAZ_DESCRIPTION"), hazard}},
+                                editor->actionDescription(QStringLiteral("RAHaz: "), hazard)};
+        },
+        [&dm]() -> QList<Dataset *> {
+            // An action against no hazard could never lead back to one.
+            if (dm.pFIBDataSetRAHaz->currentRow() < 0)
+                throw Abort{};
+            return {dm.pFIBDataSetRA, dm.pFIBDataSetRAHaz};
+        },
+        ActionListPart::Placement{m_dimensions, false, false});
+    v->addWidget(m_dimensions, 1);
+
+    connect(m_dimensions, &QTabWidget::currentChanged, this, &RAHazardsPage::applyRatingRule);
+    connect(m_harmTabs, &QTabWidget::currentChanged, this, &RAHazardsPage::applyRatingRule);
+    for (RiskDimensionPage *p : std::as_const(m_pages))
+        connect(p, &RiskDimensionPage::ratingChosen, this, &RAHazardsPage::applyRatingRule);
+    return w;
+}
+
+RiskDimensionPage *RAHazardsPage::dimension(int position) const { return m_pages.value(position); }
+
+RiskDimensionPage *RAHazardsPage::frontDimension() const
+{
+    const int i = m_dimensions->currentIndex();
+    if (i == 0)
+        return m_harmTabs->currentIndex() == 0 ? m_pages.at(0) : nullptr;
+    return m_pages.value(i);
+}
+
+void RAHazardsPage::applyRatingRule()
+{
+    // Writing the level changes the row again; that change needs no second pass.
+    if (m_rating)
+        return;
+    m_rating = true;
+    if (RiskDimensionPage *p = frontDimension())
+        p->applyRatingRule();
+    m_rating = false;
+}
+
+void RAHazardsPage::refreshActions() { m_actions->refresh(); }
+
+void RAHazardsPage::hazardMoved()
+{
+    applyRatingRule();
+    // An open list follows the hazard with its master; one the opener left closed is read now.
+    TDMod &dm = m_editor.dataModule();
+    if (dm.pFIBDataSetRAHaz->isOpen() && !dm.pFIBDataSetRAHazActions->isOpen())
+        refreshActions();
+}
+
+void RAHazardsPage::hazardChanged(int row)
+{
+    if (row == m_editor.dataModule().pFIBDataSetRAHaz->currentRow())
+        applyRatingRule();
+}
+
+void RAHazardsPage::updateCommands()
+{
+    Dataset *haz = m_editor.dataModule().pFIBDataSetRAHaz;
+    const bool open = haz->isOpen();
+    m_insert->setEnabled(open);
+    m_delete->setEnabled(open && haz->rowCount() > 0);
+    m_save->setEnabled(haz->isEditing());
+    m_cancel->setEnabled(haz->isEditing());
+}
