@@ -123,6 +123,7 @@ private slots:
     void mainWindowOpensTheEditors();
     void renameFollowsIntoOpenRecords_data();
     void renameFollowsIntoOpenRecords();
+    void renameReachesAPendingRiskAssessment();
     void deletingANameInUseIsRefused_data();
     void deletingANameInUseIsRefused();
     void skillsDueShowInTheOutstandingList();
@@ -293,6 +294,39 @@ void TstOrgEditors::renameFollowsIntoOpenRecords()
     // The list behind the window still shows it after the next visit.
     p.w.SwitchWorkspace(code);
     QVERIFY(p.w.currentList()->locate(keyField, newName));
+}
+
+// A risk assessment being changed in its editor while its location is renamed in an editor
+// stacked over it (as an action's "..." opens one): the pending record takes the new name and
+// saves, instead of naming a location that is gone.
+void TstOrgEditors::renameReachesAPendingRiskAssessment()
+{
+    Program p;
+    p.w.SwitchWorkspace(6);
+    QVERIFY(p.dm.pFIBDataSetRA->locate(QStringLiteral("RA_NBR"), 2));
+    QString shown;
+    onNextModal([&](QWidget *w) {
+        auto *ra = qobject_cast<TFrmEditorBase *>(w);
+        QVERIFY(ra);
+        typeInto(ra, "RA_NAME", "Forklift Operations");
+        onNextModal([&](QWidget *nested) {
+            QVERIFY(qobject_cast<TFrmLoc *>(nested));
+            typeInto(nested, "LOCATION_NAME", "Goods Inward");
+            qobject_cast<TFrmEditorBase *>(nested)->okButton()->click();
+        });
+        Dataset *loc = p.dm.pFIBDataSetLocation;
+        QVERIFY(loc->locate(QStringLiteral("LOCATION_NAME"), QStringLiteral("Loading Dock")));
+        WindowTable::openKind(WindowTable::Location, p.dm, ra);
+        QCOMPARE(ra->mainDataset()->state(), Dataset::State::Edit);
+        shown = control<QComboBox>(ra, "LOCATION_NAME")->currentText();
+        ra->okButton()->click();
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join('|')));
+    QCOMPARE(shown, QString("Goods Inward"));
+    QCOMPARE(
+        p.count("RISK_ASSESSMENT", "RA_NBR = 2 AND RA_NAME = 'Forklift Operations' AND LOCATION_NAME = 'Goods Inward'"),
+        1);
 }
 
 // A name other records still use cannot be deleted; the database says so and the row stays.
