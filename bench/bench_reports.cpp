@@ -6,11 +6,17 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <iterator>
+#include <vector>
 
 using namespace reports;
 
@@ -84,6 +90,67 @@ void BM_ListReportPdf(benchmark::State &state)
     state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024;
 }
 BENCHMARK(BM_ListReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under the list report: the same cells' texts, formatted beforehand, drawn one call
+// each at fixed positions of the report's page and font onto QPdfWriter, on as many pages. No
+// wrapping, no measuring, no headings: what is left is the painter's and the PDF writer's cost.
+void BM_PdfFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("floor.pdf"));
+    const ReportDef def = ListReports::definition(QStringLiteral("ppReportActList"));
+    const QString date = QStringLiteral("dd mmm yyyy");
+    const char *const fields[] = {"ACTION_NBR", "ACTION_DESCRIPTION", "STATUS", "STATUS_DATE", "COMPLETE_BY_DATE",
+                                  "OWNER_NAME"};
+    const QString formats[] = {{}, {}, {}, date, date, {}};
+    const double columnLeft[] = {0, 22, 145, 178, 212, 246}; // mm, as the report's columns
+    std::vector<QString> cells;
+    cells.reserve(actions().size() * std::size(fields));
+    for (const MemoryRow &row : actions())
+        for (size_t c = 0; c < std::size(fields); ++c)
+            cells.push_back(ReportFormat::format(row.values.value(QLatin1String(fields[c])), formats[c]));
+
+    // As many pages as the report prints, so that both pay the same per-page cost.
+    int reportPages = 0;
+    {
+        MemoryPipeline rows(actions());
+        ReportData data;
+        data.main = &rows;
+        QPdfWriter sizing(dir.filePath(QStringLiteral("unused.pdf")));
+        sizing.setResolution(1200);
+        reportPages = ReportRenderer(def, data).layout(&sizing).pageCount();
+    }
+    const int rowsPerPage = (actionCount + reportPages - 1) / reportPages;
+    const double rowHeight = def.page.bodySize().height() / rowsPerPage; // mm
+    int pages = 0;
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(def.page.layout());
+        const double dotsPerMm = writer.resolution() / 25.4;
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("Arial"), 10));
+        const int baseline = painter.fontMetrics().ascent();
+        pages = 1;
+        int line = 0;
+        for (size_t i = 0; i < cells.size(); i += std::size(fields)) {
+            if (line == rowsPerPage) {
+                writer.newPage();
+                ++pages;
+                line = 0;
+            }
+            const int y = int(line * rowHeight * dotsPerMm) + baseline;
+            for (size_t c = 0; c < std::size(fields); ++c)
+                painter.drawText(int(columnLeft[c] * dotsPerMm), y, cells[i + c]);
+            ++line;
+        }
+        if (!painter.end()) state.SkipWithError("PDF not written");
+    }
+    state.counters["pages"] = pages;
+    state.counters["rows"] = actionCount;
+    state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024;
+}
+BENCHMARK(BM_PdfFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first pass alone (pagination and text placement), to tell layout from PDF painting.
 void BM_ListReportLayout(benchmark::State &state)

@@ -26,6 +26,16 @@ struct ConnectionSettings
     QString connectionString() const { return connectionString(protocolIndex, host, databasePath); }
     static QStringView protocolText(int protocolIndex);
 
+    // What the client is handed in the given mode. Server mode reaches Location "Local" through
+    // the server on this machine: a bare path would go to the embedded engine, which opens the
+    // file exclusively and locks every other user out.
+    QString connectionString(ConnectionMode mode) const;
+    // The host whose service manager answers for these settings in server mode.
+    QString serviceHost() const;
+    // The server on this machine: "localhost", or another port of it ("localhost/3051").
+    static QString localServer();
+    static void setLocalServer(const QString &host);
+
     // The fixed credentials of local mode, where the embedded engine does no authentication.
     static ConnectionSettings localDefaults(const QString &path);
 };

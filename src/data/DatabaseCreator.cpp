@@ -7,6 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 // The scripts are resources of a static library; register them before the first lookup.
 static void initSchemaResources()
@@ -61,6 +68,28 @@ void runScripts(fb::Attachment &att, const QStringList &scripts, bool commitEach
         tx.commit();
 }
 
+DatabaseCreator::Failure alreadyExists(const QString &shown)
+{
+    return DatabaseCreator::Failure(
+        QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+}
+
+// Renames without ever replacing a file (errno EEXIST when one is there); through a hard link
+// where the file system cannot rename that way.
+bool moveIntoPlace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray dest = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, dest.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link(source.constData(), dest.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
 } // namespace
 
 QStringList DatabaseCreator::schemaScripts() { return scriptsIn(QStringLiteral(":/schema")); }
@@ -78,37 +107,47 @@ void DatabaseCreator::createFile(const QString &path, bool demo)
     if (path.trimmed().isEmpty())
         throw Failure("no database file name given");
     if (target.exists() || target.isSymLink())
-        throw Failure(QStringLiteral("%1 already exists; a new database needs a new file name").arg(shown).toStdString());
+        throw alreadyExists(shown);
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists() || !folder.isDir())
         throw Failure(QStringLiteral("folder %1 does not exist").arg(QDir::toNativeSeparators(folder.filePath())).toStdString());
     if (!folder.isWritable())
         throw Failure(QStringLiteral("folder %1 is not writable").arg(QDir::toNativeSeparators(folder.filePath())).toStdString());
 
+    // The database is built under a name of its own beside the target and takes the target's
+    // name only when complete: a failure at any step, the engine's own create included (a full
+    // disk), leaves nothing behind, and a file that appears at the target meanwhile stays.
+    const QString part = target.absoluteFilePath() + QStringLiteral(".part-") +
+                         QUuid::createUuid().toString(QUuid::Id128).left(12);
     fb::Attachment att;
     const fb::ConnectParams owner{QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), QString()};
     try {
-        att.create(target.absoluteFilePath(), owner);
-    } catch (const fb::Error &e) {
-        // Nothing was made, so there is nothing to remove (the file may be someone else's).
-        throw Failure(QStringLiteral("could not create %1: %2").arg(shown, e.text().simplified()).toStdString());
-    }
-
-    try {
+        att.create(part, owner);
         applySchema(att);
         if (demo)
             applyDemo(att);
         att.detach();
     } catch (const std::exception &e) {
-        const QString reason = dynamic_cast<const fb::Error *>(&e)
-                                   ? static_cast<const fb::Error &>(e).text().simplified()
-                                   : QString::fromLocal8Bit(e.what());
+        QString reason = dynamic_cast<const fb::Error *>(&e)
+                             ? static_cast<const fb::Error &>(e).text().simplified()
+                             : QString::fromLocal8Bit(e.what());
         try {
             att.dropDatabase();
         } catch (...) {
             att.detach();
-            QFile::remove(target.absoluteFilePath());
         }
-        throw Failure(QStringLiteral("could not create %1: %2").arg(shown, reason).toStdString());
+        QFile::remove(part);
+        throw Failure(QStringLiteral("could not create %1: %2")
+                          .arg(shown, reason.replace(part, target.absoluteFilePath()))
+                          .toStdString());
+    }
+    if (!moveIntoPlace(part, target.absoluteFilePath())) {
+        const int error = errno;
+        QFile::remove(part);
+        if (error == EEXIST)
+            throw alreadyExists(shown);
+        throw Failure(QStringLiteral("could not create %1: %2")
+                          .arg(shown, QString::fromLocal8Bit(std::strerror(error)))
+                          .toStdString());
     }
 }

@@ -20,8 +20,9 @@ public:
     };
 
     // Creates a new database file through the embedded engine: dialect 3, default character set
-    // UTF8, the whole schema, and no rows unless demo asks for the sample records. An existing
-    // file is never touched; when a step fails the new file is removed again. Throws Failure.
+    // UTF8, the whole schema, and no rows unless demo asks for the sample records. The file
+    // appears at path only when complete; an existing file is never touched, and a failed step
+    // leaves nothing behind. Throws Failure.
     static void createFile(const QString &path, bool demo = false);
 
     // Applies the schema to an attached database that has none yet (embedded or on a server).

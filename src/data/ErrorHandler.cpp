@@ -1,5 +1,10 @@
 #include "data/ErrorHandler.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <utility>
+
 using Messages::Kind;
 
 pFibErrorHandler::Entry pFibErrorHandler::messageFor(long code)
@@ -38,5 +43,61 @@ pFibErrorHandler::Entry pFibErrorHandler::messageFor(long code)
 void pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(const fb::Error &error)
 {
     const Entry e = messageFor(error.code());
-    Messages::show(e.kind, e.text);
+    if (!HeldErrors::take(e))
+        Messages::show(e.kind, e.text);
+}
+
+namespace {
+
+thread_local HeldErrors *t_innermost = nullptr;
+
+// Reports held until the event loop is back (GUI thread); one box per distinct text.
+QList<pFibErrorHandler::Entry> s_pending;
+
+void showPending()
+{
+    const QList<pFibErrorHandler::Entry> now = std::exchange(s_pending, {});
+    for (const pFibErrorHandler::Entry &e : now)
+        Messages::show(e.kind, e.text);
+}
+
+void showLater(const QList<pFibErrorHandler::Entry> &entries)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    const bool scheduled = !s_pending.isEmpty();
+    for (const pFibErrorHandler::Entry &e : entries) {
+        const bool known = std::any_of(s_pending.cbegin(), s_pending.cend(),
+                                       [&](const pFibErrorHandler::Entry &p) { return p.text == e.text; });
+        if (!known)
+            s_pending.append(e);
+    }
+    if (!app) {
+        showPending();
+        return;
+    }
+    if (!scheduled)
+        QMetaObject::invokeMethod(app, &showPending, Qt::QueuedConnection);
+}
+
+} // namespace
+
+HeldErrors::HeldErrors() : m_outer(t_innermost) { t_innermost = this; }
+
+HeldErrors::~HeldErrors()
+{
+    t_innermost = m_outer;
+    if (m_held.isEmpty())
+        return;
+    if (m_outer)
+        m_outer->m_held.append(m_held);
+    else
+        showLater(m_held);
+}
+
+bool HeldErrors::take(const pFibErrorHandler::Entry &entry)
+{
+    if (!t_innermost)
+        return false;
+    t_innermost->m_held.append(entry);
+    return true;
 }

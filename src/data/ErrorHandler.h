@@ -3,6 +3,7 @@
 #include "data/Messages.h"
 #include "fb/Error.h"
 
+#include <QList>
 #include <QString>
 
 // Thrown after a failure has been shown to the user: the operation ends without a further box.
@@ -33,6 +34,29 @@ public:
     }
 };
 
+// Holds the error reports made on this thread while it lives, for code that must not open a box
+// now: a model's data() runs while painting, a control reloads inside a dataset's signal. What it
+// holds is shown after the current event, each distinct message once; nested scopes hand theirs
+// to the outer one.
+class HeldErrors
+{
+public:
+    HeldErrors();
+    ~HeldErrors();
+    HeldErrors(const HeldErrors &) = delete;
+    HeldErrors &operator=(const HeldErrors &) = delete;
+
+    // Forgets what is held, for a caller that has already had the same failure shown.
+    void drop() { m_held.clear(); }
+
+    // Called by the reporter: true when a scope on this thread took the message.
+    static bool take(const pFibErrorHandler::Entry &entry);
+
+private:
+    HeldErrors *m_outer;
+    QList<pFibErrorHandler::Entry> m_held;
+};
+
 // Runs an operation; a database error is reported once and turned into Abort.
 template <typename F> auto reportingErrors(F &&f) -> decltype(f())
 {
@@ -54,4 +78,11 @@ template <typename F> bool runCommand(F &&f)
     } catch (const Abort &) {
     }
     return false;
+}
+
+// runCommand for code that must not open a box now (see HeldErrors): the report follows the event.
+template <typename F> bool runHoldingErrors(F &&f)
+{
+    HeldErrors held;
+    return runCommand(std::forward<F>(f));
 }

@@ -18,7 +18,7 @@ void RecentDatabases::load()
     }
 }
 
-void RecentDatabases::save() const
+bool RecentDatabases::save(QString *error) const
 {
     QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
     for (int i = 1; s.contains(valueName(i)); ++i)
@@ -26,6 +26,13 @@ void RecentDatabases::save() const
     for (int i = 0; i < m_paths.size(); ++i)
         s.setValue(valueName(i + 1), m_paths.at(i));
     s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be %2").arg(s.fileName(), s.status() == QSettings::AccessError
+                                                                         ? QStringLiteral("written")
+                                                                         : QStringLiteral("read"));
+    return false;
 }
 
 void RecentDatabases::add(const QString &path)

@@ -74,6 +74,10 @@ public:
     // login was cancelled; otherwise shows its message and throws Abort.
     void ConnectDatabase(const QString &path);
     void pFIBDatabaseAfterConnect();
+    // Whether the attached database has this program's tables (any Firebird database can be
+    // attached). Database errors propagate as fb::Error.
+    bool isRecordsDatabase();
+    static QString notRecordsDatabaseText(const QString &path);
     void pFIBDatabaseBeforeDisconnect();
     static QString clientLibraryFor(ConnectionMode mode);
 

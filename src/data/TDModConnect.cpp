@@ -1,6 +1,9 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "fb/Statement.h"
+
+#include <iterator>
 
 QString ConnectionSettings::connectionString(int protocolIndex, const QString &host, const QString &path)
 {
@@ -20,6 +23,38 @@ QStringView ConnectionSettings::protocolText(int protocolIndex)
     case SPX: return u"SPX";
     case TcpIp: return u"TCP/IP";
     default: return {};
+    }
+}
+
+namespace {
+
+QString &localServerHost()
+{
+    static QString host = QStringLiteral("localhost");
+    return host;
+}
+
+} // namespace
+
+QString ConnectionSettings::localServer() { return localServerHost(); }
+
+void ConnectionSettings::setLocalServer(const QString &host) { localServerHost() = host; }
+
+QString ConnectionSettings::connectionString(ConnectionMode mode) const
+{
+    if (mode == ConnectionMode::Server && protocolIndex == Local)
+        return localServer() + QLatin1Char(':') + databasePath;
+    return connectionString();
+}
+
+QString ConnectionSettings::serviceHost() const
+{
+    switch (protocolIndex) {
+    case NetBEUI: return QStringLiteral("\\\\") + host;
+    case SPX:
+    case TcpIp: return host;
+    case Local: return localServer();
+    default: return QString();
     }
 }
 
@@ -44,18 +79,45 @@ QString TDMod::clientLibraryFor(ConnectionMode mode)
 
 namespace {
 
-// The service manager address for the server check, by protocol.
-QString serviceHost(const ConnectionSettings &s)
+// Columns of tables that only our schema has together, among them the two rows every
+// connect relies on.
+struct SchemaMarker
 {
-    switch (s.protocolIndex) {
-    case ConnectionSettings::NetBEUI: return QStringLiteral("\\\\") + s.host;
-    case ConnectionSettings::SPX:
-    case ConnectionSettings::TcpIp: return s.host;
-    default: return QString();
-    }
-}
+    const char *table;
+    const char *column;
+};
+constexpr SchemaMarker kSchemaMarkers[] = {{"ORGANISATION", "ORG_NAME"},
+                                           {"OPTIONS", "RA_REVIEW_PERIOD"},
+                                           {"PERSON", "FULL_NAME"},
+                                           {"RISK_ASSESSMENT", "RA_NBR"},
+                                           {"ACTION_LIST", "ACTION_NBR"}};
 
 } // namespace
+
+bool TDMod::isRecordsDatabase()
+{
+    QStringList terms;
+    for (const SchemaMarker &m : kSchemaMarkers)
+        terms << QStringLiteral("(RDB$RELATION_NAME = '%1' AND RDB$FIELD_NAME = '%2')")
+                     .arg(QLatin1String(m.table), QLatin1String(m.column));
+    fb::Transaction tx(pFIBDatabase, fb::TransactionOptions{.readOnly = true});
+    int found = 0;
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE ") +
+                                 terms.join(QStringLiteral(" OR ")));
+        st.open();
+        if (st.fetch())
+            found = st.value(0).toInt();
+        st.close();
+    }
+    tx.commit();
+    return found == int(std::size(kSchemaMarkers));
+}
+
+QString TDMod::notRecordsDatabaseText(const QString &path)
+{
+    return QStringLiteral("The file %1 is a Firebird database, but not a records database of Corvane.").arg(path);
+}
 
 void TDMod::ConnectDatabase(const QString &path)
 {
@@ -79,7 +141,7 @@ void TDMod::ConnectDatabase(const QString &path)
     pFIBServerProperties.detach();
     if (connectionMode == ConnectionMode::Server) {
         try {
-            pFIBServerProperties.attach(serviceHost(s), s.userName, s.password);
+            pFIBServerProperties.attach(s.serviceHost(), s.userName, s.password);
         } catch (const fb::Error &e) {
             pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(e);
             Messages::error(QStringLiteral("Could not connect to the Database Server"));
@@ -93,7 +155,11 @@ void TDMod::ConnectDatabase(const QString &path)
 
     bool opened = false;
     try {
-        pFIBDatabase.attach(s.connectionString(), fb::ConnectParams{s.userName, s.password, s.role});
+        pFIBDatabase.attach(s.connectionString(connectionMode), fb::ConnectParams{s.userName, s.password, s.role});
+        if (!isRecordsDatabase()) {
+            Messages::error(notRecordsDatabaseText(s.databasePath));
+            throw Abort{};
+        }
         pFIBDatabaseAfterConnect();
         m_openPath = s.databasePath;
         opened = true;
@@ -171,7 +237,7 @@ void TDMod::changeOwnPassword(const QString &newPassword)
         fb::Service &service;
         ~Detach() { service.detach(); }
     } detachAfter{pFIBSecurityService};
-    pFIBSecurityService.attach(serviceHost(s), s.userName, s.password);
+    pFIBSecurityService.attach(s.serviceHost(), s.userName, s.password);
     pFIBSecurityService.modifyUserPassword(s.userName, newPassword);
     connectionSettings.password = newPassword;
 }

@@ -1,8 +1,6 @@
 #include "reports/PdfInfo.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace reports {
 
@@ -19,13 +17,9 @@ QByteArray pdfTextString(const QString &text)
 
 } // namespace
 
-bool PdfInfo::setSubject(const QString &path, const QString &subject)
+bool PdfInfo::setSubject(QByteArray &document, const QString &subject)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QByteArray pdf = in.readAll();
-    in.close();
-
+    QByteArray pdf = document;
     const qsizetype trailer = pdf.lastIndexOf("trailer");
     const qsizetype xref = pdf.lastIndexOf("\nxref");
     if (trailer < 0 || xref < 0 || xref > trailer) return false;
@@ -66,10 +60,8 @@ bool PdfInfo::setSubject(const QString &path, const QString &subject)
     if (!ok) return false;
     pdf.replace(numStart, numEnd - numStart, QByteArray::number(xrefOffset + (xrefOffset > at ? shift : 0)));
     pdf.insert(at, insert);
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size()) return false;
-    return out.commit();
+    document = std::move(pdf);
+    return true;
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace reports {
@@ -9,9 +10,9 @@ class PdfInfo
 {
 public:
     // Adds /Subject to the information dictionary of a PDF with a classic cross-reference
-    // table (as QPdfWriter writes it) and shifts the table's offsets. False if the file does
-    // not have that shape; the file is then left as it was.
-    static bool setSubject(const QString &path, const QString &subject);
+    // table (as QPdfWriter writes it) and shifts the table's offsets. False if the document
+    // does not have that shape; it is then left as it was.
+    static bool setSubject(QByteArray &pdf, const QString &subject);
 };
 
 } // namespace reports

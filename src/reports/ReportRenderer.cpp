@@ -1,8 +1,10 @@
 #include "reports/ReportRenderer.h"
 
+#include "reports/PdfFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportFormat.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -127,6 +129,7 @@ private:
     double element(const ReportElement &e, double bx, double by, double bandW, std::vector<PaintItem> &out);
     void textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                    std::vector<PaintItem> &out, double *height);
+    double advance(int st, const QString &text);
     Piece band(const Band &b, double x, double w);
     void blocks(const std::vector<Block> &list, double x, double w, Flow &flow);
     void block(const Block &b, double x, double w, Flow &flow);
@@ -147,6 +150,8 @@ private:
     std::vector<std::pair<QString, ReportPipeline *>> m_scope;
     QHash<const FontSpec *, int> m_styleOf; // specs of the definition, stable during a run
     std::vector<FontSpec> m_fontSpecs;
+    // Widths of texts already measured, per style: a list repeats its statuses, dates and names.
+    std::vector<QHash<QString, double>> m_advances;
     QHash<const Band *, std::vector<int>> m_bandOrder;
     int m_nextGroup = 0;
 
@@ -204,6 +209,16 @@ double ReportLayouter::nominalHeight(const ReportElement &e) const
     return mm(e.height);
 }
 
+double ReportLayouter::advance(int st, const QString &text)
+{
+    if (size_t(st) >= m_advances.size()) m_advances.resize(size_t(st) + 1);
+    QHash<QString, double> &known = m_advances[size_t(st)];
+    if (auto it = known.constFind(text); it != known.constEnd()) return *it;
+    const double width = m_doc.m_styles[size_t(st)].metrics.horizontalAdvance(text);
+    if (known.size() < 4096) known.insert(text, width);
+    return width;
+}
+
 void ReportLayouter::textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                                std::vector<PaintItem> &out, double *height)
 {
@@ -213,7 +228,7 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
         if (line.isEmpty()) return;
         double lx = x;
         if (align != Align::Left) {
-            const double adv = fm.horizontalAdvance(line);
+            const double adv = advance(st, line);
             lx += align == Align::Centre ? (w - adv) / 2 : w - adv;
         }
         PaintItem item;
@@ -230,12 +245,12 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
     if (!wrap) {
         QString line = multiLine ? text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) : text;
-        if (fm.horizontalAdvance(line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
+        if (advance(st, line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
         push(line, y);
         *height = lineH;
         return;
     }
-    if (!multiLine && fm.horizontalAdvance(text) <= w) {
+    if (!multiLine && advance(st, text) <= w) {
         push(text, y);
         *height = text.isEmpty() ? 0 : lineH;
         return;
@@ -674,21 +689,34 @@ ReportDocument ReportRenderer::layout(QPagedPaintDevice *device) const
     return layouter.run();
 }
 
-bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData) const
+QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
 {
-    QPdfWriter writer(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Corvane 2008"));
     writer.setTitle(m_def.title.isEmpty() ? m_def.documentName : m_def.title);
     const ReportDocument doc = layout(&writer);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    doc.paint(painter, &writer);
-    bool ok = painter.end();
-    if (ok && !m_def.subject.isEmpty()) ok = PdfInfo::setSubject(path, m_def.subject);
     if (pageCount) *pageCount = doc.pageCount();
     if (noData) *noData = doc.noData();
-    return ok;
+    QPainter painter;
+    if (!painter.begin(&writer)) return {};
+    doc.paint(painter, &writer);
+    if (!painter.end()) return {};
+    QByteArray out = buffer.buffer();
+    if (!m_def.subject.isEmpty() && !PdfInfo::setSubject(out, m_def.subject)) return {};
+    return out;
+}
+
+bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData, QString *error) const
+{
+    const QByteArray document = pdf(pageCount, noData);
+    if (document.isEmpty()) {
+        if (error) *error = QStringLiteral("the report could not be painted");
+        return false;
+    }
+    return PdfFile::write(path, document, error);
 }
 
 } // namespace reports

@@ -29,8 +29,11 @@ public:
     // The main pipeline's range is set from the report before it is read.
     ReportDocument layout(QPagedPaintDevice *device) const;
 
-    // Both passes onto a PDF file (title and subject from the report).
-    bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr) const;
+    // Both passes into a PDF document (title and subject from the report); empty if painting failed.
+    QByteArray pdf(int *pageCount = nullptr, bool *noData = nullptr) const;
+    // The document into a file, replacing it only when complete (PdfFile); error says why not.
+    bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
+                  QString *error = nullptr) const;
     // Both passes onto a configured printer, honouring its page range.
     bool print(QPrinter *printer, bool *noData = nullptr) const;
 

@@ -1,5 +1,6 @@
 #include "reports/ReportRunner.h"
 
+#include "reports/PdfFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportPreferences.h"
 #include "reports/ReportPreview.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 namespace reports {
 
@@ -39,6 +41,29 @@ bool ReportRunner::preview(const ReportRenderer &renderer, QWidget *parent)
     return true;
 }
 
+namespace {
+
+// The print dialog's "print to file": the printer writes a temporary file, which then goes in
+// place like every other PDF, so a failed print never spoils the file chosen.
+bool printToPdfFile(const ReportRenderer &renderer, QPrinter &printer)
+{
+    const QString target = printer.outputFileName();
+    QTemporaryFile temp(QDir::temp().filePath(QStringLiteral("crv-print-XXXXXX.pdf")));
+    if (!temp.open()) return false;
+    printer.setOutputFileName(temp.fileName());
+    const bool printed = renderer.print(&printer);
+    printer.setOutputFileName(target);
+    if (!printed) return false;
+    QByteArray pdf = temp.readAll();
+    // The printer does not report failed writes; a complete document ends with its marker.
+    if (!pdf.trimmed().endsWith("%%EOF")) return false;
+    const QString &subject = renderer.definition().subject;
+    if (!subject.isEmpty() && !PdfInfo::setSubject(pdf, subject)) return false;
+    return PdfFile::write(target, pdf);
+}
+
+} // namespace
+
 bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
 {
     const auto &dialog = ReportServices::instance().printDialog;
@@ -50,13 +75,10 @@ bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
     if (!dialog || !dialog(&printer, parent)) return false;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         ReportPreferences::setValue(QStringLiteral("Printer/Name"), printer.printerName());
-    bool ok = renderer.print(&printer);
     const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (ok && toPdf) {
-        if (!renderer.definition().subject.isEmpty())
-            ok = PdfInfo::setSubject(printer.outputFileName(), renderer.definition().subject);
-        if (ok && ReportServices::instance().openFile) ReportServices::instance().openFile(printer.outputFileName());
-    }
+    const bool ok = toPdf ? printToPdfFile(renderer, printer) : renderer.print(&printer);
+    if (ok && toPdf && ReportServices::instance().openFile)
+        ReportServices::instance().openFile(printer.outputFileName());
     if (!ok) {
         if (const auto &message = ReportServices::instance().message)
             message(renderer.definition().documentName, QObject::tr("The report could not be printed."));

@@ -7,11 +7,11 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
+#include "reports/PdfFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
 #include "reports/records/RecordReports.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -252,21 +252,24 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     return bound;
 }
 
-bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData)
+bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData, QString *error)
 {
     const ReportDef def = definition(report);
     if (def.name.isEmpty()) return false;
-    bool written = false;
+    QByteArray pdf;
+    bool read = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        written = ReportRenderer(def, bound->data).writePdf(path, pageCount, noData);
-        if (bound->failed()) {
-            // A report that silently lacks the rows it could not read must not be left behind.
-            QFile::remove(path);
-            written = false;
-        }
+        pdf = ReportRenderer(def, bound->data).pdf(pageCount, noData);
+        // A report that silently lacks the rows it could not read must not be written.
+        read = !bound->failed();
     });
-    return written;
+    if (!read) return false;
+    if (pdf.isEmpty()) {
+        if (error) *error = tr("the report could not be painted");
+        return false;
+    }
+    return PdfFile::write(path, pdf, error);
 }
 
 void TRMod::openDatasetsFor(const QString &report)

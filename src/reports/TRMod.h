@@ -64,9 +64,11 @@ public:
     // Database errors are reported and end the run. False when nothing was shown or printed.
     bool RunReport(const QString &report, const QString &device, QWidget *parent = nullptr);
 
-    // Both passes straight onto a PDF file, without dialogs; for headless printing. A database
-    // error is reported, leaves no file and gives false.
-    bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr);
+    // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
+    // only by a complete document (PdfFile). A database error is reported, touches no file and
+    // gives false; a file that could not be written gives false with the reason in error.
+    bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
+                   QString *error = nullptr);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
     // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.

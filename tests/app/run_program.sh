@@ -22,6 +22,14 @@ if [ "$mode" = nonroot ]; then
   command -v setpriv >/dev/null || { echo "setpriv missing"; exit 77; }
   # setpriv runs the program itself (no session in between), so the signal reaches it.
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # The checkout may sit in a private folder (a home folder) the ordinary account cannot
+  # enter: it runs a copy of the programs, with the libraries and files beside them.
+  cp -a "$bin" "$work/bin"
+  chmod -R a+rX "$work/bin"
+  bin="$work/bin"
+  for dir in "$work" "$work/bin"; do
+    setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$dir/" || { echo "nobody cannot enter $dir"; exit 1; }
+  done
 fi
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"

@@ -56,12 +56,14 @@ private slots:
     void emptyDatabaseInitialisedInOrder();
     void missingFileLeavesNotConnected();
     void recentListGetsTheClosedDatabase();
+    void anotherProgramsDatabaseIsRefused();
 
     void serverGoodLogin();
     void serverWrongLoginKeepsConnection();
     void serverLoginCancelled();
     void serverViewerRefusedWrite();
     void serverLoginWindowEndToEnd();
+    void serverLocationLocalGoesThroughTheServer();
 
 private:
     QString makeServerDatabase();
@@ -317,6 +319,31 @@ void TestConnect::recentListGetsTheClosedDatabase()
     QCOMPARE(recent.paths().first(), b);
 }
 
+void TestConnect::anotherProgramsDatabaseIsRefused()
+{
+    const QString other = testenv::newDatabasePath(QStringLiteral("other-program"));
+    {
+        fb::Attachment att;
+        att.create(other, testenv::sysdba());
+        fb::Transaction tx(att);
+        att.executeImmediate(tx, QStringLiteral("CREATE TABLE ORGANISATION (ORG_NAME VARCHAR(60))"));
+        tx.commit();
+        att.detach();
+    }
+    RecentDatabases recent;
+    TDMod dm;
+    dm.recentDatabases = &recent;
+    QVERIFY(!connectTo(dm, other));
+    QVERIFY(!dm.isConnected());
+    QCOMPARE(Messages::texts(),
+             (QStringList{"The file " + other + " is a Firebird database, but not a records database of Corvane.",
+                          kNotOpened}));
+    QVERIFY(recent.paths().isEmpty());
+    // Nothing was written into it.
+    shelldb::Sql sql(other);
+    QCOMPARE(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ORGANISATION")).toInt(), 0);
+}
+
 // --- Server mode ---------------------------------------------------------------------------
 
 ConnectionSettings TestConnect::serverSettings(const QString &user, const QString &password, const QString &role)
@@ -473,6 +500,54 @@ void TestConnect::serverLoginWindowEndToEnd()
     QCOMPARE(LoginHistory::host().load().first(), testenv::serverHost());
     QCOMPARE(LoginHistory::userName().load().first(), QStringLiteral("SYSDBA"));
     QCOMPARE(LoginHistory::database().load().first(), file);
+}
+
+// Location "Local" in server mode means the server on this machine, never the embedded engine,
+// which would open the file exclusively: other users reach the same database meanwhile.
+void TestConnect::serverLocationLocalGoesThroughTheServer()
+{
+    ConnectionSettings local;
+    local.protocolIndex = ConnectionSettings::Local;
+    local.databasePath = QStringLiteral("/data/a.fdb");
+    QCOMPARE(local.connectionString(ConnectionMode::Server), QStringLiteral("localhost:/data/a.fdb"));
+    QCOMPARE(local.connectionString(ConnectionMode::Local), QStringLiteral("/data/a.fdb"));
+
+    REQUIRE_SERVER();
+    const QString port = qEnvironmentVariable("CRV_TEST_SERVER_PORT");
+    ConnectionSettings::setLocalServer("localhost/" + port);
+    struct Restore
+    {
+        ~Restore() { ConnectionSettings::setLocalServer(QStringLiteral("localhost")); }
+    } restore;
+
+    const QString file = makeServerDatabase();
+    TDMod dm;
+    dm.connectionMode = ConnectionMode::Server;
+    dm.showLogin = [](ConnectionSettings &s) { return TFrmLogin::execLogin(s); };
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<TFrmLogin *>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        QVERIFY(w->RadioLocal->isChecked());
+        w->ComboUserName->setEditText(QStringLiteral("SYSDBA"));
+        w->EditPassword->setText(testenv::sysdbaPassword());
+        w->BtnOK->click();
+    });
+    QVERIFY(connectTo(dm, file));
+    QVERIFY(Messages::texts().isEmpty());
+    QCOMPARE(dm.connectionSettings.protocolIndex, int(ConnectionSettings::Local));
+    QCOMPARE(dm.pFIBDatabase.database(), "localhost/" + port + ':' + file);
+    QVERIFY(dm.pFIBServerProperties.isAttached());
+
+    fb::Attachment other;
+    other.attach(testenv::serverPath(file), testenv::sysdba(testenv::sysdbaPassword()));
+    {
+        fb::Transaction tx(other);
+        fb::Statement st(tx, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+        st.open();
+        QVERIFY(st.fetch());
+        QVERIFY(st.value(0).toInt() >= 2);
+    }
+    other.detach();
 }
 
 QTEST_MAIN(TestConnect)

@@ -1,3 +1,4 @@
+#include "FullDisk.h"
 #include "RunTool.h"
 #include "TestEnv.h"
 #include "data/RecentDatabases.h"
@@ -21,10 +22,10 @@ class TstCrvAdmin : public QObject
 
     using Run = testenv::ToolRun;
 
-    Run crvadmin(const QStringList &args)
+    Run crvadmin(const QStringList &args, const QString &configHome = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_config.path());
+        env.insert("XDG_CONFIG_HOME", configHome.isEmpty() ? m_config.path() : configHome);
         return testenv::runTool("crvadmin", args, env);
     }
 
@@ -84,6 +85,50 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("somebody's file"));
         f.close();
+        QFile::remove(path);
+    }
+
+    // No space left, in the engine's own create step or later: nothing stays behind, so the next
+    // attempt fails for the same reason instead of "already exists".
+    void createOnAFullDiskLeavesNothing_data()
+    {
+        QTest::addColumn<int>("kilobytes");
+        QTest::newRow("engine's create") << 300;
+        QTest::newRow("schema and samples") << 2000;
+    }
+    void createOnAFullDiskLeavesNothing()
+    {
+        QFETCH(int, kilobytes);
+        testenv::SmallDisk disk(kilobytes);
+        if (!disk.valid()) QSKIP("mounting a small file system needs root");
+        const QString path = disk.filePath("full.fdb");
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            const Run r = crvadmin({"create", path, "--demo"});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains("could not create " + path) && r.err.contains("No space left on device"),
+                     qPrintable(r.err));
+            QVERIFY(!r.out.contains("Created"));
+            QCOMPARE(disk.entries(), QStringList());
+        }
+    }
+
+    void rememberSaysWhenTheListCannotBeWritten()
+    {
+        // A settings folder below a plain file cannot be made, not even by root.
+        const QString blocker = m_config.filePath("not-a-folder");
+        {
+            QFile f(blocker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString path = testenv::newDatabasePath("unremembered");
+        const Run r = crvadmin({"create", path, "--remember"}, blocker + "/config");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.contains("Created"));
+        QVERIFY(!r.out.contains("recent-databases list"));
+        QVERIFY2(r.err.contains("the database was created, but the recent-databases list was not changed") &&
+                     r.err.contains(blocker + "/config/Velmora/CRV.conf"),
+                 qPrintable(r.err));
+        QVERIFY(QFile::exists(path));
         QFile::remove(path);
     }
 

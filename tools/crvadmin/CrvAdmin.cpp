@@ -40,7 +40,8 @@ const char *const kHelp =
     "\n"
     "Options of report:\n"
     "  --db PATH     The database file.\n"
-    "  --out FILE    The PDF file to write; an existing file is replaced.\n"
+    "  --out FILE    The PDF file to write. An existing file is replaced only by a\n"
+    "                complete PDF; when writing fails it stays as it was.\n"
     "  --filter \"FIELD = 'value'\"\n"
     "                Print only the rows whose FIELD has (=) or has not (<>) the value,\n"
     "                as the list's filter does in the program.\n"
@@ -50,8 +51,9 @@ const char *const kHelp =
     "  -h, --help    Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created or not opened,\n"
-    "no such record, PDF not written), 2 wrong command line (also an unknown report\n"
-    "name or filter field).\n";
+    "no such record, PDF not written, recent-databases list not written), 2 wrong\n"
+    "command line (also an unknown report name or filter field, or --out naming the\n"
+    "database).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -92,7 +94,12 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
         RecentDatabases recent;
         recent.load();
         recent.add(QDir::toNativeSeparators(absolute));
-        recent.save();
+        QString why;
+        if (!recent.save(&why)) {
+            err << "crvadmin: the database was created, but the recent-databases list was not changed: " << why
+                << "\n";
+            return 1;
+        }
         out << "It is now first in the recent-databases list.\n";
     }
     return 0;

@@ -7,8 +7,11 @@
 #include "reports/TRMod.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +84,16 @@ Messages::Answer cautious(Messages::Buttons b)
     }
 }
 
+// Whether two paths name one file, whatever the spelling: links, "..", hard links.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa{};
+    struct stat sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 QStringList fieldNames(const Dataset &ds)
 {
     QStringList out;
@@ -115,6 +128,10 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "crvadmin: no database file at " << QDir::toNativeSeparators(dbPath) << "\n";
         return 1;
     }
+    const QString outPath = QFileInfo(o.out).absoluteFilePath();
+    if (sameFile(dbPath, outPath))
+        return usageError(err, QStringLiteral("--out %1 is the database itself; name another file for the PDF")
+                                   .arg(QDir::toNativeSeparators(o.out)));
 
     // Messages of the data module (database errors, rule messages) go to stderr as one line each.
     Messages::setPresenter([&err](const Messages::Message &m) {
@@ -131,6 +148,10 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     try {
         // As in local mode: the embedded engine, the administrator with the supervisor role.
         dm.attach(dbPath, fb::ConnectParams{QStringLiteral("SYSDBA"), QString(), QStringLiteral("SUPERVISOR")});
+        if (!dm.isRecordsDatabase()) {
+            err << "crvadmin: " << TDMod::notRecordsDatabaseText(QDir::toNativeSeparators(dbPath)) << "\n";
+            return 1;
+        }
     } catch (const fb::Error &e) {
         err << "crvadmin: cannot open " << QDir::toNativeSeparators(dbPath) << ": " << e.text() << "\n";
         return 1;
@@ -145,7 +166,8 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     if (o.hasFilter) {
-        static const QRegularExpression fieldRe(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)"));
+        // Any letter: a name with an accent is named whole in the message, not cut at the accent.
+        static const QRegularExpression fieldRe(QStringLiteral("^\\s*([\\p{L}_][\\p{L}\\p{N}_$]*)"));
         const QString field = fieldRe.match(o.filter).captured(1);
         if (!field.isEmpty() && ds->fieldIndex(field) < 0) {
             err << "crvadmin: the filter names " << field << ", which is not a field of the list " << o.report << " prints\n"
@@ -173,11 +195,12 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
-    const QString outPath = QFileInfo(o.out).absoluteFilePath();
     int pages = 0;
     bool noData = false;
-    if (!rm.renderPdf(o.report, outPath, &pages, &noData)) {
-        err << "crvadmin: could not write " << QDir::toNativeSeparators(outPath) << "\n";
+    QString why;
+    if (!rm.renderPdf(o.report, outPath, &pages, &noData, &why)) {
+        err << "crvadmin: could not write " << QDir::toNativeSeparators(outPath) << (why.isEmpty() ? "" : ": ") << why
+            << "\n";
         return 1;
     }
     if (noData) out << "No data found for this report.\n";

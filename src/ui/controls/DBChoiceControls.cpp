@@ -1,6 +1,7 @@
 #include "ui/controls/DBChoiceControls.h"
 
 #include "data/Dataset.h"
+#include "data/ErrorHandler.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -71,20 +72,26 @@ void DBComboBox::setItemSource(std::function<QStringList()> source)
     refreshItems();
 }
 
-void DBComboBox::refreshItems()
+bool DBComboBox::refreshItems()
 {
-    const QStringList items = m_source ? m_source() : QStringList();
+    QStringList items;
+    if (!runHoldingErrors([&] {
+            if (m_source)
+                items = m_source();
+        }))
+        return false;
     bool same = items.size() == count();
     for (int i = 0; same && i < count(); ++i)
         same = itemText(i) == items.at(i);
     if (same)
-        return;
+        return true;
     const bool wasLoading = signalsBlocked();
     blockSignals(true);
     clear();
     addItems(items);
     blockSignals(wasLoading);
     load();
+    return true;
 }
 
 void DBComboBox::chooseText(const QString &t)
@@ -95,19 +102,21 @@ void DBComboBox::chooseText(const QString &t)
     }
     if (isEditable() && currentText() != t)
         setEditText(t);
-    emit textChosen(t);
+    runCommand([&] { emit textChosen(t); });
 }
 
 void DBComboBox::showPopup()
 {
-    refreshItems();
+    // A list that could not be read is not offered: it may be incomplete.
+    if (!refreshItems())
+        return;
     QComboBox::showPopup();
 }
 
 void DBComboBox::hidePopup()
 {
     QComboBox::hidePopup();
-    emit closedUp();
+    runCommand([this] { emit closedUp(); });
 }
 
 void DBComboBox::load()
@@ -191,7 +200,7 @@ void DBRadioGroup::clickItem(int index)
     if (m_link.dataset() && !m_link.write(m_values.at(index)))
         return;
     setItemIndex(index);
-    emit itemClicked(index);
+    runCommand([&] { emit itemClicked(index); });
 }
 
 void DBRadioGroup::load()

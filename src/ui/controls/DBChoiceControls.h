@@ -43,7 +43,9 @@ public:
     // Items are the listField values of lookupDataset's rows, in its order.
     void setLookup(Dataset *lookupDataset, const QString &listField);
     void setItemSource(std::function<QStringList()> source);
-    void refreshItems();
+    // Rebuilds the list from its source. A list that fails to load keeps its items and the
+    // failure is reported after the current event; false then.
+    bool refreshItems();
     Dataset *lookupDataset() const { return m_lookup; }
 
     // The user's choice or typing, as the dataset received it.

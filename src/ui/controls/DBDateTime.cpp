@@ -1,6 +1,7 @@
 #include "ui/controls/DBDateTime.h"
 
 #include "data/Dataset.h"
+#include "data/ErrorHandler.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ void DBDateEdit::finish()
         return;
     m_reported = d;
     if (d.isValid())
-        emit dateChosen(d);
+        runCommand([&] { emit dateChosen(d); });
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent *event)

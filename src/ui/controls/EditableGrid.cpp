@@ -10,7 +10,8 @@ Qt::ItemFlags EditableDatasetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = DatasetTableModel::flags(index);
     const int field = fieldOfColumn(index.column());
     Dataset *ds = dataset();
-    if (ds && ds->isOpen() && field >= 0 && isModifiable(ds) && !ds->fields().at(field).readOnly)
+    if (ds && ds->isOpen() && field >= 0 && isModifiable(ds) && !ds->fields().at(field).readOnly &&
+        !isUnreadable(index.row(), field))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -21,7 +22,8 @@ QVariant EditableDatasetModel::data(const QModelIndex &index, int role) const
         const int field = fieldOfColumn(index.column());
         if (field < 0)
             return QVariant();
-        const QVariant v = dataset()->valueAt(index.row(), field);
+        QVariant v;
+        readCell(index.row(), field, [&] { v = dataset()->valueAt(index.row(), field); });
         // An empty text cell still edits as text (the editor is chosen by the value's type).
         if (v.isNull() && dataset()->fields().at(field).isText())
             return QString();
@@ -34,7 +36,7 @@ bool EditableDatasetModel::setData(const QModelIndex &index, const QVariant &val
 {
     Dataset *ds = dataset();
     const int field = fieldOfColumn(index.column());
-    if (role != Qt::EditRole || !ds || field < 0)
+    if (role != Qt::EditRole || !ds || field < 0 || isUnreadable(index.row(), field))
         return false;
     const int row = index.row();
     return runCommand([&] {

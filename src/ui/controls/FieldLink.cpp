@@ -38,25 +38,47 @@ void FieldLink::bind(Dataset *dataset, const QString &field)
 
 const Field *FieldLink::field() const { return m_dataset ? m_dataset->field(m_field) : nullptr; }
 
-QVariant FieldLink::value() const
+template <typename F> bool FieldLink::read(F &&f) const
 {
-    return m_dataset && m_dataset->isOpen() ? m_dataset->value(m_field) : QVariant();
+    if (!m_dataset || !m_dataset->isOpen() || m_unreadable)
+        return false;
+    if (runHoldingErrors(std::forward<F>(f)))
+        return true;
+    m_unreadable = true;
+    return false;
 }
 
-QString FieldLink::text() const { return m_dataset && m_dataset->isOpen() ? m_dataset->text(m_field) : QString(); }
+QVariant FieldLink::value() const
+{
+    QVariant v;
+    read([&] { v = m_dataset->value(m_field); });
+    return v;
+}
+
+QString FieldLink::text() const
+{
+    QString t;
+    read([&] { t = m_dataset->text(m_field); });
+    return t;
+}
 
 bool FieldLink::writable() const
 {
     const Field *f = field();
     return m_dataset && m_dataset->isOpen() && f && !f->readOnly && f->kind != FieldKind::Lookup &&
-           isModifiable(m_dataset);
+           isModifiable(m_dataset) && !m_unreadable;
 }
 
 bool FieldLink::write(const QVariant &value)
 {
     if (!writable())
         return false;
-    if (m_dataset->value(m_field) == value && m_dataset->isEditing())
+    QVariant stored;
+    if (!read([&] { stored = m_dataset->value(m_field); })) {
+        reload();
+        return false;
+    }
+    if (stored == value && m_dataset->isEditing())
         return true;
     // The control already shows what the user typed; reloading it now would move the cursor.
     m_loading = true;
@@ -67,7 +89,7 @@ bool FieldLink::write(const QVariant &value)
         m_dataset->setValue(m_field, value);
     });
     m_loading = false;
-    emit reloaded();
+    runCommand([this] { emit reloaded(); });
     if (!ok)
         reload();
     return ok;
@@ -77,9 +99,11 @@ void FieldLink::reload()
 {
     if (m_loading)
         return;
+    HeldErrors held;
     m_loading = true;
-    if (m_load)
-        m_load();
+    m_unreadable = false;
+    if (m_load && !runCommand(m_load))
+        m_unreadable = true;
     m_loading = false;
-    emit reloaded();
+    runCommand([this] { emit reloaded(); });
 }

@@ -25,15 +25,18 @@ public:
     const QString &fieldName() const { return m_field; }
     const Field *field() const;
 
+    // Both read nothing while the dataset is closed. A value that cannot be read (a blob whose
+    // transaction has ended) reads as empty and leaves the control read-only until the next reload.
     QVariant value() const;
     QString text() const;
     // True while the control is being filled from the dataset: changes then are not the user's.
     bool loading() const { return m_loading; }
-    // The dataset is open and the field may be written.
+    // The dataset is open, the field may be written and its value could be read.
     bool writable() const;
     // Stores a value typed by the user; false when the dataset refused it (message already shown).
     bool write(const QVariant &value);
 
+    // Refills the control. It runs inside the dataset's signals, so a failure is reported after them.
     void reload();
 
 signals:
@@ -41,11 +44,14 @@ signals:
     void reloaded();
 
 private:
+    template <typename F> bool read(F &&f) const;
+
     QWidget *m_control;
     std::function<void()> m_load;
     QPointer<Dataset> m_dataset;
     QString m_field;
     bool m_loading = false;
+    mutable bool m_unreadable = false;
 };
 
 // True when a dataset can change rows at all (it has an insert, update or delete statement).

@@ -134,7 +134,7 @@ void DatasetGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         event->accept();
-        emit recordActivated();
+        runCommand([this] { emit recordActivated(); });
         return;
     }
     QTableView::mouseDoubleClickEvent(event);

@@ -1,5 +1,4 @@
 #include "ui/widgets/DatasetTableModel.h"
-#include "data/ErrorHandler.h"
 
 DatasetTableModel::DatasetTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -48,6 +47,9 @@ void DatasetTableModel::resolveColumns()
 void DatasetTableModel::reset()
 {
     beginResetModel();
+    m_unreadable.clear();
+    m_readFailed = false;
+    m_fetchFailed = false;
     resolveColumns();
     m_rows = m_ds && m_ds->isOpen() ? m_ds->rowCount() : 0;
     m_indicatorRow = m_ds ? m_ds->currentRow() : -1;
@@ -72,6 +74,7 @@ void DatasetTableModel::inserted(int row)
         return;
     }
     beginInsertRows({}, row, row);
+    m_unreadable.clear();
     m_rows += 1;
     endInsertRows();
 }
@@ -83,6 +86,7 @@ void DatasetTableModel::removed(int row)
         return;
     }
     beginRemoveRows({}, row, row);
+    m_unreadable.clear();
     m_rows -= 1;
     endRemoveRows();
 }
@@ -91,6 +95,7 @@ void DatasetTableModel::changed(int row)
 {
     if (row < 0 || row >= m_rows || m_shown.isEmpty())
         return;
+    m_unreadable.removeIf([row](quint64 key) { return int(key >> 32) == row; });
     emit dataChanged(index(row, 0), index(row, int(m_shown.size()) - 1));
 }
 
@@ -163,8 +168,7 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         QString text;
-        // A blob read failing must not escape into the paint event.
-        runCommand([&] { text = m_ds->displayText(index.row(), field); });
+        readCell(index.row(), field, [&] { text = m_ds->displayText(index.row(), field); });
         if (role == Qt::DisplayRole) {
             const int nl = text.indexOf(QLatin1Char('\n'));
             if (nl >= 0)
@@ -213,7 +217,7 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
 
 bool DatasetTableModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_ds && m_ds->isOpen() && !m_ds->allRead();
+    return !parent.isValid() && m_ds && m_ds->isOpen() && !m_ds->allRead() && !m_fetchFailed;
 }
 
 void DatasetTableModel::fetchMore(const QModelIndex &parent)
@@ -221,5 +225,10 @@ void DatasetTableModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent))
         return;
     Dataset *ds = m_ds;
-    runCommand([&] { ds->fetchUpTo(ds->rowCount() + kFetchBatch); });
+    // The view asks from its layout and scrolling code: the failure is shown after that event.
+    if (!runHoldingErrors([&] { ds->fetchUpTo(ds->rowCount() + kFetchBatch); }))
+        m_fetchFailed = true;
+    // Rows read before a failure are the dataset's all the same.
+    if (m_ds && m_ds->isOpen() && m_ds->rowCount() > m_rows)
+        appended(m_rows, m_ds->rowCount() - 1);
 }

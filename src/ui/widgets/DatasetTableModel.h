@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/ErrorHandler.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 // One column of a grid: the field shown, a title ("" = the field's display label) and a width
@@ -46,7 +48,29 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+protected:
+    // Reads a cell for data(), which runs while painting: a failure blanks the cell until its
+    // row changes, and only the first failure since the rows were last reset is reported, once
+    // the paint is over.
+    template <typename F> bool readCell(int row, int field, F &&read) const
+    {
+        const quint64 key = cellKey(row, field);
+        if (m_unreadable.contains(key))
+            return false;
+        HeldErrors held;
+        if (runCommand(std::forward<F>(read)))
+            return true;
+        m_unreadable.insert(key);
+        if (m_readFailed)
+            held.drop();
+        m_readFailed = true;
+        return false;
+    }
+    // A cell whose value could not be read is not edited: that would overwrite what was not shown.
+    bool isUnreadable(int row, int field) const { return m_unreadable.contains(cellKey(row, field)); }
+
 private:
+    static quint64 cellKey(int row, int field) { return (quint64(quint32(row)) << 32) | quint32(field); }
     void reset();
     void appended(int first, int last);
     void inserted(int row);
@@ -62,4 +86,7 @@ private:
     int m_rows = 0;
     int m_indicatorRow = -1;
     QList<QMetaObject::Connection> m_conns;
+    mutable QSet<quint64> m_unreadable; // cells whose read failed
+    mutable bool m_readFailed = false;
+    bool m_fetchFailed = false; // the rows could not be read further; no retry until reset
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace reports {
+
+// Puts a finished PDF where the user asked for it.
+class PdfFile
+{
+public:
+    // A file (or a link to one) is replaced only once the whole document is on disk: it is
+    // written to a temporary file beside it and renamed over it, so a failure leaves neither a
+    // half-written PDF nor a spoilt older file. A device or pipe (/dev/stdout) cannot be renamed
+    // over and is written directly. Every write is checked; on failure error says why.
+    static bool write(const QString &path, const QByteArray &pdf, QString *error = nullptr);
+};
+
+} // namespace reports
