@@ -86,6 +86,7 @@ protected:
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);
+    void refreshDropDowns();
     // Maintain buttons: open a lookup list editor (by window class name) on its list as it is.
     QToolButton *maintainButton(const QString &windowClass, const QString &hint);
 
@@ -113,6 +114,7 @@ private:
     void buildShell();
     void updateCommands();
     void onMainState();
+    void placeButtonsLastInTabOrder();
     QWidget *focusedText() const;
 
     TDMod &m_dm;
