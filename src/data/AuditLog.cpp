@@ -83,7 +83,7 @@ QString text(const QVariant &v)
 }
 } // namespace
 
-bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows)
+bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows, bool newestFirst)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -97,7 +97,7 @@ bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QS
     readOnly.readOnly = true;
     fb::Transaction tx(att, readOnly);
     {
-        fb::Statement st(tx, selectSql(filter, false));
+        fb::Statement st(tx, selectSql(filter, newestFirst));
         const QVariantMap params = parameters(filter);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             st.setParameter(it.key(), it.value());

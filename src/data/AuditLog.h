@@ -34,9 +34,11 @@ QVariantMap parameters(const Filter &filter);
 // One CSV line (RFC 4180 quoting), ending in CRLF.
 QString csvLine(const QStringList &values);
 
-// Writes every row the filter selects to path as CSV with a heading line, whole or not at all.
+// Writes every row the filter selects to path as CSV with a heading line, whole or not at all;
+// oldest first unless newestFirst.
 // False with the reason in error. rows gets the number of rows written.
-bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr);
+bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr,
+              bool newestFirst = false);
 
 // Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many.
 int purge(fb::Attachment &att, const QDate &before);

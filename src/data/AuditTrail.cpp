@@ -41,17 +41,21 @@ QStringList statementsFor(const Table &t)
     const bool always = t.name == QLatin1String("OPTIONS");
     QString body;
     body += QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\nACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32000\n"
-                           "AS\nDECLARE K VARCHAR(250);\nBEGIN\n")
+                           "AS\nDECLARE K VARCHAR(250);\nDECLARE F VARCHAR(3);\nBEGIN\n")
                 .arg(triggerName(t.name), t.name);
     if (always) {
         // Switching the flag takes effect for the rest of this transaction too.
         body += QStringLiteral("  IF (NOT DELETING) THEN\n"
                                "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', NEW.LOG);\n");
     } else {
-        body += QStringLiteral("  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT') IS NULL) THEN\n"
-                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT',\n"
-                               "      COALESCE((SELECT FIRST 1 LOG FROM OPTIONS), 'No'));\n"
-                               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT') IS DISTINCT FROM 'Yes') THEN\n"
+        // The flag is read from OPTIONS once per transaction; with logging off this is all a write costs.
+        body += QStringLiteral("  F = RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT');\n"
+                               "  IF (F IS NULL) THEN\n"
+                               "  BEGIN\n"
+                               "    F = COALESCE((SELECT FIRST 1 LOG FROM OPTIONS), 'No');\n"
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', F);\n"
+                               "  END\n"
+                               "  IF (F <> 'Yes') THEN\n"
                                "    EXIT;\n");
     }
     // One AUDIT_LOG row: the operation, the column, its old and new value as text.

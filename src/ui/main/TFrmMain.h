@@ -42,9 +42,7 @@ signals:
     void aboutToShowPopup();
 };
 
-// The audit log viewer's entry point, looked up by name in the library "Ombrel":
-//     extern "C" void OmbrelCall(QApplication *application, QScreen *screen, fb::Attachment *database);
-using OmbrelCallFunction = void (*)(void *application, void *screen, void *database);
+
 
 // The main window: menus, toolbar with the search controls, group bar, status bar, and the
 // workspace area showing one workspace panel at a time. It decides the current workspace and

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "ui/widgets/WindowTable.h"
+#include "audit/OmbrelExports.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
@@ -274,8 +275,9 @@ void TFrmMain::ViewAuditLog()
     }
     if (!lib.isLoaded())
         return;
-    if (auto call = reinterpret_cast<OmbrelCallFunction>(lib.resolve("OmbrelCall")))
-        call(qApp, screen(), &m_dm.pFIBDatabase);
+    // Without a database there is no trail to show.
+    if (auto call = reinterpret_cast<OmbrelCallFunction>(lib.resolve("OmbrelCall")); call && m_dm.isConnected())
+        call(qApp, this, m_dm.pFIBDatabase.raw());
     lib.unload();
 }
 
