@@ -6,13 +6,16 @@ set(CPACK_PACKAGE_NAME ${CRV_PACKAGE})
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Workplace health and safety records")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Corvane keeps an organisation's health and safety records in one Firebird database: its \
-structure and people with their skills, risk assessments, accident reports with the statutory \
-report forms, first aid, cases of disease, display screen equipment assessments, the equipment \
-register with its tests, and the actions raised against all of them. It shows what is \
-outstanding, prints reports and creates records step by step through wizards. One user works \
-on a database file through the embedded engine; many share one through a Firebird server.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Corvane keeps an organisation's health and safety records in one Firebird
+database: its structure and people with their skills, risk assessments,
+accident reports with the statutory report forms, first aid, cases of
+disease, display screen equipment assessments, the equipment register with
+its tests, and the actions raised against all of them. It shows what is
+outstanding, prints reports and creates records step by step through wizards.
+
+One user works on a database file through the embedded engine; many share
+one through a Firebird server.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
