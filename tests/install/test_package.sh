@@ -19,7 +19,9 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
 usr="$root/usr"
-lib="$usr/lib/corvane"
+# The private library folder: lib/corvane, or lib/<multiarch>/corvane where GNUInstallDirs uses one.
+lib=$(dirname "$(find "$usr/lib" -name libcrv_fb.so | head -1)")
+[ "$(basename "$lib")" = corvane ] || fail "no private library folder corvane under /usr/lib"
 doc="$usr/share/doc/corvane"
 
 # What the package holds.
@@ -37,13 +39,12 @@ for page in CRV2008R1 crvadmin; do
 done
 # Every shared library and module the build makes beside the programs is in the private folder.
 for so in "$build"/bin/*.so; do
-  [ -f "$lib/$(basename "$so")" ] || fail "$(basename "$so") is not in /usr/lib/corvane"
+  [ -f "$lib/$(basename "$so")" ] || fail "$(basename "$so") is not in ${lib#"$root"}"
 done
 [ -z "$(ls "$usr/bin" | grep -v -x -e CRV2008R1 -e crvadmin)" ] || fail "other files in /usr/bin: $(ls "$usr/bin")"
 
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$usr/share/applications/corvane.desktop" || fail "desktop entry"
-fi
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate missing (scripts/deps installs desktop-file-utils)"
+desktop-file-validate "$usr/share/applications/corvane.desktop" || fail "desktop entry"
 grep -qx "Exec=CRV2008R1" "$usr/share/applications/corvane.desktop" || fail "desktop entry does not start CRV2008R1"
 grep -qx "Icon=corvane" "$usr/share/applications/corvane.desktop" || fail "desktop entry names another icon"
 
