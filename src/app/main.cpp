@@ -8,6 +8,7 @@
 #include "fb/Client.h"
 #include "reports/TRMod.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/widgets/ModuleFolders.h"
 #include "ui/widgets/QtMessagePresenter.h"
 
 #include <QApplication>
@@ -30,14 +31,15 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
             return;
         QWidget *panel = w.currentPanel();
         const QString text = QStringLiteral("title=%1\nconnected=%2\nworkspace=%3\npanel=%4\npanelVisible=%5\n"
-                                            "windowVisible=%6\ndatabase=%7\n")
+                                            "windowVisible=%6\ndatabase=%7\nmoduleFolders=%8\nhelpFile=%9\n")
                                  .arg(w.windowTitle())
                                  .arg(dm.isConnected() ? 1 : 0)
                                  .arg(w.currentWorkspace())
                                  .arg(panel ? panel->objectName() : QString())
                                  .arg(panel && panel->isVisible() ? 1 : 0)
                                  .arg(w.isVisible() ? 1 : 0)
-                                 .arg(dm.connectionSettings.databasePath);
+                                 .arg(dm.connectionSettings.databasePath, ModuleFolders::folders().join(u':'),
+                                      TDModOther::helpFile());
         f.write(text.toUtf8());
         f.commit();
     };
@@ -52,6 +54,8 @@ int main(int argc, char *argv[])
     TerminationSignal::blockInAllThreads();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(productTitle());
+    // Ties the windows to the installed desktop entry (its name and icon in task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
     QtMessagePresenter::install(productTitle());
 
     int rc = 0;

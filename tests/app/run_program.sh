@@ -23,11 +23,14 @@ if [ "$mode" = nonroot ]; then
   # setpriv runs the program itself (no session in between), so the signal reaches it.
   run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   # The checkout may sit in a private folder (a home folder) the ordinary account cannot
-  # enter: it runs a copy of the programs, with the libraries and files beside them.
-  cp -a "$bin" "$work/bin"
-  chmod -R a+rX "$work/bin"
-  bin="$work/bin"
-  for dir in "$work" "$work/bin"; do
+  # enter: it then runs a copy of the programs, with the libraries and files beside them. An
+  # installed tree is run where it is, as its run paths expect.
+  if ! "${run_as[@]}" test -x "$bin/CRV2008R1" -a -x "$bin/crvadmin"; then
+    cp -a "$bin" "$work/bin"
+    chmod -R a+rX "$work/bin"
+    bin="$work/bin"
+  fi
+  for dir in "$work" "$bin"; do
     setpriv --reuid=nobody --regid=nogroup --clear-groups test -x "$dir/" || { echo "nobody cannot enter $dir"; exit 1; }
   done
 fi
@@ -66,6 +69,15 @@ if [ "$mode" = display ]; then
   run "$bin/CRV2008R1"
 else
   QT_QPA_PLATFORM=offscreen run "$bin/CRV2008R1"
+fi
+
+# An installed program finds its modules and its user guide in the installed tree.
+if [ -n "${CRV_EXPECT_MODULE_FOLDER:-}" ]; then
+  grep -q "^moduleFolders=\(.*:\)\{0,1\}$CRV_EXPECT_MODULE_FOLDER\(:.*\)\{0,1\}\$" "$state" \
+    || { echo "modules not looked for in $CRV_EXPECT_MODULE_FOLDER:"; cat "$state"; exit 1; }
+fi
+if [ -n "${CRV_EXPECT_HELP_FILE:-}" ]; then
+  grep -qx "helpFile=$CRV_EXPECT_HELP_FILE" "$state" || { echo "user guide not at $CRV_EXPECT_HELP_FILE:"; cat "$state"; exit 1; }
 fi
 
 # The orderly shutdown put the open database first in the recent list.

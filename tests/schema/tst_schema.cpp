@@ -103,7 +103,8 @@ private slots:
         for (const auto &r : db.rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
-        QStringList expected = allTables();
+        // Beside the record tables: the audit trail and the schema version.
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "SCHEMA_INFO"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -149,7 +150,7 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        QCOMPARE(keyed, allTables().size() - 1); // all but OPTIONS
+        QCOMPARE(keyed, allTables().size() - 1 + 1); // all but OPTIONS, and AUDIT_LOG
     }
 
     void duplicatesAreRefused_data()

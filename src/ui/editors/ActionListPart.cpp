@@ -6,6 +6,7 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/TFrmEditorBase.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/Icons.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst)
@@ -25,12 +27,15 @@ ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSour
                                const Placement &placement)
     : QObject(&editor), m_editor(editor), m_list(list), m_preset(std::move(preset)), m_saveFirst(std::move(saveFirst))
 {
-    m_command = new QAction(QStringLiteral("Create Action"), &editor);
+    m_command = new QAction(Icons::icon(Icons::CreateAction), QStringLiteral("Create Action"), &editor);
     m_command->setObjectName(QStringLiteral("ActionCreateAction"));
     connect(m_command, &QAction::triggered, this, &ActionListPart::createAction);
     if (placement.toolbar) {
         editor.toolBar()->addSeparator();
         editor.toolBar()->addAction(m_command);
+        // The record commands are known pictures; this one keeps its words.
+        if (auto *button = qobject_cast<QToolButton *>(editor.toolBar()->widgetForAction(m_command)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     editor.installEventFilter(this);
     if (placement.printed)

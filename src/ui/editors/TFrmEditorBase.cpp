@@ -9,6 +9,7 @@
 #include "ui/widgets/WindowTable.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/Icons.h"
 #include "ui/widgets/KeyStatePanes.h"
 
 #include <QAction>
@@ -62,13 +63,13 @@ void TFrmEditorBase::buildShell()
     m_toolBar = new QToolBar(this);
     outer->addWidget(m_toolBar);
 
-    m_actNew = new QAction(QStringLiteral("&Insert New Record"), this);
-    m_actEdit = new QAction(QStringLiteral("&Edit Record"), this);
-    m_actSave = new QAction(QStringLiteral("Save Record"), this);
-    m_actDelete = new QAction(QStringLiteral("&Delete Record"), this);
-    m_actPrint = new QAction(QStringLiteral("Print"), this);
-    m_actPreview = new QAction(QStringLiteral("Preview"), this);
-    m_actClose = new QAction(QStringLiteral("Close"), this);
+    m_actNew = new QAction(Icons::icon(Icons::New), QStringLiteral("&Insert New Record"), this);
+    m_actEdit = new QAction(Icons::icon(Icons::Edit), QStringLiteral("&Edit Record"), this);
+    m_actSave = new QAction(Icons::icon(Icons::Save), QStringLiteral("Save Record"), this);
+    m_actDelete = new QAction(Icons::icon(Icons::Delete), QStringLiteral("&Delete Record"), this);
+    m_actPrint = new QAction(Icons::icon(Icons::Print), QStringLiteral("Print"), this);
+    m_actPreview = new QAction(Icons::icon(Icons::Preview), QStringLiteral("Preview"), this);
+    m_actClose = new QAction(Icons::icon(Icons::Close), QStringLiteral("Close"), this);
     m_actNew->setToolTip(QStringLiteral("New"));
     m_actEdit->setToolTip(QStringLiteral("Edit"));
     m_actSave->setToolTip(QStringLiteral("Save"));
@@ -98,15 +99,16 @@ void TFrmEditorBase::buildShell()
         const char *caption;
         QKeySequence keys;
         const char *slot;
+        Icons::Id picture;
     } editItems[] = {
-        {"&Undo", QKeySequence(QStringLiteral("Ctrl+Z")), "undo"},
-        {"Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), "cut"},
-        {"&Copy", QKeySequence(QStringLiteral("Ctrl+C")), "copy"},
-        {"&Paste", QKeySequence(QStringLiteral("Ctrl+V")), "paste"},
-        {"Select &All", QKeySequence(QStringLiteral("Ctrl+A")), "selectAll"},
+        {"&Undo", QKeySequence(QStringLiteral("Ctrl+Z")), "undo", Icons::Undo},
+        {"Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), "cut", Icons::Cut},
+        {"&Copy", QKeySequence(QStringLiteral("Ctrl+C")), "copy", Icons::Copy},
+        {"&Paste", QKeySequence(QStringLiteral("Ctrl+V")), "paste", Icons::Paste},
+        {"Select &All", QKeySequence(QStringLiteral("Ctrl+A")), "selectAll", Icons::SelectAll},
     };
     for (const auto &item : editItems) {
-        QAction *a = edit->addAction(QString::fromLatin1(item.caption));
+        QAction *a = edit->addAction(Icons::icon(item.picture), QString::fromLatin1(item.caption));
         a->setShortcut(item.keys);
         a->setShortcutContext(Qt::WidgetShortcut); // the text controls keep their own keys
         const QByteArray slot(item.slot);
@@ -118,7 +120,7 @@ void TFrmEditorBase::buildShell()
             edit->addSeparator();
     }
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&CRV Help"), this, [] { WindowTable::showHelp(); });
+    help->addAction(Icons::icon(Icons::Help), QStringLiteral("&CRV Help"), this, [] { WindowTable::showHelp(); });
 
     auto *content = new QWidget(this);
     m_body = new QVBoxLayout(content);

@@ -1,9 +1,9 @@
 #include "ui/main/TFrameHome.h"
+#include "ui/main/WorkspaceDefs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 const char *const TFrameHome::kOutstandingPrefixes[5] = {"Actions (", "Risk Assessments (", "DSE Assessments (",
@@ -81,13 +81,13 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
     layout->addLayout(row);
     layout->addStretch();
 
-    auto makeGroup = [this, row](const QString &caption, LinkLabel **links, const char *const *texts, QStyle::StandardPixmap pic,
+    auto makeGroup = [this, row](const QString &caption, LinkLabel **links, const char *const *texts, auto pictureOf,
                                  auto onClick) {
         auto *box = new QGroupBox(caption, this);
         auto *grid = new QGridLayout(box);
         for (int i = 0; i < 5; ++i) {
             auto *picture = new LinkLabel(QString(), box);
-            picture->setPixmap(style()->standardIcon(pic).pixmap(24, 24));
+            picture->setPixmap(Icons::icon(pictureOf(i)).pixmap(24, 24));
             links[i] = new LinkLabel(QLatin1String(texts[i]), box);
             grid->addWidget(picture, i, 0);
             grid->addWidget(links[i], i, 1);
@@ -97,10 +97,14 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
         grid->setColumnStretch(1, 1);
         row->addWidget(box, 1);
     };
-    makeGroup(QStringLiteral("Outstanding Items"), m_outstanding, kOutstandingPrefixes, QStyle::SP_MessageBoxWarning,
-              [this](int i) { emit switchRequested(kOutstandingCodes[i]); });
-    makeGroup(QStringLiteral("Wizards"), m_wizards, kWizardCaptions, QStyle::SP_FileDialogNewFolder,
-              [this](int i) { emit wizardRequested(QLatin1String(kWizardCommands[i])); });
+    makeGroup(
+        QStringLiteral("Outstanding Items"), m_outstanding, kOutstandingPrefixes,
+        [](int i) { return WorkspaceDefs::picture(kOutstandingCodes[i]); },
+        [this](int i) { emit switchRequested(kOutstandingCodes[i]); });
+    makeGroup(
+        QStringLiteral("Wizards"), m_wizards, kWizardCaptions,
+        [](int i) { return WorkspaceDefs::wizardPicture(QLatin1String(kWizardCommands[i])); },
+        [this](int i) { emit wizardRequested(QLatin1String(kWizardCommands[i])); });
     setCounts(0, 0, 0, 0, 0);
 }
 

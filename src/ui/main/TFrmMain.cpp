@@ -7,6 +7,8 @@
 #include "data/TDMod.h"
 #include "ui/widgets/WindowTable.h"
 #include "ui/main/TFrameHome.h"
+#include "ui/main/WorkspaceDefs.h"
+#include "ui/widgets/Icons.h"
 #include "ui/widgets/DatasetStateText.h"
 
 #include <QButtonGroup>
@@ -37,6 +39,20 @@ QIcon toolbarIcon(const ImageList &list, int normal, int disabled = -1)
     if (disabled >= 0)
         icon.addPixmap(list.icon(disabled).pixmap(list.size()), QIcon::Disabled);
     return icon;
+}
+
+// A caption too long for the group bar's fixed width goes on two lines instead of being cut.
+void fitCaption(QToolButton *b, int width)
+{
+    const QString caption = b->text();
+    // The size hint pads the text with a blank on either side, which may be cut.
+    auto tooWide = [b, width] { return b->sizeHint().width() - 2 * b->fontMetrics().horizontalAdvance(u' ') > width; };
+    for (qsizetype space = caption.lastIndexOf(u' '); space > 0 && tooWide();
+         space = caption.lastIndexOf(u' ', space - 1)) {
+        QString twoLines = caption;
+        twoLines[space] = u'\n';
+        b->setText(twoLines);
+    }
 }
 
 } // namespace
@@ -90,7 +106,7 @@ TFrmMain::~TFrmMain()
 
 QAction *TFrmMain::addWorkspaceAction(QMenu *menu, const QString &caption, int code)
 {
-    QAction *a = menu->addAction(caption);
+    QAction *a = menu->addAction(Icons::icon(WorkspaceDefs::picture(code)), caption);
     connect(a, &QAction::triggered, this, [this, code] { SwitchWorkspace(code); });
     if (!workspaceActions.contains(code))
         workspaceActions.insert(code, a);
@@ -104,17 +120,18 @@ void TFrmMain::buildMenus()
     MenuFile = bar->addMenu(QStringLiteral("&File"));
     ActionHome = addWorkspaceAction(MenuFile, QStringLiteral("&Home workspace"), 20);
     MenuFile->addSeparator();
-    ActionOpenDatabase = MenuFile->addAction(QStringLiteral("&Open Database"), this, &TFrmMain::OpenDatabase);
+    ActionOpenDatabase =
+        MenuFile->addAction(Icons::icon(Icons::Open), QStringLiteral("&Open Database"), this, &TFrmMain::OpenDatabase);
     MenuRecent = MenuFile->addMenu(QStringLiteral("&Recent Databases"));
     MenuFile->addSeparator();
-    ActionInsertNew = MenuFile->addAction(QStringLiteral("&Insert New Record"));
+    ActionInsertNew = MenuFile->addAction(Icons::icon(Icons::New), QStringLiteral("&Insert New Record"));
     ActionInsertNew->setStatusTip(QStringLiteral("Insert"));
     ActionInsertNew->setToolTip(QStringLiteral("Insert"));
     connect(ActionInsertNew, &QAction::triggered, this, [this] {
         if (Dataset *ds = m_currentList)
             runCommand([ds] { ds->insert(); });
     });
-    ActionEditRecord = MenuFile->addAction(QStringLiteral("&Edit Record"));
+    ActionEditRecord = MenuFile->addAction(Icons::icon(Icons::Edit), QStringLiteral("&Edit Record"));
     ActionEditRecord->setStatusTip(QStringLiteral("Edit"));
     ActionEditRecord->setToolTip(QStringLiteral("Edit"));
     connect(ActionEditRecord, &QAction::triggered, this, [this] {
@@ -122,13 +139,15 @@ void TFrmMain::buildMenus()
             runCommand([ds] { ds->edit(); });
     });
     MenuFile->addSeparator();
-    ActionImportExport = MenuFile->addAction(QStringLiteral("I&mport/Export Risk Assessments"), this,
-                                             [this] { RunWizard(QStringLiteral("ActionWizIE")); });
+    ActionImportExport =
+        MenuFile->addAction(Icons::icon(Icons::ImportExport), QStringLiteral("I&mport/Export Risk Assessments"), this,
+                            [this] { RunWizard(QStringLiteral("ActionWizIE")); });
     MenuFile->addSeparator();
-    ActionPrint = MenuFile->addAction(QStringLiteral("&Print"), this, &TFrmMain::Print);
-    ActionPreview = MenuFile->addAction(QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
+    ActionPrint = MenuFile->addAction(Icons::icon(Icons::Print), QStringLiteral("&Print"), this, &TFrmMain::Print);
+    ActionPreview =
+        MenuFile->addAction(Icons::icon(Icons::Preview), QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
     MenuFile->addSeparator();
-    ActionExit = MenuFile->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    ActionExit = MenuFile->addAction(Icons::icon(Icons::Exit), QStringLiteral("E&xit"), this, &QWidget::close);
 
     MenuEdit = bar->addMenu(QStringLiteral("&Edit"));
     MenuEdit->addAction(m_other.EditUndo1);
@@ -139,7 +158,7 @@ void TFrmMain::buildMenus()
     MenuEdit->addSeparator();
     MenuEdit->addAction(m_other.EditSelectAll1);
     MenuEdit->addSeparator();
-    ActionFind = MenuEdit->addAction(QStringLiteral("&Find"), this, &TFrmMain::ToggleFind);
+    ActionFind = MenuEdit->addAction(Icons::icon(Icons::Find), QStringLiteral("&Find"), this, &TFrmMain::ToggleFind);
 
     MenuView = bar->addMenu(QStringLiteral("&View"));
     MenuOutstanding = MenuView->addMenu(QStringLiteral("&Outstanding Items"));
@@ -196,12 +215,14 @@ void TFrmMain::buildMenus()
                                                              {"First Aid Report", "ActionWizFA"}};
     for (const auto &[caption, command] : wizards) {
         const QString c = QLatin1String(command);
-        wizardActions.insert(c, MenuWizards->addAction(QLatin1String(caption), this, [this, c] { RunWizard(c); }));
+        wizardActions.insert(c, MenuWizards->addAction(Icons::icon(WorkspaceDefs::wizardPicture(c)),
+                                                       QLatin1String(caption), this, [this, c] { RunWizard(c); }));
     }
     wizardActions.insert(QStringLiteral("ActionWizIE"), ActionImportExport);
 
     MenuHelp = bar->addMenu(QStringLiteral("&Help"));
-    ActionHelp = MenuHelp->addAction(QStringLiteral("&CRV Help"), m_other.Help1, &QAction::trigger);
+    ActionHelp =
+        MenuHelp->addAction(Icons::icon(Icons::Help), QStringLiteral("&CRV Help"), m_other.Help1, &QAction::trigger);
 }
 
 void TFrmMain::buildToolBar()
@@ -325,8 +346,12 @@ void TFrmMain::buildGroupBar()
             b->setText(QLatin1String(it.caption));
             b->setAutoRaise(true);
             b->setCheckable(true);
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setIcon(Icons::icon(WorkspaceDefs::picture(it.code)));
+            b->setIconSize(QSize(16, 16));
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            fitCaption(b, scroll->width() - 2 * scroll->frameWidth() - col->contentsMargins().left() -
+                              col->contentsMargins().right());
             exclusive->addButton(b);
             const int code = it.code;
             // Each item runs the menu command of the same name.

@@ -11,10 +11,10 @@
 #include "ui/main/TFrmMain.h"
 #include "ui/main/WorkspaceDefs.h"
 #include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/ModuleFolders.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
@@ -266,15 +266,13 @@ void TFrmMain::RunWizard(const QString &command)
 void TFrmMain::ViewAuditLog()
 {
     QLibrary lib;
-    // The program's own folder first, then the platform's usual search.
-    for (const QString &name :
-         {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ombrel")), QStringLiteral("Ombrel")}) {
-        lib.setFileName(name);
-        if (lib.load())
-            break;
+    // The program's module folders first; the viewer is an outside library, so then the
+    // platform's usual search.
+    if (!ModuleFolders::load(lib, QStringLiteral("Ombrel"))) {
+        lib.setFileName(QStringLiteral("Ombrel"));
+        if (!lib.load())
+            return;
     }
-    if (!lib.isLoaded())
-        return;
     // Without a database there is no trail to show.
     if (auto call = reinterpret_cast<OmbrelCallFunction>(lib.resolve("OmbrelCall")); call && m_dm.isConnected())
         call(qApp, this, m_dm.pFIBDatabase.raw());

@@ -3,10 +3,10 @@
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/widgets/ModuleFolders.h"
 #include "wizards/WizardExports.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibrary>
 
 const QVector<WizardLauncher::Command> &WizardLauncher::commands()
@@ -41,9 +41,9 @@ QString WizardLauncher::successText(const Command &c, int number)
 
 WizardLauncher::WizardLauncher(TDMod &dm, TFrmMain &w) : m_dm(dm), m_w(w) {}
 
-QString WizardLauncher::libraryFolder() const
+QStringList WizardLauncher::libraryFolders() const
 {
-    return m_folder.isEmpty() ? QCoreApplication::applicationDirPath() : m_folder;
+    return m_folder.isEmpty() ? ModuleFolders::folders() : QStringList{m_folder};
 }
 
 void WizardLauncher::run(const QString &name)
@@ -51,10 +51,12 @@ void WizardLauncher::run(const QString &name)
     const Command *c = command(name);
     if (!c)
         return;
-    // Only the program's own folder: a library of that name elsewhere on the search path is
+    // Only the program's module folders: a library of that name elsewhere on the search path is
     // not ours.
-    QLibrary lib(QDir(libraryFolder()).filePath(QLatin1String(WizardLibrary::kName)));
-    QFunctionPointer entry = lib.load() ? lib.resolve(c->entryPoint.toLatin1().constData()) : nullptr;
+    QLibrary lib;
+    QFunctionPointer entry = ModuleFolders::load(lib, QLatin1String(WizardLibrary::kName), libraryFolders())
+                                 ? lib.resolve(c->entryPoint.toLatin1().constData())
+                                 : nullptr;
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     Firebird::IAttachment *connection = m_dm.pFIBDatabase.raw();
 

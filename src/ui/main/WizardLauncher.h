@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class TDMod;
 class TFrmMain;
 
 // The program's side of the wizards: each wizard command loads the wizards library from the
-// program's own folder, calls the command's entry point with the application, the main window
+// program's module folders (beside the program, or its installed library folder), calls the command's entry point with the application, the main window
 // and the open connection, and unloads the library before the command ends. A creating wizard
 // that made its record is announced, its workspace shown and the record made current;
 // otherwise the command says the record was not created.
@@ -33,9 +34,9 @@ public:
 
     void run(const QString &command);
 
-    // Where the library is looked for; the program's own folder unless set.
+    // Where the library is looked for; the program's module folders unless set.
     void setLibraryFolder(const QString &folder) { m_folder = folder; }
-    QString libraryFolder() const;
+    QStringList libraryFolders() const;
 
 private:
     TDMod &m_dm;

@@ -326,4 +326,37 @@ bool isSortable(const QString &name)
     return sortable.contains(name);
 }
 
+Icons::Id picture(int code)
+{
+    switch (code) {
+    case Organisation: return Icons::Organisation;
+    case Departments: return Icons::Departments;
+    case Locations: return Icons::Locations;
+    case Personnel:
+    case OutSkills: return Icons::Personnel;
+    case Equipment:
+    case OutEqpt: return Icons::Equipment;
+    case RiskAssessments:
+    case OutRA: return Icons::RiskAssessments;
+    case Actions:
+    case OutActions: return Icons::Actions;
+    case AccidentReports: return Icons::Accidents;
+    case DiseaseReports: return Icons::Diseases;
+    case FirstAidReports: return Icons::FirstAid;
+    case DSEAssessments:
+    case OutDSE: return Icons::DSEAssessments;
+    case EquipmentTests: return Icons::EquipmentTests;
+    default: return Icons::Home;
+    }
+}
+
+Icons::Id wizardPicture(const QString &command)
+{
+    static const QHash<QString, Icons::Id> pictures{{QStringLiteral("ActionWizRA"), Icons::RiskAssessments},
+                                                    {QStringLiteral("ActionWizDSE"), Icons::DSEAssessments},
+                                                    {QStringLiteral("ActionWizAcc"), Icons::Accidents},
+                                                    {QStringLiteral("ActionWizFA"), Icons::FirstAid}};
+    return pictures.value(command, Icons::ImportExport);
+}
+
 } // namespace WorkspaceDefs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/DatasetTableModel.h"
+#include "ui/widgets/Icons.h"
 
 #include <QString>
 #include <QVector>
@@ -72,5 +73,9 @@ QList<int> codes();
 QList<int> openingOrder(int code, bool *outstanding);
 // Lists the search controls may sort in memory.
 bool isSortable(const QString &datasetName);
+// The picture of a workspace in the group bar and the View menu (an outstanding list shows its
+// kind of record), and of a wizard command.
+Icons::Id picture(int code);
+Icons::Id wizardPicture(const QString &command);
 
 } // namespace WorkspaceDefs

@@ -1,5 +1,6 @@
 #include "ui/shell/TDModOther.h"
 #include "ui/shell/ProductArt.h"
+#include "ui/widgets/Icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -7,10 +8,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -54,24 +54,6 @@ QAction *makeAction(QObject *owner, const char *name, const QString &caption, co
 QIcon greyed(const QIcon &icon, QSize size)
 {
     return QIcon(icon.pixmap(size, QIcon::Disabled));
-}
-
-QIcon letterIcon(const QString &text, const QColor &colour, QSize size)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 4, 4);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(size.height() * 3 / 5);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
 }
 
 } // namespace
@@ -124,37 +106,38 @@ TDModOther::TDModOther(QObject *parent)
 
 void TDModOther::buildImages()
 {
-    QStyle *st = QApplication::style();
     const QSize big = ImageListToolbar24.size();
-    const QSize small = ImageListToolbar16.size();
     struct Entry
     {
         int index;
-        QIcon icon;
+        Icons::Id picture;
+        bool withGreyed; // the next index holds the disabled look
     };
-    const QIcon insert = letterIcon(QStringLiteral("+"), QColor(46, 125, 50), big);
-    const QIcon edit = letterIcon(QStringLiteral("E"), QColor(25, 90, 160), big);
-    const QIcon password = letterIcon(QStringLiteral("P"), QColor(120, 90, 20), big);
-    const QIcon find = letterIcon(QStringLiteral("F"), QColor(90, 90, 90), big);
-    const QIcon execute = st->standardIcon(QStyle::SP_MediaPlay);
-    const QIcon home = st->standardIcon(QStyle::SP_DirHomeIcon);
-    const QIcon audit = st->standardIcon(QStyle::SP_FileDialogDetailedView);
-    for (const Entry &e : {Entry{0, insert}, Entry{1, greyed(insert, big)}, Entry{2, edit}, Entry{3, greyed(edit, big)},
-                           Entry{8, password}, Entry{9, greyed(password, big)}, Entry{13, execute}, Entry{14, find},
-                           Entry{15, greyed(find, big)}, Entry{16, home}, Entry{18, audit}})
-        ImageListToolbar24.set(e.index, e.icon);
+    for (const Entry &e : {Entry{0, Icons::New, true}, Entry{2, Icons::Edit, true}, Entry{8, Icons::Password, true},
+                           Entry{13, Icons::Search, false}, Entry{14, Icons::Find, true}, Entry{16, Icons::Home, false},
+                           Entry{18, Icons::AuditLog, false}}) {
+        const QIcon icon = Icons::icon(e.picture);
+        ImageListToolbar24.set(e.index, icon);
+        if (e.withGreyed)
+            ImageListToolbar24.set(e.index + 1, greyed(icon, big));
+    }
     ImageListToolbar24.set(19, ProductArt::programIcon());
 
-    ImageListToolbar16.set(1, letterIcon(QStringLiteral("X"), QColor(90, 90, 90), small));
-    ImageListToolbar16.set(2, letterIcon(QStringLiteral("C"), QColor(90, 90, 90), small));
-    ImageListToolbar16.set(3, letterIcon(QStringLiteral("V"), QColor(90, 90, 90), small));
-    ImageListToolbar16.set(4, st->standardIcon(QStyle::SP_ArrowBack));
-    ImageListToolbar16.set(6, letterIcon(QStringLiteral("A"), QColor(90, 90, 90), small));
+    ImageListToolbar16.set(1, Icons::icon(Icons::Cut));
+    ImageListToolbar16.set(2, Icons::icon(Icons::Copy));
+    ImageListToolbar16.set(3, Icons::icon(Icons::Paste));
+    ImageListToolbar16.set(4, Icons::icon(Icons::Undo));
+    ImageListToolbar16.set(6, Icons::icon(Icons::SelectAll));
 }
 
 QString TDModOther::helpFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
+    // Beside the program in a build tree or a copied program folder; an installed program keeps
+    // its user guide with the other documentation.
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QStringLiteral("help/index.html"));
+    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral(CRV_BIN_TO_DOCDIR "/help/index.html")));
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 void TDModOther::Help1Execute()

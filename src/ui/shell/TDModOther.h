@@ -41,7 +41,7 @@ public:
     ImageList ImageListToolbar24; // 32 x 32, large toolbar buttons
     ImageList ImageListToolbar16; // 16 x 16, menus and small buttons
 
-    // The user guide installed beside the program.
+    // The user guide: beside the program, or where an installation keeps its documentation.
     static QString helpFile();
     void Help1Execute();
 
