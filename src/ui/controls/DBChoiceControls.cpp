@@ -4,6 +4,7 @@
 #include "data/ErrorHandler.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -115,8 +116,11 @@ void DBComboBox::showPopup()
 
 void DBComboBox::hidePopup()
 {
+    // Hiding the box (its window closing) hides a popup that never opened: that is no closing up.
+    const bool open = view()->isVisible();
     QComboBox::hidePopup();
-    runCommand([this] { emit closedUp(); });
+    if (open)
+        runCommand([this] { emit closedUp(); });
 }
 
 void DBComboBox::load()
@@ -125,7 +129,10 @@ void DBComboBox::load()
         return;
     const QString t = m_link.text();
     const bool blocked = blockSignals(true);
-    const int i = findText(t);
+    int i = findText(t);
+    // Yes/No columns default to "No " with a trailing blank: it is the list's "No".
+    if (i < 0 && !isEditable())
+        i = findText(t.trimmed());
     if (isEditable()) {
         setCurrentIndex(i);
         if (currentText() != t)

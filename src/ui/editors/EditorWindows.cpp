@@ -2,6 +2,8 @@
 
 #include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmAction.h"
+#include "ui/editors/cod/TFrmCOD.h"
+#include "ui/editors/fa/TFrmFA.h"
 #include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
@@ -11,6 +13,8 @@ QVector<WindowDecl> editorWindows()
     QVector<WindowDecl> out{
         {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
         {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
+        {"TFrmFA", WindowTable::FirstAid, "pFIBDataSetFA", "ppReportFA", &runModal<TFrmFA>},
+        {"TFrmCOD", WindowTable::CaseOfDisease, "pFIBDataSetCOD", "ppReportCOD", &runModal<TFrmCOD>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

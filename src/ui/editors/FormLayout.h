@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/controls/FormTable.h"
+
+#include <QString>
+
+class DBComboBox;
+class DBSpinBox;
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+// Layout pieces the report editors share: boxes sized to what they hold, the captioned fields
+// above the tabs, the link to the regulator's guidance notes.
+namespace formlayout {
+
+// The regulator's guidance notes on the statutory forms.
+inline const QString kGuidanceAddress = QStringLiteral("https://www.hse.gov.uk/riddor/");
+
+// Captioned fields in one row (a record's number beside its date), each box chars characters
+// wide; the boxes are named after their columns.
+QWidget *fieldRow(Dataset *ds, const QVector<FormField> &fields, const QVector<int> &chars,
+                  const FormTable::Resolver &resolve, QWidget *parent);
+// A number box over a text column: empty shows blank instead of a 0 nobody entered.
+void blankWhenEmpty(DBSpinBox *box, int maximum);
+// Typing in an editable box stops at the column's size.
+void limitTyping(DBComboBox *box);
+// Memos a few lines high at least, growing with the window.
+void memoLines(QWidget *memo, int lines);
+// The grid row holding w keeps its height: a box hidden by a follow-up rule leaves no gap.
+void keepRowHeight(QGridLayout *grid, QWidget *w);
+// A box wide enough for chars characters and no wider.
+void fixWidth(QWidget *box, int chars);
+// Fields nobody types into look it, and Tab passes them by.
+void shadeReadOnly(QWidget *root);
+// "Browse <form> Guidance Notes at the HSE", opening the notes in the user's browser.
+QLabel *guidanceLink(const QString &form, QWidget *parent);
+
+} // namespace formlayout
