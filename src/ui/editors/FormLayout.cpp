@@ -24,8 +24,7 @@ QWidget *fieldRow(Dataset *ds, const QVector<FormField> &fields, const QVector<i
         grid->setContentsMargins(0, 0, 0, 0);
         h->addLayout(grid);
         const Form form = FormTable::build(grid, ds, {fields.at(i)}, resolve);
-        if (i < chars.size())
-            fixWidth(form.control(fields.at(i).column), chars.at(i));
+        if (i < chars.size()) fixWidth(form.control(fields.at(i).column), chars.at(i));
     }
     h->addStretch(1);
     return row;
@@ -45,8 +44,7 @@ void blankWhenEmpty(DBSpinBox *box, int maximum)
     QObject::connect(&box->link(), &FieldLink::reloaded, box, show);
     // Stepping down to the blank empties the column again; the box wrote -1 just before.
     QObject::connect(box, &QSpinBox::valueChanged, box, [box](int v) {
-        if (v == -1 && !box->link().loading())
-            box->link().write(QVariant());
+        if (v == -1 && !box->link().loading()) box->link().write(QVariant());
     });
     show();
 }
@@ -55,8 +53,7 @@ void limitTyping(DBComboBox *box)
 {
     QObject::connect(&box->link(), &FieldLink::reloaded, box, [box] {
         const Field *f = box->link().field();
-        if (box->lineEdit() && f && f->kind == FieldKind::String && f->size > 0)
-            box->lineEdit()->setMaxLength(f->size);
+        if (box->lineEdit() && f && f->kind == FieldKind::String && f->size > 0) box->lineEdit()->setMaxLength(f->size);
     });
     box->link().reload();
 }
@@ -70,8 +67,7 @@ void memoLines(QWidget *memo, int lines)
 void keepRowHeight(QGridLayout *grid, QWidget *w)
 {
     const int i = grid->indexOf(w);
-    if (i < 0)
-        return;
+    if (i < 0) return;
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(i, &row, &column, &rows, &columns);
     grid->setRowStretch(row, 0);
@@ -79,8 +75,7 @@ void keepRowHeight(QGridLayout *grid, QWidget *w)
 
 void fixWidth(QWidget *box, int chars)
 {
-    if (!box)
-        return;
+    if (!box) return;
     // Room for the digits plus the frame and, on pickers, the arrows.
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 40);
 }

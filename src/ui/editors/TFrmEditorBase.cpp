@@ -208,6 +208,18 @@ void TFrmEditorBase::addPropertiesTab()
                                              });
 }
 
+void TFrmEditorBase::openWorkspaceDatasets(int workspace)
+{
+    runCommand([&] {
+        m_dm.pFIBDataSetOrg->open();
+        for (const QString &name : TDMod::workspaceDatasets(workspace)) {
+            Dataset *ds = m_dm.dataset(name);
+            if (ds && ds != m_main)
+                ds->open();
+        }
+    });
+}
+
 QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hint)
 {
     auto *b = new QToolButton(this);

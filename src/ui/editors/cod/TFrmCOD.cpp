@@ -38,13 +38,13 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
 {
     setObjectName(QStringLiteral("TFrmCOD"));
     setWindowTitle(QStringLiteral("Case of Disease Report (F2508A Report for RIDDOR)"));
-    openDatasets();
+    openWorkspaceDatasets(9);
     m_people = new PersonDetails(dm, this);
 
-    QWidget *header = fieldRow(mainDataset(),
-                               {{"COD No.", "COD_NBR", ControlKind::ReadOnly},
-                                {"Report Date:", "REPORT_DATE", ControlKind::Date}},
-                               {8, 10}, resolver(), this);
+    QWidget *header =
+        fieldRow(mainDataset(),
+                 {{"COD No.", "COD_NBR", ControlKind::ReadOnly}, {"Report Date:", "REPORT_DATE", ControlKind::Date}},
+                 {8, 10}, resolver(), this);
     body()->insertWidget(0, header);
     m_controls.insert(QStringLiteral("REPORT_DATE"), header->findChild<DBDateEdit *>(QStringLiteral("REPORT_DATE")));
 
@@ -52,10 +52,12 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     auto *additional = new DBMemo;
     additional->setObjectName(QStringLiteral("ADDITIONAL_INFORMATION"));
     additional->bind(mainDataset(), QStringLiteral("ADDITIONAL_INFORMATION"));
+    m_controls.insert(QStringLiteral("ADDITIONAL_INFORMATION"), additional);
     tabs()->addTab(additional, QStringLiteral("Additional Information"));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetCODActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("COD_NBR"));
-        return ActionPreset{QStringLiteral("COD"), {{QStringLiteral("COD_NBR"), nbr}},
+        return ActionPreset{QStringLiteral("COD"),
+                            {{QStringLiteral("COD_NBR"), nbr}},
                             QStringLiteral("COD: COD/F2508A No. ") + nbr.toString()};
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the Case of Disease Report"));
@@ -63,8 +65,7 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     shadeReadOnly(this);
 
     connect(tabs(), &QTabWidget::currentChanged, this, [this, incident](int index) {
-        if (index == incident)
-            incidentInFront();
+        if (index == incident) incidentInFront();
     });
     // The details shown follow the record shown.
     connect(mainDataset(), &Dataset::currentChanged, this, &TFrmCOD::applyFollowUps);
@@ -76,8 +77,7 @@ void TFrmCOD::take(const Form &form)
 {
     for (const QString &c : form.columns()) {
         m_controls.insert(c, form.control(c));
-        if (QWidget *caption = form.caption(c))
-            m_captions.insert(c, caption);
+        if (QWidget *caption = form.caption(c)) m_captions.insert(c, caption);
     }
 }
 
@@ -85,8 +85,7 @@ void TFrmCOD::take(const Form &form)
 QWidget *TFrmCOD::captionAbove(QGridLayout *grid, const QString &caption, const FormField &field, QWidget *parent)
 {
     int row = grid->rowCount();
-    if (row == 1 && !grid->itemAtPosition(0, 0))
-        row = 0;
+    if (row == 1 && !grid->itemAtPosition(0, 0)) row = 0;
     QWidget *box = FormTable::create(field, mainDataset(), resolver(), parent);
     box->setObjectName(field.column);
     if (!caption.isEmpty()) {
@@ -97,8 +96,7 @@ QWidget *TFrmCOD::captionAbove(QGridLayout *grid, const QString &caption, const 
         m_captions.insert(field.column, label);
     }
     grid->addWidget(box, row, 0, 1, 2, field.kind == ControlKind::Memo ? Qt::Alignment() : Qt::AlignLeft);
-    if (field.kind == ControlKind::Memo)
-        grid->setRowStretch(row, 1);
+    if (field.kind == ControlKind::Memo) grid->setRowStretch(row, 1);
     m_controls.insert(field.column, box);
     return box;
 }
@@ -115,14 +113,14 @@ QWidget *TFrmCOD::buildIncident()
 
     auto *author = new QGroupBox(QStringLiteral("About you (the Author):"), page);
     auto *authorGrid = new QGridLayout(author);
-    take(FormTable::build(authorGrid, cod,
-                          {{"What is your name:", "AUTHOR_NAME", ControlKind::List},
-                           {"What is your job title:", "AUTHOR_JOB_TITLE", ControlKind::Text},
-                           {"What is your telephone number:", "AUTHOR_TEL_NBR", ControlKind::Text},
-                           {"Does the affected person \nusually work at your address:", kWorksHere, ControlKind::List,
-                            {"Yes", "No"}},
-                           {"Where do they normally work:", kWhereTheyWork, ControlKind::Memo}},
-                          resolver()));
+    take(FormTable::build(
+        authorGrid, cod,
+        {{"What is your name:", "AUTHOR_NAME", ControlKind::List},
+         {"What is your job title:", "AUTHOR_JOB_TITLE", ControlKind::Text},
+         {"What is your telephone number:", "AUTHOR_TEL_NBR", ControlKind::Text},
+         {"Does the affected person \nusually work at your address:", kWorksHere, ControlKind::List, {"Yes", "No"}},
+         {"Where do they normally work:", kWhereTheyWork, ControlKind::Memo}},
+        resolver()));
     left->addWidget(author);
 
     auto *affected = new QGroupBox(QStringLiteral("About the affected person:"), page);
@@ -141,8 +139,7 @@ QWidget *TFrmCOD::buildIncident()
     int captions = 0;
     for (QGridLayout *grid : {authorGrid, affectedGrid})
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (QLayoutItem *item = grid->itemAtPosition(r, 0))
-                captions = qMax(captions, item->sizeHint().width());
+            if (QLayoutItem *item = grid->itemAtPosition(r, 0)) captions = qMax(captions, item->sizeHint().width());
     for (QGridLayout *grid : {authorGrid, affectedGrid})
         grid->setColumnMinimumWidth(0, captions);
 
@@ -182,44 +179,40 @@ QWidget *TFrmCOD::buildIncident()
 
     m_rules = new FollowUpRules(cod, this);
     m_rules->add({kWorksHere, {QStringLiteral("No")}, true, {kWhereTheyWork}, false, true});
-    m_rules->add({kAffectedPerson,
-                  {QStringLiteral("on a training scheme"), QStringLiteral("employed by someone else"),
-                   QStringLiteral("other")},
-                  true,
-                  {kDetails},
-                  false,
-                  false});
+    m_rules->add(
+        {kAffectedPerson,
+         {QStringLiteral("on a training scheme"), QStringLiteral("employed by someone else"), QStringLiteral("other")},
+         true,
+         {kDetails},
+         false,
+         false});
     m_rules->setQuestion(kWorksHere, control<DBComboBox>(kWorksHere));
     m_rules->setQuestion(kAffectedPerson, control<DBComboBox>(kAffectedPerson));
     for (const QString &c : {kWhereTheyWork, kDetails})
         m_rules->setWidgets(c, {control(c), caption(c)});
     // Working elsewhere asks where; working here moves on to the affected person.
     connect(control<DBComboBox>(kWorksHere), &DBComboBox::textChosen, this, [this](const QString &answer) {
-        if (answer != QLatin1String("No"))
-            personBox()->setFocus();
+        if (answer != QLatin1String("No")) personBox()->setFocus();
     });
     return page;
 }
 
-// The lists the editor offers and prints beside the record, for an opener whose workspace has
-// not opened them (opening one that is open changes nothing).
-void TFrmCOD::openDatasets()
+QWidget *TFrmCOD::control(const QString &column) const
 {
-    TDMod &dm = dataModule();
-    runCommand([&] {
-        dm.pFIBDataSetOrg->open();
-        for (const QString &name : TDMod::workspaceDatasets(9)) {
-            Dataset *ds = dm.dataset(name);
-            if (ds && ds != mainDataset())
-                ds->open();
-        }
-    });
+    return m_controls.value(column.toUpper());
 }
-
-QWidget *TFrmCOD::control(const QString &column) const { return m_controls.value(column.toUpper()); }
-DBComboBox *TFrmCOD::authorBox() const { return control<DBComboBox>(QStringLiteral("AUTHOR_NAME")); }
-DBComboBox *TFrmCOD::personBox() const { return control<DBComboBox>(QStringLiteral("PERSON_NAME")); }
-DBDateEdit *TFrmCOD::reportDate() const { return control<DBDateEdit>(QStringLiteral("REPORT_DATE")); }
+DBComboBox *TFrmCOD::authorBox() const
+{
+    return control<DBComboBox>(QStringLiteral("AUTHOR_NAME"));
+}
+DBComboBox *TFrmCOD::personBox() const
+{
+    return control<DBComboBox>(QStringLiteral("PERSON_NAME"));
+}
+DBDateEdit *TFrmCOD::reportDate() const
+{
+    return control<DBDateEdit>(QStringLiteral("REPORT_DATE"));
+}
 
 void TFrmCOD::applyFollowUps()
 {
@@ -248,16 +241,15 @@ void TFrmCOD::mainStateChanged()
         // Saved or cancelled: the answers shown may be the stored ones again.
         applyFollowUps();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TFrmCOD::showEvent(QShowEvent *event)
 {
     TFrmEditorBase::showEvent(event);
-    if (m_shown)
-        return;
+    if (m_shown) return;
     m_shown = true;
-    if (tabs()->currentIndex() == IncidentTab)
-        incidentInFront();
+    if (tabs()->currentIndex() == IncidentTab) incidentInFront();
 }

@@ -15,7 +15,13 @@ class TFrmCOD : public TFrmEditorBase
 {
     Q_OBJECT
 public:
-    enum Tab { IncidentTab, AdditionalTab, ActionsTab, PropertiesTab };
+    enum Tab
+    {
+        IncidentTab,
+        AdditionalTab,
+        ActionsTab,
+        PropertiesTab
+    };
 
     explicit TFrmCOD(TDMod &dm, QWidget *parent = nullptr);
 
@@ -44,7 +50,6 @@ private:
     QWidget *buildIncident();
     void take(const Form &form);
     QWidget *captionAbove(QGridLayout *grid, const QString &caption, const FormField &field, QWidget *parent);
-    void openDatasets();
     void incidentInFront();
 
     PersonDetails *m_people = nullptr;

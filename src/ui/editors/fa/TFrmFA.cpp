@@ -26,7 +26,7 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
 {
     setObjectName(QStringLiteral("TFrmFA"));
     setWindowTitle(QStringLiteral("First Aid Treatment Record"));
-    openDatasets();
+    openWorkspaceDatasets(10);
     m_people = new PersonDetails(dm, this);
 
     body()->insertWidget(0, fieldRow(mainDataset(),
@@ -37,10 +37,12 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
     auto *additional = new DBMemo;
     additional->setObjectName(QStringLiteral("ANY_OTHER_INFORMATION"));
     additional->bind(mainDataset(), QStringLiteral("ANY_OTHER_INFORMATION"));
+    m_controls.insert(QStringLiteral("ANY_OTHER_INFORMATION"), additional);
     tabs()->addTab(additional, QStringLiteral("Additional Information"));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetFAActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("FA_NBR"));
-        return ActionPreset{QStringLiteral("FA"), {{QStringLiteral("FA_NBR"), nbr}},
+        return ActionPreset{QStringLiteral("FA"),
+                            {{QStringLiteral("FA_NBR"), nbr}},
                             QStringLiteral("FA: First Aid No. ") + nbr.toString()};
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the First Aid Treatment"));
@@ -67,8 +69,7 @@ QWidget *TFrmFA::buildDetails()
         const Form form = FormTable::build(grid, fa, rows, resolver());
         for (const QString &c : form.columns()) {
             m_controls.insert(c, form.control(c));
-            if (QWidget *caption = form.caption(c))
-                m_captions.insert(c, caption);
+            if (QWidget *caption = form.caption(c)) m_captions.insert(c, caption);
         }
         into->addWidget(box, stretch);
         return grid;
@@ -80,25 +81,28 @@ QWidget *TFrmFA::buildDetails()
     incident->setColumnStretch(2, 1);
     incident->setColumnStretch(1, 0);
     QGridLayout *treatment = group(QStringLiteral("About the Treatment:"), left,
-          {{"Injury or Condition Treated:", "INJURY_OR_CONDITION", ControlKind::Memo},
-           {"Treatment:", "TREATMENT", ControlKind::Memo},
-           {"Name of Care Provider:", "NAME_OF_CARE_PROVIDER", ControlKind::EditableList, {}, "pFIBDataSetPerson",
-            "FULL_NAME"},
-           {"Was an Ambulance required:", kAmbulance, ControlKind::List, {"Yes", "No"}},
-           {"Hospital Name and Address:", kHospital, ControlKind::Memo}},
-          1);
-    QGridLayout *person = group(
-        QStringLiteral("About the Person being Treated:"), columns,
-        {{"Persons Name:", "PERSON_NAME", ControlKind::EditableList},
-         {"Their home address:", "PERSON_ADDR", ControlKind::Memo},
-         {"Their Home Telephone No.", "TEL_NBR", ControlKind::Text},
-         {"Age:", "AGE", ControlKind::Spin},
-         {"Job Title:", "JOB_TITLE", ControlKind::Text},
-         {"Department:", "DEPARTMENT_NAME", ControlKind::Text},
-         {"Employee No.", "EMP_NBR", ControlKind::Text},
-         {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2}},
-        1);
-    // The address takes what room there is; the rows below keep theirs.
+                                   {{"Injury or Condition Treated:", "INJURY_OR_CONDITION", ControlKind::Memo},
+                                    {"Treatment:", "TREATMENT", ControlKind::Memo},
+                                    {"Name of Care Provider:",
+                                     "NAME_OF_CARE_PROVIDER",
+                                     ControlKind::EditableList,
+                                     {},
+                                     "pFIBDataSetPerson",
+                                     "FULL_NAME"},
+                                    {"Was an Ambulance required:", kAmbulance, ControlKind::List, {"Yes", "No"}},
+                                    {"Hospital Name and Address:", kHospital, ControlKind::Memo}},
+                                   1);
+    QGridLayout *person = group(QStringLiteral("About the Person being Treated:"), columns,
+                                {{"Persons Name:", "PERSON_NAME", ControlKind::EditableList},
+                                 {"Their home address:", "PERSON_ADDR", ControlKind::Memo},
+                                 {"Their Home Telephone No.", "TEL_NBR", ControlKind::Text},
+                                 {"Age:", "AGE", ControlKind::Spin},
+                                 {"Job Title:", "JOB_TITLE", ControlKind::Text},
+                                 {"Department:", "DEPARTMENT_NAME", ControlKind::Text},
+                                 {"Employee No.", "EMP_NBR", ControlKind::Text},
+                                 {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2}},
+                                1);
+    // The address shares the spare height with the foot of the group instead of taking it all.
     person->setRowStretch(person->rowCount(), 1);
 
     m_people->bindPersonNameBox(personBox(), fa);
@@ -124,29 +128,35 @@ QWidget *TFrmFA::buildDetails()
     return page;
 }
 
-// The lists the editor offers and prints beside the record, for an opener whose workspace has
-// not opened them (opening one that is open changes nothing).
-void TFrmFA::openDatasets()
+QWidget *TFrmFA::control(const QString &column) const
 {
-    TDMod &dm = dataModule();
-    runCommand([&] {
-        dm.pFIBDataSetOrg->open();
-        for (const QString &name : TDMod::workspaceDatasets(10)) {
-            Dataset *ds = dm.dataset(name);
-            if (ds && ds != mainDataset())
-                ds->open();
-        }
-    });
+    return m_controls.value(column.toUpper());
+}
+DBComboBox *TFrmFA::personBox() const
+{
+    return control<DBComboBox>(QStringLiteral("PERSON_NAME"));
+}
+DBComboBox *TFrmFA::careProviderBox() const
+{
+    return control<DBComboBox>(QStringLiteral("NAME_OF_CARE_PROVIDER"));
+}
+DBComboBox *TFrmFA::ambulanceBox() const
+{
+    return control<DBComboBox>(kAmbulance);
+}
+DBDateEdit *TFrmFA::incidentDate() const
+{
+    return control<DBDateEdit>(QStringLiteral("INCIDENT_DATE"));
+}
+bool TFrmFA::hospitalShown() const
+{
+    return !control(kHospital)->isHidden();
 }
 
-QWidget *TFrmFA::control(const QString &column) const { return m_controls.value(column.toUpper()); }
-DBComboBox *TFrmFA::personBox() const { return control<DBComboBox>(QStringLiteral("PERSON_NAME")); }
-DBComboBox *TFrmFA::careProviderBox() const { return control<DBComboBox>(QStringLiteral("NAME_OF_CARE_PROVIDER")); }
-DBComboBox *TFrmFA::ambulanceBox() const { return control<DBComboBox>(kAmbulance); }
-DBDateEdit *TFrmFA::incidentDate() const { return control<DBDateEdit>(QStringLiteral("INCIDENT_DATE")); }
-bool TFrmFA::hospitalShown() const { return !control(kHospital)->isHidden(); }
-
-void TFrmFA::applyAmbulanceRule() { m_rules->apply(kAmbulance); }
+void TFrmFA::applyAmbulanceRule()
+{
+    m_rules->apply(kAmbulance);
+}
 
 void TFrmFA::mainStateChanged()
 {
@@ -160,15 +170,15 @@ void TFrmFA::mainStateChanged()
         // Saved or cancelled: the answer shown may be the stored one again.
         applyAmbulanceRule();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TFrmFA::showEvent(QShowEvent *event)
 {
     TFrmEditorBase::showEvent(event);
-    if (m_shown)
-        return;
+    if (m_shown) return;
     m_shown = true;
     incidentDate()->setFocus();
     // A hospital shown takes the cursor.

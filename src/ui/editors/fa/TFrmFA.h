@@ -15,7 +15,13 @@ class TFrmFA : public TFrmEditorBase
 {
     Q_OBJECT
 public:
-    enum Tab { DetailsTab, AdditionalTab, ActionsTab, PropertiesTab };
+    enum Tab
+    {
+        DetailsTab,
+        AdditionalTab,
+        ActionsTab,
+        PropertiesTab
+    };
 
     explicit TFrmFA(TDMod &dm, QWidget *parent = nullptr);
 
@@ -43,7 +49,6 @@ protected:
 
 private:
     QWidget *buildDetails();
-    void openDatasets();
 
     PersonDetails *m_people = nullptr;
     FollowUpRules *m_rules = nullptr;
