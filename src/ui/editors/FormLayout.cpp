@@ -12,6 +12,18 @@
 
 namespace formlayout {
 
+void FormControls::take(const Form &form)
+{
+    for (const QString &c : form.columns())
+        insert(c, form.control(c), form.caption(c));
+}
+
+void FormControls::insert(const QString &column, QWidget *control, QWidget *caption)
+{
+    m_controls.insert(column.toUpper(), control);
+    if (caption) m_captions.insert(column.toUpper(), caption);
+}
+
 QWidget *fieldRow(Dataset *ds, const QVector<FormField> &fields, const QVector<int> &chars,
                   const FormTable::Resolver &resolve, QWidget *parent)
 {

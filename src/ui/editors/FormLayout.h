@@ -2,6 +2,8 @@
 
 #include "ui/controls/FormTable.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QString>
 
 class DBComboBox;
@@ -13,6 +15,21 @@ class QWidget;
 // Layout pieces the report editors share: boxes sized to what they hold, the captioned fields
 // above the tabs, the link to the regulator's guidance notes.
 namespace formlayout {
+
+// The controls and captions of the form tables of one window, by column.
+class FormControls
+{
+public:
+    void take(const Form &form);
+    void insert(const QString &column, QWidget *control, QWidget *caption = nullptr);
+    QWidget *control(const QString &column) const { return m_controls.value(column.toUpper()); }
+    template <typename T> T *control(const QString &column) const { return qobject_cast<T *>(control(column)); }
+    QWidget *caption(const QString &column) const { return m_captions.value(column.toUpper()); }
+
+private:
+    QHash<QString, QPointer<QWidget>> m_controls;
+    QHash<QString, QPointer<QWidget>> m_captions;
+};
 
 // The regulator's guidance notes on the statutory forms.
 inline const QString kGuidanceAddress = QStringLiteral("https://www.hse.gov.uk/riddor/");

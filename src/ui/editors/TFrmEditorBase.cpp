@@ -190,12 +190,13 @@ Form TFrmEditorBase::addFormTab(const QString &title, const QVector<FormField> &
     return form;
 }
 
-void TFrmEditorBase::addNotesTab(const QString &column)
+DBMemo *TFrmEditorBase::addNotesTab(const QString &column, const QString &title)
 {
     auto *memo = new DBMemo;
     memo->setObjectName(column);
     memo->bind(m_main, column);
-    tabs()->addTab(memo, QStringLiteral("Notes"));
+    tabs()->addTab(memo, title);
+    return memo;
 }
 
 void TFrmEditorBase::addPropertiesTab()

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 class DBDateEdit;
+class DBMemo;
 class DatasetStateLabel;
 class KeyStatePanes;
 class QAction;
@@ -80,7 +81,8 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     QMenu *fileMenu() const { return m_fileMenu; }
     Form addFormTab(const QString &title, const QVector<FormField> &rows, Dataset *ds = nullptr);
-    void addNotesTab(const QString &column = QStringLiteral("NOTES"));
+    // A memo filling a tab of its own.
+    DBMemo *addNotesTab(const QString &column = QStringLiteral("NOTES"), const QString &title = QStringLiteral("Notes"));
     void addPropertiesTab();
     FormTable::Resolver resolver() const;
 

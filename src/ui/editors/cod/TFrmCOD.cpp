@@ -46,14 +46,11 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
                  {{"COD No.", "COD_NBR", ControlKind::ReadOnly}, {"Report Date:", "REPORT_DATE", ControlKind::Date}},
                  {8, 10}, resolver(), this);
     body()->insertWidget(0, header);
-    m_controls.insert(QStringLiteral("REPORT_DATE"), header->findChild<DBDateEdit *>(QStringLiteral("REPORT_DATE")));
+    m_form.insert(QStringLiteral("REPORT_DATE"), header->findChild<DBDateEdit *>(QStringLiteral("REPORT_DATE")));
 
     const int incident = tabs()->addTab(buildIncident(), QStringLiteral("Incident Details"));
-    auto *additional = new DBMemo;
-    additional->setObjectName(QStringLiteral("ADDITIONAL_INFORMATION"));
-    additional->bind(mainDataset(), QStringLiteral("ADDITIONAL_INFORMATION"));
-    m_controls.insert(QStringLiteral("ADDITIONAL_INFORMATION"), additional);
-    tabs()->addTab(additional, QStringLiteral("Additional Information"));
+    m_form.insert(QStringLiteral("ADDITIONAL_INFORMATION"),
+                  addNotesTab(QStringLiteral("ADDITIONAL_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetCODActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("COD_NBR"));
         return ActionPreset{QStringLiteral("COD"),
@@ -73,14 +70,6 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     resize(1040, 720);
 }
 
-void TFrmCOD::take(const Form &form)
-{
-    for (const QString &c : form.columns()) {
-        m_controls.insert(c, form.control(c));
-        if (QWidget *caption = form.caption(c)) m_captions.insert(c, caption);
-    }
-}
-
 // A caption too long to stand beside its box goes above it.
 QWidget *TFrmCOD::captionAbove(QGridLayout *grid, const QString &caption, const FormField &field, QWidget *parent)
 {
@@ -93,11 +82,11 @@ QWidget *TFrmCOD::captionAbove(QGridLayout *grid, const QString &caption, const 
         label->setWordWrap(true);
         label->setBuddy(box);
         grid->addWidget(label, row++, 0, 1, 2);
-        m_captions.insert(field.column, label);
+        m_form.insert(field.column, box, label);
     }
     grid->addWidget(box, row, 0, 1, 2, field.kind == ControlKind::Memo ? Qt::Alignment() : Qt::AlignLeft);
     if (field.kind == ControlKind::Memo) grid->setRowStretch(row, 1);
-    m_controls.insert(field.column, box);
+    m_form.insert(field.column, box);
     return box;
 }
 
@@ -113,7 +102,7 @@ QWidget *TFrmCOD::buildIncident()
 
     auto *author = new QGroupBox(QStringLiteral("About you (the Author):"), page);
     auto *authorGrid = new QGridLayout(author);
-    take(FormTable::build(
+    m_form.take(FormTable::build(
         authorGrid, cod,
         {{"What is your name:", "AUTHOR_NAME", ControlKind::List},
          {"What is your job title:", "AUTHOR_JOB_TITLE", ControlKind::Text},
@@ -125,14 +114,14 @@ QWidget *TFrmCOD::buildIncident()
 
     auto *affected = new QGroupBox(QStringLiteral("About the affected person:"), page);
     auto *affectedGrid = new QGridLayout(affected);
-    take(FormTable::build(affectedGrid, cod,
-                          {{"Affected Person:", "PERSON_NAME", ControlKind::EditableList},
-                           {"What is their Date of Birth:", "DOB", ControlKind::Date},
-                           {"Job Title:", "JOB_TITLE", ControlKind::Text},
-                           {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2},
-                           {"Is the affected person:", kAffectedPerson, ControlKind::List, kAffectedPersonItems},
-                           {"Give details:", kDetails, ControlKind::Memo}},
-                          resolver()));
+    m_form.take(FormTable::build(affectedGrid, cod,
+                                 {{"Affected Person:", "PERSON_NAME", ControlKind::EditableList},
+                                  {"What is their Date of Birth:", "DOB", ControlKind::Date},
+                                  {"Job Title:", "JOB_TITLE", ControlKind::Text},
+                                  {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2},
+                                  {"Is the affected person:", kAffectedPerson, ControlKind::List, kAffectedPersonItems},
+                                  {"Give details:", kDetails, ControlKind::Memo}},
+                                 resolver()));
     left->addWidget(affected);
     left->addStretch(1);
     // The two groups of the column share one line of boxes.
@@ -197,10 +186,6 @@ QWidget *TFrmCOD::buildIncident()
     return page;
 }
 
-QWidget *TFrmCOD::control(const QString &column) const
-{
-    return m_controls.value(column.toUpper());
-}
 DBComboBox *TFrmCOD::authorBox() const
 {
     return control<DBComboBox>(QStringLiteral("AUTHOR_NAME"));

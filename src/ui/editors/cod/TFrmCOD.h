@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editors/FormLayout.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -25,9 +26,9 @@ public:
 
     explicit TFrmCOD(TDMod &dm, QWidget *parent = nullptr);
 
-    QWidget *control(const QString &column) const;
-    template <typename T> T *control(const QString &column) const { return qobject_cast<T *>(control(column)); }
-    QWidget *caption(const QString &column) const { return m_captions.value(column.toUpper()); }
+    QWidget *control(const QString &column) const { return m_form.control(column); }
+    template <typename T> T *control(const QString &column) const { return m_form.control<T>(column); }
+    QWidget *caption(const QString &column) const { return m_form.caption(column); }
     DBComboBox *authorBox() const;
     DBComboBox *personBox() const;
     DBDateEdit *reportDate() const;
@@ -48,14 +49,12 @@ protected:
 
 private:
     QWidget *buildIncident();
-    void take(const Form &form);
     QWidget *captionAbove(QGridLayout *grid, const QString &caption, const FormField &field, QWidget *parent);
     void incidentInFront();
 
     PersonDetails *m_people = nullptr;
     FollowUpRules *m_rules = nullptr;
     ActionListPart *m_actions = nullptr;
-    QHash<QString, QPointer<QWidget>> m_controls;
-    QHash<QString, QPointer<QWidget>> m_captions;
+    formlayout::FormControls m_form;
     bool m_shown = false;
 };

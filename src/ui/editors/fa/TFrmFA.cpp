@@ -34,11 +34,8 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
                                       {"Accident No.", "CRV_ACCIDENT_NBR", ControlKind::ReadOnly}},
                                      {8, 8}, resolver(), this));
     tabs()->addTab(buildDetails(), QStringLiteral("First Aid Details"));
-    auto *additional = new DBMemo;
-    additional->setObjectName(QStringLiteral("ANY_OTHER_INFORMATION"));
-    additional->bind(mainDataset(), QStringLiteral("ANY_OTHER_INFORMATION"));
-    m_controls.insert(QStringLiteral("ANY_OTHER_INFORMATION"), additional);
-    tabs()->addTab(additional, QStringLiteral("Additional Information"));
+    m_form.insert(QStringLiteral("ANY_OTHER_INFORMATION"),
+                  addNotesTab(QStringLiteral("ANY_OTHER_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetFAActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("FA_NBR"));
         return ActionPreset{QStringLiteral("FA"),
@@ -67,10 +64,7 @@ QWidget *TFrmFA::buildDetails()
         auto *box = new QGroupBox(title, page);
         auto *grid = new QGridLayout(box);
         const Form form = FormTable::build(grid, fa, rows, resolver());
-        for (const QString &c : form.columns()) {
-            m_controls.insert(c, form.control(c));
-            if (QWidget *caption = form.caption(c)) m_captions.insert(c, caption);
-        }
+        m_form.take(form);
         into->addWidget(box, stretch);
         return grid;
     };
@@ -124,14 +118,10 @@ QWidget *TFrmFA::buildDetails()
     m_rules = new FollowUpRules(fa, this);
     m_rules->add({kAmbulance, {QStringLiteral("Yes")}, true, {kHospital}, true, true});
     m_rules->setQuestion(kAmbulance, ambulanceBox());
-    m_rules->setWidgets(kHospital, {control(kHospital), m_captions.value(kHospital)});
+    m_rules->setWidgets(kHospital, {control(kHospital), m_form.caption(kHospital)});
     return page;
 }
 
-QWidget *TFrmFA::control(const QString &column) const
-{
-    return m_controls.value(column.toUpper());
-}
 DBComboBox *TFrmFA::personBox() const
 {
     return control<DBComboBox>(QStringLiteral("PERSON_NAME"));

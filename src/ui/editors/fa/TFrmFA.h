@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editors/FormLayout.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -26,8 +27,8 @@ public:
     explicit TFrmFA(TDMod &dm, QWidget *parent = nullptr);
 
     // The controls by column.
-    QWidget *control(const QString &column) const;
-    template <typename T> T *control(const QString &column) const { return qobject_cast<T *>(control(column)); }
+    QWidget *control(const QString &column) const { return m_form.control(column); }
+    template <typename T> T *control(const QString &column) const { return m_form.control<T>(column); }
     DBComboBox *personBox() const;
     DBComboBox *careProviderBox() const;
     DBComboBox *ambulanceBox() const;
@@ -53,7 +54,6 @@ private:
     PersonDetails *m_people = nullptr;
     FollowUpRules *m_rules = nullptr;
     ActionListPart *m_actions = nullptr;
-    QHash<QString, QPointer<QWidget>> m_controls;
-    QHash<QString, QPointer<QWidget>> m_captions;
+    formlayout::FormControls m_form;
     bool m_shown = false;
 };
