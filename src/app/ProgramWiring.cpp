@@ -6,6 +6,7 @@
 #include "reports/TRMod.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/main/WizardLauncher.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@ QVector<WindowTable::WindowDecl> programWindows()
 }
 } // namespace
 
-ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
+ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std::make_unique<WizardLauncher>(dm, w))
 {
     declareEditorWindows();
     for (const WindowTable::WindowDecl &d : programWindows())
@@ -29,10 +30,12 @@ ProgramWiring::ProgramWiring(TDMod &, TRMod &rm, TFrmMain &w)
         rm.RunReport(report, device, parent);
     });
     WindowTable::setHelpHandler([&w] { w.ActionHelp->trigger(); });
+    WindowTable::setWizardRunner([this](QWidget *, const QString &command) { m_wizards->run(command); });
 }
 
 ProgramWiring::~ProgramWiring()
 {
+    WindowTable::setWizardRunner(nullptr);
     WindowTable::setHelpHandler(nullptr);
     WindowTable::setReportRunner(nullptr);
     for (const auto &list : {editorWindows(), programWindows()})

@@ -98,6 +98,11 @@ signals:
 private:
     void bindRules();
     void requeryAfterPost(Dataset *posted, const QList<Dataset *> &targets);
+    // Renames of departments, locations and people reach the rows held by the other datasets.
+    void followRenames(Dataset &named, const QString &key, const QStringList &columns, const QList<Dataset *> &requeried);
+    void followRename(Dataset &renamed, const QString &oldName, const QString &newName, const QStringList &columns,
+                      const QList<Dataset *> &requeried);
+    bool hasPendingBelow(const Dataset *master) const;
 
 public:
     // Record rules, named after their dataset and event.

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 namespace {
 
 QString plain(const Dataset &ds, const char *field) { return ds.value(QLatin1String(field)).toString(); }
@@ -58,6 +60,30 @@ const QList<Confirmation> &confirmations()
              return ask(QStringLiteral("Equipment Test ") + plain(d, "EQUIPMENT_TEST_NBR") + QStringLiteral(" of ") +
                         d.text(QStringLiteral("TEST_DATE")));
          }},
+    };
+    return table;
+}
+
+// Names that are keys, and the columns of other records naming them. Renaming one follows
+// into those records in the database (cascading references); the program follows it into the
+// rows it holds.
+struct NamedRecord
+{
+    const char *dataset;
+    const char *key;
+    QStringList columns;
+};
+
+const QList<NamedRecord> &namedRecords()
+{
+    static const QList<NamedRecord> table = {
+        {"pFIBDataSetDepartment", "DEPARTMENT_NAME", {QStringLiteral("DEPARTMENT_NAME")}},
+        {"pFIBDataSetLocation", "LOCATION_NAME", {QStringLiteral("LOCATION_NAME")}},
+        {"pFIBDataSetPerson",
+         "FULL_NAME",
+         {QStringLiteral("FULL_NAME"), QStringLiteral("DEPARTMENT_MANAGER"), QStringLiteral("AUTHOR"),
+          QStringLiteral("AUTHOR_NAME"), QStringLiteral("OWNER_NAME"), QStringLiteral("PERSON_FULL_NAME"),
+          QStringLiteral("DSE_USER_NAME"), QStringLiteral("ASSESSOR_NAME"), QStringLiteral("TESTER_NAME")}},
     };
     return table;
 }
@@ -147,6 +173,13 @@ void TDMod::bindRules()
                 t->requery();
         });
     }
+    for (const NamedRecord &n : namedRecords()) {
+        QList<Dataset *> requeried;
+        for (const auto &r : requeries)
+            if (r.first->name() == QLatin1String(n.dataset))
+                requeried = r.second;
+        followRenames(*dataset(QLatin1String(n.dataset)), QLatin1String(n.key), n.columns, requeried);
+    }
 
     addRule(pFIBDataSetDepartment->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
     addRule(pFIBDataSetLUDep->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
@@ -223,3 +256,78 @@ void TDMod::pFIBDataSetLocationBeforeClose(Dataset &) { pFIBDataSetLULoc->close(
 void TDMod::pFIBDataSetPersonAfterOpen(Dataset &) { pFIBDataSetLUPer->open(); }
 
 void TDMod::pFIBDataSetPersonBeforeClose(Dataset &) { pFIBDataSetLUPer->close(); }
+
+bool TDMod::hasPendingBelow(const Dataset *master) const
+{
+    for (Dataset *d : m_all) {
+        if (d->master() == master && d->isOpen() && (d->isEditing() || hasPendingBelow(d)))
+            return true;
+    }
+    return false;
+}
+
+void TDMod::followRenames(Dataset &named, const QString &key, const QStringList &columns,
+                          const QList<Dataset *> &requeried)
+{
+    // The name as it was read, taken when editing starts: the post brings back the new one.
+    auto before = std::make_shared<QVariant>();
+    connect(&named, &Dataset::stateChanged, this, [&named, key, before] {
+        if (named.state() == Dataset::State::Edit)
+            *before = named.value(key);
+        else if (named.state() == Dataset::State::Insert)
+            *before = QVariant();
+    });
+    addRule(named.afterPost, [this, key, columns, requeried, before](Dataset &ds) {
+        const QString oldName = before->toString();
+        const QString newName = ds.value(key).toString();
+        const bool renamed = !before->isNull() && oldName != newName;
+        *before = QVariant();
+        if (renamed)
+            followRename(ds, oldName, newName, columns, requeried);
+    });
+}
+
+void TDMod::followRename(Dataset &renamed, const QString &oldName, const QString &newName, const QStringList &columns,
+                         const QList<Dataset *> &requeried)
+{
+    auto names = [&columns](const Dataset *d) {
+        QStringList out;
+        for (const QString &c : columns)
+            if (d->fieldIndex(c) >= 0)
+                out << c;
+        return out;
+    };
+    QList<Dataset *> reread;
+    for (Dataset *d : m_all) {
+        if (d == &renamed || !d->isOpen() || requeried.contains(d))
+            continue;
+        const QStringList cols = names(d);
+        if (cols.isEmpty())
+            continue;
+        // A row still being entered takes the new name, or its save would name a record that is gone.
+        if (d->isEditing()) {
+            runCommand([&] {
+                for (const QString &c : cols)
+                    if (d->value(c).toString() == oldName)
+                        d->setValue(c, newName);
+            });
+            continue;
+        }
+        // Re-reading a master would move rows still pending below it: they keep the old rows.
+        if (!hasPendingBelow(d))
+            reread << d;
+    }
+    for (Dataset *d : std::as_const(reread)) {
+        // A detail follows its master: the renamed row, a list re-read here or one the rules re-read.
+        Dataset *m = d->master();
+        if (m && (m == &renamed || reread.contains(m) || requeried.contains(m)))
+            continue;
+        const int row = d->currentRow();
+        runCommand([&] {
+            d->close();
+            d->open();
+            if (row > 0 && !d->setCurrentRow(row))
+                d->last();
+        });
+    }
+}

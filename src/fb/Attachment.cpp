@@ -71,11 +71,28 @@ void Attachment::releaseResources() noexcept
     }
 }
 
+void Attachment::borrow(Firebird::IAttachment *att)
+{
+    detach();
+    if (!att)
+        throw Error(codes::ioError, QStringLiteral("The database is not open"));
+    att->addRef();
+    m_att = att;
+    m_borrowed = true;
+    m_database.clear();
+}
+
 void Attachment::detach() noexcept
 {
     if (!m_att)
         return;
     releaseResources();
+    if (m_borrowed) {
+        m_att->release();
+        m_att = nullptr;
+        m_borrowed = false;
+        return;
+    }
     Status st;
     m_att->detach(st.get());
     if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
@@ -90,6 +107,8 @@ void Attachment::dropDatabase()
 {
     if (!m_att)
         return;
+    if (m_borrowed)
+        throw Error(codes::ioError, QStringLiteral("A borrowed connection cannot drop its database"));
     releaseResources();
     Status st;
     m_att->dropDatabase(st.get());

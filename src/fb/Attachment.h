@@ -40,6 +40,11 @@ public:
     void attach(const QString &database, const ConnectParams &params);
     // Creates a new database file (dialect 3, default character set from params) and keeps it attached.
     void create(const QString &database, const ConnectParams &params, int pageSize = 8192);
+    // Takes a reference on an attachment another part of the process opened (the wizards library
+    // works on the program's connection). detach() then lets go of the reference and leaves the
+    // owner's connection open.
+    void borrow(Firebird::IAttachment *att);
+    bool isBorrowed() const { return m_borrowed; }
     // Closes cursors, ends transactions (rolled back; committed work is already durable) and detaches.
     void detach() noexcept;
     // Removes the database file; the attachment must be the only one.
@@ -59,6 +64,7 @@ private:
     void releaseResources() noexcept;
 
     Firebird::IAttachment *m_att = nullptr;
+    bool m_borrowed = false;
     QString m_database;
     std::vector<Resource *> m_resources;
 };

@@ -11,6 +11,41 @@
 
 #include <memory>
 
+// Statements beside the data module's datasets, on its transaction, committed at once as the
+// program commits.
+namespace dmsql {
+
+inline void exec(TDMod &dm, const QString &sql, const QVariantMap &params = {})
+{
+    dm.pFIBTransaction.ensureStarted();
+    {
+        fb::Statement st(dm.pFIBTransaction, sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st.setParameter(it.key(), it.value());
+        st.execute();
+    }
+    dm.pFIBTransaction.commitRetaining();
+}
+
+inline QVariant scalar(TDMod &dm, const QString &sql, const QVariantMap &params = {})
+{
+    dm.pFIBTransaction.ensureStarted();
+    fb::Statement st(dm.pFIBTransaction, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        st.setParameter(it.key(), it.value());
+    st.open();
+    const QVariant v = st.fetch() ? st.value(0) : QVariant();
+    st.close();
+    return v;
+}
+
+inline int count(TDMod &dm, const QString &table, const QString &where, const QVariantMap &params = {})
+{
+    return scalar(dm, QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params).toInt();
+}
+
+} // namespace dmsql
+
 // The data module attached to a new database made from the schema, with helpers to put rows
 // in and read them back beside the datasets (committed at once, as the program does).
 class DmFixture
@@ -39,34 +74,9 @@ public:
         QFile::remove(m_path);
     }
 
-    void exec(const QString &sql, const QVariantMap &params = {})
-    {
-        dm->pFIBTransaction.ensureStarted();
-        {
-            fb::Statement st(dm->pFIBTransaction, sql);
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                st.setParameter(it.key(), it.value());
-            st.execute();
-        }
-        dm->pFIBTransaction.commitRetaining();
-    }
-
-    QVariant scalar(const QString &sql, const QVariantMap &params = {})
-    {
-        dm->pFIBTransaction.ensureStarted();
-        fb::Statement st(dm->pFIBTransaction, sql);
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            st.setParameter(it.key(), it.value());
-        st.open();
-        const QVariant v = st.fetch() ? st.value(0) : QVariant();
-        st.close();
-        return v;
-    }
-
-    int count(const QString &table, const QString &where = QStringLiteral("1=1"))
-    {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where).toInt();
-    }
+    void exec(const QString &sql, const QVariantMap &params = {}) { dmsql::exec(*dm, sql, params); }
+    QVariant scalar(const QString &sql, const QVariantMap &params = {}) { return dmsql::scalar(*dm, sql, params); }
+    int count(const QString &table, const QString &where = QStringLiteral("1=1")) { return dmsql::count(*dm, table, where); }
 
     // A person; FULL_NAME is built by the database.
     QString addPerson(const QString &forename, const QString &surname, const QVariantMap &more = {})

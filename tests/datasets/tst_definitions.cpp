@@ -535,8 +535,8 @@ private slots:
         RUN(p->remove());
     }
 
-    // A location keeps its name: an edited name is not written and the re-read shows the stored one.
-    void locationNameNotWritten()
+    // A renamed location is written, re-read under its new name, and its records follow it.
+    void locationRenameIsWritten()
     {
         Dataset *l = ds(QStringLiteral("Location"));
         RUN(l->open());
@@ -544,10 +544,14 @@ private slots:
         l->setValue(QStringLiteral("LOCATION_NAME"), QStringLiteral("Back Yard"));
         l->setValue(QStringLiteral("TEL_NBR"), QStringLiteral("02"));
         RUN(l->post());
-        QCOMPARE(l->value(QStringLiteral("LOCATION_NAME")).toString(), QStringLiteral("Yard"));
+        QCOMPARE(l->value(QStringLiteral("LOCATION_NAME")).toString(), QStringLiteral("Back Yard"));
         QCOMPARE(l->value(QStringLiteral("TEL_NBR")).toString(), QStringLiteral("02"));
-        QCOMPARE(scalar("SELECT COUNT(*) FROM LOCATION WHERE LOCATION_NAME = 'Back Yard'").toInt(), 0);
-        QCOMPARE(scalar("SELECT TEL_NBR FROM LOCATION WHERE LOCATION_NAME = 'Yard'").toString(), QStringLiteral("02"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM LOCATION WHERE LOCATION_NAME = 'Yard'").toInt(), 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM RISK_ASSESSMENT WHERE LOCATION_NAME = 'Back Yard'").toInt(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM EQUIPMENT WHERE LOCATION_NAME = 'Back Yard'").toInt(), 1);
+        l->setValue(QStringLiteral("LOCATION_NAME"), QStringLiteral("Yard"));
+        RUN(l->post());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM RISK_ASSESSMENT WHERE LOCATION_NAME = 'Yard'").toInt(), 1);
     }
 
     // Editing a hazard writes its aspects only; assessment and description stay as stored.

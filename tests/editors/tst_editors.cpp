@@ -509,7 +509,6 @@ private slots:
     {
         QString located;
         QVariantMap options;
-        QVERIFY(!WindowTable::hasEditor(WindowTable::Location));
         WindowTable::declare({"TFrmLoc", WindowTable::Location, "pFIBDataSetLocation", {}, [&](TDMod &m, QWidget *, const QVariantMap &o) {
             located = m.pFIBDataSetLocation->value("LOCATION_NAME").toString();
             options = o;
@@ -533,7 +532,7 @@ private slots:
         QCOMPARE(Messages::texts(), QStringList{"The record this action belongs to no longer exists."});
         QCOMPARE(action->state(), Dataset::State::Edit); // the action keeps its pending change
         a.cancelButton()->click();
-        WindowTable::remove("TFrmLoc");
+        declareEditorWindows();
     }
 
     void createPersonOpensThePersonEditorOnANewRecord()
@@ -545,7 +544,8 @@ private slots:
         auto *button = a.findChild<QToolButton *>("CreatePerson");
         QVERIFY(button);
         QCOMPARE(button->toolTip(), QString("Create Person"));
-        // No person editor yet: nothing is started that nobody would finish.
+        // Without a person editor nothing is started that nobody would finish.
+        WindowTable::remove("TFrmPer");
         button->click();
         QCOMPARE(dm().pFIBDataSetPerson->state(), Dataset::State::Browse);
 
@@ -557,7 +557,7 @@ private slots:
         }});
         button->click();
         QCOMPARE(seen, Dataset::State::Insert);
-        WindowTable::remove("TFrmPer");
+        declareEditorWindows();
         a.cancelButton()->click();
     }
 
@@ -566,8 +566,9 @@ private slots:
         QStringList names;
         for (const WindowTable::WindowDecl &w : editorWindows())
             names << w.windowClass;
-        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmRA", "TFrmFA", "TFrmCOD", "TFrmSkill", "TFrmPAR", "TFrmPPE",
-                                     "TFrmPermit", "TFrmHazard", "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
+        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmOrg", "TFrmDep", "TFrmLoc", "TFrmPer", "TFrmRA", "TFrmAR",
+                                     "TFrmFA", "TFrmCOD", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
+                                     "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
         QVERIFY(WindowTable::hasEditor(WindowTable::Action));
         QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));
     }

@@ -225,6 +225,39 @@ private slots:
         tx.reset();
     }
 
+    // A borrowed attachment works on the owner's connection and, when let go, leaves it open:
+    // its own statements and transactions end, the owner's cursor keeps reading.
+    void borrowedAttachmentLeavesOwnerOpen()
+    {
+        auto owner = makeDatabase();
+        Transaction ownTx(*owner);
+        Statement ownSel(ownTx, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"));
+        ownSel.open();
+        QVERIFY(ownSel.fetch());
+        {
+            Attachment borrowed;
+            borrowed.borrow(owner->raw());
+            QVERIFY(borrowed.isBorrowed());
+            Transaction tx(borrowed);
+            Statement ins(tx, QStringLiteral("INSERT INTO T (ID, S) VALUES (1, 'borrowed')"));
+            ins.execute();
+            tx.commit();
+            Transaction open(borrowed);
+            Statement sel(open, QStringLiteral("SELECT ID FROM T"));
+            sel.open();
+            QVERIFY(sel.fetch());
+            QVERIFY_THROWS_EXCEPTION(Error, borrowed.dropDatabase());
+        }
+        QVERIFY(owner->isAttached());
+        QVERIFY(ownSel.fetch());
+        ownSel.close();
+        Statement count(ownTx, QStringLiteral("SELECT S FROM T"));
+        count.execute();
+        QCOMPARE(count.value(0).toString(), QStringLiteral("borrowed"));
+        Attachment none;
+        QVERIFY_THROWS_EXCEPTION(Error, none.borrow(nullptr));
+    }
+
     // Every row of the error table, provoked for real.
     void errorMissingDatabase()
     {

@@ -366,7 +366,7 @@ private slots:
                                 "Their home address and postcode is: 7 Mill Lane, Fareham, PO16 4IJ",
                                 "They are: 32 Years of age",
                                 "They are: Female",
-                                "The injury was: An injury to a person which resulted in over 3 days absence",
+                                "The injury was: A major injury or condition",
                                 "Did the injured person: become unconcious: No",
                                 "need resuscitation: No",
                                 "remain in hospital for more than 24 hours: No"};
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(!first.join('\n').contains("Gary"));
 
         QStringList expectSecond{personHeading, "Their full name is: Gary Nolan", "They are: 45 Years of age",
-                                 "The injured person is: A member of the public or self-employed"};
+                                 "The injured person is: employed by someone else"};
         if (acc) {
             // No first aid: the captions, with nothing after them.
             for (const char *caption : {"First Aid Treatment No.", "Treatment:", "Care Provider:",

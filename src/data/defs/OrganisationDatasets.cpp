@@ -226,13 +226,13 @@ DatasetDef locationBase(const QString &name)
     return keptTextList(name, locationFields(), QStringLiteral("LOCATION"));
 }
 
-// The update leaves LOCATION_NAME out: a location keeps its name once saved.
+// A renamed location keeps its records: the references to it follow the new name.
 DatasetDef location()
 {
     DatasetDef d = locationBase(QStringLiteral("pFIBDataSetLocation"));
     const QStringList cols = names(d.fields), key{QStringLiteral("LOCATION_NAME")};
     d.insertSql = insert(QStringLiteral("LOCATION"), writable(cols));
-    d.updateSql = update(QStringLiteral("LOCATION"), writable(cols, key), key);
+    d.updateSql = update(QStringLiteral("LOCATION"), writable(cols), key);
     d.deleteSql = remove(QStringLiteral("LOCATION"), key);
     d.refreshSql = d.selectSql + QStringLiteral(" WHERE ") + byOld(key);
     return d;
@@ -274,7 +274,11 @@ DatasetDef personSkill()
     const QStringList key{QStringLiteral("FULL_NAME"), QStringLiteral("SKILL_DESCRIPTION")};
     d.selectSql = select(cols, QStringLiteral("PERSON_SKILL")) + QStringLiteral(" WHERE FULL_NAME = :FULL_NAME");
     d.insertSql = insert(QStringLiteral("PERSON_SKILL"), writable(cols));
-    d.updateSql = update(QStringLiteral("PERSON_SKILL"), writable(cols, {QStringLiteral("FULL_NAME")}), key);
+    // A skill row never changes person, so the person is found by the name the row holds now:
+    // after the person is renamed in the same sitting that is the new name.
+    d.updateSql = update(QStringLiteral("PERSON_SKILL"), writable(cols, {QStringLiteral("FULL_NAME")}),
+                         {QStringLiteral("SKILL_DESCRIPTION")}) +
+                  QStringLiteral(" AND FULL_NAME = :FULL_NAME");
     d.deleteSql = remove(QStringLiteral("PERSON_SKILL"), key);
     d.refreshSql = select(cols, QStringLiteral("PERSON_SKILL")) + QStringLiteral(" WHERE ") + byOld(key) +
                    QStringLiteral(" AND FULL_NAME = :FULL_NAME");

@@ -1,7 +1,12 @@
 #include "ui/editors/EditorWindows.h"
 
 #include "ui/editors/LookupEditors.h"
+#include "ui/editors/TFrmAR.h"
 #include "ui/editors/TFrmAction.h"
+#include "ui/editors/TFrmDep.h"
+#include "ui/editors/TFrmLoc.h"
+#include "ui/editors/TFrmOrg.h"
+#include "ui/editors/TFrmPer.h"
 #include "ui/editors/cod/TFrmCOD.h"
 #include "ui/editors/fa/TFrmFA.h"
 #include "ui/editors/ra/TFrmRA.h"
@@ -12,7 +17,12 @@ QVector<WindowDecl> editorWindows()
 {
     QVector<WindowDecl> out{
         {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
+        {"TFrmOrg", WindowTable::Organisation, "pFIBDataSetOrg", "ppReportOrg", &runModal<TFrmOrg>},
+        {"TFrmDep", WindowTable::Department, "pFIBDataSetDepartment", "ppReportDep", &runModal<TFrmDep>},
+        {"TFrmLoc", WindowTable::Location, "pFIBDataSetLocation", "ppReportLoc", &runModal<TFrmLoc>},
+        {"TFrmPer", WindowTable::Person, "pFIBDataSetPerson", "ppReportPer", &runModal<TFrmPer>},
         {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
+        {"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", "ppReportAcc", &runModal<TFrmAR>},
         {"TFrmFA", WindowTable::FirstAid, "pFIBDataSetFA", "ppReportFA", &runModal<TFrmFA>},
         {"TFrmCOD", WindowTable::CaseOfDisease, "pFIBDataSetCOD", "ppReportCOD", &runModal<TFrmCOD>},
     };

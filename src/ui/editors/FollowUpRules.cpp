@@ -33,7 +33,7 @@ QString FollowUpRules::answer(const QString &question) const
     return box ? box->currentText() : QString();
 }
 
-void FollowUpRules::apply(const QString &question)
+void FollowUpRules::apply(const QString &question, bool moveFocus)
 {
     const QString given = answer(question);
     for (const FollowUpRule &rule : std::as_const(m_rules)) {
@@ -47,11 +47,10 @@ void FollowUpRules::apply(const QString &question)
             if (!first && !widgets.isEmpty()) first = widgets.first();
             if (!show && rule.emptyWhenHidden && m_record && m_record->isEditing()) {
                 runCommand([&] {
-                    if (!m_record->isNull(column))
-                        m_record->setValue(column, QVariant());
+                    if (!m_record->isNull(column)) m_record->setValue(column, QVariant());
                 });
             }
         }
-        if (show && rule.focusWhenShown && first) first->setFocus();
+        if (show && moveFocus && rule.focusWhenShown && first) first->setFocus();
     }
 }

@@ -37,7 +37,8 @@ public:
     // emptied), then its caption and whatever else belongs to it.
     void setWidgets(const QString &column, const QList<QWidget *> &widgets);
 
-    void apply(const QString &question);
+    // moveFocus: a follow-up shown takes the cursor where its rule says so.
+    void apply(const QString &question, bool moveFocus = true);
     QString answer(const QString &question) const;
 
 private:

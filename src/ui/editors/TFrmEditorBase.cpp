@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -236,8 +237,21 @@ QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hi
             ds->insert();
             WindowTable::openKind(kind, m_dm, this);
         });
+        refreshDropDowns();
     });
     return b;
+}
+
+// After a nested editor or list editor: the drop-downs offer what it saved, also to the keys of
+// a closed box.
+void TFrmEditorBase::refreshDropDowns()
+{
+    for (DBComboBox *box : findChildren<DBComboBox *>()) {
+        Dataset *list = box->lookupDataset();
+        if (list && !list->isOpen())
+            runCommand([list] { list->open(); });
+        box->refreshItems();
+    }
 }
 
 QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QString &hint)
@@ -247,6 +261,7 @@ QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QS
     b->setToolTip(hint);
     connect(b, &QToolButton::clicked, this, [this, windowClass] {
         runCommand([&] { WindowTable::open(windowClass, m_dm, this); });
+        refreshDropDowns();
     });
     return b;
 }
@@ -273,16 +288,16 @@ void TFrmEditorBase::addPastCheck(DBDateEdit *date)
     });
 }
 
-void TFrmEditorBase::print() { runReport(QStringLiteral("Printer")); }
-void TFrmEditorBase::preview() { runReport(QStringLiteral("Screen")); }
+void TFrmEditorBase::print() { runReport(reportName(), QStringLiteral("Printer")); }
+void TFrmEditorBase::preview() { runReport(reportName(), QStringLiteral("Screen")); }
 
-void TFrmEditorBase::runReport(const QString &device)
+void TFrmEditorBase::runReport(const QString &report, const QString &device, bool announce)
 {
-    const QString name = reportName();
-    if (name.isEmpty())
+    if (report.isEmpty())
         return;
-    emit reportStarting();
-    runCommand([&] { WindowTable::runReport(this, name, device); });
+    if (announce)
+        emit reportStarting();
+    runCommand([&] { WindowTable::runReport(this, report, device); });
 }
 
 bool TFrmEditorBase::anyEditing() const
@@ -361,6 +376,7 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     m_shownOnce = true;
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    placeButtonsLastInTabOrder();
     if (!m_counted) {
         m_counted = true;
         WindowTable::windowOpened(m_kind);
@@ -368,6 +384,27 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     // Binding reports the dataset's current state as a change: a record the opener started
     // inserting gets the editor's presets.
     onMainState();
+}
+
+// OK and Cancel are made before the fields: they close the tab order, and the window opens
+// with the first field focused rather than the OK button.
+void TFrmEditorBase::placeButtonsLastInTabOrder()
+{
+    QWidget *first = nullptr, *last = nullptr;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w == m_ok || w == m_cancel || !(w->focusPolicy() & Qt::TabFocus) || !isAncestorOf(w))
+            continue;
+        const bool tabs = qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w);
+        if (!first && !tabs && w->isVisibleTo(this) && w->isEnabled())
+            first = w;
+        last = w;
+    }
+    if (!last)
+        return;
+    setTabOrder(last, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    if (first && (!focusWidget() || focusWidget() == m_ok))
+        first->setFocus();
 }
 
 void TFrmEditorBase::onMainState()

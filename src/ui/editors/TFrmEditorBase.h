@@ -66,8 +66,8 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
 
     // Print and Preview: the editor's report on "Printer" or "Screen".
-    void print();
-    void preview();
+    virtual void print();
+    virtual void preview();
 
 signals:
     // Before the editor's report runs over its datasets (parts bring their lists up to date).
@@ -93,8 +93,13 @@ protected:
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);
+    void refreshDropDowns();
     // Maintain buttons: open a lookup list editor (by window class name) on its list as it is.
     QToolButton *maintainButton(const QString &windowClass, const QString &hint);
+
+    // Runs one of the editor's reports on device; announce first lets the parts bring their
+    // lists up to date (reportStarting).
+    void runReport(const QString &report, const QString &device, bool announce = true);
 
     // Date checks on a date control; the accident report uses the one-blank wording.
     void addFutureCheck(DBDateEdit *date, bool accidentWording = false);
@@ -116,7 +121,7 @@ private:
     void buildShell();
     void updateCommands();
     void onMainState();
-    void runReport(const QString &device);
+    void placeButtonsLastInTabOrder();
     QWidget *focusedText() const;
 
     TDMod &m_dm;

@@ -352,14 +352,14 @@ INSERT INTO ACCIDENT (AUTHOR_NAME, AUTHOR_JOB_TITLE, AUTHOR_TEL_NBR, NAME_OF_ORG
 INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, EMP_NBR, PERSON_ADDR, TEL_NBR, AGE, GENDER, JOB_TITLE,
     DEPARTMENT_NAME, WAS_THE_PERSON, INJURY, PART_OF_BODY, WAS_THE_INJURY, UNCONSIOUS, NEED_RESUSCITATION, HOSPITAL_24HR)
   VALUES (1, 'Helen   Marsh', 'E1005', '7 Mill Lane, Fareham, PO16 4IJ', '023 9200 5555', '32', 'Female',
-    'Welder Fabricator', 'Workshop', 'One of your employees', 'Burn and bruising', 'Left forearm',
-    'An injury to a person which resulted in over 3 days absence', 'No ', 'No ', 'No ')
+    'Welder Fabricator', 'Workshop', 'one of your employees', 'Burn and bruising', 'Left forearm',
+    'A major injury or condition', 'No ', 'No ', 'No ')
 ^
 INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, EMP_NBR, PERSON_ADDR, TEL_NBR, AGE, GENDER, JOB_TITLE,
     DEPARTMENT_NAME, WAS_THE_PERSON, INJURY, PART_OF_BODY, WAS_THE_INJURY, UNCONSIOUS, NEED_RESUSCITATION, HOSPITAL_24HR)
   VALUES (1, 'Gary Nolan', NULL, '19 Beach Road, Southsea, PO5 3MN', '07700 900555', '45', 'Male',
-    'Electrical contractor', NULL, 'A member of the public or self-employed', 'Graze', 'Right hand',
-    'A minor injury', 'No ', 'No ', 'No ')
+    'Electrical contractor', NULL, 'employed by someone else', 'Graze', 'Right hand',
+    'Not serious - Not Reportable.', 'No ', 'No ', 'No ')
 ^
 INSERT INTO FIRST_AID_TREATMENT (CRV_ACCIDENT_NBR, INCIDENT_DATE, INCIDENT_TIME, PERSON_NAME, EMP_NBR, PERSON_ADDR,
     TEL_NBR, AGE, GENDER, JOB_TITLE, DEPARTMENT_NAME, INJURY_OR_CONDITION, TREATMENT, NAME_OF_CARE_PROVIDER,

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/editors/ar/ARLayout.h"
+
+#include <QWidget>
+
+class Dataset;
+class DatasetGrid;
+class DatasetStateLabel;
+class DBComboBox;
+class FollowUpRules;
+class PersonDetails;
+class QAction;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class TDMod;
+
+// "Injured Persons" of the accident report: the grid of the accident's injured persons with
+// the commands on its rows, the current person's injury and the first aid given to them.
+class ARInjuredPage : public QWidget
+{
+    Q_OBJECT
+public:
+    ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent = nullptr);
+
+    DatasetGrid *grid() const { return m_grid; }
+    QAction *insertAction() const { return m_insert; }
+    QAction *deleteAction() const { return m_delete; }
+    QAction *saveAction() const { return m_save; }
+    QAction *cancelAction() const { return m_cancel; }
+    QPushButton *createFirstAidButton() const { return m_createFirstAid; }
+    DatasetStateLabel *stateLabel() const { return m_state; }
+    QTabWidget *personTabs() const { return m_personTabs; }
+    bool firstAidShown() const;
+    DBComboBox *personBox() const;
+    QWidget *control(const QString &column) const;
+    template <typename T> T *control(const QString &column) const { return qobject_cast<T *>(control(column)); }
+    QWidget *caption(const QString &column) const { return m_controls.caption(column); }
+    FollowUpRules *rules() const { return m_rules; }
+
+    static const QString kWasThePerson;
+    void applyRule();
+
+    // The first aid view, the create button and the name box follow the current injured person.
+    void updateFirstAidLink();
+    // Saves the accident and the injured person, then opens the first aid editor on a new record
+    // made from them; the injured persons are read again afterwards.
+    void createFirstAidRecord();
+
+private:
+    void updateCommands();
+
+    TDMod &m_dm;
+    Dataset *m_ar;
+    Dataset *m_people;
+    Dataset *m_firstAid;
+    arlayout::PageControls m_controls;
+    FollowUpRules *m_rules = nullptr;
+    DatasetGrid *m_grid = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_insert = nullptr, *m_delete = nullptr, *m_save = nullptr, *m_cancel = nullptr;
+    QPushButton *m_createFirstAid = nullptr;
+    DatasetStateLabel *m_state = nullptr;
+    QTabWidget *m_personTabs = nullptr;
+    int m_firstAidTab = -1;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class TDMod;
+class TFrmMain;
+
+// The program's side of the wizards: each wizard command loads the wizards library from the
+// program's own folder, calls the command's entry point with the application, the main window
+// and the open connection, and unloads the library before the command ends. A creating wizard
+// that made its record is announced, its workspace shown and the record made current;
+// otherwise the command says the record was not created.
+class WizardLauncher
+{
+public:
+    struct Command
+    {
+        QString command;    // "ActionWizRA"
+        QString entryPoint; // "RAWizardCall"
+        int workspace = 0;  // 0: export/import, which creates nothing
+        QString dataset;    // where the new record is located
+        QString keyField;
+        QString kindText;   // "Risk Assessment"
+        QString notCreated;
+    };
+    static const QVector<Command> &commands();
+    static const Command *command(const QString &name);
+    // "Risk Assessment No. 57 was successfully created"
+    static QString successText(const Command &c, int number);
+
+    WizardLauncher(TDMod &dm, TFrmMain &w);
+
+    void run(const QString &command);
+
+    // Where the library is looked for; the program's own folder unless set.
+    void setLibraryFolder(const QString &folder) { m_folder = folder; }
+    QString libraryFolder() const;
+
+private:
+    TDMod &m_dm;
+    TFrmMain &m_w;
+    QString m_folder;
+};

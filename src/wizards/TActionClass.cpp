@@ -1,0 +1,14 @@
+#include "wizards/TActionClass.h"
+
+TActionClass::TActionClass() : statusDate(QDate::currentDate()), completeByDate(QDate::currentDate().addDays(1)) {}
+
+TActionClass::TActionClass(const TActionRec &r)
+    : category(r.category), owner(r.owner), status(r.status), statusDate(r.statusDate), priority(r.priority),
+      completeByDate(r.completeByDate), actionToBeTaken(r.actionToBeTaken), notes(r.notes)
+{
+}
+
+TActionRec TActionClass::toRec() const
+{
+    return {category, owner, status, statusDate, priority, completeByDate, actionToBeTaken, notes};
+}

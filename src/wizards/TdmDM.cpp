@@ -1,0 +1,307 @@
+#include "wizards/TdmDM.h"
+
+#include "fb/Error.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+fb::TransactionOptions readCommittedNoWait(bool readOnly)
+{
+    fb::TransactionOptions o;
+    o.readOnly = readOnly;
+    o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+    o.recordVersion = true;
+    o.wait = false;
+    return o;
+}
+
+const QString kDepartments = QStringLiteral(
+    "select DEPARTMENT_NAME from DEPARTMENT where DEPARTMENT_NAME = :ADEPARTMENT_NAME or "
+    "cast (:ADEPARTMENT_NAME as varchar(60)) = '' order by DEPARTMENT_NAME");
+const QString kLocations = QStringLiteral(
+    "select LOCATION_NAME, DEPARTMENT_NAME || ' - ' || LOCATION_NAME FULL_LOCATION_NAME from LOCATION where "
+    "LOCATION_NAME = :ALOCATION_NAME or cast (:ALOCATION_NAME as varchar(60)) = '' order by LOCATION_NAME");
+const QString kAuthors = QStringLiteral(
+    "select FULL_NAME, APPOINTMENT from PERSON where FULL_NAME = :AFULL_NAME or cast (:AFULL_NAME as varchar(60)) = '' "
+    "order by FULL_NAME");
+const QString kRANameCheck = QStringLiteral("select RA_NAME from RISK_ASSESSMENT where RA_NAME = :ARA_NAME");
+const QString kRA = QStringLiteral(
+    "select ra.RA_NBR, ra.RISK_ASSESSMENT_TYPE, ra.RA_NAME, ra.RA_SCOPE, ra.DEPARTMENT_NAME, ra.LOCATION_NAME, "
+    "ra.ACTIVITY_FREQUENCY, ra.REFERENCE, ra.PROCESS, ra.NOTES, ra.STATUS, ra.STATUS_DATE, ra.AUTHOR, "
+    "ra.LAST_REVIEW_DATE, ra.NEXT_REVIEW_DATE, ra.OUTSTANDING_ACTION, p.TITLE, p.FORENAME, p.MIDDLE_NAME, p.SURNAME, "
+    "p.GENDER from RISK_ASSESSMENT ra, PERSON p where ra.RA_NBR = :ARA_NBR and ra.AUTHOR = p.FULL_NAME");
+const QString kHazardPARs = QStringLiteral(
+    "select RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION from RA_HAZ_PAR where RA_NBR = :ARA_NBR and "
+    "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
+const QString kHazardPPEs = QStringLiteral(
+    "select RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION from RA_HAZ_PPE where RA_NBR = :ARA_NBR and "
+    "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
+const QString kPermits = QStringLiteral("select RA_NBR, PERMIT_DESCRIPTION from RA_PERMIT where RA_NBR = :ARA_NBR");
+const QString kExportRecords =
+    QStringLiteral("select RA_NBR, RISK_ASSESSMENT_TYPE, RA_NAME, AUTHOR from RISK_ASSESSMENT order by RA_NBR");
+
+} // namespace
+
+TdmDM::TdmDM()
+    : trQuery(pFIBDatabase, readCommittedNoWait(true)), trProc(pFIBDatabase, readCommittedNoWait(false)),
+      m_logger(std::make_unique<TLogger>(TLogger::defaultPath(DocumentsFolder())))
+{
+    log(QStringLiteral("DataModule created"));
+}
+
+TdmDM::~TdmDM()
+{
+    m_statements.clear();
+    // A number drawn without a save after it leaves trProc running; nothing of it is kept.
+    trProc.releaseHandles();
+    trQuery.releaseHandles();
+    pFIBDatabase.detach();
+    log(QStringLiteral("DataModule destroyed"));
+    m_logger.reset();
+}
+
+void TdmDM::Attach(Firebird::IAttachment *connection) { pFIBDatabase.borrow(connection); }
+
+QString TdmDM::DocumentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        return QDir::separator();
+    // A new account may not have the folder yet.
+    QDir().mkpath(docs);
+    return QDir::toNativeSeparators(docs) + QDir::separator();
+}
+
+const QStringList &TdmDM::hazardRatingColumns()
+{
+    static const QStringList columns = [] {
+        QStringList out;
+        for (const char *area : {"HTP", "AD", "EE", "REP"}) {
+            const QString a = QLatin1String(area);
+            out << QStringLiteral("LIKELIHOOD_") + a << QStringLiteral("SEVERITY_") + a
+                << QStringLiteral("RISK_LEVEL_") + a << a << QStringLiteral("CONTROL_MEASURE_") + a
+                << QStringLiteral("RESIDUAL_RISK_LEVEL_") + a;
+        }
+        return out;
+    }();
+    return columns;
+}
+
+fb::Statement &TdmDM::statement(fb::Transaction &tx, const QString &sql)
+{
+    auto &slot = m_statements[{&tx, sql}];
+    if (!slot)
+        slot = std::make_unique<fb::Statement>(tx, sql);
+    return *slot;
+}
+
+// --- Reads -----------------------------------------------------------------------------------
+
+TdmDM::Rows TdmDM::rows(const QString &sql, const QVariantMap &params)
+{
+    trQuery.ensureStarted();
+    fb::Statement &st = statement(trQuery, sql);
+    st.close();
+    st.clearParameters();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        st.setParameter(it.key(), it.value());
+    Rows out;
+    st.open();
+    const int n = st.columns().size();
+    while (st.fetch()) {
+        Row r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i)
+            r.append(st.value(i));
+        out.append(r);
+    }
+    st.close();
+    return out;
+}
+
+QStringList TdmDM::listQuery(const QString &sql, const QVariantMap &params)
+{
+    QStringList out;
+    for (const Row &r : rows(sql, params))
+        out.append(r.value(0).toString());
+    return out;
+}
+
+QStringList TdmDM::qDepartments(const QString &name)
+{
+    return listQuery(kDepartments, {{QStringLiteral("ADEPARTMENT_NAME"), name}});
+}
+
+QVector<QPair<QString, QString>> TdmDM::qLocations(const QString &name)
+{
+    QVector<QPair<QString, QString>> out;
+    for (const Row &r : rows(kLocations, {{QStringLiteral("ALOCATION_NAME"), name}}))
+        out.append({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+QVector<QPair<QString, QString>> TdmDM::qAuthors(const QString &name)
+{
+    QVector<QPair<QString, QString>> out;
+    for (const Row &r : rows(kAuthors, {{QStringLiteral("AFULL_NAME"), name}}))
+        out.append({r.value(0).toString(), r.value(1).toString()});
+    return out;
+}
+
+bool TdmDM::qRANameCheck(const QString &name)
+{
+    return !rows(kRANameCheck, {{QStringLiteral("ARA_NAME"), name}}).isEmpty();
+}
+
+TdmDM::Rows TdmDM::qRA(int raNbr) { return rows(kRA, {{QStringLiteral("ARA_NBR"), raNbr}}); }
+
+TdmDM::Rows TdmDM::qHazards(int raNbr)
+{
+    static const QString sql = QStringLiteral("select RA_NBR, HAZARD_DESCRIPTION, ") +
+                               hazardRatingColumns().join(QStringLiteral(", ")) +
+                               QStringLiteral(" from RA_HAZARD where RA_NBR = :ARA_NBR");
+    return rows(sql, {{QStringLiteral("ARA_NBR"), raNbr}});
+}
+
+TdmDM::Rows TdmDM::qHazardPARs(int raNbr, const QString &hazard)
+{
+    return rows(kHazardPARs, {{QStringLiteral("ARA_NBR"), raNbr}, {QStringLiteral("AHAZARD_DESCRIPTION"), hazard}});
+}
+
+TdmDM::Rows TdmDM::qHazardPPEs(int raNbr, const QString &hazard)
+{
+    return rows(kHazardPPEs, {{QStringLiteral("ARA_NBR"), raNbr}, {QStringLiteral("AHAZARD_DESCRIPTION"), hazard}});
+}
+
+TdmDM::Rows TdmDM::qPermits(int raNbr) { return rows(kPermits, {{QStringLiteral("ARA_NBR"), raNbr}}); }
+
+TdmDM::Rows TdmDM::qExportRecords() { return rows(kExportRecords); }
+
+// --- Generators ------------------------------------------------------------------------------
+
+int TdmDM::generate(const QString &tag, const QString &procedure)
+{
+    try {
+        trProc.ensureStarted();
+        fb::Statement &st = statement(trProc, QStringLiteral("EXECUTE PROCEDURE ") + procedure);
+        st.close();
+        st.execute();
+        const int n = st.value(QStringLiteral("ANBR")).toInt();
+        log(QLatin1Char('[') + tag + QStringLiteral("] Successful... ") + QString::number(n));
+        return n;
+    } catch (const fb::Error &e) {
+        // Left for the next save on trProc to end.
+        logError(QLatin1Char('[') + tag + QStringLiteral("] Error: ") + e.text());
+        return -1;
+    }
+}
+
+int TdmDM::GenRANBR() { return generate(QStringLiteral("GenRANBR"), QStringLiteral("P_GEN_RISK_ASSESSMENT_NBR")); }
+int TdmDM::GenARNBR() { return generate(QStringLiteral("GenARNBR"), QStringLiteral("P_GEN_ACCIDENT_NBR")); }
+int TdmDM::GenFANBR() { return generate(QStringLiteral("GenFANBR"), QStringLiteral("P_GEN_FIRST_AID_NBR")); }
+int TdmDM::GenASNBR() { return generate(QStringLiteral("GenASNBR"), QStringLiteral("P_GEN_DSE_ASSESSMENT_NBR")); }
+int TdmDM::GenALNBR() { return generate(QStringLiteral("GenALNBR"), QStringLiteral("P_GEN_ACTION_LIST_NBR")); }
+
+// --- The save pattern ------------------------------------------------------------------------
+
+bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &sql, const Params &params,
+                 const std::function<void()> &lookupFirst, const QString &success)
+{
+    log(QLatin1Char('[') + tag + QStringLiteral("] Start") + startDetail);
+    try {
+        trProc.ensureStarted();
+        if (lookupFirst) {
+            lookupFirst();
+            trProc.ensureStarted();
+        }
+        fb::Statement &st = statement(trProc, sql);
+        st.close();
+        st.clearParameters();
+        for (const Param &p : params)
+            st.setParameter(QLatin1String(p.name), p.value);
+        st.execute();
+        trProc.commit();
+        log(QLatin1Char('[') + tag + QLatin1Char(']') + success);
+        return true;
+    } catch (const fb::Error &e) {
+        try {
+            trProc.rollback();
+        } catch (const fb::Error &) {
+            // The connection is gone; the transaction handle is dropped below.
+            trProc.releaseHandles();
+        }
+        logError(QLatin1Char('[') + tag + QStringLiteral("] Error: ") + e.text());
+        return false;
+    }
+}
+
+bool TdmDM::lookupSave(const QString &tag, const QString &procedure, const QString &column, const QString &oldValue,
+                       const QString &newValue)
+{
+    const QByteArray oldName = QByteArray("A") + column.toLatin1() + "_OLD";
+    const QByteArray newName = QByteArray("A") + column.toLatin1() + "_NEW";
+    return save(tag, QString(),
+                QStringLiteral("EXECUTE PROCEDURE %1 (:%2, :%3)")
+                    .arg(procedure, QLatin1String(oldName), QLatin1String(newName)),
+                {{oldName.constData(), asText(oldValue)}, {newName.constData(), asText(newValue)}},
+                {}, QStringLiteral(" Successfull"));
+}
+
+bool TdmDM::HazardSave(const QString &oldValue, const QString &newValue)
+{
+    return lookupSave(QStringLiteral("HazardSave"), QStringLiteral("P_HAZARD_SAVE"),
+                      QStringLiteral("HAZARD_DESCRIPTION"), oldValue, newValue);
+}
+
+bool TdmDM::PermitSave(const QString &oldValue, const QString &newValue)
+{
+    return lookupSave(QStringLiteral("PermitSave"), QStringLiteral("P_PERMIT_SAVE"),
+                      QStringLiteral("PERMIT_DESCRIPTION"), oldValue, newValue);
+}
+
+bool TdmDM::PPESave(const QString &oldValue, const QString &newValue)
+{
+    return lookupSave(QStringLiteral("PPESave"), QStringLiteral("P_PPE_SAVE"), QStringLiteral("PPE_DESCRIPTION"),
+                      oldValue, newValue);
+}
+
+bool TdmDM::PARSave(const QString &oldValue, const QString &newValue)
+{
+    return lookupSave(QStringLiteral("PARSave"), QStringLiteral("P_PAR_SAVE"), QStringLiteral("PAR_DESCRIPTION"),
+                      oldValue, newValue);
+}
+
+bool TdmDM::DepartmentAdd(const QString &departmentName)
+{
+    return save(QStringLiteral("DepartmentAdd"), QStringLiteral(" (ADepartmentName: ") + departmentName + ')',
+                QStringLiteral("insert into DEPARTMENT (DEPARTMENT_NAME) values (:ADEPARTMENT_NAME)"),
+                {{"ADEPARTMENT_NAME", departmentName}});
+}
+
+bool TdmDM::LocationAdd(const QString &locationName, const QString &departmentName)
+{
+    return save(QStringLiteral("LocationAdd"),
+                QStringLiteral(" (ALocationName: ") + locationName + QStringLiteral(", ADepartmentName: ") +
+                    departmentName + ')',
+                QStringLiteral("insert into LOCATION (LOCATION_NAME, DEPARTMENT_NAME) values (:ALOCATION_NAME, "
+                               ":ADEPARTMENT_NAME)"),
+                {{"ALOCATION_NAME", locationName}, {"ADEPARTMENT_NAME", departmentName}});
+}
+
+bool TdmDM::AuthorAdd(const QString &surname, const QString &middleName, const QString &forename,
+                      const QString &title, const QString &gender)
+{
+    return save(QStringLiteral("AuthorAdd"),
+                QStringLiteral(" (ASurName: ") + surname + QStringLiteral(", AMiddleName: ") + middleName +
+                    QStringLiteral(", AForeName: ") + forename + QStringLiteral(", ATitle: ") + title +
+                    QStringLiteral(", AGender: ") + gender + ')',
+                QStringLiteral("insert into PERSON (SURNAME, MIDDLE_NAME, FORENAME, TITLE, GENDER) values (:ASURNAME, "
+                               ":AMIDDLE_NAME, :AFORENAME, :ATITLE, :AGENDER)"),
+                {{"ASURNAME", surname},
+                 {"AMIDDLE_NAME", middleName},
+                 {"AFORENAME", forename},
+                 {"ATITLE", title},
+                 {"AGENDER", gender}});
+}

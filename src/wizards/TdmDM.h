@@ -1,0 +1,127 @@
+#pragma once
+
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "wizards/TLogger.h"
+#include "wizards/WizardTypes.h"
+
+#include <QPair>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The wizards' data module, made for one wizard run. It works on the program's connection
+// (borrowed, never closed) with two transactions of its own: trQuery for every read, trProc for
+// every write. Each write is a stored procedure (or one of three inserts) committed on its own;
+// a failed write is rolled back, logged and reported as false, never shown to the user.
+class TdmDM
+{
+public:
+    TdmDM();
+    ~TdmDM();
+    TdmDM(const TdmDM &) = delete;
+    TdmDM &operator=(const TdmDM &) = delete;
+
+    // Binds the module to the program's open connection.
+    void Attach(Firebird::IAttachment *connection);
+    // The user's documents folder followed by a separator; the separator alone when unknown.
+    static QString DocumentsFolder();
+
+    TLogger &logger() { return *m_logger; }
+
+    using Row = QVariantList;
+    using Rows = QVector<Row>;
+
+    // Reads on trQuery. Database errors propagate as fb::Error.
+    Rows rows(const QString &sql, const QVariantMap &params = {});
+    // The first column of every row: the windows' own list queries.
+    QStringList listQuery(const QString &sql, const QVariantMap &params = {});
+
+    // Name queries: with an empty name every row in name order, with a name that row if it exists.
+    QStringList qDepartments(const QString &name = {});
+    QVector<QPair<QString, QString>> qLocations(const QString &name = {}); // name, "department - name"
+    QVector<QPair<QString, QString>> qAuthors(const QString &name = {});   // full name, appointment
+    bool qRANameCheck(const QString &name);
+    // The exchange file's reads.
+    Rows qRA(int raNbr);
+    Rows qHazards(int raNbr);
+    Rows qHazardPARs(int raNbr, const QString &hazard);
+    Rows qHazardPPEs(int raNbr, const QString &hazard);
+    Rows qPermits(int raNbr);
+    Rows qExportRecords();
+
+    // Number generators: the new number, or -1.
+    int GenRANBR();
+    int GenARNBR();
+    int GenFANBR();
+    int GenASNBR();
+    int GenALNBR();
+
+    // Saves: true when committed.
+    bool DepartmentAdd(const QString &departmentName);
+    bool LocationAdd(const QString &locationName, const QString &departmentName);
+    bool AuthorAdd(const QString &surname, const QString &middleName, const QString &forename, const QString &title,
+                   const QString &gender);
+    bool HazardSave(const QString &oldValue, const QString &newValue);
+    bool PermitSave(const QString &oldValue, const QString &newValue);
+    bool PPESave(const QString &oldValue, const QString &newValue);
+    bool PARSave(const QString &oldValue, const QString &newValue);
+    bool RASave(const TRiskAssessment &ra);
+    // ratings: the 24 rating values in the order of the hazard table's columns.
+    bool RAHazardSave(int raNbr, const QString &hazard, const QStringList &ratings);
+    bool RAHazPPESave(int raNbr, const QString &hazard, const QString &ppe);
+    bool RAHazPARSave(int raNbr, const QString &hazard, const QString &par);
+    bool RAPermitSave(int raNbr, const QString &permit);
+    bool AccidentSave(const TAccidentRec &a);
+    bool AccidentIPSave(const TInjuredPersonRec &p);
+    bool FirstAidSave(const TFirstAidTreatmentRec &f);
+    bool DSEAssessmentSave(const TDSEAssessmentRec &d);
+    bool DSEAssessmentQSave(int nbr, const QString &refId, const QString &question, const QString &answer,
+                            const QString &comments);
+    bool ActionSave(int actionNbr, const TActionRec &action, const QString &description, const QString &recordType,
+                    const TActionLinks &links);
+
+    // The 24 rating columns of a hazard, in order.
+    static const QStringList &hazardRatingColumns();
+
+    // The connection and the two transactions (declared in this order so they end in reverse).
+    fb::Attachment pFIBDatabase;
+    fb::Transaction trQuery;
+    fb::Transaction trProc;
+
+private:
+    struct Param
+    {
+        const char *name;
+        QVariant value;
+    };
+    using Params = std::vector<Param>;
+
+    int generate(const QString &tag, const QString &procedure);
+    bool save(const QString &tag, const QString &startDetail, const QString &statement, const Params &params,
+              const std::function<void()> &lookupFirst = {}, const QString &success = QStringLiteral(" Successfully"));
+    bool lookupSave(const QString &tag, const QString &procedure, const QString &column, const QString &oldValue,
+                    const QString &newValue);
+    fb::Statement &statement(fb::Transaction &tx, const QString &sql);
+    void log(const QString &message) { m_logger->Log(kSource, message); }
+    void logError(const QString &message) { m_logger->LogError(kSource, message); }
+
+    static inline const QString kSource = QStringLiteral("TdmDM");
+
+    std::unique_ptr<TLogger> m_logger;
+    // Prepared once per run, by transaction and text.
+    std::map<std::pair<const fb::Transaction *, QString>, std::unique_ptr<fb::Statement>> m_statements;
+};
+
+// Texts go to the database as they are, an empty one as empty text; these take empty texts,
+// -1 and no date as NULL where an operation says so.
+inline QVariant asText(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+inline QVariant nullIfEmpty(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+inline QVariant nullIfNone(int n) { return n == -1 ? QVariant() : QVariant(n); }
+inline QVariant nullIfNoDate(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
+inline QVariant nullIfNoTime(const QTime &t) { return t.isValid() ? QVariant(t) : QVariant(); }

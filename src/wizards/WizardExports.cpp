@@ -1,0 +1,65 @@
+// The library's five entry points. Each makes its data module and window, runs the window
+// modally over the program's main window and frees both before it returns; no exception
+// leaves the library.
+#include "wizards/WizardExports.h"
+
+#include "fb/Error.h"
+#include "wizards/TdmDM.h"
+#include "wizards/TfrmRAWizard.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+template <typename W> std::int32_t runCreatingWizard(const char *call, QWidget *host, Firebird::IAttachment *connection)
+{
+    if (!QApplication::instance())
+        return -1;
+    std::int32_t result = -1;
+    try {
+        TdmDM dm;
+        auto fail = [&dm, call](const QString &message) {
+            dm.logger().LogError(QStringLiteral("TdmDM"), QLatin1Char('[') + QLatin1String(call) +
+                                                             QStringLiteral("] Error: ") + message);
+        };
+        try {
+            dm.Attach(connection);
+            // Freed before the data module, whatever happens while it is shown.
+            auto w = std::make_unique<W>(dm, host);
+            w->Init();
+            w->LoadRec();
+            w->exec();
+            result = w->created() == 1 ? w->newNumber() : -1;
+        } catch (const fb::Error &e) {
+            fail(e.text());
+            result = -1;
+        } catch (const std::exception &e) {
+            fail(QString::fromLocal8Bit(e.what()));
+            result = -1;
+        } catch (...) {
+            fail(QStringLiteral("unknown failure"));
+            result = -1;
+        }
+    } catch (...) {
+        result = -1;
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+std::int32_t RAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmRAWizard>("RAWizardCall", hostMainWindow, connection);
+}
+
+// The DSE assessment, accident report and first aid wizards are not in this library yet.
+std::int32_t ASWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
+std::int32_t ARWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
+std::int32_t FAWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
+void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QLabel;
+class QTreeWidget;
+class QWidget;
+
+// Layout pieces the wizard windows share.
+namespace WizardLayout {
+
+void makeBold(QWidget *w);
+// A page's or frame's heading: bold and a little larger.
+void makeHeading(QLabel *label);
+
+// A labelled field in a form grid: the label at (row, column), the control right of it over
+// span columns; a memo's label sits at its top.
+void addField(QGridLayout *grid, const QString &label, QWidget *control, int row, int column, int span = 1);
+
+// The row of buttons at the foot of a dialog, to the right; the first is the default button.
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
+
+// A list of rows kept sorted by their first column, which the user cannot re-sort.
+void keepSortedByCaption(QTreeWidget *list);
+
+} // namespace WizardLayout

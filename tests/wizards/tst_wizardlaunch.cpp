@@ -1,0 +1,669 @@
+// The wizards library as the program runs it: the main window's wizard commands load the real
+// libCRVW80.so through the program's launcher; the tests drive the wizard's windows and answer
+// its questions through the program's message service.
+#include "ShellTestDb.h"
+#include "WizardDriver.h"
+#include "WizardLog.h"
+#include "app/ProgramWiring.h"
+#include "data/Messages.h"
+#include "data/TDMod.h"
+#include "reports/TRMod.h"
+#include "ui/main/TFrameHome.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/main/WizardLauncher.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/widgets/WindowTable.h"
+#include "wizards/WizardExports.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QUuid>
+
+using namespace wizdrv;
+
+namespace {
+
+// The program as main.cpp wires it, on a copy of the demo database, with the library taken
+// from build/bin (the tests run from build/tests).
+struct Program
+{
+    TDMod dm;
+    TDModOther other;
+    TFrmMain w;
+    TRMod rm;
+    ProgramWiring wiring;
+    QString path;
+    int splashes = 0;
+    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "wiz"))
+    {
+        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+        s.clear();
+        s.setValue(QStringLiteral("MRU1"), path);
+        w.showSplash = [this] {
+            ++splashes;
+            return true;
+        };
+        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
+        w.show();
+        QTRY_COMPARE(splashes, 1);
+        QCoreApplication::processEvents();
+    }
+    void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
+};
+
+bool containsInOrder(const QStringList &lines, const QStringList &wanted)
+{
+    int from = 0;
+    for (const QString &w : wanted) {
+        from = lines.indexOf(w, from);
+        if (from < 0) {
+            qWarning("missing log line, or out of order: %s\nthe log:\n%s", qPrintable(w),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+            return false;
+        }
+        ++from;
+    }
+    return true;
+}
+
+bool libraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libCRVW80.so");
+}
+
+void setText(QWidget *wiz, const QString &name, const QString &text)
+{
+    if (auto *e = wiz->findChild<QLineEdit *>(name))
+        e->setText(text);
+    else if (auto *m = child<QPlainTextEdit>(wiz, name))
+        m->setPlainText(text);
+}
+
+// Texts read from the library's widgets may be literals in the library's memory, gone once it is
+// unloaded: the test keeps copies of its own.
+QString owned(const QString &s) { return QString(s.constData(), s.size()); }
+
+QString text(QWidget *wiz, const QString &name)
+{
+    if (auto *e = wiz->findChild<QLineEdit *>(name))
+        return owned(e->text());
+    if (auto *c = wiz->findChild<QComboBox *>(name))
+        return owned(c->currentText());
+    if (auto *l = wiz->findChild<QLabel *>(name))
+        return owned(l->text());
+    return QStringLiteral("<no %1>").arg(name);
+}
+
+QString activePage(QWidget *wiz) { return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName()); }
+
+// Enters one action in the action window that the next click opens.
+void enterHazardAction(QWidget *frame, const QString &what, bool *saved)
+{
+    onNextModal([what, saved](QWidget *d) {
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Action"));
+        chooseIndex(d, "cbCategory", 0);
+        chooseIndex(d, "cbOwner", 0);
+        // Save without a priority names the field and keeps the window open.
+        click(d, "btnSave");
+        QVERIFY(d->isVisible());
+        QVERIFY(choose(d, "cbPriority", "High"));
+        QVERIFY(choose(d, "cbStatus", "Not Started"));
+        setText(d, "mmActionToBeTaken", what);
+        click(d, "btnSave");
+        *saved = !d->isVisible();
+    });
+    click(frame, "btnNew");
+}
+
+struct Rating
+{
+    const char *likelihood, *severity, *level, *text, *control, *residual;
+};
+
+void rate(QWidget *wiz, const QString &area, const Rating &r)
+{
+    QVERIFY(choose(wiz, "cbLikelihood" + area, QLatin1String(r.likelihood)));
+    QVERIFY(choose(wiz, "cbSeverity" + area, QLatin1String(r.severity)));
+    QCOMPARE(text(wiz, "edRiskLevel" + area), QLatin1String(r.level));
+    setText(wiz, "mm" + area, QLatin1String(r.text));
+    setText(wiz, "mmControlMeasure" + area, QLatin1String(r.control));
+    QVERIFY(choose(wiz, "cbResidual" + area, QLatin1String(r.residual)));
+}
+
+} // namespace
+
+class TestWizardLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("HOME", m_home.path().toLocal8Bit());
+    }
+    void init()
+    {
+        Messages::resetScript();
+        QFile::remove(wizlog::path());
+    }
+
+    void commandsReachTheLauncher();
+    void riskAssessmentEndToEnd();
+    void exitBeforeTheEndCreatesNothing();
+    void detailsChecks();
+    void missingLibrary();
+    void otherWizardsNotCreatedYet();
+    void twoRunsLoadAndUnloadTheLibrary();
+    void entryPointWithoutConnection();
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_home;
+};
+
+// The Wizards menu, the File menu's import/export entry and the home page's links all run
+// their command through the one wizard hook.
+void TestWizardLaunch::commandsReachTheLauncher()
+{
+    Program p;
+    QVERIFY(p.dm.isConnected());
+    QStringList ran;
+    WindowTable::setWizardRunner([&ran](QWidget *, const QString &c) { ran << c; });
+    const QStringList menu = {"Risk Assessment", "DSE Assessment", "Accident Report", "First Aid Report"};
+    for (QAction *a : p.w.MenuWizards->actions())
+        a->trigger();
+    p.w.ActionImportExport->trigger();
+    p.w.SwitchWorkspace(20);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(p.w.homePanel()->wizardLink(i), Qt::LeftButton);
+    WindowTable::setWizardRunner([&p](QWidget *, const QString &c) { p.wiring.wizards().run(c); });
+    const QStringList all = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"};
+    QCOMPARE(ran, all + all);
+    QStringList captions;
+    for (QAction *a : p.w.MenuWizards->actions())
+        captions << a->text();
+    QCOMPARE(captions, menu);
+}
+
+void TestWizardLaunch::riskAssessmentEndToEnd()
+{
+    Program p;
+    Watchdog watchdog;
+    const QString name = QStringLiteral("Wizard RA ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString newHazard = QStringLiteral("Hot work ") + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    const QDate today = QDate::currentDate();
+    QString hazardA;
+    bool drove = false, actionSaved = false, actionSaved2 = false;
+
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        QCOMPARE(wiz->windowTitle(), QStringLiteral("Risk Assessment Wizard"));
+        QCOMPARE(wiz->parentWidget(), &p.w);
+        QVERIFY(wiz->isModal());
+        QVERIFY((wiz->geometry().center() - p.w.geometry().center()).manhattanLength() < 40);
+        QCOMPARE(activePage(wiz), QStringLiteral("tsDetails"));
+        QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
+        QWidget *details = child(wiz, "tsDetails");
+        // Typing starts on the page's first field.
+        QVERIFY(wiz->focusWidget());
+        QCOMPARE(wiz->focusWidget()->objectName(), QStringLiteral("cbRAType"));
+        QCOMPARE(text(details, "cbRAType"), QStringLiteral("General"));
+        QCOMPARE(text(details, "cbStatus"), QStringLiteral("Draft"));
+        QVERIFY(child<QDateEdit>(child(details, "dtStatusDate"), "date")->text().trimmed().isEmpty());
+
+        QVERIFY(choose(wiz, "cbRAType", "Task"));
+        setText(wiz, "edRAName", name);
+        setText(wiz, "mmScope", "Welding in the fabrication bay");
+        QVERIFY(choose(wiz, "cbDepartment", "Workshop"));
+        QVERIFY(choose(wiz, "cbLocation", "Fabrication Bay"));
+        QVERIFY(choose(wiz, "cbActivityFrequency", "Weekly"));
+        QVERIFY(choose(details, "cbStatus", "Completed"));
+        child<QCheckBox>(child(details, "dtStatusDate"), "check")->click();
+        QCOMPARE(child<QDateEdit>(child(details, "dtStatusDate"), "date")->text(), today.toString("dd.MM.yyyy"));
+        chooseIndex(wiz, "cbAuthor", 0);
+        child<QCheckBox>(child(details, "dtNextReviewDate"), "check")->click();
+        child<QDateEdit>(child(details, "dtNextReviewDate"), "date")->setDate(today.addDays(365));
+        setText(wiz, "mmReferences", "WI-12");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsHazards"));
+
+        // A new hazard through the picker; then two hazards rated in every area.
+        auto *hazards = child<QTreeWidget>(wiz, "lvHazards");
+        onNextModal([&](QWidget *d) {
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Add new Hazard"));
+            QVERIFY(!child<QPushButton>(d, "btnOK")->isEnabled());
+            setText(d, "edValue", newHazard);
+            click(d, "btnOK");
+        });
+        click(wiz, "btnNewHazard");
+        QTreeWidgetItem *b = row(hazards, newHazard);
+        QVERIFY(b);
+        QTreeWidgetItem *a = hazards->topLevelItem(0) == b ? hazards->topLevelItem(1) : hazards->topLevelItem(0);
+        hazardA = a->text(0);
+        auto *hazardDetails = child<QStackedWidget>(wiz, "pnlHazardDetails");
+        hazards->setCurrentItem(a);
+        QVERIFY(hazardDetails->currentWidget()->objectName() != QLatin1String("pcHazard"));
+        tick(hazards, a);
+        QCOMPARE(hazardDetails->currentWidget()->objectName(), QStringLiteral("pcHazard"));
+        // A new hazard starts low, minor and trivial.
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("Low"));
+        QCOMPARE(text(wiz, "edRiskLevelHTP"), QStringLiteral("Trivial"));
+        QCOMPARE(text(wiz, "cbLikelihoodAD"), QString());
+        rate(wiz, "HTP", {"High", "Severe", "Intolerable", "Burns", "Screens and gloves", "Tolerable"});
+        rate(wiz, "AD", {"Medium", "Moderate", "Moderate", "Fire in the bay", "Extinguishers", "Trivial"});
+        rate(wiz, "EE", {"Low", "Severe", "Moderate", "Fumes", "Extraction", "Tolerable"});
+        rate(wiz, "REP", {"High", "Minor", "Moderate", "Press", "Procedures", "Trivial"});
+        // Clearing a likelihood empties the level of risk.
+        chooseIndex(wiz, "cbLikelihoodREP", 0);
+        QCOMPARE(text(wiz, "edRiskLevelREP"), QString());
+        QVERIFY(choose(wiz, "cbLikelihoodREP", "High"));
+        auto *par = child<QTreeWidget>(wiz, "lvPAR");
+        auto *ppe = child<QTreeWidget>(wiz, "lvPPE");
+        QVERIFY(par->topLevelItemCount() >= 2 && ppe->topLevelItemCount() >= 2);
+        par->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ppe->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ppe->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        enterHazardAction(child(wiz, "TframeActionsHazard"), "Hot work permit for every job", &actionSaved);
+        QVERIFY(actionSaved);
+
+        tick(hazards, b);
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("Low"));
+        QCOMPARE(par->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QCOMPARE(child<QTreeWidget>(wiz, "lvHazardActions")->topLevelItemCount(), 0);
+        rate(wiz, "HTP", {"Medium", "Minor", "Tolerable", "Sparks", "Blankets", "Trivial"});
+        rate(wiz, "AD", {"Low", "Minor", "Trivial", "Scorching", "Covers", "Trivial"});
+        rate(wiz, "EE", {"Medium", "Severe", "Substantial", "Smoke", "Filters", "Moderate"});
+        rate(wiz, "REP", {"Low", "Moderate", "Tolerable", "Complaints", "Notice", "Trivial"});
+        par->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        enterHazardAction(child(wiz, "TframeActionsHazard"), "Fire watch after work", &actionSaved2);
+        QVERIFY(actionSaved2);
+
+        // Back on the first hazard its own details come back.
+        hazards->setCurrentItem(a);
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("High"));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmHTP")->toPlainText(), QStringLiteral("Burns"));
+        QCOMPARE(par->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(child<QTreeWidget>(wiz, "lvHazardActions")->topLevelItemCount(), 1);
+
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsPermits"));
+        auto *permits = child<QTreeWidget>(wiz, "lvPermits");
+        QVERIFY(permits->topLevelItemCount() >= 1);
+        permits->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tshActions"));
+
+        // The assessment's own action: Next names the first missing field.
+        QWidget *frame = child(wiz, "TframeActions");
+        click(frame, "btnNew");
+        QCOMPARE(child<QTreeWidget>(frame, "lvActions")->topLevelItemCount(), 1);
+        QCOMPARE(child<QTreeWidget>(frame, "lvActions")->topLevelItem(0)->text(2),
+                 QLocale::system().toString(today.addDays(1), QLocale::ShortFormat));
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tshActions"));
+        chooseIndex(frame, "cbCategory", 0);
+        chooseIndex(frame, "cbOwner", 1);
+        QVERIFY(choose(frame, "cbStatus", "In Progress"));
+        QVERIFY(choose(frame, "cbPriority", "Low"));
+        setText(frame, "mmActionToBeTaken", "Review the welding screens");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsProcedure"));
+        setText(wiz, "mmProcedure", "Permit, screens, fire watch");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsNotes"));
+        QCOMPARE(child<QPushButton>(wiz, "btnNext")->text(), QStringLiteral("Finish"));
+        setText(child(wiz, "tsNotes"), "mmNotes", "Reviewed with the supervisor");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        QCOMPARE(text(wiz, "lblResult"), QStringLiteral("Sucessfully added!"));
+        QVERIFY(child<QPushButton>(wiz, "btnBack")->isHidden());
+        // Finished: Exit closes without asking.
+        click(wiz, "btnExit");
+        QVERIFY(!wiz->isVisible());
+        drove = true;
+    });
+    p.runWizard(QStringLiteral("ActionWizRA"));
+    QVERIFY(drove);
+    QVERIFY(!libraryMapped());
+
+    shelldb::Sql sql(p.path);
+    const int n = sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
+    QVERIFY(n > 0);
+    QCOMPARE(Messages::texts(), QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
+                                             "Field 'Category' must have a value!",
+                                             QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
+    QCOMPARE(p.w.currentWorkspace(), 6);
+    QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), n);
+
+    const QString ra = QString::number(n);
+    auto one = [&](const QString &select) { return sql.scalar(select).toString(); };
+    QCOMPARE(one("SELECT RISK_ASSESSMENT_TYPE || '|' || DEPARTMENT_NAME || '|' || LOCATION_NAME || '|' || "
+                 "ACTIVITY_FREQUENCY || '|' || REFERENCE || '|' || STATUS || '|' || OUTSTANDING_ACTION || '|' || "
+                 "CAST(RA_SCOPE AS VARCHAR(200)) || '|' || CAST(PROCESS AS VARCHAR(200)) || '|' || "
+                 "CAST(NOTES AS VARCHAR(200)) FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra),
+             QStringLiteral("Task|Workshop|Fabrication Bay|Weekly|WI-12|Completed|No|Welding in the fabrication bay|"
+                            "Permit, screens, fire watch|Reviewed with the supervisor"));
+    QCOMPARE(sql.scalar("SELECT STATUS_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
+    QCOMPARE(sql.scalar("SELECT LAST_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
+    QCOMPARE(sql.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today.addDays(365));
+    QVERIFY(!one("SELECT AUTHOR FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).isEmpty());
+
+    auto ratings = [&](const QString &hazard) {
+        return one(QStringLiteral("SELECT LIKELIHOOD_HTP || SEVERITY_HTP || RISK_LEVEL_HTP || CAST(HTP AS VARCHAR(50)) || "
+                                  "CAST(CONTROL_MEASURE_HTP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_HTP || '|' || "
+                                  "LIKELIHOOD_AD || SEVERITY_AD || RISK_LEVEL_AD || CAST(AD AS VARCHAR(50)) || "
+                                  "CAST(CONTROL_MEASURE_AD AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_AD || '|' || "
+                                  "LIKELIHOOD_EE || SEVERITY_EE || RISK_LEVEL_EE || CAST(EE AS VARCHAR(50)) || "
+                                  "CAST(CONTROL_MEASURE_EE AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_EE || '|' || "
+                                  "LIKELIHOOD_REP || SEVERITY_REP || RISK_LEVEL_REP || CAST(REP AS VARCHAR(50)) || "
+                                  "CAST(CONTROL_MEASURE_REP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_REP FROM RA_HAZARD "
+                                  "WHERE RA_NBR = %1 AND HAZARD_DESCRIPTION = '%2'")
+                       .arg(ra, hazard));
+    };
+    QCOMPARE(ratings(hazardA), QStringLiteral("HighSevereIntolerableBurnsScreens and glovesTolerable|"
+                                              "MediumModerateModerateFire in the bayExtinguishersTrivial|"
+                                              "LowSevereModerateFumesExtractionTolerable|"
+                                              "HighMinorModeratePressProceduresTrivial"));
+    QCOMPARE(ratings(newHazard), QStringLiteral("MediumMinorTolerableSparksBlanketsTrivial|"
+                                                "LowMinorTrivialScorchingCoversTrivial|"
+                                                "MediumSevereSubstantialSmokeFiltersModerate|"
+                                                "LowModerateTolerableComplaintsNoticeTrivial"));
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZARD WHERE RA_NBR = " + ra).toInt(), 2);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM HAZARD WHERE HAZARD_DESCRIPTION = '" + newHazard + "'").toInt(), 1);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
+                        hazardA + "'").toInt(), 1);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
+                        newHazard + "'").toInt(), 1);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
+                        hazardA + "'").toInt(), 2);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
+                        newHazard + "'").toInt(), 0);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_PERMIT WHERE RA_NBR = " + ra).toInt(), 1);
+
+    // Hazard actions belong to their hazard, the assessment's action to the assessment.
+    QCOMPARE(one("SELECT LIST(ACTION_DESCRIPTION || '|' || ASSOCIATED_RECORD_TYPE || '|' || "
+                 "COALESCE(RA_HAZ_RA_NBR, 0) || '|' || COALESCE(RA_HAZ_HAZ_DESCRIPTION, '-') || '|' || "
+                 "COALESCE(RA_NBR, 0) || '|' || PRIORITY || '|' || STATUS || '|' || COMPLETE_BY_DATE || '|' || "
+                 "STATUS_DATE || '|' || COALESCE(ACCIDENT_NBR, COD_NBR, DSE_ASSESSMENT_NBR, EQUIPMENT_TEST_NBR, "
+                 "FA_NBR, 0) || COALESCE(EQUIPMENT_ID, LOCATION_NAME, PERSON_FULL_NAME, '-'), ';') FROM "
+                 "(SELECT * FROM ACTION_LIST WHERE RA_NBR = " + ra + " OR RA_HAZ_RA_NBR = " + ra +
+                 " ORDER BY ACTION_NBR)"),
+             QStringList({QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, hazardA,
+                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, newHazard,
+                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA: %1 %2|RA|0|-|%1|Low|In Progress|%3|%4|0-").arg(ra, name,
+                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate))})
+                 .join(QLatin1Char(';')));
+
+    // The log of the run, from the logger's first line to its last.
+    const QStringList log = wizlog::entries();
+    QVERIFY(log.size() > 20);
+    QCOMPARE(log.mid(0, 3), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
+                                         "D [TfrmRAWizard] Form created"}));
+    QCOMPARE(log.mid(log.size() - 3), QStringList({"D [TfrmRAWizard] Form destroyed",
+                                                   "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
+    QVERIFY(containsInOrder(log, {"D [TframeActions] [LoadCategories] Start", "D [TframeActions] [LoadOwners] Finish",
+                                  "D [TfrmRAWizard] [LoadRec] Start", "D [TfrmRAWizard] [LoadRec] Finish",
+                                  "D [TfrmRAWizard] Process event [Sender : btnNext]",
+                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsDetails)",
+                                  "D [TfrmRAWizard] [LoadHazards] Start", "D [TfrmRAWizard] [NextAction] Finish",
+                                  "D [TfrmRAWizard] Process event [Sender : btnNewHazard]",
+                                  "D [TfrmNewValue] Process event [Sender : btnOK]", "D [TdmDM] [HazardSave] Start",
+                                  "D [TdmDM] [HazardSave] Successfull", "D [TfrmRAWizard] [LoadHazardDetails] Start",
+                                  "D [TframeActionsHazard] [LoadActions] Start",
+                                  "D [TfrmRAWizard] [LoadHazardDetails] Finish",
+                                  "D [TfrmRAWizard] [SaveHazardDetails] Start",
+                                  "D [TframeActionsHazard] [StoreActions] Start",
+                                  "D [TfrmRAWizard] [SaveHazardDetails] Finish",
+                                  "D [TframeActionsHazard] [ProcessEvents] [Sender: btnNew)",
+                                  "D [TfrmAction] [FormInit] Start",
+                                  "D [TfrmAction] [ProcessEvents] [Sender: btnSave)",
+                                  "D [TframeActions] [ProcessEvents] [Sender: btnNew)",
+                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsNotes)",
+                                  "D [TfrmRAWizard] [SaveRiskAssessment] Start",
+                                  QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
+                                  "D [TdmDM] [RASave] Start", "D [TdmDM] [RASave] Successfully",
+                                  "D [TdmDM] [RAHazardSave] Start", "D [TdmDM] [HazardSave] Start",
+                                  "D [TdmDM] [HazardSave] Successfull", "D [TdmDM] [RAHazardSave] Successfully",
+                                  "D [TdmDM] [RAHazPPESave] Start", "D [TdmDM] [PPESave] Successfull",
+                                  "D [TdmDM] [RAHazPPESave] Successfully", "D [TdmDM] [RAHazPARSave] Start",
+                                  "D [TdmDM] [PARSave] Successfull", "D [TdmDM] [RAHazPARSave] Successfully",
+                                  "D [TdmDM] [ActionSave] Start", "D [TdmDM] [ActionSave] Successfully",
+                                  "D [TdmDM] [RAPermitSave] Start", "D [TdmDM] [PermitSave] Successfull",
+                                  "D [TdmDM] [RAPermitSave] Successfully",
+                                  QStringLiteral("D [TframeActions] [SaveRAActions] Start (ANBR: %1, AName: %2)").arg(ra, name),
+                                  "D [TdmDM] [ActionSave] Successfully", "D [TframeActions] [SaveRAActions] Finish",
+                                  "D [TfrmRAWizard] [SaveRiskAssessment] Finish",
+                                  "D [TfrmRAWizard] Process event [Sender : btnExit]"}));
+    for (const QString &line : log)
+        QVERIFY2(line.startsWith(QLatin1String("D [")), qPrintable(line));
+}
+
+// Exit before the end: "Are you sure?" is answered inside the library through the program's
+// message service; No keeps the wizard, Yes leaves it having written only the picker's value.
+void TestWizardLaunch::exitBeforeTheEndCreatesNothing()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    const QString counts = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM RISK_ASSESSMENT) || '/' || (SELECT COUNT(*) FROM RA_HAZARD) || '/' || "
+        "(SELECT COUNT(*) FROM ACTION_LIST) || '/' || (SELECT COUNT(*) FROM PERMIT) || '/' || "
+        "(SELECT COUNT(*) FROM PPE) FROM RDB$DATABASE");
+    const QString before = sql.scalar(counts).toString();
+    const QString permit = QStringLiteral("Confined space ") + QUuid::createUuid().toString(QUuid::Id128).left(6);
+    bool drove = false, stayed = false;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        setText(wiz, "edRAName", QStringLiteral("Left before the end"));
+        setText(wiz, "mmScope", "Scope");
+        chooseIndex(wiz, "cbAuthor", 0);
+        click(wiz, "btnNext");
+        tick(child<QTreeWidget>(wiz, "lvHazards"), child<QTreeWidget>(wiz, "lvHazards")->topLevelItem(0));
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsPermits"));
+        onNextModal([&](QWidget *d) {
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Add new Permit"));
+            setText(d, "edValue", permit);
+            click(d, "btnOK");
+        });
+        click(wiz, "btnNewPermits");
+        QVERIFY(row(child<QTreeWidget>(wiz, "lvPermits"), permit));
+        // A picker left with Cancel adds nothing.
+        onNextModal([&](QWidget *d) {
+            QVERIFY(d);
+            setText(d, "edValue", "Never added");
+            click(d, "btnCancel");
+        });
+        click(wiz, "btnNewPermits");
+        Messages::answerNext(Messages::Answer::No);
+        click(wiz, "btnExit");
+        stayed = wiz->isVisible();
+        Messages::answerNext(Messages::Answer::Yes);
+        click(wiz, "btnExit");
+        drove = !wiz->isVisible();
+    });
+    p.runWizard(QStringLiteral("ActionWizRA"));
+    QVERIFY(drove);
+    QVERIFY(stayed);
+    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Are you sure?", "Risk Assessment was NOT created"}));
+    QCOMPARE(p.w.currentWorkspace(), 20);
+    // Only the permit the picker added is new.
+    QStringList expected = before.split(QLatin1Char('/'));
+    expected[3] = QString::number(expected[3].toInt() + 1);
+    QCOMPARE(sql.scalar(counts).toString(), expected.join(QLatin1Char('/')));
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM PERMIT WHERE PERMIT_DESCRIPTION = '" + permit + "'").toInt(), 1);
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM PERMIT WHERE PERMIT_DESCRIPTION = 'Never added'").toInt(), 0);
+    const QStringList log = wizlog::entries();
+    QVERIFY(!log.isEmpty());
+    QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
+    QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("[RASave]")));
+}
+
+// The details page refuses a missing name, a name already used, a missing scope and a missing
+// author, in that order, and stays put.
+void TestWizardLaunch::detailsChecks()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    const QString existing = sql.scalar(QStringLiteral("SELECT FIRST 1 RA_NAME FROM RISK_ASSESSMENT")).toString();
+    QVERIFY(!existing.isEmpty());
+    struct Attempt
+    {
+        QString name, scope;
+        bool author;
+        QString message; // empty: Next goes on
+    };
+    const QList<Attempt> attempts = {
+        {"   ", "Scope", true, "Field 'Risk Assessment Name' must have a value!"},
+        {existing, "Scope", true, "Risk Assessment Name already exists!"},
+        // The database compares names ignoring trailing blanks.
+        {existing + " ", "Scope", true, "Risk Assessment Name already exists!"},
+        {existing + "!", "  ", true, "Field 'Scope' must have a value!"},
+        {"Brand new name", "Scope", false, "Field 'Author' must have a value!"},
+        {"Brand new name", "Scope", true, {}},
+    };
+    QStringList pages;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        // The references go to a column of 80 characters: the memo takes no more.
+        setText(wiz, "mmReferences", QString(100, QLatin1Char('r')));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmReferences")->toPlainText(), QString(80, QLatin1Char('r')));
+        for (const Attempt &a : attempts) {
+            setText(wiz, "edRAName", a.name);
+            setText(wiz, "mmScope", a.scope);
+            chooseIndex(wiz, "cbAuthor", a.author ? 0 : -1);
+            click(wiz, "btnNext");
+            pages << activePage(wiz);
+        }
+        // Back to the details and forward again: the hazard choices start afresh.
+        auto *hazards = child<QTreeWidget>(wiz, "lvHazards");
+        tick(hazards, hazards->topLevelItem(0));
+        click(wiz, "btnBack");
+        QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
+        click(wiz, "btnNext");
+        QCOMPARE(hazards->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        Messages::answerNext(Messages::Answer::Yes);
+        click(wiz, "btnExit");
+    });
+    p.runWizard(QStringLiteral("ActionWizRA"));
+    QCOMPARE(pages, QStringList({"tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsHazards"}));
+    QStringList expected;
+    for (const Attempt &a : attempts) {
+        if (!a.message.isEmpty())
+            expected << a.message;
+    }
+    expected << "Are you sure?"
+             << "Risk Assessment was NOT created";
+    QCOMPARE(Messages::texts(), expected);
+}
+
+// Without the library every creating command says its record was not created; the
+// import/export command says nothing.
+void TestWizardLaunch::missingLibrary()
+{
+    Program p;
+    QTemporaryDir empty;
+    p.wiring.wizards().setLibraryFolder(empty.path());
+    for (const char *c : {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
+        p.runWizard(QLatin1String(c));
+    QCOMPARE(Messages::texts(), QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
+                                             "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
+    QCOMPARE(p.w.currentWorkspace(), 20);
+    QVERIFY(!QFile::exists(wizlog::path()));
+}
+
+// The three wizards still to come return -1 from the real library; import/export does nothing.
+void TestWizardLaunch::otherWizardsNotCreatedYet()
+{
+    Program p;
+    for (const char *c : {"ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
+        p.runWizard(QLatin1String(c));
+    QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "Accident Report No. was NOT created",
+                                             "First Aid Record was NOT created"}));
+    QVERIFY(!libraryMapped());
+}
+
+// Two wizard runs in a row: the library is loaded, unloaded and loaded again, and the log holds
+// the second run only.
+void TestWizardLaunch::twoRunsLoadAndUnloadTheLibrary()
+{
+    Program p;
+    Watchdog watchdog;
+    for (const QString &name : {QStringLiteral("First run"), QStringLiteral("Second run")}) {
+        bool closed = false;
+        onNextModal([&](QWidget *wiz) {
+            QVERIFY(wiz);
+            QVERIFY(libraryMapped());
+            setText(wiz, "edRAName", name);
+            Messages::answerNext(Messages::Answer::Yes);
+            click(wiz, "btnExit");
+            closed = !wiz->isVisible();
+        });
+        p.runWizard(QStringLiteral("ActionWizRA"));
+        QVERIFY(closed);
+        QVERIFY(!libraryMapped());
+    }
+    const QStringList log = wizlog::entries();
+    QCOMPARE(log.count(QStringLiteral("D [TLogger] Logger start")), 1);
+    QCOMPARE(log.first(), QStringLiteral("D [TLogger] Logger start"));
+    QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
+    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Risk Assessment was NOT created", "Are you sure?",
+                                             "Risk Assessment was NOT created"}));
+}
+
+// A failure inside an entry point does not leave the library: the call returns -1 having freed
+// what it made, and the log says why.
+void TestWizardLaunch::entryPointWithoutConnection()
+{
+    QLibrary lib(QDir(qEnvironmentVariable("CRV_BIN_DIR")).filePath(QLatin1String(WizardLibrary::kName)));
+    QVERIFY2(lib.load(), qPrintable(lib.errorString()));
+    auto call = reinterpret_cast<CreatingWizardCall>(lib.resolve("RAWizardCall"));
+    QVERIFY(call);
+    QCOMPARE(call(qApp, nullptr, nullptr), -1);
+    QVERIFY(lib.unload());
+    QVERIFY(!libraryMapped());
+    const QStringList log = wizlog::entries();
+    QCOMPARE(log, QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
+                               "E [TdmDM] [RAWizardCall] Error: The database is not open",
+                               "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
+    QVERIFY(Messages::texts().isEmpty());
+}
+
+// The wizard is centred on the main window when the screen has room for it: the headless
+// screen gets the size of an office monitor.
+int main(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestWizardLaunch test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_wizardlaunch.moc"
