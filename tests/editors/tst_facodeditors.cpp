@@ -151,50 +151,51 @@ void TstFACODEditors::ambulanceRule()
     QVERIFY(!again.hospitalShown());
     QCOMPARE(fa()->value(TFrmFA::kAmbulance).toString(), QString("No ")); // the stored default
     QCOMPARE(again.ambulanceBox()->currentText(), QString("No"));
+    // Moving back shows the hospital without taking the cursor from where it is.
+    QVERIFY(QTest::qWaitForWindowActive(&again));
+    again.personBox()->setFocus();
+    QVERIFY(fa()->locate("PERSON_NAME", ann));
+    QVERIFY(again.hospitalShown());
+    QCOMPARE(QApplication::focusWidget(), again.personBox());
     again.close();
     QVERIFY(Messages::texts().isEmpty());
 }
 
-// The accident report editor starts the record with the accident's and the injured person's
-// details; the editor adds only its "No" and saves it into that person's first aid list.
+// The accident report editor's "Create a First Aid Record" starts the record with the accident's
+// and the injured person's details; the editor adds only its "No" and saves it for that person.
 void TstFACODEditors::openedFromAnAccident()
 {
     workspace(8);
-    Dataset *ar = dm().pFIBDataSetAR;
-    QVERIFY(ar->locate("ACCIDENT_NBR", 1));
+    QVERIFY(dm().pFIBDataSetAR->locate("ACCIDENT_NBR", 1));
+    const QDate date = dm().pFIBDataSetAR->value("INCIDENT_DATE").toDate();
+    TFrmAR accident(dm());
+    accident.show();
     QVERIFY(dm().pFIBDataSetAccPer->locate("PERSON_NAME", "Gary Nolan"));
-    QCOMPARE(dm().pFIBDataSetAccPerFA->rowCount(), 0);
-    fa()->insert();
-    const QVariantMap preset{{"CRV_ACCIDENT_NBR", 1},
-                             {"INCIDENT_DATE", QDate(2024, 3, 5)},
-                             {"INCIDENT_TIME", QTime(7, 45)},
-                             {"PERSON_NAME", "Gary Nolan"},
-                             {"PERSON_ADDR", "19 Beach Road"},
-                             {"TEL_NBR", "07700 900555"},
-                             {"AGE", "45"},
-                             {"GENDER", "Male"},
-                             {"INJURY_OR_CONDITION", "Graze Right hand"}};
-    for (auto it = preset.cbegin(); it != preset.cend(); ++it)
-        fa()->setValue(it.key(), it.value());
-    TFrmFA e(dm());
-    e.show();
-    QCOMPARE(fa()->state(), Dataset::State::Insert);
-    for (auto it = preset.cbegin(); it != preset.cend(); ++it)
-        QCOMPARE(fa()->value(it.key()), it.value());
-    QCOMPARE(fa()->value(TFrmFA::kAmbulance).toString(), QString("No"));
-    QVERIFY(!e.hospitalShown());
-    QCOMPARE(e.findChild<QLineEdit *>("CRV_ACCIDENT_NBR")->text(), QString("1"));
-    QCOMPARE(e.control<DBSpinBox>("AGE")->value(), 45);
-    QCOMPARE(e.personBox()->currentText(), QString("Gary Nolan"));
-
-    typeInto(e.control("TREATMENT"), "Cleaned and dressed");
-    choose(e.careProviderBox(), "Sarah Jane Collins");
-    e.okButton()->click();
-    QVERIFY(!e.isVisible());
+    QVERIFY(!accident.injuredPage()->firstAidShown());
+    QStringList seen;
+    onNextModal([&](QWidget *w) {
+        auto *e = qobject_cast<TFrmFA *>(w);
+        QVERIFY(e);
+        seen << stateText(fa()) << fa()->value("CRV_ACCIDENT_NBR").toString()
+             << fa()->value("INCIDENT_DATE").toDate().toString(Qt::ISODate) << fa()->value("PERSON_NAME").toString()
+             << fa()->value("AGE").toString() << fa()->value("INJURY_OR_CONDITION").toString()
+             << fa()->value(TFrmFA::kAmbulance).toString() << QString::number(e->hospitalShown())
+             << e->findChild<QLineEdit *>("CRV_ACCIDENT_NBR")->text()
+             << QString::number(e->control<DBSpinBox>("AGE")->value()) << e->personBox()->currentText()
+             << e->ambulanceBox()->currentText();
+        typeInto(e->control("TREATMENT"), "Cleaned and dressed");
+        choose(e->careProviderBox(), "Sarah Jane Collins");
+        e->okButton()->click();
+    });
+    accident.injuredPage()->createFirstAidButton()->click();
+    QCOMPARE(seen, (QStringList{QString::number(int(Dataset::State::Insert)), "1", date.toString(Qt::ISODate),
+                                "Gary Nolan", "45", "Graze Right hand", "No", "0", "1", "45", "Gary Nolan", "No"}));
     QCOMPARE(db->count("FIRST_AID_TREATMENT", "CRV_ACCIDENT_NBR = 1 AND PERSON_NAME = 'Gary Nolan' AND "
                                               "AMBULANCE_REQUIRED = 'No' AND TREATMENT = 'Cleaned and dressed'"),
              1);
-    QCOMPARE(dm().pFIBDataSetAccPerFA->rowCount(), 1);
+    // The accident report shows the first aid now given to that person.
+    QVERIFY(accident.injuredPage()->firstAidShown());
+    accident.close();
     QVERIFY(Messages::texts().isEmpty());
 }
 
@@ -352,6 +353,7 @@ void TstFACODEditors::workAddressRule()
     QWidget *where = e.control(TFrmCOD::kWhereTheyWork);
     QVERIFY(where->isHidden() && e.caption(TFrmCOD::kWhereTheyWork)->isHidden());
     QCOMPARE(QApplication::focusWidget(), e.reportDate());
+    QVERIFY(e.findChild<QLabel *>("GuidanceLink")->text().contains(">Browse F2508A Guidance Notes at the HSE<"));
 
     auto *worksHere = e.control<DBComboBox>(TFrmCOD::kWorksHere);
     choose(worksHere, "No");

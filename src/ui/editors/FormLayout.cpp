@@ -4,11 +4,13 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace formlayout {
 
@@ -102,16 +104,34 @@ void shadeReadOnly(QWidget *root)
     }
 }
 
-QLabel *guidanceLink(const QString &form, QWidget *parent)
+void fitLongList(QComboBox *box, int chars)
 {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(chars);
+    int widest = 0;
+    const QFontMetrics fm(box->font());
+    for (int i = 0; i < box->count(); ++i)
+        widest = qMax(widest, fm.horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(widest + 40);
+    // The whole answer when the box is too narrow for it.
+    QObject::connect(box, &QComboBox::currentTextChanged, box, [box](const QString &t) { box->setToolTip(t); });
+}
+
+QWidget *guidanceLink(const QString &form, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
     auto *link = new QLabel(QStringLiteral("<a href=\"%1\">Browse %2 Guidance Notes at the HSE</a>")
                                 .arg(kGuidanceAddress, form.toHtmlEscaped()),
-                            parent);
+                            w);
     link->setObjectName(QStringLiteral("GuidanceLink"));
     link->setOpenExternalLinks(true);
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    link->setToolTip(QStringLiteral("Needs an internet connection"));
-    return link;
+    v->addWidget(link);
+    v->addWidget(new QLabel(QStringLiteral("(You must have an active internet connection)"), w));
+    return w;
 }
 
 } // namespace formlayout

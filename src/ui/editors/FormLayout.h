@@ -7,13 +7,13 @@
 #include <QString>
 
 class DBComboBox;
+class QComboBox;
 class DBSpinBox;
 class QGridLayout;
-class QLabel;
 class QWidget;
 
-// Layout pieces the report editors share: boxes sized to what they hold, the captioned fields
-// above the tabs, the link to the regulator's guidance notes.
+// Layout pieces the report editors share: the controls by column, boxes sized to what they hold,
+// the captioned fields above the tabs, the link to the regulator's guidance notes.
 namespace formlayout {
 
 // The controls and captions of the form tables of one window, by column.
@@ -50,7 +50,10 @@ void keepRowHeight(QGridLayout *grid, QWidget *w);
 void fixWidth(QWidget *box, int chars);
 // Fields nobody types into look it, and Tab passes them by.
 void shadeReadOnly(QWidget *root);
-// "Browse <form> Guidance Notes at the HSE", opening the notes in the user's browser.
-QLabel *guidanceLink(const QString &form, QWidget *parent);
+// A list of long answers stays narrow in the form; its drop-down shows them whole.
+void fitLongList(QComboBox *box, int chars = 28);
+// "Browse <form> Guidance Notes at the HSE" (the link is named GuidanceLink), opening the notes
+// in the user's browser, with its note.
+QWidget *guidanceLink(const QString &form, QWidget *parent);
 
 } // namespace formlayout

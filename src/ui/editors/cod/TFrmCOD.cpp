@@ -65,8 +65,8 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
         if (index == incident) incidentInFront();
     });
     // The details shown follow the record shown.
-    connect(mainDataset(), &Dataset::currentChanged, this, &TFrmCOD::applyFollowUps);
-    connect(mainDataset(), &Dataset::rowsReset, this, &TFrmCOD::applyFollowUps);
+    connect(mainDataset(), &Dataset::currentChanged, this, [this] { applyFollowUps(false); });
+    connect(mainDataset(), &Dataset::rowsReset, this, [this] { applyFollowUps(false); });
     resize(1040, 720);
 }
 
@@ -199,15 +199,15 @@ DBDateEdit *TFrmCOD::reportDate() const
     return control<DBDateEdit>(QStringLiteral("REPORT_DATE"));
 }
 
-void TFrmCOD::applyFollowUps()
+void TFrmCOD::applyFollowUps(bool moveFocus)
 {
-    m_rules->apply(kWorksHere);
-    m_rules->apply(kAffectedPerson);
+    m_rules->apply(kWorksHere, moveFocus);
+    m_rules->apply(kAffectedPerson, moveFocus);
 }
 
 void TFrmCOD::incidentInFront()
 {
-    applyFollowUps();
+    applyFollowUps(false);
     reportDate()->setFocus();
 }
 
@@ -220,11 +220,11 @@ void TFrmCOD::mainStateChanged()
             cod->setValue(QStringLiteral("REPORT_DATE"), QDate::currentDate());
             cod->setValue(kWorksHere, QStringLiteral("Yes"));
         });
-        applyFollowUps();
+        applyFollowUps(false);
         break;
     case Dataset::State::Browse:
         // Saved or cancelled: the answers shown may be the stored ones again.
-        applyFollowUps();
+        applyFollowUps(false);
         break;
     default:
         break;

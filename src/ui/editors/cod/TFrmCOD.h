@@ -34,8 +34,9 @@ public:
     DBDateEdit *reportDate() const;
     ActionListPart *actions() const { return m_actions; }
 
-    // The two follow-up questions: each shows or hides its details (never emptying them).
-    void applyFollowUps();
+    // The two follow-up questions: each shows or hides its details (never emptying them);
+    // moveFocus: details shown take the cursor where their rule says.
+    void applyFollowUps(bool moveFocus = true);
 
     static const QString kWorksHere;      // AFF_PERSON_WORK_AT_THIS_ADDR
     static const QString kWhereTheyWork;  // WHERE_DO_THEY_NORM_WORK_ADDR

@@ -47,8 +47,8 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
     shadeReadOnly(this);
 
     // A record moved to (after a delete, say) shows its own hospital or none.
-    connect(mainDataset(), &Dataset::currentChanged, this, &TFrmFA::applyAmbulanceRule);
-    connect(mainDataset(), &Dataset::rowsReset, this, &TFrmFA::applyAmbulanceRule);
+    connect(mainDataset(), &Dataset::currentChanged, this, [this] { applyAmbulanceRule(false); });
+    connect(mainDataset(), &Dataset::rowsReset, this, [this] { applyAmbulanceRule(false); });
     resize(940, 640);
 }
 
@@ -143,9 +143,9 @@ bool TFrmFA::hospitalShown() const
     return !control(kHospital)->isHidden();
 }
 
-void TFrmFA::applyAmbulanceRule()
+void TFrmFA::applyAmbulanceRule(bool moveFocus)
 {
-    m_rules->apply(kAmbulance);
+    m_rules->apply(kAmbulance, moveFocus);
 }
 
 void TFrmFA::mainStateChanged()
@@ -154,11 +154,11 @@ void TFrmFA::mainStateChanged()
     switch (fa->state()) {
     case Dataset::State::Insert:
         runCommand([fa] { fa->setValue(kAmbulance, QStringLiteral("No")); });
-        applyAmbulanceRule();
+        applyAmbulanceRule(false);
         break;
     case Dataset::State::Browse:
         // Saved or cancelled: the answer shown may be the stored one again.
-        applyAmbulanceRule();
+        applyAmbulanceRule(false);
         break;
     default:
         break;

@@ -37,8 +37,9 @@ public:
     bool hospitalShown() const;
     ActionListPart *actions() const { return m_actions; }
 
-    // Shows or hides the hospital by the answer shown for the ambulance (emptied when hidden).
-    void applyAmbulanceRule();
+    // Shows or hides the hospital by the answer shown for the ambulance (emptied when hidden);
+    // moveFocus: a hospital shown takes the cursor.
+    void applyAmbulanceRule(bool moveFocus = true);
 
     static const QString kAmbulance; // AMBULANCE_REQUIRED
     static const QString kHospital;  // NAME_AND_ADDR_OF_HOSPITAL
