@@ -566,8 +566,8 @@ private slots:
         QStringList names;
         for (const WindowTable::WindowDecl &w : editorWindows())
             names << w.windowClass;
-        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmOrg", "TFrmDep", "TFrmLoc", "TFrmPer", "TFrmRA", "TFrmAR", "TFrmSkill",
-                                     "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
+        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmOrg", "TFrmDep", "TFrmLoc", "TFrmPer", "TFrmRA", "TFrmAR",
+                                     "TFrmFA", "TFrmCOD", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
                                      "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
         QVERIFY(WindowTable::hasEditor(WindowTable::Action));
         QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));

@@ -250,7 +250,7 @@ private slots:
                                                "Their date of birth is: 02 Sep 1968",
                                                "Their job title is: Workshop Supervisor",
                                                "They are: Male",
-                                               "The affected person is: One of your employees",
+                                               "The affected person is: one of your employees",
                                                "Details:",
                                                "Part C - The disease you are reporting",
                                                "Details of the disease: Hand-arm vibration syndrome",

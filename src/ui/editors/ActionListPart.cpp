@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,13 +63,16 @@ ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSour
     m_grid = new DatasetGrid(m_page);
     m_grid->setAlternatingRowColors(true);
     m_grid->setDataset(list);
-    m_grid->setColumns({{QStringLiteral("ACTION_NBR")},
-                        {QStringLiteral("ACTION_CATEGORY")},
-                        {QStringLiteral("ACTION_DESCRIPTION")},
-                        {QStringLiteral("PRIORITY")},
-                        {QStringLiteral("COMPLETE_BY_DATE")},
-                        {QStringLiteral("OWNER_NAME")},
-                        {QStringLiteral("STATUS")}});
+    // Every column in sight at once in an editor, titles whole, the description widest.
+    const QFontMetrics fm(m_grid->font());
+    auto chars = [&fm](int n) { return fm.averageCharWidth() * n + 16; };
+    m_grid->setColumns({{QStringLiteral("ACTION_NBR"), {}, chars(10)},
+                        {QStringLiteral("ACTION_CATEGORY"), {}, chars(14)},
+                        {QStringLiteral("ACTION_DESCRIPTION"), {}, chars(36)},
+                        {QStringLiteral("PRIORITY"), {}, chars(8)},
+                        {QStringLiteral("COMPLETE_BY_DATE"), {}, fm.horizontalAdvance(QStringLiteral("Complete by Date")) + 24},
+                        {QStringLiteral("OWNER_NAME"), {}, chars(20)},
+                        {QStringLiteral("STATUS"), {}, chars(11)}});
     connect(m_grid, &DatasetGrid::recordActivated, this, &ActionListPart::openActionFromList);
     v->addWidget(m_grid, 1);
     QTabWidget *tabs = placement.tabs ? placement.tabs : editor.tabs();

@@ -7,6 +7,8 @@
 #include "ui/editors/TFrmLoc.h"
 #include "ui/editors/TFrmOrg.h"
 #include "ui/editors/TFrmPer.h"
+#include "ui/editors/cod/TFrmCOD.h"
+#include "ui/editors/fa/TFrmFA.h"
 #include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
@@ -21,6 +23,8 @@ QVector<WindowDecl> editorWindows()
         {"TFrmPer", WindowTable::Person, "pFIBDataSetPerson", "ppReportPer", &runModal<TFrmPer>},
         {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
         {"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", "ppReportAcc", &runModal<TFrmAR>},
+        {"TFrmFA", WindowTable::FirstAid, "pFIBDataSetFA", "ppReportFA", &runModal<TFrmFA>},
+        {"TFrmCOD", WindowTable::CaseOfDisease, "pFIBDataSetCOD", "ppReportCOD", &runModal<TFrmCOD>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

@@ -66,6 +66,8 @@ void PersonDetails::bindAuthorBox(DBComboBox *box, Dataset *report)
 {
     box->setLookup(m_dm.pFIBDataSetPerson, QStringLiteral("FULL_NAME"));
     connect(box, &DBComboBox::closedUp, this, [this, box, report] { copyAuthorDetails(box->currentText(), report); });
+    // The list closes before the box takes the name picked in it: the pick copies that person.
+    connect(box, &DBComboBox::textChosen, this, [this, report](const QString &name) { copyAuthorDetails(name, report); });
 }
 
 void PersonDetails::copyAuthorDetails(const QString &name, Dataset *report)

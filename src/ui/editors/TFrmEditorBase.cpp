@@ -193,12 +193,13 @@ Form TFrmEditorBase::addFormTab(const QString &title, const QVector<FormField> &
     return form;
 }
 
-void TFrmEditorBase::addNotesTab(const QString &column)
+DBMemo *TFrmEditorBase::addNotesTab(const QString &column, const QString &title)
 {
     auto *memo = new DBMemo;
     memo->setObjectName(column);
     memo->bind(m_main, column);
-    tabs()->addTab(memo, QStringLiteral("Notes"));
+    tabs()->addTab(memo, title);
+    return memo;
 }
 
 void TFrmEditorBase::addPropertiesTab()
@@ -209,6 +210,18 @@ void TFrmEditorBase::addPropertiesTab()
                                                  {QStringLiteral("Updated by:"), QStringLiteral("UPDATED_BY"), ControlKind::ReadOnly},
                                                  {QStringLiteral("Updated on:"), QStringLiteral("UPDATED_ON"), ControlKind::ReadOnly},
                                              });
+}
+
+void TFrmEditorBase::openWorkspaceDatasets(int workspace)
+{
+    runCommand([&] {
+        m_dm.pFIBDataSetOrg->open();
+        for (const QString &name : TDMod::workspaceDatasets(workspace)) {
+            Dataset *ds = m_dm.dataset(name);
+            if (ds && ds != m_main)
+                ds->open();
+        }
+    });
 }
 
 QToolButton *TFrmEditorBase::createButton(const QString &kind, const QString &hint)

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 class DBDateEdit;
+class DBMemo;
 class DatasetStateLabel;
 class KeyStatePanes;
 class QAction;
@@ -80,9 +81,15 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     QMenu *fileMenu() const { return m_fileMenu; }
     Form addFormTab(const QString &title, const QVector<FormField> &rows, Dataset *ds = nullptr);
-    void addNotesTab(const QString &column = QStringLiteral("NOTES"));
+    // A memo filling a tab of its own.
+    DBMemo *addNotesTab(const QString &column = QStringLiteral("NOTES"), const QString &title = QStringLiteral("Notes"));
     void addPropertiesTab();
     FormTable::Resolver resolver() const;
+
+    // The lists the workspace of the given code opens beside the editor's own, and the
+    // organisation its reports print, for an opener that has not opened them (an action's "...",
+    // another editor). The editor's dataset stays as the opener left it.
+    void openWorkspaceDatasets(int workspace);
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);

@@ -381,7 +381,7 @@ INSERT INTO CASE_OF_DISEASE (AUTHOR_NAME, AUTHOR_JOB_TITLE, AUTHOR_TEL_NBR, NAME
   VALUES ('Sarah Jane Collins', 'Health and Safety Manager', '023 9281 4400', 'Harbour Engineering Ltd',
     'Unit 4, Quayside Road, Eastfield, Portsmouth, Hampshire, PO3 5TR', 'Yes',
     'Marine engineering and steel fabrication', 'David   Hughes', DATE '1968-09-02', 'Workshop Supervisor', 'Male',
-    'One of your employees', 'Hand-arm vibration syndrome', CURRENT_DATE - 25,
+    'one of your employees', 'Hand-arm vibration syndrome', CURRENT_DATE - 25,
     'Dr A. Shah, Quayside Medical Practice, Portsmouth PO3 6QR',
     'Grinding and chipping of welds with hand-held power tools over many years.', CURRENT_DATE - 20)
 ^

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-using namespace arlayout;
+using namespace formlayout;
 
 const QString ARIncidentPage::kAtYourAddress = QStringLiteral("DID_INCIDENT_HAPPEN_AT_ORG_ADDR");
 const QString ARIncidentPage::kWhere = QStringLiteral("WHERE_DID_INCIDENT_HAPPEN");
@@ -155,7 +155,7 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
     fitLongList(control<QComboBox>(kWhatHappened));
     auto *metres = new QLabel(QStringLiteral("(Metres)"), kind);
     kindGrid->addWidget(metres, kindGrid->rowCount() - 1, 2);
-    kindGrid->addWidget(guidanceLink(kind), kindGrid->rowCount(), 1, 1, 2);
+    kindGrid->addWidget(guidanceLink(QStringLiteral("F2508"), kind), kindGrid->rowCount(), 1, 1, 2);
     right->addWidget(kind);
 
     auto *describe = new QGroupBox(QStringLiteral("Describe what happened:"), this);

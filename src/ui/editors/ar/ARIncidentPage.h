@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/ar/ARLayout.h"
+#include "ui/editors/FormLayout.h"
 
 #include <QWidget>
 
@@ -46,7 +46,7 @@ private:
 
     TDMod &m_dm;
     Dataset *m_ar;
-    arlayout::PageControls m_controls;
+    formlayout::FormControls m_controls;
     FollowUpRules *m_rules = nullptr;
     QLabel *m_addressCaption = nullptr;
     QWidget *m_whereFrame = nullptr;

@@ -20,7 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-using namespace arlayout;
+using namespace formlayout;
 
 const QString ARInjuredPage::kWasThePerson = QStringLiteral("WAS_THE_PERSON");
 
@@ -149,7 +149,7 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
                           {"need resuscitation", "NEED_RESUSCITATION", ControlKind::Check},
                           {"remain in hospital for more than 24 hours", "HOSPITAL_24HR", ControlKind::Check}},
                          resolve));
-    ig->addWidget(guidanceLink(injuryGroup), ig->rowCount(), 0, 1, 2);
+    ig->addWidget(guidanceLink(QStringLiteral("F2508"), injuryGroup), ig->rowCount(), 0, 1, 2);
     ig->setRowStretch(ig->rowCount(), 1);
     groups->addWidget(injuryGroup, 1);
     iv->addLayout(groups, 1);

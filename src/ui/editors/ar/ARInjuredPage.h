@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/editors/ar/ARLayout.h"
+#include "ui/editors/FormLayout.h"
 
 #include <QWidget>
 
@@ -55,7 +55,7 @@ private:
     Dataset *m_ar;
     Dataset *m_people;
     Dataset *m_firstAid;
-    arlayout::PageControls m_controls;
+    formlayout::FormControls m_controls;
     FollowUpRules *m_rules = nullptr;
     DatasetGrid *m_grid = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -20,7 +20,7 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
 {
     setObjectName(QStringLiteral("TFrmRA"));
     setWindowTitle(QStringLiteral("Risk Assessment"));
-    openDatasets();
+    openWorkspaceDatasets(6);
     setSaveOrder({dm.pFIBDataSetRA, dm.pFIBDataSetRAHaz, dm.pFIBDataSetRAPermit, dm.pFIBDataSetRAHazPPE,
                   dm.pFIBDataSetRAHazPAR});
     newAction()->setToolTip(QStringLiteral("New Risk Assessment"));
@@ -160,20 +160,6 @@ QStringList TFrmRA::locationNames() const
     if (!out.contains(current))
         out << current;
     return out;
-}
-
-// The datasets of the assessment's pages, for an opener whose workspace has not opened them
-// (opening one that is open changes nothing). The assessment list itself stays as the opener left it.
-void TFrmRA::openDatasets()
-{
-    TDMod &dm = dataModule();
-    runCommand([&] {
-        for (const QString &name : TDMod::workspaceDatasets(6)) {
-            Dataset *ds = dm.dataset(name);
-            if (ds && ds != mainDataset())
-                ds->open();
-        }
-    });
 }
 
 QString TFrmRA::actionDescription(const QString &prefix, const QString &hazard) const

@@ -42,7 +42,6 @@ protected:
 
 private:
     QWidget *buildDetails();
-    void openDatasets();
     void topTabChanged(int index);
     QStringList locationNames() const;
 
