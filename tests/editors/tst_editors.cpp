@@ -566,7 +566,7 @@ private slots:
         QStringList names;
         for (const WindowTable::WindowDecl &w : editorWindows())
             names << w.windowClass;
-        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmRA", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
+        QCOMPARE(names, (QStringList{"TFrmAction", "TFrmRA", "TFrmEqpt", "TFrmEqptTest", "TFrmDSEAss", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
                                      "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
         QVERIFY(WindowTable::hasEditor(WindowTable::Action));
         QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));

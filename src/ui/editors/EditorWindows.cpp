@@ -2,6 +2,9 @@
 
 #include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmAction.h"
+#include "ui/editors/dse/TFrmDSEAss.h"
+#include "ui/editors/eqpt/TFrmEqpt.h"
+#include "ui/editors/eqpt/TFrmEqptTest.h"
 #include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
@@ -11,6 +14,9 @@ QVector<WindowDecl> editorWindows()
     QVector<WindowDecl> out{
         {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
         {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
+        {"TFrmEqpt", WindowTable::Equipment, "pFIBDataSetEqpt", "ppReportEqpt", &runModal<TFrmEqpt>},
+        {"TFrmEqptTest", WindowTable::EquipmentTest, "pFIBDataSetEqptTest", "ppReportET", &runModal<TFrmEqptTest>},
+        {"TFrmDSEAss", WindowTable::DSEAssessment, "pFIBDataSetDSEAss", "ppReportDSEAss", &runModal<TFrmDSEAss>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

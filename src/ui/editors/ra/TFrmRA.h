@@ -44,7 +44,6 @@ private:
     QWidget *buildDetails();
     void openDatasets();
     void topTabChanged(int index);
-    QStringList locationNames() const;
 
     Form m_details;
     RAHazardsPage *m_hazards = nullptr;
