@@ -150,9 +150,11 @@ void TDMod::bindRules()
             }
         });
     }
-    // A test changes its item's next test date and status in the database.
+    // A test saved or deleted changes its item's next test date and status in the database. (A
+    // dropped new test also leaves a row: the item is read again for nothing, harmlessly.)
     addRule(pFIBDataSetEqptTest->afterPost, [this](Dataset &) { rereadEquipment(); });
-    connect(pFIBDataSetEqptTest, &Dataset::rowRemoved, this, [this] { runHoldingErrors([this] { rereadEquipment(); }); });
+    connect(pFIBDataSetEqptTest, &Dataset::rowRemoved, this,
+            [this] { runHoldingErrors([this] { rereadEquipment(); }); });
 
     addRule(pFIBDataSetDepartment->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
     addRule(pFIBDataSetLUDep->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });

@@ -1,6 +1,6 @@
 // The equipment, equipment test and DSE assessment editors on copies of the sample database,
 // driven offscreen; every question is answered through the message service.
-#include "../controls/DmFixture.h"
+#include "EditorTestKit.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+using editortest::doubleClickRow;
 using Messages::Answer;
 
 namespace {
@@ -41,27 +42,21 @@ QStringList tabTitles(QTabWidget *tabs)
 {
     QStringList out;
     for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->isTabVisible(i))
-            out << tabs->tabText(i);
+        if (tabs->isTabVisible(i)) out << tabs->tabText(i);
     return out;
 }
 
-void doubleClickRow(DatasetGrid *grid, int row)
+QString dmy(const QDate &d)
 {
-    const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
-
-QString dmy(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace
 
 class TstEqptEditors : public QObject
 {
     Q_OBJECT
-    QString m_template;
-    QTemporaryDir m_config;
+    std::unique_ptr<editortest::SampleDatabase> m_sample;
     std::unique_ptr<DmFixture> db;
 
     TDMod &dm() { return *db->dm; }
@@ -70,27 +65,14 @@ class TstEqptEditors : public QObject
     Dataset *ass() { return dm().pFIBDataSetDSEAss; }
     Dataset *answers() { return dm().pFIBDataSetDSEAssQ; }
 
-    // Runs check on the next modal window; a window the check left open (it failed) is cancelled.
-    template <typename F> void onNextModal(F check)
-    {
-        QTimer::singleShot(0, this, [check] {
-            QPointer<QWidget> w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            check(w.data());
-            if (w && w->isVisible()) {
-                if (auto *e = qobject_cast<TFrmEditorBase *>(w.data()))
-                    e->cancelButton()->click();
-                else
-                    w->close();
-            }
-        });
-    }
+    template <typename F> void onNextModal(F check) { editortest::onNextModal(this, check); }
 
     int testOf(const QString &id, const QString &result)
     {
-        return db->scalar(QString("SELECT MAX(EQUIPMENT_TEST_NBR) FROM EQUIPMENT_TEST WHERE EQUIPMENT_ID = '%1' AND "
-                                  "TEST_RESULT = '%2'")
-                              .arg(id, result))
+        return db
+            ->scalar(QString("SELECT MAX(EQUIPMENT_TEST_NBR) FROM EQUIPMENT_TEST WHERE EQUIPMENT_ID = '%1' AND "
+                             "TEST_RESULT = '%2'")
+                         .arg(id, result))
             .toInt();
     }
 
@@ -103,19 +85,16 @@ class TstEqptEditors : public QObject
         e.item()->equipmentBox()->chooseText(id);
         e.test().control<DBComboBox>("TESTER_NAME")->chooseText("David   Hughes");
         e.test().control<DBComboBox>("TEST_RESULT")->chooseText(result);
-        if (!failDetails.isEmpty())
-            e.test().control<DBMemo>("FAIL_DETAILS")->setPlainText(failDetails);
+        if (!failDetails.isEmpty()) e.test().control<DBMemo>("FAIL_DETAILS")->setPlainText(failDetails);
         e.okButton()->click();
-        if (e.isVisible())
-            qFatal("the test was not saved");
+        if (e.isVisible()) qFatal("the test was not saved");
         return tests()->value("EQUIPMENT_TEST_NBR").toInt();
     }
 
     // What the equipment editor shows of an item: status, next test date, tests listed.
     QStringList equipmentEditorOn(const QString &id)
     {
-        if (!eqpt()->locate("EQUIPMENT_ID", id))
-            qFatal("no item %s", qPrintable(id));
+        if (!eqpt()->locate("EQUIPMENT_ID", id)) qFatal("no item %s", qPrintable(id));
         TFrmEqpt e(dm());
         e.show();
         e.tabs()->setCurrentIndex(TFrmEqpt::TestsTab);
@@ -127,28 +106,17 @@ class TstEqptEditors : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_template = testenv::newDatabasePath(QStringLiteral("eqpt-template"));
-        DatabaseCreator::createFile(m_template, true);
-        declareEditorWindows();
-    }
-    void init()
-    {
-        Messages::clearLog();
-        Messages::resetScript();
-        db = std::make_unique<DmFixture>(DmFixture::CopyOf{m_template});
-    }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("eqpt-template")); }
+    void init() { db = m_sample->copy(); }
     void cleanup()
     {
         WindowTable::setReportRunner({});
-        for (const QString &kind : {WindowTable::Equipment, WindowTable::EquipmentTest, WindowTable::DSEAssessment,
-                                    WindowTable::Action})
+        for (const QString &kind :
+             {WindowTable::Equipment, WindowTable::EquipmentTest, WindowTable::DSEAssessment, WindowTable::Action})
             QCOMPARE(WindowTable::openWindows(kind), 0);
         db.reset();
     }
-    void cleanupTestCase() { QFile::remove(m_template); }
+    void cleanupTestCase() { m_sample.reset(); }
 
     // Each editor's declaration, caption and tabs in the positions the rules refer to.
     void shape_data()
@@ -159,13 +127,19 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("tabs");
-        QTest::newRow("equipment") << WindowTable::Equipment << "TFrmEqpt" << "pFIBDataSetEqpt" << "ppReportEqpt"
+        QTest::newRow("equipment") << WindowTable::Equipment << "TFrmEqpt"
+                                   << "pFIBDataSetEqpt"
+                                   << "ppReportEqpt"
                                    << "Equipment"
-                                   << QStringList{"Equipment Details", "DSE Assessments", "Equipment Tests", "Actions",
-                                                  "Notes", "Properties"};
-        QTest::newRow("test") << WindowTable::EquipmentTest << "TFrmEqptTest" << "pFIBDataSetEqptTest" << "ppReportET"
+                                   << QStringList{"Equipment Details", "DSE Assessments", "Equipment Tests",
+                                                  "Actions",           "Notes",           "Properties"};
+        QTest::newRow("test") << WindowTable::EquipmentTest << "TFrmEqptTest"
+                              << "pFIBDataSetEqptTest"
+                              << "ppReportET"
                               << "Equipment Test" << QStringList{"Equipment Test:", "Notes", "Properties"};
-        QTest::newRow("DSE") << WindowTable::DSEAssessment << "TFrmDSEAss" << "pFIBDataSetDSEAss" << "ppReportDSEAss"
+        QTest::newRow("DSE") << WindowTable::DSEAssessment << "TFrmDSEAss"
+                             << "pFIBDataSetDSEAss"
+                             << "ppReportDSEAss"
                              << "Display Screen Equipment Assessment"
                              << QStringList{"Assessment Details:", "Assessment Questions", "Notes", "Properties"};
     }
@@ -212,7 +186,8 @@ private slots:
         const int failed = addTest("PD-02", "Fail", {});
         QCOMPARE(Messages::texts(), QStringList{kFailWarning});
         QCOMPARE(db->count("EQUIPMENT_TEST", QString("EQUIPMENT_TEST_NBR = %1 AND TEST_RESULT = 'Fail' AND "
-                                                     "FAIL_DETAILS IS NULL").arg(failed)),
+                                                     "FAIL_DETAILS IS NULL")
+                                                 .arg(failed)),
                  1);
         const QString nextYear = dmy(QDate::currentDate().addDays(365));
         QCOMPARE(equipmentEditorOn("PD-02"), (QStringList{"Failed Test", nextYear, "2"}));
@@ -234,7 +209,8 @@ private slots:
         const int failed = testOf("WS-04", "Fail");
         QVERIFY(tests()->locate("EQUIPMENT_TEST_NBR", failed));
         const QString date = dmy(QDate::currentDate().addDays(-5));
-        const QString question = QString("Are you sure you want to delete Equipment Test %1 of %2 ?").arg(failed).arg(date);
+        const QString question =
+            QString("Are you sure you want to delete Equipment Test %1 of %2 ?").arg(failed).arg(date);
 
         TFrmEqptTest e(dm());
         e.show();
@@ -259,13 +235,16 @@ private slots:
     // "Fail Details:" hides until a failure shows, and stays once shown.
     void failDetailsFollowTheResult_data()
     {
-        QTest::addColumn<QString>("item");      // the test opened: the item's latest test with this result
+        QTest::addColumn<QString>("item"); // the test opened: the item's latest test with this result
         QTest::addColumn<QString>("result");
         QTest::addColumn<QStringList>("choices"); // results chosen in turn
         QTest::addColumn<QList<bool>>("shown");   // at opening, then after each choice
-        QTest::newRow("pass, fail, pass") << "PD-02" << "Pass" << QStringList{"Fail", "Pass"} << QList<bool>{false, true, true};
-        QTest::newRow("pass stays hidden") << "PD-02" << "Pass" << QStringList{"Pass"} << QList<bool>{false, false};
-        QTest::newRow("a failed test") << "WS-04" << "Fail" << QStringList{"Pass"} << QList<bool>{true, true};
+        QTest::newRow("pass, fail, pass") << "PD-02"
+                                          << "Pass" << QStringList{"Fail", "Pass"} << QList<bool>{false, true, true};
+        QTest::newRow("pass stays hidden") << "PD-02"
+                                           << "Pass" << QStringList{"Pass"} << QList<bool>{false, false};
+        QTest::newRow("a failed test") << "WS-04"
+                                       << "Fail" << QStringList{"Pass"} << QList<bool>{true, true};
     }
     void failDetailsFollowTheResult()
     {
@@ -421,10 +400,31 @@ private slots:
         e.okButton()->click();
         QVERIFY(!e.isVisible());
         QCOMPARE(db->count("EQUIPMENT"), before + 1);
-        QCOMPARE(db->count("EQUIPMENT", "EQUIPMENT_ID = 'PC-009' AND LOCATION_NAME = 'Paint Shop' AND DEPARTMENT_NAME = "
-                                        "'Workshop' AND STATUS = 'Temp. Withdrawn' AND DSE_IND = 'No '"),
+        QCOMPARE(db->count("EQUIPMENT",
+                           "EQUIPMENT_ID = 'PC-009' AND LOCATION_NAME = 'Paint Shop' AND DEPARTMENT_NAME = "
+                           "'Workshop' AND STATUS = 'Temp. Withdrawn' AND DSE_IND = 'No '"),
                  1);
         QVERIFY(Messages::texts().isEmpty());
+
+        // Deleted again after its question; an item with tests stays.
+        TFrmEqpt again(dm());
+        again.show();
+        QCOMPARE(eqpt()->value("EQUIPMENT_ID").toString(), QString("PC-009"));
+        Messages::answerNext(Answer::Yes);
+        again.deleteAction()->trigger();
+        QCOMPARE(Messages::texts(),
+                 QStringList{"Are you sure you want to delete Equipment Id PC-009 Desktop Computer ?"});
+        QCOMPARE(db->count("EQUIPMENT", "EQUIPMENT_ID = 'PC-009'"), 0);
+        Messages::clearLog();
+        QVERIFY(eqpt()->locate("EQUIPMENT_ID", "WS-04"));
+        Messages::answerNext(Answer::Yes);
+        again.deleteAction()->trigger();
+        QCOMPARE(
+            Messages::texts().last(),
+            QString("Master Record must be saved or if attempting deletion Record is in use - Deletion not possible"));
+        QCOMPARE(db->count("EQUIPMENT", "EQUIPMENT_ID = 'WS-04'"), 1);
+        QCOMPARE(eqpt()->value("EQUIPMENT_ID").toString(), QString("WS-04"));
+        again.close();
     }
 
     // Actions raised from the three editors carry their record's presets.
@@ -432,10 +432,17 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QStringList>("expected"); // type, EQUIPMENT_ID, PERSON_FULL_NAME, test number, description
-        QTest::newRow("equipment") << "equipment" << QStringList{"EQP", "PC-001", "", "", "EQPT: Equipment Id. PC-001 Desktop Computer"};
-        QTest::newRow("test") << "test" << QStringList{"EQP", "WS-04", "", "", "EQPT: Equipment Id. WS-04 Welding Set Test No. %1"};
-        QTest::newRow("DSE, equipment") << "dse equipment" << QStringList{"EQP", "PC-001", "", "", "EQPT: Equipment Id. PC-001 Desktop Computer"};
-        QTest::newRow("DSE, person") << "dse person" << QStringList{"PER", "", "Priya   Patel", "", "PER: Priya   Patel"};
+        QTest::newRow("equipment") << "equipment"
+                                   << QStringList{"EQP", "PC-001", "", "",
+                                                  "EQPT: Equipment Id. PC-001 Desktop Computer"};
+        QTest::newRow("test") << "test"
+                              << QStringList{"EQP", "WS-04", "", "",
+                                             "EQPT: Equipment Id. WS-04 Welding Set Test No. %1"};
+        QTest::newRow("DSE, equipment") << "dse equipment"
+                                        << QStringList{"EQP", "PC-001", "", "",
+                                                       "EQPT: Equipment Id. PC-001 Desktop Computer"};
+        QTest::newRow("DSE, person") << "dse person"
+                                     << QStringList{"PER", "", "Priya   Patel", "", "PER: Priya   Patel"};
     }
     void createAction()
     {
@@ -513,19 +520,16 @@ private slots:
             WindowTable::setReportRunner([&](QWidget *parent, const QString &name, const QString &device) {
                 QCOMPARE(parent, w);
                 runs << name + "/" + device;
-                if (kind == WindowTable::Equipment)
-                    runs << QString::number(dm().pFIBDataSetEqptActions->rowCount());
+                if (kind == WindowTable::Equipment) runs << QString::number(dm().pFIBDataSetEqptActions->rowCount());
             });
             e->printAction()->trigger();
             e->previewAction()->trigger();
-            if (auto *eq = qobject_cast<TFrmEqpt *>(w))
-                QCOMPARE(eq->actions()->filter()->itemIndex(), 0);
+            if (auto *eq = qobject_cast<TFrmEqpt *>(w)) QCOMPARE(eq->actions()->filter()->itemIndex(), 0);
             e->close();
         });
         WindowTable::openKind(kind, dm(), nullptr);
         QStringList expected{report + "/Printer", report + "/Screen"};
-        if (kind == WindowTable::Equipment)
-            expected = QStringList{report + "/Printer", "1", report + "/Screen", "1"};
+        if (kind == WindowTable::Equipment) expected = QStringList{report + "/Printer", "1", report + "/Screen", "1"};
         QCOMPARE(runs, expected);
     }
 
@@ -551,7 +555,8 @@ private slots:
         e.tabs()->setCurrentIndex(TFrmDSEAss::QuestionsTab);
         DSEQuestionList *list = e.questions();
         QCOMPARE(list->panelCount(), 5);
-        QCOMPARE(list->question(2)->toPlainText(), QString("Is the chair stable, with an adjustable seat height and back rest?"));
+        QCOMPARE(list->question(2)->toPlainText(),
+                 QString("Is the chair stable, with an adjustable seat height and back rest?"));
         QVERIFY(list->answer(0)->isChecked());
         QVERIFY(!list->answer(4)->isChecked());
         QCOMPARE(list->comments(4)->toPlainText(), QString("Blinds to be fitted"));
@@ -560,7 +565,8 @@ private slots:
         list->answer(0)->click();
         QCOMPARE(answers()->value("ANSWER").toString(), QString("No "));
         list->comments(4)->setPlainText("Blinds fitted in March");
-        QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", "DSE_ASSESSMENT_NBR = 1 AND REF_ID = 'DSE01' AND ANSWER = 'No '"), 1);
+        QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", "DSE_ASSESSMENT_NBR = 1 AND REF_ID = 'DSE01' AND ANSWER = 'No '"),
+                 1);
         QCOMPARE(answers()->state(), Dataset::State::Edit);
         QCOMPARE(answers()->value("REF_ID").toString(), QString("DSE05"));
         QVERIFY(list->saveAction()->isEnabled());
@@ -594,12 +600,12 @@ private slots:
         QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION",
                            "DSE_ASSESSMENT_NBR = 1 AND REF_ID = 'DSE05' AND COMMENTS = 'Blinds fitted in March'"),
                  1);
-        QCOMPARE(db->count("DSE_ASSESSMENT", "DSE_ASSESSMENT_NBR = 1 AND RISK_STATUS = 'Medium'"), assessmentChanged ? 1 : 0);
+        QCOMPARE(db->count("DSE_ASSESSMENT", "DSE_ASSESSMENT_NBR = 1 AND RISK_STATUS = 'Medium'"),
+                 assessmentChanged ? 1 : 0);
         // The panels show what was saved.
         QVERIFY(!list->answer(0)->isChecked());
         QCOMPARE(list->comments(4)->toPlainText(), QString("Blinds fitted in March"));
-        if (e.isVisible())
-            e.close();
+        if (e.isVisible()) e.close();
     }
 
     // A new assessment is stored when another tab shows, and then lists one row per standard question.
@@ -640,9 +646,25 @@ private slots:
         const QString of = QString("DSE_ASSESSMENT_NBR = %1").arg(nbr);
         QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", of), 5);
         QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", of + " AND ANSWER = 'Yes' AND REF_ID IN ('DSE02', 'DSE04')"), 2);
-        QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", of + " AND REF_ID = 'DSE04' AND COMMENTS = 'Footrest ordered'"), 1);
+        QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", of + " AND REF_ID = 'DSE04' AND COMMENTS = 'Footrest ordered'"),
+                 1);
         QCOMPARE(db->count("DSE_ASSESSMENT", of + " AND NEXT_DSE_ASSESSMENT_DATE = CURRENT_DATE + 365"), 1);
         QVERIFY(Messages::texts().isEmpty());
+
+        // Deleted with its answers; the list then shows the assessment that became current.
+        TFrmDSEAss again(dm());
+        again.show();
+        QCOMPARE(ass()->value("DSE_ASSESSMENT_NBR").toInt(), nbr);
+        Messages::answerNext(Answer::Yes);
+        again.deleteAction()->trigger();
+        QCOMPARE(Messages::texts(),
+                 QStringList{QString("Are you sure you want to delete DSE Assessment %1 ?").arg(nbr)});
+        QCOMPARE(db->count("DSE_ASSESSMENT", of), 0);
+        QCOMPARE(db->count("DSE_ASSESSMENT_QUESTION", of), 0);
+        QVERIFY(ass()->value("DSE_ASSESSMENT_NBR").toInt() != nbr);
+        QCOMPARE(answers()->value("DSE_ASSESSMENT_NBR"), ass()->value("DSE_ASSESSMENT_NBR"));
+        QCOMPARE(again.questions()->panelCount(), 5);
+        again.close();
     }
 
     // Without standard questions an assessment cannot be stored; the tab stays. One question is enough.
@@ -715,19 +737,23 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("EQP") << "EQP" << "TFrmEqpt";
-        QTest::newRow("DSE") << "DSE" << "TFrmDSEAss";
-        QTest::newRow("ET") << "ET" << "TFrmEqptTest";
+        QTest::newRow("EQP") << "EQP"
+                             << "TFrmEqpt";
+        QTest::newRow("DSE") << "DSE"
+                             << "TFrmDSEAss";
+        QTest::newRow("ET") << "ET"
+                            << "TFrmEqptTest";
     }
     void dotsOpenTheRecord()
     {
         QFETCH(QString, type);
         QFETCH(QString, windowClass);
         const int failed = testOf("WS-04", "Fail");
-        db->exec(QString("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, "
-                         "STATUS, ASSOCIATED_RECORD_TYPE, EQUIPMENT_TEST_NBR) VALUES ('Training', 'Retest the set', "
-                         "'Retest', 'David   Hughes', 'Not Started', 'ET', %1)")
-                     .arg(failed));
+        db->exec(
+            QString("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, "
+                    "STATUS, ASSOCIATED_RECORD_TYPE, EQUIPMENT_TEST_NBR) VALUES ('Training', 'Retest the set', "
+                    "'Retest', 'David   Hughes', 'Not Started', 'ET', %1)")
+                .arg(failed));
         // As from the actions workspace.
         for (int code : {7, 3, 4, 5, 6, 11, 12, 8, 10, 9})
             dm().OpenWorkspaceDataSets(code);
@@ -763,11 +789,21 @@ private slots:
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("key");
-        QTest::newRow("equipment (5)") << 5 << "TFrmEqpt" << "pFIBDataSetEqpt" << "EQUIPMENT_ID";
-        QTest::newRow("DSE assessments (11)") << 11 << "TFrmDSEAss" << "pFIBDataSetDSEAss" << "DSE_ASSESSMENT_NBR";
-        QTest::newRow("equipment tests (12)") << 12 << "TFrmEqptTest" << "pFIBDataSetEqptTest" << "EQUIPMENT_TEST_NBR";
-        QTest::newRow("outstanding DSE (23)") << 23 << "TFrmDSEAss" << "pFIBDataSetDSEAss" << "DSE_ASSESSMENT_NBR";
-        QTest::newRow("outstanding equipment (24)") << 24 << "TFrmEqpt" << "pFIBDataSetEqpt" << "EQUIPMENT_ID";
+        QTest::newRow("equipment (5)") << 5 << "TFrmEqpt"
+                                       << "pFIBDataSetEqpt"
+                                       << "EQUIPMENT_ID";
+        QTest::newRow("DSE assessments (11)") << 11 << "TFrmDSEAss"
+                                              << "pFIBDataSetDSEAss"
+                                              << "DSE_ASSESSMENT_NBR";
+        QTest::newRow("equipment tests (12)") << 12 << "TFrmEqptTest"
+                                              << "pFIBDataSetEqptTest"
+                                              << "EQUIPMENT_TEST_NBR";
+        QTest::newRow("outstanding DSE (23)") << 23 << "TFrmDSEAss"
+                                              << "pFIBDataSetDSEAss"
+                                              << "DSE_ASSESSMENT_NBR";
+        QTest::newRow("outstanding equipment (24)") << 24 << "TFrmEqpt"
+                                                    << "pFIBDataSetEqpt"
+                                                    << "EQUIPMENT_ID";
     }
     void fromTheMainWindow()
     {
@@ -775,10 +811,8 @@ private slots:
         QFETCH(QString, windowClass);
         QFETCH(QString, base);
         QFETCH(QString, key);
-        TDModOther other;
-        TFrmMain w(dm(), other, ConnectionMode::Local);
-        w.showSplash = [] { return true; };
-        w.show();
+        editortest::MainWindow main(dm());
+        TFrmMain &w = main.w;
         QTRY_COMPARE(w.currentWorkspace(), 20);
         w.SwitchWorkspace(code);
         QCoreApplication::processEvents(); // the new panel is laid out before it is clicked
@@ -794,7 +828,8 @@ private slots:
         } seen;
         auto closeNext = [&](bool cancel) {
             onNextModal([&, cancel](QWidget *m) {
-                seen = Seen{QString::fromLatin1(m->metaObject()->className()), record->value(key).toString(), record->state()};
+                seen = Seen{QString::fromLatin1(m->metaObject()->className()), record->value(key).toString(),
+                            record->state()};
                 if (cancel)
                     qobject_cast<TFrmEditorBase *>(m)->cancelButton()->click();
                 else
@@ -828,10 +863,8 @@ private slots:
     // In the equipment tests workspace Print prints the current test, Preview lists them all.
     void testsWorkspacePrintAndPreview()
     {
-        TDModOther other;
-        TFrmMain w(dm(), other, ConnectionMode::Local);
-        w.showSplash = [] { return true; };
-        w.show();
+        editortest::MainWindow main(dm());
+        TFrmMain &w = main.w;
         QTRY_COMPARE(w.currentWorkspace(), 20);
         w.SwitchWorkspace(12);
         Dataset *list = tests();

@@ -6,16 +6,13 @@
 QStringList departmentLocationNames(TDMod &dm, const Dataset *record, bool withEmpty)
 {
     QStringList out;
-    if (withEmpty)
-        out << QString();
-    if (!record->isOpen())
-        return out;
+    if (withEmpty) out << QString();
+    if (!record->isOpen()) return out;
     const QString department = record->value(QStringLiteral("DEPARTMENT_NAME")).toString();
     Dataset *list = dm.pFIBDataSetLocation;
     if (!department.isEmpty() && dm.pFIBDataSetLUDep->isOpen() && dm.pFIBDataSetLULoc->isOpen()) {
         runCommand([&] {
-            if (dm.pFIBDataSetLUDep->locate(QStringLiteral("DEPARTMENT_NAME"), department))
-                list = dm.pFIBDataSetLULoc;
+            if (dm.pFIBDataSetLUDep->locate(QStringLiteral("DEPARTMENT_NAME"), department)) list = dm.pFIBDataSetLULoc;
         });
     }
     if (list->isOpen()) {
@@ -25,7 +22,6 @@ QStringList departmentLocationNames(TDMod &dm, const Dataset *record, bool withE
             out << list->valueAt(r, f).toString();
     }
     const QString current = record->value(QStringLiteral("LOCATION_NAME")).toString();
-    if (!out.contains(current) && (withEmpty || !current.isEmpty()))
-        out << current;
+    if (!out.contains(current) && (withEmpty || !current.isEmpty())) out << current;
     return out;
 }

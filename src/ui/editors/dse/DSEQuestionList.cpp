@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/FieldLink.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/widgets/DatasetStateText.h"
 
 #include <QAction>
@@ -44,6 +44,11 @@ DSEQuestionList::DSEQuestionList(Dataset *answers, QWidget *parent) : QWidget(pa
     m_cancel->setToolTip(QStringLiteral("Cancel Answer"));
     bar->addSeparator();
     m_state = new DatasetStateLabel(bar);
+    m_state->setObjectName(QStringLiteral("AnswerState"));
+    m_state->setFrameShape(QFrame::StyledPanel);
+    m_state->setFrameShadow(QFrame::Sunken);
+    m_state->setMinimumWidth(70);
+    m_state->setContentsMargins(4, 0, 4, 0);
     m_state->setDataset(answers);
     bar->addWidget(m_state);
     connect(m_save, &QAction::triggered, this, [this] { runCommand([this] { m_ds->postIfEditing(); }); });
@@ -60,6 +65,13 @@ DSEQuestionList::DSEQuestionList(Dataset *answers, QWidget *parent) : QWidget(pa
     m_list->addStretch(1);
     m_scroll->setWidget(m_content);
     m_scroll->viewport()->installEventFilter(this);
+    // The list moves a whole panel at a time, as two rows of a grid would.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        const int step = m_scroll->verticalScrollBar()->singleStep();
+        const int snapped = step > 0 ? (v + step / 2) / step * step : v;
+        if (snapped != v)
+            m_scroll->verticalScrollBar()->setValue(qMin(snapped, m_scroll->verticalScrollBar()->maximum()));
+    });
     v->addWidget(m_scroll, 1);
 
     for (auto signal : {&Dataset::rowsReset, &Dataset::opened, &Dataset::closed})
@@ -75,12 +87,10 @@ DSEQuestionList::DSEQuestionList(Dataset *answers, QWidget *parent) : QWidget(pa
 
 void DSEQuestionList::rebuild()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     m_loading = true;
     // A handful of standard questions: all of them are listed at once.
-    if (m_ds->isOpen() && !m_ds->allRead())
-        runHoldingErrors([this] { m_ds->fetchAll(); });
+    if (m_ds->isOpen() && !m_ds->allRead()) runHoldingErrors([this] { m_ds->fetchAll(); });
     const int rows = m_ds->isOpen() ? m_ds->rowCount() : 0;
     // Panels go later: this may run inside one of their own signals.
     while (m_panels.size() > rows) {
@@ -109,6 +119,7 @@ void DSEQuestionList::sizePanels()
     for (const Panel &p : std::as_const(m_panels))
         p.frame->setFixedHeight(h);
     m_scroll->verticalScrollBar()->setSingleStep(h);
+    m_scroll->verticalScrollBar()->setPageStep(h * kPanelsInSight);
 }
 
 DSEQuestionList::Panel DSEQuestionList::makePanel(int row)
@@ -145,13 +156,12 @@ DSEQuestionList::Panel DSEQuestionList::makePanel(int row)
     caption("Comments:", 2, p.comments);
     grid->addWidget(p.comments, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(2, 2);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(2, 1);
 
     connect(p.answer, &QCheckBox::clicked, this, [this, row](bool on) { setAnswer(row, on); });
     connect(p.comments, &QPlainTextEdit::textChanged, this, [this, row] {
-        if (!m_loading)
-            setComments(row, m_panels.value(row).comments->toPlainText());
+        if (!m_loading) setComments(row, m_panels.value(row).comments->toPlainText());
     });
     // Tabbing through the list brings the panel into sight.
     p.answer->installEventFilter(this);
@@ -164,33 +174,28 @@ bool DSEQuestionList::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         sizePanels();
     } else if (event->type() == QEvent::FocusIn) {
-        if (auto *w = qobject_cast<QWidget *>(watched))
-            m_scroll->ensureWidgetVisible(w->parentWidget(), 0, 0);
+        if (auto *w = qobject_cast<QWidget *>(watched)) m_scroll->ensureWidgetVisible(w->parentWidget(), 0, 0);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void DSEQuestionList::loadPanel(int row)
 {
-    if (row < 0 || row >= m_panels.size() || m_loading || !m_ds->isOpen() || row >= m_ds->rowCount())
-        return;
+    if (row < 0 || row >= m_panels.size() || m_loading || !m_ds->isOpen() || row >= m_ds->rowCount()) return;
     m_loading = true;
     // The current row may hold what is being typed; the others show what was read.
     auto value = [&](const QString &field) {
         QVariant v;
-        runHoldingErrors([&] {
-            v = row == m_ds->currentRow() ? m_ds->value(field) : m_ds->valueAt(row, m_ds->fieldIndex(field));
-        });
+        runHoldingErrors(
+            [&] { v = row == m_ds->currentRow() ? m_ds->value(field) : m_ds->valueAt(row, m_ds->fieldIndex(field)); });
         return v.toString();
     };
     const Panel &p = m_panels.at(row);
     const QString question = value(kQuestion);
-    if (p.question->toPlainText() != question)
-        p.question->setPlainText(question);
+    if (p.question->toPlainText() != question) p.question->setPlainText(question);
     p.answer->setChecked(value(kAnswer).trimmed() == kYes);
     const QString comments = value(kComments);
-    if (p.comments->toPlainText() != comments)
-        p.comments->setPlainText(comments);
+    if (p.comments->toPlainText() != comments) p.comments->setPlainText(comments);
     const bool writable = isModifiable(m_ds);
     p.answer->setEnabled(writable);
     p.comments->setReadOnly(!writable);
@@ -203,8 +208,7 @@ void DSEQuestionList::markCurrent()
     for (int r = 0; r < m_panels.size(); ++r) {
         QFrame *f = m_panels.at(r).frame;
         QPalette pal = palette();
-        if (r == current)
-            pal.setColor(QPalette::Window, pal.color(QPalette::Highlight).lighter(185));
+        if (r == current) pal.setColor(QPalette::Window, pal.color(QPalette::Highlight).lighter(185));
         f->setPalette(pal);
     }
 }
@@ -215,21 +219,18 @@ void DSEQuestionList::updateCommands()
     m_save->setEnabled(editing);
     m_cancel->setEnabled(editing);
     // Cancel brings back the stored values.
-    if (!editing && m_ds->isOpen())
-        loadPanel(m_ds->currentRow());
+    if (!editing && m_ds->isOpen()) loadPanel(m_ds->currentRow());
 }
 
 bool DSEQuestionList::enter(int row)
 {
-    if (m_ds->currentRow() == row)
-        return true;
+    if (m_ds->currentRow() == row) return true;
     return runCommand([&] { m_ds->setCurrentRow(row); }) && m_ds->currentRow() == row;
 }
 
 void DSEQuestionList::write(int row, const QString &field, const QVariant &value)
 {
-    if (!m_ds->isOpen() || !isModifiable(m_ds))
-        return;
+    if (!m_ds->isOpen() || !isModifiable(m_ds)) return;
     // The row left behind could not be saved: it stays current and this panel shows its own values again.
     if (!enter(row)) {
         loadPanel(row);
@@ -259,6 +260,5 @@ void DSEQuestionList::setComments(int row, const QString &text)
     }
     write(row, kComments, text.left(limit));
     // Longer comments than the column holds are cut where they would be cut on saving.
-    if (text.size() > limit)
-        loadPanel(row);
+    if (text.size() > limit) loadPanel(row);
 }

@@ -4,7 +4,7 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/editors/ActionListPart.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/dse/DSEQuestionList.h"
 #include "ui/editors/eqpt/EquipmentItemBox.h"
 #include "ui/widgets/WindowTable.h"
@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kDSEWorkspace = 11;
 
-bool ticked(const Dataset *ds, const QString &field)
-{
-    return ds->isOpen() && ds->currentRow() >= 0 && ds->value(field).toString().trimmed() == QLatin1String("Yes");
-}
-
 } // namespace
 
 TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
@@ -43,12 +38,12 @@ TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
     deleteAction()->setToolTip(QStringLiteral("Delete DSE Assessment"));
     Dataset *ass = mainDataset();
 
-    m_item = std::make_unique<EquipmentItemBox>(this, ass, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")),
-                                                resolver());
+    m_item = std::make_unique<EquipmentItemBox>(
+        this, ass, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")), resolver());
     QGridLayout *top = m_item->grid();
-    Form user = FormTable::build(top, ass,
-                                 {{"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"}},
-                                 resolver());
+    Form user = FormTable::build(
+        top, ass, {{"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"}},
+        resolver());
     QWidget *userBox = user.control(QStringLiteral("DSE_USER_NAME"));
     top->removeWidget(userBox);
     auto *userRow = new QHBoxLayout;
@@ -108,12 +103,10 @@ QWidget *TFrmDSEAss::buildDetails()
     QWidget *assessor = m_details.control(QStringLiteral("ASSESSOR_NAME"));
     QToolButton *createAssessor = createButton(WindowTable::Person, QStringLiteral("Create Person"));
     createAssessor->setObjectName(QStringLiteral("CreateAssessor"));
-    int row = 0, col = 0, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(assessor), &row, &col, &rs, &cs);
-    grid->addWidget(createAssessor, row, 2);
-    setTabOrder(assessor, createAssessor);
+    placeBeside(grid, assessor, createAssessor);
     setTabOrder(createAssessor, m_details.control(QStringLiteral("ASSESSMENT_DATE")));
-    for (const char *column : {"DSE_ASSESSMENT_NBR", "ASSESSMENT_DATE", "RISK_STATUS", "NEXT_DSE_ASSESSMENT_DATE", "TRG_DATE"})
+    for (const char *column :
+         {"DSE_ASSESSMENT_NBR", "ASSESSMENT_DATE", "RISK_STATUS", "NEXT_DSE_ASSESSMENT_DATE", "TRG_DATE"})
         m_details.control(QLatin1String(column))->setMaximumWidth(160);
     assessor->setMinimumWidth(220);
     grid->setColumnMinimumWidth(0, 140);
@@ -143,8 +136,8 @@ void TFrmDSEAss::buildCreateAction()
         *this, nullptr,
         [ass] {
             const QString name = ass->value(QStringLiteral("DSE_USER_NAME")).toString();
-            return ActionPreset{QStringLiteral("PER"), {{QStringLiteral("PERSON_FULL_NAME"), name}},
-                                QStringLiteral("PER: ") + name};
+            return ActionPreset{
+                QStringLiteral("PER"), {{QStringLiteral("PERSON_FULL_NAME"), name}}, QStringLiteral("PER: ") + name};
         },
         {}, menuOnly);
     m_againstPerson->command()->setText(QStringLiteral("Action against Person"));
@@ -168,8 +161,7 @@ void TFrmDSEAss::buildCreateAction()
 void TFrmDSEAss::tabChanging(int index)
 {
     // Adding the first page makes it current: that is no change of page.
-    if (m_switchingBack || index == m_lastTab)
-        return;
+    if (m_switchingBack || index == m_lastTab) return;
     Dataset *ass = mainDataset();
     // The assessment is stored first; one that cannot be stored keeps its page.
     if (ass->isEditing() && !runCommand([ass] { ass->post(); })) {
@@ -184,8 +176,8 @@ void TFrmDSEAss::tabChanging(int index)
 void TFrmDSEAss::followChecks()
 {
     Dataset *ass = mainDataset();
-    const bool training = ticked(ass, QStringLiteral("ATTENDED_TRG"));
-    const bool problems = ticked(ass, QStringLiteral("OUTSTANDING_PROBLEMS"));
+    const bool training = isTicked(ass, QStringLiteral("ATTENDED_TRG"));
+    const bool problems = isTicked(ass, QStringLiteral("OUTSTANDING_PROBLEMS"));
     for (const auto &[column, shown] : {std::pair{"TRG_DATE", training}, std::pair{"PROBLEM_DETAILS", problems}}) {
         m_details.control(QLatin1String(column))->setVisible(shown);
         m_details.caption(QLatin1String(column))->setVisible(shown);

@@ -16,7 +16,13 @@ class TFrmDSEAss : public TFrmEditorBase
 {
     Q_OBJECT
 public:
-    enum Tab { DetailsTab, QuestionsTab, NotesTab, PropertiesTab };
+    enum Tab
+    {
+        DetailsTab,
+        QuestionsTab,
+        NotesTab,
+        PropertiesTab
+    };
 
     explicit TFrmDSEAss(TDMod &dm, QWidget *parent = nullptr);
     ~TFrmDSEAss() override;

@@ -2,7 +2,7 @@
 
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
     : m_widget(new QWidget(parent)), m_grid(new QGridLayout(m_widget))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
-    Form id = FormTable::build(m_grid, record,
-                               {{"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, "pFIBDataSetEqpt"}}, resolve);
+    Form id = FormTable::build(
+        m_grid, record, {{"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, "pFIBDataSetEqpt"}}, resolve);
     QWidget *box = id.control(QStringLiteral("EQUIPMENT_ID"));
     box->setMinimumWidth(200);
     m_grid->removeWidget(box);
@@ -24,6 +24,8 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
     idRow->addWidget(box, 0);
     createEquipment->setObjectName(QStringLiteral("CreateEquipment"));
     idRow->addWidget(createEquipment);
+    // The button may be made before the box: Tab still goes from the box to its button.
+    QWidget::setTabOrder(box, createEquipment);
     idRow->addStretch(1);
     m_grid->addLayout(idRow, 0, 1);
 

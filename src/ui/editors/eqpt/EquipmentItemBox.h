@@ -16,7 +16,8 @@ class QToolButton;
 class EquipmentItemBox
 {
 public:
-    EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton *createEquipment, const FormTable::Resolver &resolve);
+    EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton *createEquipment,
+                     const FormTable::Resolver &resolve);
 
     QWidget *widget() const { return m_widget; }
     QGridLayout *grid() const { return m_grid; }

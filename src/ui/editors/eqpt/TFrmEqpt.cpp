@@ -4,8 +4,8 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/LocationChoices.h"
-#include "ui/editors/ReadOnlyLook.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
 
@@ -19,20 +19,6 @@
 namespace {
 
 constexpr int kEquipmentWorkspace = 5;
-
-bool ticked(const Dataset *ds, const QString &field)
-{
-    return ds->isOpen() && ds->currentRow() >= 0 && ds->value(field).toString().trimmed() == QLatin1String("Yes");
-}
-
-// The box's create or maintain button in the column after it, and the tab order through both.
-void besideBox(QGridLayout *grid, QWidget *box, QToolButton *button)
-{
-    int row = 0, col = 0, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(box), &row, &col, &rs, &cs);
-    grid->addWidget(button, row, 2);
-    QWidget::setTabOrder(box, button);
-}
 
 // The item's assessments and tests: read-only grids over the views that follow the item.
 DatasetGrid *listOf(Dataset *ds, const QVector<GridColumn> &columns, const QString &name)
@@ -86,6 +72,14 @@ TFrmEqpt::TFrmEqpt(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataS
     addNotesTab();
     addPropertiesTab();
 
+    shadeReadOnlyFields(this);
+    // An identifier is a short code: its box stays beside its caption instead of spanning the window.
+    QWidget *id = findChild<QWidget *>(QStringLiteral("EQUIPMENT_ID"));
+    id->setFixedWidth(260);
+    if (auto *top = qobject_cast<QGridLayout *>(id->parentWidget()->layout())) {
+        top->setColumnStretch(1, 0);
+        top->setColumnStretch(2, 1);
+    }
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
         connect(eqpt, signal, this, &TFrmEqpt::followDseIndicator);
     connect(eqpt, &Dataset::stateChanged, this, &TFrmEqpt::followDseIndicator);
@@ -102,35 +96,41 @@ QWidget *TFrmEqpt::buildDetails()
     auto *locationGroup = new QGroupBox(QStringLiteral("Location:"), page);
     auto *locationGrid = new QGridLayout(locationGroup);
     m_location = FormTable::build(locationGrid, eqpt,
-                                     {{"Location:", "LOCATION_NAME", ControlKind::List},
-                                      {"Sub Location:", "SUB_LOCATION", ControlKind::Text},
-                                      {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUDep"}},
-                                     resolver());
+                                  {{"Location:", "LOCATION_NAME", ControlKind::List},
+                                   {"Sub Location:", "SUB_LOCATION", ControlKind::Text},
+                                   {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUDep"}},
+                                  resolver());
     QToolButton *createLocation = createButton(WindowTable::Location, QStringLiteral("Create Location"));
     createLocation->setObjectName(QStringLiteral("CreateLocation"));
-    besideBox(locationGrid, m_location.control(QStringLiteral("LOCATION_NAME")), createLocation);
+    placeBeside(locationGrid, m_location.control(QStringLiteral("LOCATION_NAME")), createLocation);
     QToolButton *createDepartment = createButton(WindowTable::Department, QStringLiteral("Create Department"));
     createDepartment->setObjectName(QStringLiteral("CreateDepartment"));
-    besideBox(locationGrid, m_location.control(QStringLiteral("DEPARTMENT_NAME")), createDepartment);
+    placeBeside(locationGrid, m_location.control(QStringLiteral("DEPARTMENT_NAME")), createDepartment);
     setTabOrder(createLocation, m_location.control(QStringLiteral("SUB_LOCATION")));
-    setTabOrder(m_location.control(QStringLiteral("SUB_LOCATION")), m_location.control(QStringLiteral("DEPARTMENT_NAME")));
+    setTabOrder(m_location.control(QStringLiteral("SUB_LOCATION")),
+                m_location.control(QStringLiteral("DEPARTMENT_NAME")));
     v->addWidget(locationGroup);
 
     auto *itemGroup = new QGroupBox(QStringLiteral("Equipment:"), page);
     auto *itemGrid = new QGridLayout(itemGroup);
-    m_details = FormTable::build(itemGrid, eqpt,
-                                 {{"Serial No.", "SERIAL_NUMBER", ControlKind::Text},
-                                  {"Description:", "EQUIPMENT_DESCRIPTION", ControlKind::Lookup, {}, "pFIBDataSetEqptList"},
-                                  {"Status:", "STATUS", ControlKind::List,
-                                   {"In Use", "Withdrawn", "Temp. Withdrawn", "For Disposal", "Disposed", "Failed Test"}},
-                                  {"Display Screen Equipment", "DSE_IND", ControlKind::Check},
-                                  {"Next Test Date:", "NEXT_TEST_DATE", ControlKind::ReadOnly}},
-                                 resolver());
-    QToolButton *maintainList = maintainButton(QStringLiteral("TFrmEqptList"), QStringLiteral("Maintain Equipment List"));
+    m_details =
+        FormTable::build(itemGrid, eqpt,
+                         {{"Serial No.", "SERIAL_NUMBER", ControlKind::Text},
+                          {"Description:", "EQUIPMENT_DESCRIPTION", ControlKind::Lookup, {}, "pFIBDataSetEqptList"},
+                          {"Status:",
+                           "STATUS",
+                           ControlKind::List,
+                           {"In Use", "Withdrawn", "Temp. Withdrawn", "For Disposal", "Disposed", "Failed Test"}},
+                          {"Display Screen Equipment", "DSE_IND", ControlKind::Check},
+                          {"Next Test Date:", "NEXT_TEST_DATE", ControlKind::ReadOnly}},
+                         resolver());
+    QToolButton *maintainList =
+        maintainButton(QStringLiteral("TFrmEqptList"), QStringLiteral("Maintain Equipment List"));
     maintainList->setObjectName(QStringLiteral("MaintainEquipmentList"));
-    besideBox(itemGrid, m_details.control(QStringLiteral("EQUIPMENT_DESCRIPTION")), maintainList);
+    placeBeside(itemGrid, m_details.control(QStringLiteral("EQUIPMENT_DESCRIPTION")), maintainList);
     setTabOrder(createDepartment, m_details.control(QStringLiteral("SERIAL_NUMBER")));
-    setTabOrder(m_details.control(QStringLiteral("SERIAL_NUMBER")), m_details.control(QStringLiteral("EQUIPMENT_DESCRIPTION")));
+    setTabOrder(m_details.control(QStringLiteral("SERIAL_NUMBER")),
+                m_details.control(QStringLiteral("EQUIPMENT_DESCRIPTION")));
     setTabOrder(maintainList, m_details.control(QStringLiteral("STATUS")));
     setTabOrder(m_details.control(QStringLiteral("STATUS")), m_details.control(QStringLiteral("DSE_IND")));
     v->addWidget(itemGroup);
@@ -143,7 +143,6 @@ QWidget *TFrmEqpt::buildDetails()
     }
     for (const char *column : {"STATUS", "NEXT_TEST_DATE"})
         m_details.control(QLatin1String(column))->setMaximumWidth(180);
-    shadeReadOnlyFields(page);
 
     // The location list is the chosen department's, so it follows the record and its department.
     DBComboBox *places = locationBox();
@@ -153,8 +152,17 @@ QWidget *TFrmEqpt::buildDetails()
     return page;
 }
 
-DBComboBox *TFrmEqpt::locationBox() const { return m_location.control<DBComboBox>(QStringLiteral("LOCATION_NAME")); }
+DBComboBox *TFrmEqpt::locationBox() const
+{
+    return m_location.control<DBComboBox>(QStringLiteral("LOCATION_NAME"));
+}
 
-bool TFrmEqpt::dseTabShown() const { return const_cast<TFrmEqpt *>(this)->tabs()->isTabVisible(DSETab); }
+bool TFrmEqpt::dseTabShown() const
+{
+    return const_cast<TFrmEqpt *>(this)->tabs()->isTabVisible(DSETab);
+}
 
-void TFrmEqpt::followDseIndicator() { tabs()->setTabVisible(DSETab, ticked(mainDataset(), QStringLiteral("DSE_IND"))); }
+void TFrmEqpt::followDseIndicator()
+{
+    tabs()->setTabVisible(DSETab, isTicked(mainDataset(), QStringLiteral("DSE_IND")));
+}

@@ -13,7 +13,15 @@ class TFrmEqpt : public TFrmEditorBase
 {
     Q_OBJECT
 public:
-    enum Tab { DetailsTab, DSETab, TestsTab, ActionsTab, NotesTab, PropertiesTab };
+    enum Tab
+    {
+        DetailsTab,
+        DSETab,
+        TestsTab,
+        ActionsTab,
+        NotesTab,
+        PropertiesTab
+    };
 
     explicit TFrmEqpt(TDMod &dm, QWidget *parent = nullptr);
 

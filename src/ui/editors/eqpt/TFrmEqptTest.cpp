@@ -5,7 +5,7 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/eqpt/EquipmentItemBox.h"
 #include "ui/widgets/WindowTable.h"
 
@@ -30,8 +30,8 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     deleteAction()->setToolTip(QStringLiteral("Delete Equipment Test"));
     Dataset *test = mainDataset();
 
-    m_item = std::make_unique<EquipmentItemBox>(this, test, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")),
-                                                resolver());
+    m_item = std::make_unique<EquipmentItemBox>(
+        this, test, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")), resolver());
     body()->insertWidget(0, m_item->widget());
 
     auto *page = new QWidget;
@@ -47,8 +47,7 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     QWidget *tester = m_test.control(QStringLiteral("TESTER_NAME"));
     QToolButton *createPerson = createButton(WindowTable::Person, QStringLiteral("Create Person"));
     createPerson->setObjectName(QStringLiteral("CreatePerson"));
-    grid->addWidget(createPerson, 2, 2);
-    setTabOrder(tester, createPerson);
+    placeBeside(grid, tester, createPerson);
     setTabOrder(createPerson, m_test.control(QStringLiteral("TEST_RESULT")));
     for (const char *column : {"EQUIPMENT_TEST_NBR", "TEST_DATE", "TEST_RESULT"})
         m_test.control(QLatin1String(column))->setMaximumWidth(140);

@@ -5,7 +5,7 @@
 #include "data/RecordRules.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/editors/LocationChoices.h"
-#include "ui/editors/ReadOnlyLook.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/ra/PickListPart.h"
 #include "ui/editors/ra/RAHazardsPage.h"
 #include "ui/widgets/WindowTable.h"
@@ -89,12 +89,9 @@ QWidget *TFrmRA::buildDetails()
                    {"AUTHOR", WindowTable::Person, "Create Person"}};
     QHash<QString, QWidget *> buttons;
     for (const auto &c : creates) {
-        QWidget *control = m_details.control(QLatin1String(c.column));
-        int row = 0, col = 0, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(control), &row, &col, &rs, &cs);
         QToolButton *b = createButton(c.kind, QLatin1String(c.hint));
         b->setObjectName(QStringLiteral("Create") + QLatin1String(c.column));
-        grid->addWidget(b, row, 2);
+        placeBeside(grid, m_details.control(QLatin1String(c.column)), b);
         buttons.insert(QLatin1String(c.column), b);
     }
     // Tab goes down the page, each create button straight after its box.
