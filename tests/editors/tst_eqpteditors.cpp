@@ -427,6 +427,44 @@ private slots:
         again.close();
     }
 
+    // The test's equipment button opens the equipment editor on a new item; the item saved there is offered.
+    void createEquipmentFromATest()
+    {
+        dm().OpenWorkspaceDataSets(12);
+        tests()->insert();
+        TFrmEqptTest e(dm());
+        e.show();
+        auto *create = e.findChild<QToolButton *>("CreateEquipment");
+        QCOMPARE(create->toolTip(), QString("Create Equipment"));
+        QString seen;
+        onNextModal([&](QWidget *w) {
+            auto *eq = qobject_cast<TFrmEqpt *>(w);
+            QVERIFY(eq);
+            seen = QString::number(int(eqpt()->state()));
+            auto *id = eq->findChild<DBEdit *>("EQUIPMENT_ID");
+            id->setText("DR-11");
+            emit id->textEdited("DR-11");
+            eq->location().control<DBComboBox>("DEPARTMENT_NAME")->chooseText("Workshop");
+            eq->locationBox()->chooseText("Fabrication Bay");
+            eq->details().control<DBComboBox>("EQUIPMENT_DESCRIPTION")->chooseText("Pillar Drill");
+            eq->details().control<DBComboBox>("STATUS")->chooseText("In Use");
+            eq->okButton()->click();
+        });
+        create->click();
+        QCOMPARE(seen, QString::number(int(Dataset::State::Insert)));
+        QCOMPARE(db->count("EQUIPMENT", "EQUIPMENT_ID = 'DR-11'"), 1);
+        // The test is still being entered, and can be of the new item.
+        QCOMPARE(tests()->state(), Dataset::State::Insert);
+        e.item()->equipmentBox()->chooseText("DR-11");
+        QCOMPARE(e.item()->lookup("LkupEqptLoc")->text(), QString("Fabrication Bay"));
+        e.test().control<DBComboBox>("TESTER_NAME")->chooseText("David   Hughes");
+        e.test().control<DBComboBox>("TEST_RESULT")->chooseText("Pass");
+        e.okButton()->click();
+        QVERIFY(!e.isVisible());
+        QCOMPARE(db->count("EQUIPMENT", "EQUIPMENT_ID = 'DR-11' AND NEXT_TEST_DATE = CURRENT_DATE + 365"), 1);
+        QVERIFY(Messages::texts().isEmpty());
+    }
+
     // Actions raised from the three editors carry their record's presets.
     void createAction_data()
     {
