@@ -40,23 +40,10 @@ TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
 
     m_item = std::make_unique<EquipmentItemBox>(
         this, ass, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")), resolver());
-    QGridLayout *top = m_item->grid();
-    Form user = FormTable::build(
-        top, ass, {{"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"}},
-        resolver());
-    QWidget *userBox = user.control(QStringLiteral("DSE_USER_NAME"));
-    top->removeWidget(userBox);
-    auto *userRow = new QHBoxLayout;
-    userRow->setContentsMargins(0, 0, 0, 0);
-    userBox->setMinimumWidth(200);
-    userRow->addWidget(userBox);
     QToolButton *createUser = createButton(WindowTable::Person, QStringLiteral("Create Person"));
     createUser->setObjectName(QStringLiteral("CreateUser"));
-    userRow->addWidget(createUser);
-    userRow->addStretch(1);
-    top->addLayout(userRow, top->rowCount() - 1, 1);
-    setTabOrder(m_item->widget()->findChild<QToolButton *>(QStringLiteral("CreateEquipment")), userBox);
-    setTabOrder(userBox, createUser);
+    m_item->addChoice({"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"},
+                      createUser);
     body()->insertWidget(0, m_item->widget());
 
     // Before the pages are added: a new assessment is stored before another page shows.

@@ -11,23 +11,12 @@
 
 EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton *createEquipment,
                                    const FormTable::Resolver &resolve)
-    : m_widget(new QWidget(parent)), m_grid(new QGridLayout(m_widget))
+    : m_widget(new QWidget(parent)), m_grid(new QGridLayout(m_widget)), m_record(record), m_resolve(resolve)
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
-    Form id = FormTable::build(
-        m_grid, record, {{"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, "pFIBDataSetEqpt"}}, resolve);
-    QWidget *box = id.control(QStringLiteral("EQUIPMENT_ID"));
-    box->setMinimumWidth(200);
-    m_grid->removeWidget(box);
-    auto *idRow = new QHBoxLayout;
-    idRow->setContentsMargins(0, 0, 0, 0);
-    idRow->addWidget(box, 0);
     createEquipment->setObjectName(QStringLiteral("CreateEquipment"));
-    idRow->addWidget(createEquipment);
-    // The button may be made before the box: Tab still goes from the box to its button.
-    QWidget::setTabOrder(box, createEquipment);
-    idRow->addStretch(1);
-    m_grid->addLayout(idRow, 0, 1);
+    m_equipment =
+        addChoice({"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, "pFIBDataSetEqpt"}, createEquipment);
 
     // Two rows of the item's details, several boxes to a row, as wide as their texts need.
     const struct
@@ -39,7 +28,7 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
         {"Location:", {{"LkupEqptSubLoc", 2}, {"LkupEqptLoc", 2}, {"LkupEqptDep", 2}}},
     };
     QMap<QString, DBText *> lookups;
-    int r = 1;
+    int r = m_grid->rowCount();
     for (const auto &row : rows) {
         auto *label = new QLabel(QLatin1String(row.caption), m_widget);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -59,6 +48,25 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
         ++r;
     }
     m_grid->setColumnStretch(1, 1);
-    m_form = id;
     m_lookups = lookups;
+}
+
+DBComboBox *EquipmentItemBox::addChoice(const FormField &row, QToolButton *button)
+{
+    Form f = FormTable::build(m_grid, m_record, {row}, m_resolve);
+    auto *box = f.control<DBComboBox>(row.column);
+    const int r = m_grid->rowCount() - 1;
+    m_grid->removeWidget(box);
+    box->setMinimumWidth(200);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(box);
+    line->addWidget(button);
+    line->addStretch(1);
+    m_grid->addLayout(line, r, 1);
+    // Buttons may be made before their boxes: Tab still goes from each box to its button, row by row.
+    if (m_last) QWidget::setTabOrder(m_last, box);
+    QWidget::setTabOrder(box, button);
+    m_last = button;
+    return box;
 }

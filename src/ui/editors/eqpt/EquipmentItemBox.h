@@ -20,14 +20,18 @@ public:
                      const FormTable::Resolver &resolve);
 
     QWidget *widget() const { return m_widget; }
-    QGridLayout *grid() const { return m_grid; }
-    DBComboBox *equipmentBox() const { return m_form.control<DBComboBox>(QStringLiteral("EQUIPMENT_ID")); }
+    DBComboBox *equipmentBox() const { return m_equipment; }
+    // A further drop-down row under the item's details, its button beside it; returns the box.
+    DBComboBox *addChoice(const FormField &row, QToolButton *button);
     // The five lookups ("LkupEqptSerial", ...).
     DBText *lookup(const QString &field) const { return m_lookups.value(field); }
 
 private:
     QWidget *m_widget;
     QGridLayout *m_grid;
-    Form m_form;
+    Dataset *m_record;
+    FormTable::Resolver m_resolve;
+    DBComboBox *m_equipment = nullptr;
+    QWidget *m_last = nullptr;
     QMap<QString, DBText *> m_lookups;
 };

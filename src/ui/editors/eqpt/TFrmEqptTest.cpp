@@ -52,8 +52,14 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     for (const char *column : {"EQUIPMENT_TEST_NBR", "TEST_DATE", "TEST_RESULT"})
         m_test.control(QLatin1String(column))->setMaximumWidth(140);
     tester->setMinimumWidth(220);
-    // Until a failure shows, the documents row sits under the result and the page's space below.
-    grid->setRowStretch(grid->rowCount(), 1);
+    // Until a failure shows, the documents row sits under the result and the page's space below;
+    // then the fail details take it.
+    int col = 0, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(m_test.control(QStringLiteral("FAIL_DETAILS"))), &m_failRow, &col, &rs, &cs);
+    m_grid = grid;
+    m_spaceRow = grid->rowCount();
+    grid->setRowStretch(m_failRow, 0);
+    grid->setRowStretch(m_spaceRow, 1);
     addPastCheck(m_test.control<DBDateEdit>(QStringLiteral("TEST_DATE")));
     tabs()->addTab(page, QStringLiteral("Equipment Test:"));
     addNotesTab();
@@ -88,6 +94,8 @@ void TFrmEqptTest::followResult()
         test->value(QStringLiteral("TEST_RESULT")).toString() != QLatin1String("Fail"))
         return;
     m_failShown = true;
+    m_grid->setRowStretch(m_failRow, 1);
+    m_grid->setRowStretch(m_spaceRow, 0);
     m_test.control(QStringLiteral("FAIL_DETAILS"))->show();
     m_test.caption(QStringLiteral("FAIL_DETAILS"))->show();
 }

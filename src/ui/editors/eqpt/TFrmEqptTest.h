@@ -4,6 +4,7 @@
 
 class ActionListPart;
 class EquipmentItemBox;
+class QGridLayout;
 
 // The equipment test editor over pFIBDataSetEqptTest. A saved or deleted test changes the tested
 // item's next test date and status in the database; the record rules read the item again.
@@ -30,4 +31,6 @@ private:
     std::unique_ptr<EquipmentItemBox> m_item;
     ActionListPart *m_actions = nullptr;
     bool m_failShown = false;
+    QGridLayout *m_grid = nullptr;
+    int m_failRow = 0, m_spaceRow = 0;
 };
