@@ -183,11 +183,10 @@ void DSEQuestionList::loadPanel(int row)
 {
     if (row < 0 || row >= m_panels.size() || m_loading || !m_ds->isOpen() || row >= m_ds->rowCount()) return;
     m_loading = true;
-    // The current row may hold what is being typed; the others show what was read.
+    // A row being edited shows what is being typed.
     auto value = [&](const QString &field) {
         QVariant v;
-        runHoldingErrors(
-            [&] { v = row == m_ds->currentRow() ? m_ds->value(field) : m_ds->valueAt(row, m_ds->fieldIndex(field)); });
+        runHoldingErrors([&] { v = m_ds->valueAt(row, m_ds->fieldIndex(field)); });
         return v.toString();
     };
     const Panel &p = m_panels.at(row);
