@@ -120,6 +120,9 @@ public:
     void pFIBDataSetPersonAfterOpen(Dataset &ds);
     void pFIBDataSetPersonBeforeClose(Dataset &ds);
     void copyOrganisationInto(Dataset &report);
+    // Reads the equipment register again after a test was saved or deleted (the database moves
+    // the item's next test date and status), keeping the current item.
+    void rereadEquipment();
     // The text the delete confirmation of a dataset asks, for its current row.
     QString deleteQuestion(const Dataset &ds) const;
 

@@ -169,8 +169,11 @@ void TDMod::bindRules()
     for (const auto &r : requeries) {
         const QList<Dataset *> targets = r.second;
         addRule(r.first->afterPost, [targets](Dataset &) {
-            for (Dataset *t : targets)
+            for (Dataset *t : targets) {
+                // An answer typed before its assessment was saved is written, not re-read away.
+                t->postIfEditing();
                 t->requery();
+            }
         });
     }
     for (const NamedRecord &n : namedRecords()) {
@@ -180,6 +183,11 @@ void TDMod::bindRules()
                 requeried = r.second;
         followRenames(*dataset(QLatin1String(n.dataset)), QLatin1String(n.key), n.columns, requeried);
     }
+    // A test saved or deleted changes its item's next test date and status in the database. (A
+    // dropped new test also leaves a row: the item is read again for nothing, harmlessly.)
+    addRule(pFIBDataSetEqptTest->afterPost, [this](Dataset &) { rereadEquipment(); });
+    connect(pFIBDataSetEqptTest, &Dataset::rowRemoved, this,
+            [this] { runHoldingErrors([this] { rereadEquipment(); }); });
 
     addRule(pFIBDataSetDepartment->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
     addRule(pFIBDataSetLUDep->afterOpen, [this](Dataset &d) { pFIBDataSetDepartmentAfterOpen(d); });
@@ -231,6 +239,18 @@ void TDMod::pFIBDataSetEqptTestBeforePost(Dataset &ds)
     if (ds.value(QStringLiteral("TEST_RESULT")).toString() == QLatin1String("Fail") &&
         ds.value(QStringLiteral("FAIL_DETAILS")).isNull())
         Messages::warning(QStringLiteral("Fail Details must be completed"));
+}
+
+void TDMod::rereadEquipment()
+{
+    Dataset *eqpt = pFIBDataSetEqpt;
+    // A pending item is the user's to save; it is read again when it is.
+    if (!eqpt->isOpen() || eqpt->isEditing())
+        return;
+    const QVariant current = eqpt->currentRow() >= 0 ? eqpt->value(QStringLiteral("EQUIPMENT_ID")) : QVariant();
+    eqpt->requery();
+    if (!current.isNull())
+        eqpt->locate(QStringLiteral("EQUIPMENT_ID"), current);
 }
 
 void TDMod::pFIBDataSetDSEAssNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("ASSESSMENT_DATE"), QDate::currentDate()); }

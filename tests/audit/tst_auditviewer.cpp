@@ -162,7 +162,6 @@ private slots:
         });
         call(qApp, &host, att.raw());
         QVERIFY(rows > 5);
-        QVERIFY(lib.unload());
         // The program's connection is untouched.
         fb::Transaction tx(att);
         tx.commit();

@@ -567,7 +567,8 @@ private slots:
         for (const WindowTable::WindowDecl &w : editorWindows())
             names << w.windowClass;
         QCOMPARE(names, (QStringList{"TFrmAction", "TFrmOrg", "TFrmDep", "TFrmLoc", "TFrmPer", "TFrmRA", "TFrmAR",
-                                     "TFrmFA", "TFrmCOD", "TFrmSkill", "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
+                                     "TFrmFA", "TFrmCOD", "TFrmEqpt", "TFrmEqptTest", "TFrmDSEAss", "TFrmSkill",
+                                     "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
                                      "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
         QVERIFY(WindowTable::hasEditor(WindowTable::Action));
         QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));

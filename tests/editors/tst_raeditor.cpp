@@ -1,6 +1,6 @@
 // The risk assessment editor on copies of the sample database, driven offscreen; every question
 // is answered through the message service.
-#include "../controls/DmFixture.h"
+#include "EditorTestKit.h"
 #include "data/RecordRules.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 using Messages::Answer;
+using editortest::doubleClickRow;
 
 namespace {
 
@@ -57,21 +58,12 @@ void type(DBEdit *edit, const QString &text)
     emit edit->textEdited(text);
 }
 
-void doubleClickRow(DatasetGrid *grid, int row)
-{
-    // The first press of a double-click selects the row.
-    const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
 } // namespace
 
 class TstRAEditor : public QObject
 {
     Q_OBJECT
-    QString m_template;
-    QTemporaryDir m_config;
+    std::unique_ptr<editortest::SampleDatabase> m_sample;
     std::unique_ptr<DmFixture> db;
     int ra1 = 0, ra3 = 0; // "Welding and Cutting in the Fabrication Bay", "Office Workstations"
 
@@ -79,15 +71,7 @@ class TstRAEditor : public QObject
     Dataset *ra() { return dm().pFIBDataSetRA; }
     Dataset *haz() { return dm().pFIBDataSetRAHaz; }
 
-    // Runs check on the next modal window, then leaves it to the caller's flow.
-    template <typename F> void onNextModal(F check)
-    {
-        QTimer::singleShot(0, this, [check] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            check(w);
-        });
-    }
+    template <typename F> void onNextModal(F check) { editortest::onNextModal(this, check); }
 
     std::unique_ptr<TFrmRA> editorOn(int raNbr, int tab = TFrmRA::DetailsTab)
     {
@@ -111,18 +95,10 @@ class TstRAEditor : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_template = testenv::newDatabasePath(QStringLiteral("ra-template"));
-        DatabaseCreator::createFile(m_template, true);
-        declareEditorWindows();
-    }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("ra-template")); }
     void init()
     {
-        Messages::clearLog();
-        Messages::resetScript();
-        db = std::make_unique<DmFixture>(DmFixture::CopyOf{m_template});
+        db = m_sample->copy();
         ra1 = db->scalar("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME LIKE 'Welding%'").toInt();
         ra3 = db->scalar("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = 'Office Workstations'").toInt();
         dm().OpenWorkspaceDataSets(6);
@@ -134,7 +110,7 @@ private slots:
         QCOMPARE(WindowTable::openWindows(WindowTable::Action), 0);
         db.reset();
     }
-    void cleanupTestCase() { QFile::remove(m_template); }
+    void cleanupTestCase() { m_sample.reset(); }
 
     // Tabs in the positions the rules refer to, and the window's declaration.
     void shape()
@@ -664,10 +640,8 @@ private slots:
     // The main window opens the editor from the risk assessment workspace and the outstanding list.
     void fromTheMainWindow()
     {
-        TDModOther other;
-        TFrmMain w(dm(), other, ConnectionMode::Local);
-        w.showSplash = [] { return true; };
-        w.show();
+        editortest::MainWindow main(dm());
+        TFrmMain &w = main.w;
         QTRY_COMPARE(w.currentWorkspace(), 20);
 
         struct Seen

@@ -481,8 +481,17 @@ void TestMainWindow::findAndAuditLog()
     p.w.BtnFind->trigger();
     QVERIFY(!p.w.searchControls.first()->isVisible());
 
-    // Without the viewer library nothing happens at all.
+    // View Audit Log shows the viewer over the main window on the open database, and leaves the
+    // connection open.
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            shown = m->objectName();
+            m->close();
+        }
+    });
     p.w.RzToolButton4->trigger();
+    QCOMPARE(shown, QString("TFrmAuditLog"));
     QVERIFY(Messages::texts().isEmpty());
     QVERIFY(p.dm.isConnected());
 }

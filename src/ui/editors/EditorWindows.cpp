@@ -9,6 +9,9 @@
 #include "ui/editors/TFrmPer.h"
 #include "ui/editors/cod/TFrmCOD.h"
 #include "ui/editors/fa/TFrmFA.h"
+#include "ui/editors/dse/TFrmDSEAss.h"
+#include "ui/editors/eqpt/TFrmEqpt.h"
+#include "ui/editors/eqpt/TFrmEqptTest.h"
 #include "ui/editors/ra/TFrmRA.h"
 
 using WindowTable::WindowDecl;
@@ -25,6 +28,9 @@ QVector<WindowDecl> editorWindows()
         {"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", "ppReportAcc", &runModal<TFrmAR>},
         {"TFrmFA", WindowTable::FirstAid, "pFIBDataSetFA", "ppReportFA", &runModal<TFrmFA>},
         {"TFrmCOD", WindowTable::CaseOfDisease, "pFIBDataSetCOD", "ppReportCOD", &runModal<TFrmCOD>},
+        {"TFrmEqpt", WindowTable::Equipment, "pFIBDataSetEqpt", "ppReportEqpt", &runModal<TFrmEqpt>},
+        {"TFrmEqptTest", WindowTable::EquipmentTest, "pFIBDataSetEqptTest", "ppReportET", &runModal<TFrmEqptTest>},
+        {"TFrmDSEAss", WindowTable::DSEAssessment, "pFIBDataSetDSEAss", "ppReportDSEAss", &runModal<TFrmDSEAss>},
     };
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;

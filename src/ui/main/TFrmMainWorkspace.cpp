@@ -276,7 +276,8 @@ void TFrmMain::ViewAuditLog()
     // Without a database there is no trail to show.
     if (auto call = reinterpret_cast<OmbrelCallFunction>(lib.resolve("OmbrelCall")); call && m_dm.isConnected())
         call(qApp, this, m_dm.pFIBDatabase.raw());
-    lib.unload();
+    // The viewer stays loaded: Qt keeps records of the widget types it used, which would point
+    // into unmapped memory after an unload.
 }
 
 void TFrmMain::ToggleFind()

@@ -5,6 +5,7 @@
 #include "data/RecordRules.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +22,7 @@ QPlainTextEdit *explanationMemo(QWidget *parent)
     auto *memo = new QPlainTextEdit(parent);
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::ClickFocus);
-    QPalette p = memo->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    memo->setPalette(p);
+    shadeReadOnly(memo);
     return memo;
 }
 

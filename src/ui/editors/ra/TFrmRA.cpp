@@ -5,6 +5,8 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/LocationChoices.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/ra/PickListPart.h"
 #include "ui/editors/ra/RAHazardsPage.h"
 #include "ui/widgets/WindowTable.h"
@@ -52,12 +54,7 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     addNotesTab();
     addPropertiesTab();
 
-    // Fields nobody types into look it.
-    for (DBText *field : findChildren<DBText *>()) {
-        QPalette p = field->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        field->setPalette(p);
-    }
+    shadeReadOnlyFields(this);
     findChild<DBText *>(QStringLiteral("RA_NBR"))->setMaximumWidth(100);
     resize(960, 700);
 }
@@ -92,12 +89,9 @@ QWidget *TFrmRA::buildDetails()
                    {"AUTHOR", WindowTable::Person, "Create Person"}};
     QHash<QString, QWidget *> buttons;
     for (const auto &c : creates) {
-        QWidget *control = m_details.control(QLatin1String(c.column));
-        int row = 0, col = 0, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(control), &row, &col, &rs, &cs);
         QToolButton *b = createButton(c.kind, QLatin1String(c.hint));
         b->setObjectName(QStringLiteral("Create") + QLatin1String(c.column));
-        grid->addWidget(b, row, 2);
+        placeBeside(grid, m_details.control(QLatin1String(c.column)), b);
         buttons.insert(QLatin1String(c.column), b);
     }
     // Tab goes down the page, each create button straight after its box.
@@ -122,7 +116,7 @@ QWidget *TFrmRA::buildDetails()
     grid->setRowStretch(row, 0);
 
     DBComboBox *location = locationBox();
-    location->setItemSource([this] { return locationNames(); });
+    location->setItemSource([this] { return departmentLocationNames(dataModule(), mainDataset(), true); });
     // The location list is the chosen department's, so it follows the record and its department.
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
         connect(ra, signal, location, [location] { location->refreshItems(); });
@@ -131,36 +125,6 @@ QWidget *TFrmRA::buildDetails()
 }
 
 DBComboBox *TFrmRA::locationBox() const { return m_details.control<DBComboBox>(QStringLiteral("LOCATION_NAME")); }
-
-// The locations of the department chosen (the location lookup follows the department lookup),
-// all locations while none is chosen; an empty entry for no location; and the stored location,
-// so a record whose location lies elsewhere still shows it.
-QStringList TFrmRA::locationNames() const
-{
-    TDMod &dm = dataModule();
-    Dataset *ra = mainDataset();
-    QStringList out{QString()};
-    if (!ra->isOpen())
-        return out;
-    const QString department = ra->value(QStringLiteral("DEPARTMENT_NAME")).toString();
-    Dataset *list = dm.pFIBDataSetLocation;
-    if (!department.isEmpty() && dm.pFIBDataSetLUDep->isOpen() && dm.pFIBDataSetLULoc->isOpen()) {
-        runCommand([&] {
-            if (dm.pFIBDataSetLUDep->locate(QStringLiteral("DEPARTMENT_NAME"), department))
-                list = dm.pFIBDataSetLULoc;
-        });
-    }
-    if (list->isOpen()) {
-        runCommand([list] { list->fetchAll(); });
-        const int f = list->fieldIndex(QStringLiteral("LOCATION_NAME"));
-        for (int r = 0; f >= 0 && r < list->rowCount(); ++r)
-            out << list->valueAt(r, f).toString();
-    }
-    const QString current = ra->value(QStringLiteral("LOCATION_NAME")).toString();
-    if (!out.contains(current))
-        out << current;
-    return out;
-}
 
 QString TFrmRA::actionDescription(const QString &prefix, const QString &hazard) const
 {

@@ -43,7 +43,6 @@ protected:
 private:
     QWidget *buildDetails();
     void topTabChanged(int index);
-    QStringList locationNames() const;
 
     Form m_details;
     RAHazardsPage *m_hazards = nullptr;
