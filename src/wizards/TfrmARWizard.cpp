@@ -69,9 +69,25 @@ QLabel *TfrmARWizard::formRow(QFormLayout *form, const QString &label, QWidget *
 {
     auto *l = new QLabel(label, control->parentWidget());
     l->setBuddy(control);
-    l->setWordWrap(true);
     form->addRow(l, control);
     return l;
+}
+
+void TfrmARWizard::alignLabels(QWidget *root)
+{
+    QList<QWidget *> labels;
+    int width = 0;
+    for (QFormLayout *f : root->findChildren<QFormLayout *>()) {
+        for (int row = 0; row < f->rowCount(); ++row) {
+            QLayoutItem *item = f->itemAt(row, QFormLayout::LabelRole);
+            if (item && item->widget()) {
+                labels << item->widget();
+                width = qMax(width, item->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *l : labels)
+        l->setMinimumWidth(width);
 }
 
 QWidget *TfrmARWizard::guidanceLink(QWidget *parent)
@@ -101,6 +117,8 @@ TfrmARWizard::TfrmARWizard(TdmDM &dm, QWidget *host)
     buildPersons();
     buildRest();
     setResultPage(QStringLiteral("tsResult"));
+    for (const char *name : {"tsDetails", "tsMore", "tsPersons"})
+        alignLabels(page(QLatin1String(name)));
     showPage(QStringLiteral("tsDetails"));
     setFixedSize(860, 680);
 }
@@ -156,10 +174,10 @@ void TfrmARWizard::buildDetails()
     formRow(f, QStringLiteral("On what date did the incident happen"), dtIncidentDate);
     formRow(f, QStringLiteral("At what time did the incident happen"), tmIncidentTime);
     formRow(f, QStringLiteral("Did the incident happen at your address"), cbAtYourAddress);
-    formRow(f, QStringLiteral("In which department, or where on the premises, did the incident happen"),
+    formRow(f, QStringLiteral("In which department, or where on the premises,\ndid the incident happen"),
               cbDepartment);
     formRow(f, QStringLiteral("Where did the incident happen"), cbWhere);
-    formRow(f, QStringLiteral("If you don't know the postcode, give the name of the local authority"),
+    formRow(f, QStringLiteral("If you don't know the postcode,\ngive the name of the local authority"),
               edLocalAuthority);
     lblAddress = formRow(f, QStringLiteral("Give the name, address and postcode"), mmAddress);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));

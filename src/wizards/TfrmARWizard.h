@@ -76,8 +76,10 @@ private:
     void buildPersons();
     void buildRest();
     static QPlainTextEdit *memo(const char *name, int lines, QWidget *parent);
-    // A labelled row of a form; the label wraps and is returned.
+    // A labelled row of a form; the label is returned.
     static QLabel *formRow(QFormLayout *form, const QString &label, QWidget *control);
+    // One label column for every form under root.
+    static void alignLabels(QWidget *root);
     // The regulator's guidance notes, opened in the user's browser.
     static QWidget *guidanceLink(QWidget *parent);
     // A drop-down whose changes are logged.

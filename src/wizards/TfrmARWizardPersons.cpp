@@ -92,7 +92,7 @@ void TfrmARWizard::buildPersons()
     side->addWidget(btnNewPerson);
     side->addStretch(1);
     top->addLayout(side);
-    v->addLayout(top, 2);
+    v->addLayout(top, 3);
 
     pnlPerson = new QStackedWidget(p);
     pnlPerson->setObjectName(QStringLiteral("pnlPerson"));
@@ -138,6 +138,7 @@ void TfrmARWizard::buildPersons()
     cbWasTheInjury->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbWasTheInjury->setMinimumContentsLength(40);
     cbWasTheInjury->view()->setMinimumWidth(cbWasTheInjury->view()->sizeHintForColumn(0) + 24);
+    connect(cbWasTheInjury, &QComboBox::currentTextChanged, cbWasTheInjury, &QWidget::setToolTip);
     chkUnconscious = tickBox("chkUnconscious", QStringLiteral("become unconscious"), t);
     chkResuscitation = tickBox("chkResuscitation", QStringLiteral("need resuscitation"), t);
     chkHospital24 = tickBox("chkHospital24", QStringLiteral("remain in hospital for more than 24 hours"), t);
@@ -147,9 +148,7 @@ void TfrmARWizard::buildPersons()
     auto *ticks = new QVBoxLayout;
     for (QCheckBox *c : {chkUnconscious, chkResuscitation, chkHospital24})
         ticks->addWidget(c);
-    auto *ticksLabel = new QLabel(QStringLiteral("Did the injured person (tick all that apply)"), t);
-    ticksLabel->setWordWrap(true);
-    f->addRow(ticksLabel, ticks);
+    f->addRow(new QLabel(QStringLiteral("Did the injured person (tick all that apply)"), t), ticks);
     f->addRow(QString(), guidanceLink(t));
 
     t = tab(pcPerson, "tsAboutIncident", QStringLiteral("About the Incident"));
