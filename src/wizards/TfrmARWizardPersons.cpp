@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,30 +80,16 @@ void TfrmARWizard::buildPersons()
 {
     QVBoxLayout *v = addPage(QStringLiteral("tsPersons"), QStringLiteral("Select Injured Persons"));
     QWidget *p = page(QStringLiteral("tsPersons"));
-    auto *top = new QHBoxLayout;
     lvPersons = new QTreeWidget(p);
     lvPersons->setObjectName(QStringLiteral("lvPersons"));
-    lvPersons->setHeaderLabels({QStringLiteral("Injured Person")});
-    WizardLayout::keepSortedByCaption(lvPersons);
-    top->addWidget(lvPersons, 1);
-    auto *side = new QVBoxLayout;
     btnNewPerson = loggedButton(QStringLiteral("New (w/o saving in base)"), QStringLiteral("btnNewPerson"), events(), p);
-    side->addWidget(btnNewPerson);
-    side->addStretch(1);
-    top->addLayout(side);
-    v->addLayout(top, 3);
-
-    pnlPerson = new QStackedWidget(p);
-    pnlPerson->setObjectName(QStringLiteral("pnlPerson"));
-    auto *hint = new QLabel(QStringLiteral("Tick the person to enter the details of the injury."), pnlPerson);
+    auto *hint = new QLabel(QStringLiteral("Tick the person to enter the details of the injury."), p);
     hint->setObjectName(QStringLiteral("lblPersonHint"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setEnabled(false);
-    pnlPerson->addWidget(hint);
-    pcPerson = new QTabWidget(pnlPerson);
+    pcPerson = new QTabWidget(p);
     pcPerson->setObjectName(QStringLiteral("pcPerson"));
-    pnlPerson->addWidget(pcPerson);
-    v->addWidget(pnlPerson, 5);
+    pnlPerson = WizardLayout::tickedList(v, lvPersons, QStringLiteral("Injured Person"), btnNewPerson, 3,
+                                         QStringLiteral("pnlPerson"), hint, pcPerson,
+                                         [this] { guarded(events(), [this] { SelectItem(); }); });
 
     QWidget *t = tab(pcPerson, "tsAboutPerson", QStringLiteral("About the Injured Person"));
     auto *f = new QFormLayout(t);
@@ -205,12 +190,6 @@ void TfrmARWizard::buildPersons()
         connect(c, &QComboBox::currentIndexChanged, this, save);
 
     connect(btnNewPerson, &QPushButton::clicked, this, [this] { guarded(events(), [this] { NewPerson(); }); });
-    connect(lvPersons, &QTreeWidget::currentItemChanged, this, [this] { guarded(events(), [this] { SelectItem(); }); });
-    // Clicking a row's box ticks it: the person pages follow.
-    connect(lvPersons, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item == lvPersons->currentItem())
-            guarded(events(), [this] { SelectItem(); });
-    });
     showPersonControls();
 }
 
@@ -238,11 +217,7 @@ void TfrmARWizard::LoadPersons()
 void TfrmARWizard::addPersonRow(const QString &name, const TIPStruct &details)
 {
     // A name the list already has is not added twice: the accident can name a person only once.
-    QTreeWidgetItem *row = nullptr;
-    for (int i = 0; i < lvPersons->topLevelItemCount() && !row; ++i) {
-        if (lvPersons->topLevelItem(i)->text(0) == name)
-            row = lvPersons->topLevelItem(i);
-    }
+    QTreeWidgetItem *row = WizardLayout::findRow(lvPersons, name);
     if (!row) {
         m_loading = true;
         row = new PersonItem(name, details);
