@@ -1,6 +1,14 @@
 #include "wizards/TIPStruct.h"
 
-TIPStruct::TIPStruct() : faDate(QDate::currentDate()), faTime(QTime::currentTime()) {}
+#include <QDateTime>
+
+TIPStruct::TIPStruct()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    faDate = now.date();
+    // To the minute, as the time box shows it.
+    faTime = QTime(now.time().hour(), now.time().minute());
+}
 
 TIPStruct TIPStruct::fromPerson(const QString &empNbr, const QString &appointment, const QString &department,
                                 const QDate &dob, const QString &gender, const QDate &today)
