@@ -168,3 +168,11 @@ bool TframeActions::SaveFAActions(int number, const QString &personName, const Q
                    QStringLiteral("FA: ") + QString::number(number) + QLatin1Char(' ') + personName + QLatin1Char(' ') + d,
                    QStringLiteral("FA"), [number](TActionLinks &l) { l.faNbr = number; });
 }
+
+// Described as the accident editor describes its own new actions.
+bool TframeActions::SaveARActions(int number)
+{
+    return saveAll(QStringLiteral("SaveARActions"), QStringLiteral(" (ANBR: ") + QString::number(number) + ')',
+                   QStringLiteral("AR: Accident No. ") + QString::number(number), QStringLiteral("AR"),
+                   [number](TActionLinks &l) { l.accidentNbr = number; });
+}

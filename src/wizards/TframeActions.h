@@ -39,6 +39,7 @@ public:
     bool SaveRAActions(int number, const QString &name);
     bool SaveASActions(int number, const QString &userName, const QDate &date);
     bool SaveFAActions(int number, const QString &personName, const QDate &date);
+    bool SaveARActions(int number);
 
     QLabel *lblCaption = nullptr;
     ActionListView *lvActions = nullptr;

@@ -10,7 +10,6 @@
 #include "wizards/TfrmNewValue.h"
 #include "wizards/WizardLayout.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -40,30 +39,16 @@ void TfrmRAWizard::buildHazards()
 {
     QVBoxLayout *v = addPage(QStringLiteral("tsHazards"), QStringLiteral("Select Hazards and Control Measures"));
     QWidget *p = page(QStringLiteral("tsHazards"));
-    auto *top = new QHBoxLayout;
     lvHazards = new QTreeWidget(p);
     lvHazards->setObjectName(QStringLiteral("lvHazards"));
-    lvHazards->setHeaderLabels({QStringLiteral("Hazard")});
-    WizardLayout::keepSortedByCaption(lvHazards);
-    top->addWidget(lvHazards, 1);
-    auto *side = new QVBoxLayout;
     btnNewHazard = loggedButton(QStringLiteral("New"), QStringLiteral("btnNewHazard"), events(), p);
-    side->addWidget(btnNewHazard);
-    side->addStretch(1);
-    top->addLayout(side);
-    v->addLayout(top, 2);
-
-    pnlHazardDetails = new QStackedWidget(p);
-    pnlHazardDetails->setObjectName(QStringLiteral("pnlHazardDetails"));
-    auto *hint = new QLabel(QStringLiteral("Tick the hazard to rate it and enter its details."), pnlHazardDetails);
+    auto *hint = new QLabel(QStringLiteral("Tick the hazard to rate it and enter its details."), p);
     hint->setObjectName(QStringLiteral("lblHazardHint"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setEnabled(false);
-    pnlHazardDetails->addWidget(hint);
-    pcHazard = new QTabWidget(pnlHazardDetails);
+    pcHazard = new QTabWidget(p);
     pcHazard->setObjectName(QStringLiteral("pcHazard"));
-    pnlHazardDetails->addWidget(pcHazard);
-    v->addWidget(pnlHazardDetails, 5);
+    pnlHazardDetails = WizardLayout::tickedList(v, lvHazards, QStringLiteral("Hazard"), btnNewHazard, 2,
+                                                QStringLiteral("pnlHazardDetails"), hint, pcHazard,
+                                                [this] { guarded(events(), [this] { SelectItem(); }); });
 
     struct Area
     {
@@ -97,12 +82,6 @@ void TfrmRAWizard::buildHazards()
     connect(clPPE, &CheckList::newRequested, this, [this] { guarded(events(), [this] { addNewValue(TfrmNewValue::PPE); }); });
     connect(btnNewHazard, &QPushButton::clicked, this,
             [this] { guarded(events(), [this] { addNewValue(TfrmNewValue::Hazard); }); });
-    connect(lvHazards, &QTreeWidget::currentItemChanged, this, [this] { guarded(events(), [this] { SelectItem(); }); });
-    // Clicking a row's box ticks it: the detail pages follow.
-    connect(lvHazards, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item == lvHazards->currentItem())
-            guarded(events(), [this] { SelectItem(); });
-    });
 }
 
 void TfrmRAWizard::LoadHazards()
@@ -124,11 +103,7 @@ void TfrmRAWizard::LoadHazards()
 void TfrmRAWizard::addHazardRow(const QString &hazard)
 {
     // A name the list already has is not shown twice: it would be saved twice.
-    QTreeWidgetItem *row = nullptr;
-    for (int i = 0; i < lvHazards->topLevelItemCount() && !row; ++i) {
-        if (lvHazards->topLevelItem(i)->text(0) == hazard)
-            row = lvHazards->topLevelItem(i);
-    }
+    QTreeWidgetItem *row = WizardLayout::findRow(lvHazards, hazard);
     if (!row) {
         m_loading = true;
         row = new HazardItem(hazard);

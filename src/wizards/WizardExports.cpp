@@ -5,13 +5,40 @@
 
 #include "fb/Error.h"
 #include "wizards/TdmDM.h"
+#include "wizards/TfrmARWizard.h"
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
+#include <QMetaType>
+
+#include <dlfcn.h>
 
 #include <memory>
 
 namespace {
+
+// Qt keeps the interface of every type registered at run time for the life of the process. Those
+// this library registered (Qt::CheckState, Qt::Alignment, ...) point into it and must go before it
+// is unloaded, or the next use of such a type, by the program or the next wizard, reads memory
+// that is no longer mapped.
+void forgetOwnMetaTypes()
+{
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<void *>(&forgetOwnMetaTypes), &self))
+        return;
+    int misses = 0;
+    for (int id = QMetaType::User; misses < 256; ++id) {
+        QMetaType type(id);
+        if (!type.isValid()) {
+            ++misses;
+            continue;
+        }
+        misses = 0;
+        Dl_info owner{};
+        if (dladdr(type.iface(), &owner) && owner.dli_fbase == self.dli_fbase)
+            QMetaType::unregisterMetaType(type);
+    }
+}
 
 template <typename W> std::int32_t runCreatingWizard(const char *call, QWidget *host, Firebird::IAttachment *connection)
 {
@@ -45,6 +72,7 @@ template <typename W> std::int32_t runCreatingWizard(const char *call, QWidget *
     } catch (...) {
         result = -1;
     }
+    forgetOwnMetaTypes();
     return result;
 }
 
@@ -57,9 +85,13 @@ std::int32_t RAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAt
     return runCreatingWizard<TfrmRAWizard>("RAWizardCall", hostMainWindow, connection);
 }
 
-// The DSE assessment, accident report and first aid wizards are not in this library yet.
+std::int32_t ARWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmARWizard>("ARWizardCall", hostMainWindow, connection);
+}
+
+// The DSE assessment and first aid wizards are not in this library yet.
 std::int32_t ASWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
-std::int32_t ARWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
 std::int32_t FAWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
 void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
 }

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace WizardLayout {
 
@@ -51,6 +53,46 @@ void keepSortedByCaption(QTreeWidget *list)
     list->sortByColumn(0, Qt::AscendingOrder);
     list->header()->setSectionsClickable(false);
     list->header()->setSortIndicatorShown(false);
+}
+
+QStackedWidget *tickedList(QVBoxLayout *page, QTreeWidget *list, const QString &column, QPushButton *button,
+                           int listStretch, const QString &panelName, QLabel *hint, QWidget *details,
+                           const std::function<void()> &select)
+{
+    list->setHeaderLabels({column});
+    keepSortedByCaption(list);
+    auto *top = new QHBoxLayout;
+    top->addWidget(list, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(button);
+    side->addStretch(1);
+    top->addLayout(side);
+    page->addLayout(top, listStretch);
+
+    auto *panel = new QStackedWidget(list->parentWidget());
+    panel->setObjectName(panelName);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setEnabled(false);
+    panel->addWidget(hint);
+    panel->addWidget(details);
+    page->addWidget(panel, 5);
+
+    QObject::connect(list, &QTreeWidget::currentItemChanged, panel, [select] { select(); });
+    // Clicking a row's box ticks it: the details follow.
+    QObject::connect(list, &QTreeWidget::itemChanged, panel, [list, select](QTreeWidgetItem *item) {
+        if (item == list->currentItem())
+            select();
+    });
+    return panel;
+}
+
+QTreeWidgetItem *findRow(QTreeWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(0) == text)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
 }
 
 } // namespace WizardLayout

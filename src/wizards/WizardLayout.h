@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // Layout pieces the wizard windows share.
@@ -27,5 +31,15 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
 // A list of rows kept sorted by their first column, which the user cannot re-sort.
 void keepSortedByCaption(QTreeWidget *list);
+
+// A sorted list of rows with check boxes under the column given, its button beside it, and
+// below both a panel (named panelName) that shows the hint (its page 0) or the details of the
+// current row while that row is ticked (page 1). select runs when the current row changes and
+// when the current row's box is clicked; it says which page the panel shows.
+QStackedWidget *tickedList(QVBoxLayout *page, QTreeWidget *list, const QString &column, QPushButton *button,
+                           int listStretch, const QString &panelName, QLabel *hint, QWidget *details,
+                           const std::function<void()> &select);
+// The row holding the text in its first column, or null.
+QTreeWidgetItem *findRow(QTreeWidget *list, const QString &text);
 
 } // namespace WizardLayout

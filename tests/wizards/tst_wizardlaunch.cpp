@@ -1,8 +1,7 @@
 // The wizards library as the program runs it: the main window's wizard commands load the real
 // libCRVW80.so through the program's launcher; the tests drive the wizard's windows and answer
 // its questions through the program's message service.
-#include "ShellTestDb.h"
-#include "WizardDriver.h"
+#include "WizardProgram.h"
 #include "WizardLog.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
@@ -35,80 +34,6 @@
 using namespace wizdrv;
 
 namespace {
-
-// The program as main.cpp wires it, on a copy of the demo database, with the library taken
-// from build/bin (the tests run from build/tests).
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    TRMod rm;
-    ProgramWiring wiring;
-    QString path;
-    int splashes = 0;
-    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "wiz"))
-    {
-        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
-        s.clear();
-        s.setValue(QStringLiteral("MRU1"), path);
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-    void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
-};
-
-bool containsInOrder(const QStringList &lines, const QStringList &wanted)
-{
-    int from = 0;
-    for (const QString &w : wanted) {
-        from = lines.indexOf(w, from);
-        if (from < 0) {
-            qWarning("missing log line, or out of order: %s\nthe log:\n%s", qPrintable(w),
-                     qPrintable(lines.join(QLatin1Char('\n'))));
-            return false;
-        }
-        ++from;
-    }
-    return true;
-}
-
-bool libraryMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libCRVW80.so");
-}
-
-void setText(QWidget *wiz, const QString &name, const QString &text)
-{
-    if (auto *e = wiz->findChild<QLineEdit *>(name))
-        e->setText(text);
-    else if (auto *m = child<QPlainTextEdit>(wiz, name))
-        m->setPlainText(text);
-}
-
-// Texts read from the library's widgets may be literals in the library's memory, gone once it is
-// unloaded: the test keeps copies of its own.
-QString owned(const QString &s) { return QString(s.constData(), s.size()); }
-
-QString text(QWidget *wiz, const QString &name)
-{
-    if (auto *e = wiz->findChild<QLineEdit *>(name))
-        return owned(e->text());
-    if (auto *c = wiz->findChild<QComboBox *>(name))
-        return owned(c->currentText());
-    if (auto *l = wiz->findChild<QLabel *>(name))
-        return owned(l->text());
-    return QStringLiteral("<no %1>").arg(name);
-}
-
-QString activePage(QWidget *wiz) { return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName()); }
 
 // Enters one action in the action window that the next click opens.
 void enterHazardAction(QWidget *frame, const QString &what, bool *saved)
@@ -593,14 +518,13 @@ void TestWizardLaunch::missingLibrary()
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 
-// The three wizards still to come return -1 from the real library; import/export does nothing.
+// The wizards still to come return -1 from the real library; import/export does nothing.
 void TestWizardLaunch::otherWizardsNotCreatedYet()
 {
     Program p;
-    for (const char *c : {"ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
+    for (const char *c : {"ActionWizDSE", "ActionWizFA", "ActionWizIE"})
         p.runWizard(QLatin1String(c));
-    QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "Accident Report No. was NOT created",
-                                             "First Aid Record was NOT created"}));
+    QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "First Aid Record was NOT created"}));
     QVERIFY(!libraryMapped());
 }
 
@@ -650,17 +574,10 @@ void TestWizardLaunch::entryPointWithoutConnection()
     QVERIFY(Messages::texts().isEmpty());
 }
 
-// The wizard is centred on the main window when the screen has room for it: the headless
-// screen gets the size of an office monitor.
 int main(int argc, char *argv[])
 {
     QTemporaryFile screens;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
+    officeScreen(screens);
     QApplication app(argc, argv);
     TestWizardLaunch test;
     QTEST_SET_MAIN_SOURCE_PATH

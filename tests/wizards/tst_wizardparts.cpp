@@ -7,6 +7,7 @@
 #include "data/RecordRules.h"
 #include "wizards/ActionDetails.h"
 #include "wizards/ActionListView.h"
+#include "wizards/TIPStruct.h"
 #include "wizards/TdmDM.h"
 #include "wizards/TframeActions.h"
 #include "wizards/TfrmNewValue.h"
@@ -45,6 +46,8 @@ private slots:
 
     void riskLevel_data();
     void riskLevel();
+    void injuredPersonAge_data();
+    void injuredPersonAge();
     void logFormatAndBorrowedConnection();
     void nameQueries();
     void linkSavesAddTheirLookupFirst();
@@ -90,6 +93,36 @@ void TestWizardParts::riskLevel()
     QFETCH(QString, severity);
     QFETCH(QString, level);
     QCOMPARE(RecordRules::riskLevel(likelihood, severity), level);
+}
+
+// The accident report wizard's injured person: age in whole years from the date of birth, the
+// gender as the list's index, the other details as the person record has them.
+void TestWizardParts::injuredPersonAge_data()
+{
+    QTest::addColumn<QDate>("dob");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("age");
+    QTest::newRow("months and days back") << QDate(1970, 10, 20) << QDate(2008, 3, 5) << "37";
+    QTest::newRow("birthday today") << QDate(1970, 3, 5) << QDate(2008, 3, 5) << "38";
+    QTest::newRow("birthday tomorrow") << QDate(1970, 3, 6) << QDate(2008, 3, 5) << "37";
+    QTest::newRow("end of the month") << QDate(1970, 3, 31) << QDate(2008, 3, 1) << "37";
+    QTest::newRow("a month on") << QDate(1970, 1, 31) << QDate(2008, 2, 1) << "38";
+    QTest::newRow("no date of birth") << QDate() << QDate(2008, 3, 5) << "";
+}
+
+void TestWizardParts::injuredPersonAge()
+{
+    QFETCH(QDate, dob);
+    QFETCH(QDate, today);
+    QFETCH(QString, age);
+    QCOMPARE(TIPStruct::ageText(dob, today), age);
+    const TIPStruct female = TIPStruct::fromPerson("E1", "Welder", "Workshop", dob, "Female", today);
+    QCOMPARE(female.age, age);
+    QCOMPARE(female.gender, int(TIPStruct::Female));
+    QCOMPARE(female.empNbr + '|' + female.jobTitle + '|' + female.department, QStringLiteral("E1|Welder|Workshop"));
+    QCOMPARE(female.wasThePerson, -1);
+    QCOMPARE(female.ambulance, int(TIPStruct::AmbulanceNo));
+    QCOMPARE(TIPStruct::fromPerson({}, {}, {}, dob, {}, today).gender, int(TIPStruct::Male));
 }
 
 void TestWizardParts::logFormatAndBorrowedConnection()
