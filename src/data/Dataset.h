@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatasetDef.h"
+#include "data/RowStore.h"
 #include "fb/Statement.h"
 
 #include <QBitArray>
@@ -152,11 +153,7 @@ signals:
     void closed();
 
 private:
-    struct Slot
-    {
-        QVector<QVariant> values; // set for rows written by the program or not from the cursor
-    };
-
+    [[noreturn]] static void fail(const QString &text);
     void prepareSelect();
     void bindSelectParameters();
     bool fetchOne();
@@ -192,23 +189,7 @@ private:
     QVector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
 
-    // Row store: fixed-length raw rows in one arena; slots index it, m_order is what is shown.
-    // Rows packed as read: per column a 32-bit offset (kNull for NULL), then the values,
-    // VARCHARs only as long as their text. Blocks are never moved once written.
-    struct Arena
-    {
-        static constexpr quint32 kNull = 0xFFFFFFFFu;
-        std::vector<std::unique_ptr<unsigned char[]>> blocks;
-        std::vector<const unsigned char *> rows; // per slot; null for rows not from the cursor
-        size_t used = 0;
-        size_t capacity = 0;
-        void reset();
-        unsigned char *allocate(size_t bytes);
-        const unsigned char *row(int slot) const { return rows[size_t(slot)]; }
-    };
-    Arena m_arena;
-    std::vector<char> m_live; // per slot: still a row of the dataset
-    std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
+    RowStore m_rows;
     std::vector<int> m_order;
     mutable QHash<quint64, QString> m_blobCache;
     // Per lookup field: the lookup dataset's rows by key, rebuilt after that dataset changes.
