@@ -2,6 +2,7 @@
 #include "data/DisplayFormat.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RowCheck.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -44,8 +45,8 @@ void Dataset::fail(const QString &text)
     throw Abort{};
 }
 
-Dataset::Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *parent)
-    : QObject(parent), m_def(def), m_tx(transaction), m_selectSql(def.selectSql)
+Dataset::Dataset(const DatasetDef &def, fb::Transaction &readTransaction, WriteTransaction &writes, QObject *parent)
+    : QObject(parent), m_def(def), m_tx(readTransaction), m_writes(writes), m_selectSql(def.selectSql)
 {
     setObjectName(def.name);
 }
@@ -71,10 +72,13 @@ void Dataset::setParameter(const QString &name, const QVariant &value) { m_param
 void Dataset::unprepare()
 {
     m_select.reset();
+    m_reread.reset();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
     m_refresh.reset();
+    m_checkUpdate = {};
+    m_checkDelete = {};
 }
 
 void Dataset::prepareSelect()
@@ -89,6 +93,9 @@ void Dataset::prepareSelect()
 void Dataset::buildFields()
 {
     m_columns = m_select->columns();
+    // Checks and re-reads compare and pack by these columns.
+    m_checkUpdate = {};
+    m_checkDelete = {};
     m_fields.clear();
     m_fieldIndex.clear();
     QHash<QString, const FieldDef *> defs;
@@ -175,7 +182,7 @@ void Dataset::open()
 
 void Dataset::readFirstRows()
 {
-    m_rows.reset();
+    m_rows.reset(m_columns);
     m_order.clear();
     m_blobCache.clear();
     m_sortField = -1;
@@ -189,6 +196,8 @@ void Dataset::close()
 {
     if (!isOpen())
         return;
+    // Closing never drops what the user typed: it is written first, or the close is refused.
+    postIfEditing();
     if (beforeClose)
         beforeClose(*this);
     if (m_select)
@@ -223,7 +232,7 @@ bool Dataset::fetchOne()
         m_select->close();
         return false;
     }
-    const int slot = m_rows.append(m_select->rowBuffer(), m_columns);
+    const int slot = m_rows.append(m_select->rowBuffer());
     if (rowPasses(slot))
         m_order.push_back(slot);
     return true;
@@ -263,11 +272,9 @@ QVariant Dataset::rawValue(int slot, int column) const
         auto it = m_blobCache.constFind(key);
         if (it != m_blobCache.constEnd())
             return *it;
-        QString text;
-        reportingErrors([&] {
-            text = fb::Statement::readTextBlob(m_tx, fb::Statement::decodeValue(c, value).value<fb::BlobId>());
-        });
-        m_blobCache.insert(key, text);
+        const QString text = heldBlobText(slot, column, fb::Statement::decodeValue(c, value).value<fb::BlobId>());
+        if (m_rows.isPacked(slot) && m_rows.raw(slot, column) == value) // not re-read meanwhile
+            m_blobCache.insert(key, text);
         return text;
     }
     return fb::Statement::decodeValue(c, value);
@@ -365,17 +372,18 @@ QString Dataset::displayText(int row, int field) const
     }
 }
 
-QVariant Dataset::originalValue(int field) const
-{
-    if (m_state == State::Insert)
-        return m_edit.value(field);
-    return rawValue(m_order[size_t(m_current)], m_fields.at(field).column);
-}
-
 void Dataset::setState(State s)
 {
     if (m_state == s)
         return;
     m_state = s;
     emit stateChanged();
+}
+
+size_t Dataset::memoryUsed() const
+{
+    size_t bytes = m_rows.bytesHeld() + m_order.capacity() * sizeof(int);
+    for (const QString &text : m_blobCache)
+        bytes += sizeof(quint64) + sizeof(QString) + size_t(text.capacity()) * sizeof(QChar);
+    return bytes;
 }

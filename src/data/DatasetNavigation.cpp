@@ -1,5 +1,6 @@
 // Moving through the rows: current row, filter, sort and locate.
 #include "data/Dataset.h"
+#include "data/ErrorHandler.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -50,6 +51,7 @@ bool Dataset::setCurrentRow(int row)
         return true;
     settle();
     setCurrentInternal(row);
+    checkDetailsFollowed();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The write path: editing, inserting, posting, cancelling and deleting rows.
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
+#include "data/Messages.h"
+#include "data/RowCheck.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -9,9 +11,16 @@
 
 namespace {
 
+// The row is gone or differs from what the dataset read: someone else wrote it meanwhile.
+struct RowChanged
+{
+};
+
+} // namespace
+
 // "COL = :OLD_COL" also matches when both are NULL, so rows with empty optional key columns
 // are found by update, delete and refresh statements.
-QString withNullMatching(const QString &sql)
+QString Dataset::withNullMatching(const QString &sql)
 {
     static const QRegularExpression re(QStringLiteral("([A-Za-z_][A-Za-z0-9_$.]*)\\s*=\\s*:OLD_"));
     QString out = sql;
@@ -19,7 +28,17 @@ QString withNullMatching(const QString &sql)
     return out;
 }
 
-} // namespace
+const QString &Dataset::changedByOthersText(bool deleting)
+{
+    static const QString post = QStringLiteral(
+        "Another user has changed or deleted this record since you opened it, so your changes have not been saved.\n"
+        "Do you want to reload the record? Yes shows it as it is saved now and discards your changes; No keeps your "
+        "changes on screen.");
+    static const QString remove = QStringLiteral(
+        "Another user has changed or deleted this record since you opened it, so it has not been deleted.\n"
+        "Do you want to reload the record to see it as it is saved now?");
+    return deleting ? remove : post;
+}
 
 QVariant Dataset::normalised(const Field &f, const QVariant &v) const
 {
@@ -73,8 +92,7 @@ void Dataset::insert()
     settle();
     if (beforeInsert)
         beforeInsert(*this);
-    const int slot = m_rows.appendEmpty();
-    m_rows.setValues(slot, QVector<QVariant>(m_columns.size()));
+    const int slot = m_rows.appendEmpty(int(m_columns.size()));
     const int row = m_current < 0 ? 0 : m_current;
     m_order.insert(m_order.begin() + row, slot);
     m_edit = QVector<QVariant>(m_fields.size());
@@ -110,50 +128,49 @@ std::unique_ptr<fb::Statement> &Dataset::statement(std::unique_ptr<fb::Statement
                                                    bool oldMatch)
 {
     if (!slot)
-        slot = std::make_unique<fb::Statement>(m_tx, oldMatch ? withNullMatching(sql) : sql);
+        slot = std::make_unique<fb::Statement>(m_writes.transaction(), oldMatch ? withNullMatching(sql) : sql);
     return slot;
 }
 
-void Dataset::bindWrite(fb::Statement &stmt, bool fromOld)
+void Dataset::bindRow(fb::Statement &stmt, Bind how, int slot)
 {
     for (const QString &p : stmt.parameterNames()) {
         const bool old = p.startsWith(QLatin1String("OLD_"));
         const QString name = old ? p.mid(4) : p;
         const int i = fieldIndex(name);
-        if (i < 0) {
+        if (i < 0 || m_fields.at(i).column < 0) {
             stmt.setParameter(p, m_params.value(p));
             continue;
         }
-        const QVariant v = (old && fromOld) ? originalValue(i) : m_edit.value(i);
+        // ":OLD_X" is X as read; a row not yet in the database has only its current values.
+        const bool asRead = how == Bind::AsRead || (old && how == Bind::OldAsRead && m_state != State::Insert);
+        const QVariant v = asRead ? rawValue(slot, m_fields.at(i).column) : m_edit.value(i);
         stmt.setParameter(p, normalised(m_fields.at(i), v));
     }
 }
 
-void Dataset::materialize(int slot, const fb::Statement &stmt)
+void Dataset::checkUnchanged(Check &check, const QString &writeSql, Bind how, int slot)
 {
-    QVector<QVariant> values(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const int c = stmt.columnIndex(m_columns.at(i).name);
-        values[i] = c < 0 ? m_edit.value(fieldIndex(m_columns.at(i).name)) : stmt.value(c);
+    if (!check.tried) {
+        check.tried = true;
+        check.check = RowCheck::create(m_writes.transaction(), withNullMatching(writeSql), m_columns);
     }
-    m_rows.setValues(slot, std::move(values));
+    if (!check.check)
+        return; // nothing to re-read it by; the write's own row count still tells
+    bindRow(check.check->statement(), how, slot);
+    if (!check.check->rowUnchanged(m_rows, slot, m_columns, m_tx))
+        throw RowChanged{};
 }
 
-void Dataset::refreshCurrent()
+void Dataset::refreshWritten(int slot, bool inserting)
 {
-    const int slot = m_order[size_t(m_current)];
     if (!m_def.refreshSql.isEmpty()) {
         fb::Statement &r = *statement(m_refresh, m_def.refreshSql, true);
         // By the values the row was read with; a row whose key was changed is found by its new values.
-        const std::initializer_list<bool> edited{true, false}, inserted{false};
-        for (bool fromOld : m_state == State::Edit ? edited : inserted) {
-            bindWrite(r, fromOld);
-            r.open();
-            const bool found = r.fetch();
-            if (found)
-                materialize(slot, r);
-            r.close();
-            if (found)
+        const Bind ways[] = {inserting ? Bind::Edited : Bind::OldAsRead, Bind::Edited};
+        for (int i = 0; i < (inserting ? 1 : 2); ++i) {
+            bindRow(r, ways[i], slot);
+            if (adoptRow(slot, r))
                 return;
         }
     }
@@ -170,54 +187,93 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
+    // A pending master the rules post first joins this save: both are written or neither.
+    WriteTransaction::Scope save(m_writes);
     if (beforePost)
         beforePost(*this);
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
-        if (f.required && normalised(f, m_edit.value(i)).isNull())
+        if (f.required && normalised(f, m_edit.value(i)).isNull()) {
+            save.rollback();
             fail(QStringLiteral("Field '%1' must have a value").arg(f.displayLabel()));
+        }
     }
     const bool inserting = m_state == State::Insert;
     const QString &sql = inserting ? m_def.insertSql : m_def.updateSql;
-    if (sql.isEmpty())
+    if (sql.isEmpty()) {
+        save.rollback();
         fail(inserting ? QStringLiteral("Cannot insert into %1").arg(name()) : QStringLiteral("Cannot modify %1").arg(name()));
-    fb::Attachment &att = m_tx.attachment();
-    reportingErrors([&] {
-        m_tx.ensureStarted();
-        att.executeImmediate(m_tx, QStringLiteral("SAVEPOINT CRV_POST"));
-        try {
-            fb::Statement &w = *statement(inserting ? m_insert : m_update, sql, !inserting);
-            bindWrite(w, !inserting);
-            w.execute();
-            if (inserting && !m_def.numberField.isEmpty() && !w.columns().isEmpty()) {
-                const int i = fieldIndex(m_def.numberField);
-                if (i >= 0)
-                    m_edit[i] = w.value(0);
-            }
-            refreshCurrent();
-            att.executeImmediate(m_tx, QStringLiteral("RELEASE SAVEPOINT CRV_POST"));
-            if (m_def.autoCommit)
-                m_tx.commitRetaining();
-        } catch (const fb::Error &) {
-            try {
-                att.executeImmediate(m_tx, QStringLiteral("ROLLBACK TO SAVEPOINT CRV_POST"));
-                att.executeImmediate(m_tx, QStringLiteral("RELEASE SAVEPOINT CRV_POST"));
-            } catch (const fb::Error &) {
-            }
-            throw;
+    }
+    const int slot = m_editSlot;
+    const QVector<QVariant> typed = m_edit;
+    const RowStore::Saved before = m_rows.save(slot);
+    try {
+        if (!inserting)
+            checkUnchanged(m_checkUpdate, sql, Bind::OldAsRead, slot);
+        fb::Statement &w = *statement(inserting ? m_insert : m_update, sql, !inserting);
+        bindRow(w, inserting ? Bind::Edited : Bind::OldAsRead, slot);
+        if (w.execute() == 0 && !inserting)
+            throw RowChanged{};
+        if (inserting && !m_def.numberField.isEmpty() && !w.columns().isEmpty()) {
+            const int i = fieldIndex(m_def.numberField);
+            if (i >= 0)
+                m_edit[i] = w.value(0);
         }
-    });
-    const int row = m_current;
+        refreshWritten(slot, inserting);
+    } catch (const RowChanged &) {
+        save.rollback();
+        m_edit = typed;
+        m_rows.restore(slot, before);
+        askReload(false);
+        throw Abort{};
+    } catch (const fb::Error &e) {
+        save.rollback();
+        m_edit = typed;
+        m_rows.restore(slot, before);
+        pFibErrorHandler::report(e);
+    }
+
+    // Written: the row shows what the database holds. Should a later part of the same save
+    // fail, it is put back as the user left it.
+    const State was = m_state;
     m_blobCache.clear();
     m_edit.clear();
     m_editSlot = -1;
     m_state = State::Browse;
-    emit rowChanged(row);
-    emit stateChanged();
-    if (afterPost)
-        afterPost(*this);
-    // Details follow the (possibly renumbered) row.
-    emit currentChanged(m_current);
+    m_writes.onRollback([this, slot, before, typed, was] {
+        m_rows.restore(slot, before);
+        m_blobCache.clear();
+        m_edit = typed;
+        m_editSlot = slot;
+        m_state = was;
+    });
+    // Others hear of it once it is committed; lists re-read by the rules then see it.
+    m_writes.afterCommit([this, slot] {
+        if (const int row = rowOfSlot(slot); row >= 0)
+            emit rowChanged(row);
+        emit stateChanged();
+        if (afterPost)
+            afterPost(*this);
+        // Details follow the (possibly renumbered) row.
+        emit currentChanged(m_current);
+    });
+    commitSave(save);
+}
+
+void Dataset::commitSave(WriteTransaction::Scope &save)
+{
+    try {
+        save.commit();
+    } catch (const fb::Error &e) {
+        pFibErrorHandler::report(e);
+    }
+}
+
+void Dataset::askReload(bool deleting)
+{
+    if (Messages::show(Messages::Kind::Warning, changedByOthersText(deleting), Messages::Buttons::YesNo) ==
+        Messages::Answer::Yes)
+        runCommand([this] { reloadCurrent(); });
 }
 
 void Dataset::cancel()
@@ -259,28 +315,36 @@ void Dataset::remove()
         beforeDelete(*this);
     if (m_def.deleteSql.isEmpty())
         fail(QStringLiteral("Cannot delete from %1").arg(name()));
-    const int row = m_current;
-    const int slot = m_order[size_t(row)];
-    reportingErrors([&] {
+    const int slot = m_order[size_t(m_current)];
+    WriteTransaction::Scope save(m_writes);
+    try {
+        checkUnchanged(m_checkDelete, m_def.deleteSql, Bind::AsRead, slot);
         fb::Statement &d = *statement(m_delete, m_def.deleteSql, true);
-        for (const QString &p : d.parameterNames()) {
-            const QString n = p.startsWith(QLatin1String("OLD_")) ? p.mid(4) : p;
-            const int i = fieldIndex(n);
-            d.setParameter(p, i < 0 ? m_params.value(p) : normalised(m_fields.at(i), rawValue(slot, m_fields.at(i).column)));
-        }
-        m_tx.ensureStarted();
-        d.execute();
-        if (m_def.autoCommit)
-            m_tx.commitRetaining();
+        bindRow(d, Bind::AsRead, slot);
+        if (d.execute() == 0)
+            throw RowChanged{};
+    } catch (const RowChanged &) {
+        save.rollback();
+        askReload(true);
+        throw Abort{};
+    } catch (const fb::Error &e) {
+        save.rollback();
+        pFibErrorHandler::report(e);
+    }
+    m_writes.afterCommit([this, slot] {
+        const int row = rowOfSlot(slot);
+        if (row < 0)
+            return;
+        m_rows.setLive(slot, false);
+        m_order.erase(m_order.begin() + row);
+        emit rowRemoved(row);
+        // Rows still being entered under the deleted row went with it.
+        for (const QPointer<Dataset> &d : std::as_const(m_details))
+            if (d)
+                d->discardPending();
+        if (m_order.empty() && !allRead())
+            fetchUpTo(1);
+        setCurrentInternal(m_order.empty() ? -1 : qMin(row, rowCount() - 1), true);
     });
-    m_rows.setLive(slot, false);
-    m_order.erase(m_order.begin() + row);
-    emit rowRemoved(row);
-    // Rows still being entered under the deleted row went with it.
-    for (const QPointer<Dataset> &d : std::as_const(m_details))
-        if (d)
-            d->discardPending();
-    if (m_order.empty() && !allRead())
-        fetchUpTo(1);
-    setCurrentInternal(m_order.empty() ? -1 : qMin(row, rowCount() - 1), true);
+    commitSave(save);
 }

@@ -76,7 +76,12 @@ void Transaction::rollback()
     closeCursors();
     Status st;
     m_tra->rollback(st.get());
-    st.check();
+    if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        // A transaction that cannot even be rolled back (a broken link) is dropped.
+        m_tra->release();
+        m_tra = nullptr;
+        st.check();
+    }
     m_tra = nullptr;
 }
 

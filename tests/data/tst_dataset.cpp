@@ -1,4 +1,5 @@
 // The dataset engine on a small schema of its own: a department list and its numbered items.
+#include "Runs.h"
 #include "TestEnv.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
@@ -75,7 +76,8 @@ struct Fixture
 {
     QString path;
     fb::Attachment att;
-    std::unique_ptr<fb::Transaction> tx;
+    std::unique_ptr<fb::Transaction> tx; // the datasets read here
+    std::unique_ptr<WriteTransaction> writes;
     std::unique_ptr<Dataset> dept, item;
 
     Fixture(bool itemsFetchAll = true)
@@ -90,17 +92,21 @@ struct Fixture
             }
             ddl.commit();
         }
-        tx = std::make_unique<fb::Transaction>(att);
-        for (const char *sql : {"INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Accounts', '111')",
-                                "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Works', NULL)",
-                                "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Stores', '333')"})
-            att.executeImmediate(*tx, QString::fromUtf8(sql));
-        for (int i = 1; i <= 5; ++i)
-            att.executeImmediate(*tx, QStringLiteral("INSERT INTO ITEM (DEPARTMENT_NAME, DESCRIPTION, DUE, QTY) VALUES "
-                                                     "('Works', 'Item %1', '2024-01-0%1', %1)").arg(i));
-        tx->commitRetaining();
-        dept = std::make_unique<Dataset>(deptDef(), *tx);
-        item = std::make_unique<Dataset>(itemDef(itemsFetchAll), *tx);
+        {
+            fb::Transaction seed(att);
+            for (const char *sql : {"INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Accounts', '111')",
+                                    "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Works', NULL)",
+                                    "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Stores', '333')"})
+                att.executeImmediate(seed, QString::fromUtf8(sql));
+            for (int i = 1; i <= 5; ++i)
+                att.executeImmediate(seed, QStringLiteral("INSERT INTO ITEM (DEPARTMENT_NAME, DESCRIPTION, DUE, QTY) "
+                                                          "VALUES ('Works', 'Item %1', '2024-01-0%1', %1)").arg(i));
+            seed.commit();
+        }
+        tx = std::make_unique<fb::Transaction>(att, fb::TransactionOptions{.readOnly = true});
+        writes = std::make_unique<WriteTransaction>(att);
+        dept = std::make_unique<Dataset>(deptDef(), *tx, *writes);
+        item = std::make_unique<Dataset>(itemDef(itemsFetchAll), *tx, *writes);
         item->setMaster(dept.get());
         item->setLookupResolver([this](const QString &n) { return n == dept->name() ? dept.get() : nullptr; });
         Messages::resetScript();
@@ -109,6 +115,7 @@ struct Fixture
     {
         item.reset();
         dept.reset();
+        writes.reset();
         tx.reset();
         att.detach();
     }
@@ -125,15 +132,6 @@ struct Fixture
     }
 };
 
-bool runs(const std::function<void()> &f)
-{
-    try {
-        f();
-        return true;
-    } catch (const Abort &) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -267,7 +265,7 @@ private slots:
         DatasetDef d = deptDef();
         // Found by an optional column, as several statements of the records database do.
         d.updateSql = QStringLiteral("UPDATE DEPT SET CODE = :CODE WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME AND PHONE = :OLD_PHONE");
-        Dataset ds(d, *fx.tx);
+        Dataset ds(d, *fx.tx, *fx.writes);
         ds.open();
         ds.locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
         QVERIFY(ds.isNull(QStringLiteral("PHONE")));
@@ -375,6 +373,67 @@ private slots:
         QVERIFY(runs([&] { fx.dept->remove(); }));
         QCOMPARE(fx.item->state(), Dataset::State::Browse);
         QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE DEPARTMENT_NAME = 'Short-lived'")), 0);
+    }
+
+    // Closing or re-reading never drops a pending edit: it is written first, and when that is
+    // refused the dataset stays open with it.
+    void closeAndRequeryWritePendingEditFirst_data()
+    {
+        QTest::addColumn<bool>("requery");
+        QTest::newRow("requery") << true;
+        QTest::newRow("close") << false;
+    }
+    void closeAndRequeryWritePendingEditFirst()
+    {
+        QFETCH(bool, requery);
+        Fixture fx;
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        Dataset &it = *fx.item;
+        auto reread = [&] { requery ? it.requery() : it.close(); };
+        it.setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("Typed, then the list was read again"));
+        QVERIFY(runs(reread));
+        QCOMPARE(fx.committedCount(QStringLiteral("ITEM WHERE DESCRIPTION = 'Typed, then the list was read again'")), 1);
+        QCOMPARE(it.isOpen(), requery);
+
+        if (!it.isOpen())
+            it.open();
+        it.setValue(QStringLiteral("DESCRIPTION"), QString());
+        QVERIFY(!runs(reread));
+        QCOMPARE(Messages::texts(), QStringList{QStringLiteral("Field 'Description' must have a value")});
+        QVERIFY(it.isOpen());
+        QCOMPARE(it.state(), Dataset::State::Edit);
+        QCOMPARE(it.rowCount(), 5);
+    }
+
+    // A detail that cannot read its rows for the master's new row: one message, no rows of the
+    // previous master row left under the new one, the signal's other receivers still served,
+    // and the master's move itself reports the failure to its caller.
+    void detailThatCannotFollowItsMaster()
+    {
+        Fixture fx;
+        fx.item->close();
+        // "Works" has five letters: its items divide by zero when they are read.
+        QString sql = fx.item->selectSql();
+        fx.item->setSelectSql(sql.replace(QStringLiteral("ORDER BY"),
+                                          QStringLiteral("AND 1 / (CHAR_LENGTH(DEPARTMENT_NAME) - 5) IS NOT NULL ORDER BY")));
+        fx.dept->open();
+        int laterReceivers = 0;
+        connect(fx.dept.get(), &Dataset::currentChanged, this, [&] { ++laterReceivers; });
+        QVERIFY(!runs([&] { fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works")); }));
+        QCOMPARE(Messages::log().size(), 1);
+        QVERIFY(Messages::texts().first().contains(QLatin1String("335544321")));
+        QCOMPARE(laterReceivers, 1);
+        QCOMPARE(fx.dept->value("DEPARTMENT_NAME").toString(), QStringLiteral("Works"));
+        QVERIFY(fx.item->isOpen());
+        QCOMPARE(fx.item->rowCount(), 0);
+        // Usable: the next move reads again.
+        QVERIFY(runs([&] { fx.dept->first(); }));
+        QCOMPARE(fx.item->rowCount(), 0);
+        fx.item->insert();
+        QCOMPARE(fx.item->value("DEPARTMENT_NAME").toString(), QStringLiteral("Accounts"));
+        fx.item->cancel();
+        QCOMPARE(Messages::log().size(), 1);
     }
 
     void blobTextReadAndWritten()
