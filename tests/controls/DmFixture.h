@@ -28,16 +28,15 @@ public:
         QFile::remove(m_path);
     }
 
+    // Written beside the data module (whose own transaction only reads) and committed at once.
     void exec(const QString &sql, const QVariantMap &params = {})
     {
-        dm->pFIBTransaction.ensureStarted();
-        {
-            fb::Statement st(dm->pFIBTransaction, sql);
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                st.setParameter(it.key(), it.value());
-            st.execute();
-        }
-        dm->pFIBTransaction.commitRetaining();
+        fb::Transaction tx(dm->pFIBDatabase);
+        fb::Statement st(tx, sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st.setParameter(it.key(), it.value());
+        st.execute();
+        tx.commit();
     }
 
     QVariant scalar(const QString &sql, const QVariantMap &params = {})
