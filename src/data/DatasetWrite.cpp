@@ -31,12 +31,12 @@ QString Dataset::withNullMatching(const QString &sql)
 const QString &Dataset::changedByOthersText(bool deleting)
 {
     static const QString post = QStringLiteral(
-        "Another user has changed or deleted this record since you opened it, so your changes have not been saved.\n"
-        "Do you want to reload the record? Yes shows it as it is saved now and discards your changes; No keeps your "
-        "changes on screen.");
+        "Another user has changed or deleted this record since you opened it, so your changes have not been saved.\n\n"
+        "Reload the record? Yes shows it as it is saved now and discards your changes; No keeps your changes on "
+        "screen.");
     static const QString remove = QStringLiteral(
-        "Another user has changed or deleted this record since you opened it, so it has not been deleted.\n"
-        "Do you want to reload the record to see it as it is saved now?");
+        "Another user has changed or deleted this record since you opened it, so it has not been deleted.\n\n"
+        "Reload the record to see it as it is saved now?");
     return deleting ? remove : post;
 }
 
