@@ -191,6 +191,10 @@ void Dataset::post()
     WriteTransaction::Scope save(m_writes);
     if (beforePost)
         beforePost(*this);
+    if (!isEditing()) { // a rule settled it already
+        commitSave(save);
+        return;
+    }
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
         if (f.required && normalised(f, m_edit.value(i)).isNull()) {
