@@ -268,7 +268,7 @@ QVariant Dataset::rawValue(int slot, int column) const
         return QVariant();
     const fb::Column &c = m_columns.at(column);
     if (c.type == fb::ColumnType::TextBlob || c.type == fb::ColumnType::Blob) {
-        const quint64 key = (quint64(slot) << 16) | quint64(column);
+        const quint64 key = blobKey(slot, column);
         auto it = m_blobCache.constFind(key);
         if (it != m_blobCache.constEnd())
             return *it;

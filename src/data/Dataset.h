@@ -182,6 +182,7 @@ private:
     };
 
     [[noreturn]] static void fail(const QString &text);
+    static quint64 blobKey(int slot, int column) { return (quint64(slot) << 16) | quint64(column); }
     static QString withNullMatching(const QString &sql);
     void prepareSelect();
     void bindSelectParameters();

@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
 
 // The row is gone or differs from what the dataset read: someone else wrote it meanwhile.
@@ -158,7 +160,20 @@ void Dataset::checkUnchanged(Check &check, const QString &writeSql, Bind how, in
     if (!check.check)
         return; // nothing to re-read it by; the write's own row count still tells
     bindRow(check.check->statement(), how, slot);
-    if (!check.check->rowUnchanged(m_rows, slot, m_columns, m_tx))
+    // A text read earlier, or read now while the server still has the version the list read.
+    const auto textAsRead = [this, slot](int column) -> std::optional<QString> {
+        const auto cached = m_blobCache.constFind(blobKey(slot, column));
+        if (cached != m_blobCache.constEnd())
+            return *cached;
+        try {
+            fb::BlobId id;
+            std::memcpy(&id.id, m_rows.raw(slot, column), sizeof id.id);
+            return fb::Statement::readTextBlob(m_tx, id);
+        } catch (const fb::Error &) {
+            return std::nullopt;
+        }
+    };
+    if (!check.check->rowUnchanged(m_rows, slot, m_columns, textAsRead))
         throw RowChanged{};
 }
 

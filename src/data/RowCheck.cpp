@@ -131,14 +131,14 @@ std::unique_ptr<RowCheck> RowCheck::create(fb::Transaction &tx, const QString &w
 }
 
 bool RowCheck::rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Column> &columns,
-                            fb::Transaction &readTx)
+                            const TextAsRead &textAsRead)
 {
     fb::Statement &s = *m_stmt;
     s.open();
     bool same = s.fetch();
     for (int j = 0; same && j < m_compared.size(); ++j) {
         const int column = m_compared.at(j);
-        same = sameValue(columns.at(column), rows, slot, column, s.columns().at(j), readTx);
+        same = sameValue(columns.at(column), rows, slot, column, s.columns().at(j), textAsRead);
     }
     // The lock stays with the transaction.
     s.close();
@@ -146,7 +146,7 @@ bool RowCheck::rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Co
 }
 
 bool RowCheck::sameValue(const fb::Column &read, const RowStore &rows, int slot, int column, const fb::Column &now,
-                         fb::Transaction &readTx) const
+                         const TextAsRead &textAsRead) const
 {
     const unsigned char *buf = m_stmt->rowBuffer();
     const bool nowNull = fb::Statement::isNull(now, buf);
@@ -174,13 +174,8 @@ bool RowCheck::sameValue(const fb::Column &read, const RowStore &rows, int slot,
         if (std::memcmp(&wasId.id, &nowId.id, sizeof nowId.id) == 0)
             return true;
         // Saved again with the same text: a new blob, the same value.
-        QByteArray wasText;
-        try {
-            wasText = fb::Statement::readBlob(readTx, wasId);
-        } catch (const fb::Error &) {
-            return false; // the blob read is gone: the row was written since
-        }
-        return wasText == fb::Statement::readBlob(writeTx, nowId);
+        const std::optional<QString> was = textAsRead(column);
+        return was && *was == fb::Statement::readTextBlob(writeTx, nowId);
     }
     if (read.sqlType == now.sqlType && read.length == now.length && read.scale == now.scale &&
         read.charSet == now.charSet) {

@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RowCheck.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -434,6 +435,76 @@ private slots:
         QCOMPARE(fx.item->value("DEPARTMENT_NAME").toString(), QStringLiteral("Accounts"));
         fx.item->cancel();
         QCOMPARE(Messages::log().size(), 1);
+    }
+
+    // The re-read that guards an update or delete: the written table's columns the dataset
+    // reads, found by the write's own condition.
+    void rowCheckStatement_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("lock");
+        const QString all = QStringLiteral("SELECT \"DEPARTMENT_NAME\", \"PHONE\", \"CODE\", \"NOTES\" FROM ");
+        QTest::newRow("update") << "UPDATE DEPT SET PHONE = :PHONE WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME"
+                                << all + "DEPT WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME WITH LOCK";
+        QTest::newRow("delete, lower case") << "delete from dept where department_name = :OLD_DEPARTMENT_NAME"
+                                            << all + "dept WHERE department_name = :OLD_DEPARTMENT_NAME WITH LOCK";
+        QTest::newRow("subquery and literal")
+            << "UPDATE DEPT SET CODE = (SELECT MAX(CODE) FROM DEPT WHERE PHONE = ' WHERE ') WHERE PHONE = :OLD_PHONE"
+            << all + "DEPT WHERE PHONE = :OLD_PHONE WITH LOCK";
+        QTest::newRow("other table, returning")
+            << "UPDATE ITEM SET QTY = 1 WHERE ITEM_NBR = :OLD_ITEM_NBR RETURNING QTY"
+            << "SELECT 1 FROM ITEM WHERE ITEM_NBR = :OLD_ITEM_NBR WITH LOCK";
+        QTest::newRow("no condition") << "UPDATE DEPT SET CODE = 'A'" << QString();
+        QTest::newRow("not a write") << "EXECUTE PROCEDURE P WHERE" << QString();
+    }
+    void rowCheckStatement()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, lock);
+        Fixture fx;
+        fb::Statement select(*fx.tx, deptDef().selectSql);
+        QVector<int> compared;
+        QCOMPARE(RowCheck::lockSql(write, select.columns(), &compared), lock);
+        if (lock.startsWith(QLatin1String("SELECT \"")))
+            QCOMPARE(compared, (QVector<int>{0, 1, 2, 3}));
+    }
+
+    // What counts as a change by someone else, on a table without audit columns: any value,
+    // NULL included; a text saved again unchanged is no change.
+    void changeByAnotherAttachment_data()
+    {
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same text in a new blob") << "Accounts" << "NOTES = 'Kept as it was'" << false;
+        QTest::newRow("text changed") << "Accounts" << "NOTES = 'Kept as it was, mostly'" << true;
+        QTest::newRow("value emptied") << "Accounts" << "PHONE = NULL" << true;
+        QTest::newRow("empty given a value") << "Works" << "PHONE = '999'" << true;
+        QTest::newRow("another row") << "Stores" << "CODE = 'S'" << false;
+    }
+    void changeByAnotherAttachment()
+    {
+        QFETCH(QString, department);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        Fixture fx;
+        fb::Attachment other;
+        other.attach(fx.path, testenv::sysdba());
+        auto otherWrites = [&](const QString &sql) {
+            fb::Transaction t(other);
+            other.executeImmediate(t, sql);
+            t.commit();
+        };
+        otherWrites(QStringLiteral("UPDATE DEPT SET NOTES = 'Kept as it was'"));
+        fx.dept->open();
+        // The one edited: the department changed, or Accounts when another row is.
+        const QString edited = refused ? department : QStringLiteral("Accounts");
+        QVERIFY(fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), edited));
+        fx.dept->setValue(QStringLiteral("CODE"), QStringLiteral("A1"));
+        otherWrites(QStringLiteral("UPDATE DEPT SET %1 WHERE DEPARTMENT_NAME = '%2'").arg(meanwhile, department));
+        QCOMPARE(runs([&] { fx.dept->post(); }), !refused);
+        QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE CODE = 'A1'")), refused ? 0 : 1);
+        QCOMPARE(fx.dept->state(), refused ? Dataset::State::Edit : Dataset::State::Browse);
     }
 
     void blobTextReadAndWritten()
