@@ -32,25 +32,28 @@ unsigned char *RowStore::allocate(size_t bytes)
     return p;
 }
 
-// The fetch loop of every list: one pass for the size, one for the copy, nothing else.
+// The fetch loop of every list: one pass for the sizes, one for the copy, nothing else.
 template <typename ColumnAt>
 const unsigned char *RowStore::packRow(const unsigned char *buf, int n, ColumnAt columnAt)
 {
+    static constexpr unsigned kAbsent = ~0u;
     const size_t width = m_wide ? 4 : 2;
+    m_sizes.resize(size_t(n));
     size_t bytes = size_t(n) * width;
     for (int i = 0; i < n; ++i) {
         const fb::Column &c = columnAt(i);
-        if (!fb::Statement::isNull(c, buf))
-            bytes += fb::Statement::valueSize(c, buf);
+        const unsigned size = fb::Statement::isNull(c, buf) ? kAbsent : fb::Statement::valueSize(c, buf);
+        m_sizes[size_t(i)] = size;
+        if (size != kAbsent)
+            bytes += size;
     }
     unsigned char *row = allocate(bytes);
     size_t pos = size_t(n) * width;
     for (int i = 0; i < n; ++i) {
-        const fb::Column &c = columnAt(i);
+        const unsigned size = m_sizes[size_t(i)];
         quint32 offset = 0xFFFFFFFFu;
-        if (!fb::Statement::isNull(c, buf)) {
-            const unsigned size = fb::Statement::valueSize(c, buf);
-            std::memcpy(row + pos, buf + c.offset, size);
+        if (size != kAbsent) {
+            std::memcpy(row + pos, buf + columnAt(i).offset, size);
             offset = quint32(pos);
             pos += size;
         }

@@ -82,4 +82,5 @@ private:
     std::vector<const unsigned char *> m_rows; // per slot; null for rows of decoded values
     QHash<int, std::shared_ptr<const QVector<QVariant>>> m_values; // shared with saves that may be undone
     std::vector<char> m_live;
+    std::vector<unsigned> m_sizes; // of the row being packed
 };
