@@ -5,6 +5,8 @@
 
 #include "fb/Error.h"
 #include "wizards/TdmDM.h"
+#include "wizards/TfrmASWizard.h"
+#include "wizards/TfrmFAWizard.h"
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
@@ -57,9 +59,17 @@ std::int32_t RAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAt
     return runCreatingWizard<TfrmRAWizard>("RAWizardCall", hostMainWindow, connection);
 }
 
-// The DSE assessment, accident report and first aid wizards are not in this library yet.
-std::int32_t ASWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
+std::int32_t ASWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmASWizard>("ASWizardCall", hostMainWindow, connection);
+}
+
+std::int32_t FAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmFAWizard>("FAWizardCall", hostMainWindow, connection);
+}
+
+// The accident report wizard is not in this library yet.
 std::int32_t ARWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
-std::int32_t FAWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
 void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
 }

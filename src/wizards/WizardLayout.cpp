@@ -1,10 +1,11 @@
 #include "wizards/WizardLayout.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace WizardLayout {
@@ -39,8 +40,7 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     row->addStretch(1);
     for (QPushButton *b : buttons)
         row->addWidget(b);
-    if (buttons.size() > 0)
-        (*buttons.begin())->setDefault(true);
+    if (buttons.size() > 0) (*buttons.begin())->setDefault(true);
     return row;
 }
 
@@ -51,6 +51,30 @@ void keepSortedByCaption(QTreeWidget *list)
     list->sortByColumn(0, Qt::AscendingOrder);
     list->header()->setSectionsClickable(false);
     list->header()->setSortIndicatorShown(false);
+}
+
+void limitLength(QPlainTextEdit *memo, int maxLength)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maxLength) return;
+        QTextCursor c = memo->textCursor();
+        const int position = qMin(c.position(), maxLength);
+        memo->setPlainText(text.left(maxLength));
+        c = memo->textCursor();
+        c.setPosition(position);
+        memo->setTextCursor(c);
+    });
+}
+
+QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(selected);
+    c->setMinimumWidth(200);
+    return c;
 }
 
 } // namespace WizardLayout

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
 class QGridLayout;
 class QHBoxLayout;
-class QPushButton;
+class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -27,5 +30,12 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
 // A list of rows kept sorted by their first column, which the user cannot re-sort.
 void keepSortedByCaption(QTreeWidget *list);
+
+// A memo whose column holds a limited number of characters stops taking text there, so the
+// save at the end cannot fail on it.
+void limitLength(QPlainTextEdit *memo, int maxLength);
+
+// A named drop-down list with its entries and the one selected (-1: none).
+QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent);
 
 } // namespace WizardLayout
