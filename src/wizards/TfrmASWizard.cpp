@@ -27,7 +27,7 @@ public:
     {
         setText(0, q.refId);
         setText(1, q.question);
-        setTextAlignment(2, Qt::AlignCenter);
+        WizardLayout::centreColumn(this, 2);
     }
     TQuestion question;
 };
@@ -147,7 +147,7 @@ void TfrmASWizard::buildQuestions()
     lvQuestions = new QTreeWidget(p);
     lvQuestions->setObjectName(QStringLiteral("lvQuestions"));
     lvQuestions->setHeaderLabels({QStringLiteral("Ref."), QStringLiteral("Question"), QStringLiteral("Answer")});
-    lvQuestions->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    WizardLayout::centreColumn(lvQuestions->headerItem(), 2);
     lvQuestions->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvQuestions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvQuestions->setUniformRowHeights(true);

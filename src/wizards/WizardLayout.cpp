@@ -77,4 +77,9 @@ QComboBox *dropDown(const char *name, const QStringList &items, int selected, QW
     return c;
 }
 
+void centreColumn(QTreeWidgetItem *item, int column)
+{
+    item->setData(column, Qt::TextAlignmentRole, int(Qt::AlignCenter));
+}
+
 } // namespace WizardLayout

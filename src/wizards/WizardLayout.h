@@ -12,6 +12,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // Layout pieces the wizard windows share.
@@ -37,5 +38,10 @@ void limitLength(QPlainTextEdit *memo, int maxLength);
 
 // A named drop-down list with its entries and the one selected (-1: none).
 QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent);
+
+// Centres a column of a list row or header. The alignment is stored as a plain number: a
+// Qt::Alignment value would register its type from this library, and the type registry would
+// keep pointing into it once the program has unloaded it.
+void centreColumn(QTreeWidgetItem *item, int column);
 
 } // namespace WizardLayout

@@ -1,17 +1,10 @@
 // The wizards library as the program runs it: the main window's wizard commands load the real
 // libCRVW80.so through the program's launcher; the tests drive the wizard's windows and answer
 // its questions through the program's message service.
-#include "ShellTestDb.h"
-#include "WizardDriver.h"
-#include "WizardLog.h"
-#include "app/ProgramWiring.h"
+#include "WizardProgram.h"
 #include "data/Messages.h"
-#include "data/TDMod.h"
-#include "reports/TRMod.h"
 #include "ui/main/TFrameHome.h"
-#include "ui/main/TFrmMain.h"
 #include "ui/main/WizardLauncher.h"
-#include "ui/shell/TDModOther.h"
 #include "ui/widgets/WindowTable.h"
 #include "wizards/WizardExports.h"
 
@@ -35,80 +28,6 @@
 using namespace wizdrv;
 
 namespace {
-
-// The program as main.cpp wires it, on a copy of the demo database, with the library taken
-// from build/bin (the tests run from build/tests).
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    TRMod rm;
-    ProgramWiring wiring;
-    QString path;
-    int splashes = 0;
-    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "wiz"))
-    {
-        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
-        s.clear();
-        s.setValue(QStringLiteral("MRU1"), path);
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-    void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
-};
-
-bool containsInOrder(const QStringList &lines, const QStringList &wanted)
-{
-    int from = 0;
-    for (const QString &w : wanted) {
-        from = lines.indexOf(w, from);
-        if (from < 0) {
-            qWarning("missing log line, or out of order: %s\nthe log:\n%s", qPrintable(w),
-                     qPrintable(lines.join(QLatin1Char('\n'))));
-            return false;
-        }
-        ++from;
-    }
-    return true;
-}
-
-bool libraryMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libCRVW80.so");
-}
-
-void setText(QWidget *wiz, const QString &name, const QString &text)
-{
-    if (auto *e = wiz->findChild<QLineEdit *>(name))
-        e->setText(text);
-    else if (auto *m = child<QPlainTextEdit>(wiz, name))
-        m->setPlainText(text);
-}
-
-// Texts read from the library's widgets may be literals in the library's memory, gone once it is
-// unloaded: the test keeps copies of its own.
-QString owned(const QString &s) { return QString(s.constData(), s.size()); }
-
-QString text(QWidget *wiz, const QString &name)
-{
-    if (auto *e = wiz->findChild<QLineEdit *>(name))
-        return owned(e->text());
-    if (auto *c = wiz->findChild<QComboBox *>(name))
-        return owned(c->currentText());
-    if (auto *l = wiz->findChild<QLabel *>(name))
-        return owned(l->text());
-    return QStringLiteral("<no %1>").arg(name);
-}
-
-QString activePage(QWidget *wiz) { return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName()); }
 
 // Enters one action in the action window that the next click opens.
 void enterHazardAction(QWidget *frame, const QString &what, bool *saved)
@@ -344,11 +263,13 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QVERIFY(!libraryMapped());
 
     shelldb::Sql sql(p.path);
-    const int n = sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
+    const int n =
+        sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
     QVERIFY(n > 0);
-    QCOMPARE(Messages::texts(), QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
-                                             "Field 'Category' must have a value!",
-                                             QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
+    QCOMPARE(Messages::texts(),
+             QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
+                          "Field 'Category' must have a value!",
+                          QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
     QCOMPARE(p.w.currentWorkspace(), 6);
     QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), n);
 
@@ -357,25 +278,28 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QCOMPARE(one("SELECT RISK_ASSESSMENT_TYPE || '|' || DEPARTMENT_NAME || '|' || LOCATION_NAME || '|' || "
                  "ACTIVITY_FREQUENCY || '|' || REFERENCE || '|' || STATUS || '|' || OUTSTANDING_ACTION || '|' || "
                  "CAST(RA_SCOPE AS VARCHAR(200)) || '|' || CAST(PROCESS AS VARCHAR(200)) || '|' || "
-                 "CAST(NOTES AS VARCHAR(200)) FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra),
+                 "CAST(NOTES AS VARCHAR(200)) FROM RISK_ASSESSMENT WHERE RA_NBR = " +
+                 ra),
              QStringLiteral("Task|Workshop|Fabrication Bay|Weekly|WI-12|Completed|No|Welding in the fabrication bay|"
                             "Permit, screens, fire watch|Reviewed with the supervisor"));
     QCOMPARE(sql.scalar("SELECT STATUS_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
     QCOMPARE(sql.scalar("SELECT LAST_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
-    QCOMPARE(sql.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today.addDays(365));
+    QCOMPARE(sql.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(),
+             today.addDays(365));
     QVERIFY(!one("SELECT AUTHOR FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).isEmpty());
 
     auto ratings = [&](const QString &hazard) {
-        return one(QStringLiteral("SELECT LIKELIHOOD_HTP || SEVERITY_HTP || RISK_LEVEL_HTP || CAST(HTP AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_HTP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_HTP || '|' || "
-                                  "LIKELIHOOD_AD || SEVERITY_AD || RISK_LEVEL_AD || CAST(AD AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_AD AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_AD || '|' || "
-                                  "LIKELIHOOD_EE || SEVERITY_EE || RISK_LEVEL_EE || CAST(EE AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_EE AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_EE || '|' || "
-                                  "LIKELIHOOD_REP || SEVERITY_REP || RISK_LEVEL_REP || CAST(REP AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_REP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_REP FROM RA_HAZARD "
-                                  "WHERE RA_NBR = %1 AND HAZARD_DESCRIPTION = '%2'")
-                       .arg(ra, hazard));
+        return one(
+            QStringLiteral("SELECT LIKELIHOOD_HTP || SEVERITY_HTP || RISK_LEVEL_HTP || CAST(HTP AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_HTP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_HTP || '|' || "
+                           "LIKELIHOOD_AD || SEVERITY_AD || RISK_LEVEL_AD || CAST(AD AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_AD AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_AD || '|' || "
+                           "LIKELIHOOD_EE || SEVERITY_EE || RISK_LEVEL_EE || CAST(EE AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_EE AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_EE || '|' || "
+                           "LIKELIHOOD_REP || SEVERITY_REP || RISK_LEVEL_REP || CAST(REP AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_REP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_REP FROM RA_HAZARD "
+                           "WHERE RA_NBR = %1 AND HAZARD_DESCRIPTION = '%2'")
+                .arg(ra, hazard));
     };
     QCOMPARE(ratings(hazardA), QStringLiteral("HighSevereIntolerableBurnsScreens and glovesTolerable|"
                                               "MediumModerateModerateFire in the bayExtinguishersTrivial|"
@@ -388,13 +312,21 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZARD WHERE RA_NBR = " + ra).toInt(), 2);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM HAZARD WHERE HAZARD_DESCRIPTION = '" + newHazard + "'").toInt(), 1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        hazardA + "'").toInt(), 1);
+                        hazardA + "'")
+                 .toInt(),
+             1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        newHazard + "'").toInt(), 1);
+                        newHazard + "'")
+                 .toInt(),
+             1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        hazardA + "'").toInt(), 2);
+                        hazardA + "'")
+                 .toInt(),
+             2);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        newHazard + "'").toInt(), 0);
+                        newHazard + "'")
+                 .toInt(),
+             0);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_PERMIT WHERE RA_NBR = " + ra).toInt(), 1);
 
     // Hazard actions belong to their hazard, the assessment's action to the assessment.
@@ -403,14 +335,14 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
                  "COALESCE(RA_NBR, 0) || '|' || PRIORITY || '|' || STATUS || '|' || COMPLETE_BY_DATE || '|' || "
                  "STATUS_DATE || '|' || COALESCE(ACCIDENT_NBR, COD_NBR, DSE_ASSESSMENT_NBR, EQUIPMENT_TEST_NBR, "
                  "FA_NBR, 0) || COALESCE(EQUIPMENT_ID, LOCATION_NAME, PERSON_FULL_NAME, '-'), ';') FROM "
-                 "(SELECT * FROM ACTION_LIST WHERE RA_NBR = " + ra + " OR RA_HAZ_RA_NBR = " + ra +
-                 " ORDER BY ACTION_NBR)"),
-             QStringList({QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, hazardA,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
-                          QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, newHazard,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
-                          QStringLiteral("RA: %1 %2|RA|0|-|%1|Low|In Progress|%3|%4|0-").arg(ra, name,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate))})
+                 "(SELECT * FROM ACTION_LIST WHERE RA_NBR = " +
+                 ra + " OR RA_HAZ_RA_NBR = " + ra + " ORDER BY ACTION_NBR)"),
+             QStringList({QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-")
+                              .arg(ra, hazardA, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-")
+                              .arg(ra, newHazard, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA: %1 %2|RA|0|-|%1|Low|In Progress|%3|%4|0-")
+                              .arg(ra, name, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate))})
                  .join(QLatin1Char(';')));
 
     // The log of the run, from the logger's first line to its last.
@@ -418,41 +350,56 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QVERIFY(log.size() > 20);
     QCOMPARE(log.mid(0, 3), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
                                          "D [TfrmRAWizard] Form created"}));
-    QCOMPARE(log.mid(log.size() - 3), QStringList({"D [TfrmRAWizard] Form destroyed",
-                                                   "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
-    QVERIFY(containsInOrder(log, {"D [TframeActions] [LoadCategories] Start", "D [TframeActions] [LoadOwners] Finish",
-                                  "D [TfrmRAWizard] [LoadRec] Start", "D [TfrmRAWizard] [LoadRec] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnNext]",
-                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsDetails)",
-                                  "D [TfrmRAWizard] [LoadHazards] Start", "D [TfrmRAWizard] [NextAction] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnNewHazard]",
-                                  "D [TfrmNewValue] Process event [Sender : btnOK]", "D [TdmDM] [HazardSave] Start",
-                                  "D [TdmDM] [HazardSave] Successfull", "D [TfrmRAWizard] [LoadHazardDetails] Start",
-                                  "D [TframeActionsHazard] [LoadActions] Start",
-                                  "D [TfrmRAWizard] [LoadHazardDetails] Finish",
-                                  "D [TfrmRAWizard] [SaveHazardDetails] Start",
-                                  "D [TframeActionsHazard] [StoreActions] Start",
-                                  "D [TfrmRAWizard] [SaveHazardDetails] Finish",
-                                  "D [TframeActionsHazard] [ProcessEvents] [Sender: btnNew)",
-                                  "D [TfrmAction] [FormInit] Start",
-                                  "D [TfrmAction] [ProcessEvents] [Sender: btnSave)",
-                                  "D [TframeActions] [ProcessEvents] [Sender: btnNew)",
-                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsNotes)",
-                                  "D [TfrmRAWizard] [SaveRiskAssessment] Start",
-                                  QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
-                                  "D [TdmDM] [RASave] Start", "D [TdmDM] [RASave] Successfully",
-                                  "D [TdmDM] [RAHazardSave] Start", "D [TdmDM] [HazardSave] Start",
-                                  "D [TdmDM] [HazardSave] Successfull", "D [TdmDM] [RAHazardSave] Successfully",
-                                  "D [TdmDM] [RAHazPPESave] Start", "D [TdmDM] [PPESave] Successfull",
-                                  "D [TdmDM] [RAHazPPESave] Successfully", "D [TdmDM] [RAHazPARSave] Start",
-                                  "D [TdmDM] [PARSave] Successfull", "D [TdmDM] [RAHazPARSave] Successfully",
-                                  "D [TdmDM] [ActionSave] Start", "D [TdmDM] [ActionSave] Successfully",
-                                  "D [TdmDM] [RAPermitSave] Start", "D [TdmDM] [PermitSave] Successfull",
-                                  "D [TdmDM] [RAPermitSave] Successfully",
-                                  QStringLiteral("D [TframeActions] [SaveRAActions] Start (ANBR: %1, AName: %2)").arg(ra, name),
-                                  "D [TdmDM] [ActionSave] Successfully", "D [TframeActions] [SaveRAActions] Finish",
-                                  "D [TfrmRAWizard] [SaveRiskAssessment] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnExit]"}));
+    QCOMPARE(log.mid(log.size() - 3), QStringList({"D [TfrmRAWizard] Form destroyed", "D [TdmDM] DataModule destroyed",
+                                                   "D [TLogger] Logger stop"}));
+    QVERIFY(containsInOrder(
+        log, {"D [TframeActions] [LoadCategories] Start",
+              "D [TframeActions] [LoadOwners] Finish",
+              "D [TfrmRAWizard] [LoadRec] Start",
+              "D [TfrmRAWizard] [LoadRec] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnNext]",
+              "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsDetails)",
+              "D [TfrmRAWizard] [LoadHazards] Start",
+              "D [TfrmRAWizard] [NextAction] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnNewHazard]",
+              "D [TfrmNewValue] Process event [Sender : btnOK]",
+              "D [TdmDM] [HazardSave] Start",
+              "D [TdmDM] [HazardSave] Successfull",
+              "D [TfrmRAWizard] [LoadHazardDetails] Start",
+              "D [TframeActionsHazard] [LoadActions] Start",
+              "D [TfrmRAWizard] [LoadHazardDetails] Finish",
+              "D [TfrmRAWizard] [SaveHazardDetails] Start",
+              "D [TframeActionsHazard] [StoreActions] Start",
+              "D [TfrmRAWizard] [SaveHazardDetails] Finish",
+              "D [TframeActionsHazard] [ProcessEvents] [Sender: btnNew)",
+              "D [TfrmAction] [FormInit] Start",
+              "D [TfrmAction] [ProcessEvents] [Sender: btnSave)",
+              "D [TframeActions] [ProcessEvents] [Sender: btnNew)",
+              "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsNotes)",
+              "D [TfrmRAWizard] [SaveRiskAssessment] Start",
+              QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
+              "D [TdmDM] [RASave] Start",
+              "D [TdmDM] [RASave] Successfully",
+              "D [TdmDM] [RAHazardSave] Start",
+              "D [TdmDM] [HazardSave] Start",
+              "D [TdmDM] [HazardSave] Successfull",
+              "D [TdmDM] [RAHazardSave] Successfully",
+              "D [TdmDM] [RAHazPPESave] Start",
+              "D [TdmDM] [PPESave] Successfull",
+              "D [TdmDM] [RAHazPPESave] Successfully",
+              "D [TdmDM] [RAHazPARSave] Start",
+              "D [TdmDM] [PARSave] Successfull",
+              "D [TdmDM] [RAHazPARSave] Successfully",
+              "D [TdmDM] [ActionSave] Start",
+              "D [TdmDM] [ActionSave] Successfully",
+              "D [TdmDM] [RAPermitSave] Start",
+              "D [TdmDM] [PermitSave] Successfull",
+              "D [TdmDM] [RAPermitSave] Successfully",
+              QStringLiteral("D [TframeActions] [SaveRAActions] Start (ANBR: %1, AName: %2)").arg(ra, name),
+              "D [TdmDM] [ActionSave] Successfully",
+              "D [TframeActions] [SaveRAActions] Finish",
+              "D [TfrmRAWizard] [SaveRiskAssessment] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnExit]"}));
     for (const QString &line : log)
         QVERIFY2(line.startsWith(QLatin1String("D [")), qPrintable(line));
 }
@@ -570,8 +517,7 @@ void TestWizardLaunch::detailsChecks()
     QCOMPARE(pages, QStringList({"tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsHazards"}));
     QStringList expected;
     for (const Attempt &a : attempts) {
-        if (!a.message.isEmpty())
-            expected << a.message;
+        if (!a.message.isEmpty()) expected << a.message;
     }
     expected << "Are you sure?"
              << "Risk Assessment was NOT created";
@@ -587,20 +533,20 @@ void TestWizardLaunch::missingLibrary()
     p.wiring.wizards().setLibraryFolder(empty.path());
     for (const char *c : {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
         p.runWizard(QLatin1String(c));
-    QCOMPARE(Messages::texts(), QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
-                                             "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
+    QCOMPARE(Messages::texts(),
+             QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
+                          "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
     QCOMPARE(p.w.currentWorkspace(), 20);
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 
-// The three wizards still to come return -1 from the real library; import/export does nothing.
+// The wizard still to come returns -1 from the real library; import/export does nothing.
 void TestWizardLaunch::otherWizardsNotCreatedYet()
 {
     Program p;
-    for (const char *c : {"ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
+    for (const char *c : {"ActionWizAcc", "ActionWizIE"})
         p.runWizard(QLatin1String(c));
-    QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "Accident Report No. was NOT created",
-                                             "First Aid Record was NOT created"}));
+    QCOMPARE(Messages::texts(), QStringList({"Accident Report No. was NOT created"}));
     QVERIFY(!libraryMapped());
 }
 
@@ -650,20 +596,8 @@ void TestWizardLaunch::entryPointWithoutConnection()
     QVERIFY(Messages::texts().isEmpty());
 }
 
-// The wizard is centred on the main window when the screen has room for it: the headless
-// screen gets the size of an office monitor.
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-    QApplication app(argc, argv);
-    TestWizardLaunch test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return wizardTestMain<TestWizardLaunch>(argc, argv);
 }
 #include "tst_wizardlaunch.moc"

@@ -1,0 +1,138 @@
+#pragma once
+
+// The program as the wizard tests run it: main window, launcher and the real library from
+// build/bin, on a copy of the demo database; and reading the library's widgets by name.
+#include "ShellTestDb.h"
+#include "WizardDriver.h"
+#include "WizardLog.h"
+#include "app/ProgramWiring.h"
+#include "data/TDMod.h"
+#include "reports/TRMod.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/main/WizardLauncher.h"
+#include "ui/shell/TDModOther.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace wizdrv {
+
+// The program as main.cpp wires it, on a copy of the demo database, with the library taken
+// from build/bin (the tests run from build/tests).
+struct Program
+{
+    TDMod dm;
+    TDModOther other;
+    TFrmMain w;
+    TRMod rm;
+    ProgramWiring wiring;
+    QString path;
+    int splashes = 0;
+    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "wiz"))
+    {
+        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
+        s.clear();
+        s.setValue(QStringLiteral("MRU1"), path);
+        w.showSplash = [this] {
+            ++splashes;
+            return true;
+        };
+        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
+        w.show();
+        QTRY_COMPARE(splashes, 1);
+        QCoreApplication::processEvents();
+    }
+    void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
+};
+
+inline bool containsInOrder(const QStringList &lines, const QStringList &wanted)
+{
+    int from = 0;
+    for (const QString &w : wanted) {
+        from = lines.indexOf(w, from);
+        if (from < 0) {
+            qWarning("missing log line, or out of order: %s\nthe log:\n%s", qPrintable(w),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+            return false;
+        }
+        ++from;
+    }
+    return true;
+}
+
+inline bool libraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libCRVW80.so");
+}
+
+inline void setText(QWidget *wiz, const QString &name, const QString &text)
+{
+    if (auto *e = wiz->findChild<QLineEdit *>(name))
+        e->setText(text);
+    else if (auto *m = child<QPlainTextEdit>(wiz, name))
+        m->setPlainText(text);
+}
+
+// Texts read from the library's widgets may be literals in the library's memory, gone once it is
+// unloaded: the test keeps copies of its own.
+inline QString owned(const QString &s)
+{
+    return QString(s.constData(), s.size());
+}
+
+inline QString text(QWidget *wiz, const QString &name)
+{
+    if (auto *e = wiz->findChild<QLineEdit *>(name)) return owned(e->text());
+    if (auto *c = wiz->findChild<QComboBox *>(name)) return owned(c->currentText());
+    if (auto *l = wiz->findChild<QLabel *>(name)) return owned(l->text());
+    return QStringLiteral("<no %1>").arg(name);
+}
+
+inline QString activePage(QWidget *wiz)
+{
+    return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName());
+}
+
+// A new row in an action frame with every required field filled.
+inline void enterFrameAction(QWidget *frame, const QString &status, const QString &priority, const QString &what)
+{
+    click(frame, "btnNew");
+    chooseIndex(frame, "cbCategory", 0);
+    chooseIndex(frame, "cbOwner", 0);
+    choose(frame, "cbStatus", status);
+    choose(frame, "cbPriority", priority);
+    setText(frame, "mmActionToBeTaken", what);
+}
+
+// With CRV_WIZARD_SHOTS naming a folder, the window as the user sees it goes there as a PNG.
+inline void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("CRV_WIZARD_SHOTS");
+    if (!folder.isEmpty()) w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The wizard is centred on the main window when the screen has room for it: the headless
+// screen gets the size of an office monitor.
+template <typename TestClass> int wizardTestMain(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestClass test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace wizdrv
