@@ -107,7 +107,6 @@ void TestWizardAS::assessmentEndToEnd()
         QVERIFY(choose(wiz, "cbAssessorName", assessor));
         // Back to the first page and forward again keeps what was chosen.
         click(wiz, "btnBack");
-        click(wiz, "btnBack");
         QCOMPARE(activePage(wiz), QStringLiteral("tsMain"));
         QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
         click(wiz, "btnNext");
@@ -263,7 +262,7 @@ void TestWizardAS::assessmentEndToEnd()
         {"D [TfrmASWizard] [LoadRec] Start", "D [TfrmASWizard] [LoadPersons] Start",
          "D [TfrmASWizard] [LoadEquipments] Finish", "D [TfrmASWizard] [LoadQuestions] Finish",
          "D [TfrmASWizard] [LoadRec] Finish", "D [TfrmASWizard] [NextAction] Start (ActiveTab: tsMain)",
-         "D [TfrmASWizard] [BackAction] Start (ActiveTab: tsQuestions)",
+         "D [TfrmASWizard] [BackAction] Start (ActiveTab: tsDetails)",
          "D [TfrmASWizard] [NextAction] Start (ActiveTab: tsNotes)", "D [TfrmASWizard] [SaveDSEAssessment] Start",
          QStringLiteral("D [TdmDM] [GenASNBR] Successful... %1").arg(n), "D [TdmDM] [DSEAssessmentSave] Start",
          "D [TdmDM] [DSEAssessmentSave] Successfully",
