@@ -102,6 +102,7 @@ void TfrmFAWizard::buildDetails()
     seAge = new QSpinBox(person);
     seAge->setObjectName(QStringLiteral("seAge"));
     seAge->setRange(INT_MIN, INT_MAX);
+    seAge->setMaximumWidth(100);
     edEmpNo = edit("edEmpNo", 20, person);
     edJobTitle = edit("edJobTitle", 80, person);
     edDepartment = edit("edDepartment", 60, person);
@@ -116,9 +117,10 @@ void TfrmFAWizard::buildDetails()
     WizardLayout::addField(g, QStringLiteral("Department"), edDepartment, 6, 0, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    g->setRowStretch(1, 1);
     g->setHorizontalSpacing(10);
-    v->addWidget(person, 1);
+    mmHomeAddress->setFixedHeight(mmHomeAddress->fontMetrics().lineSpacing() * 5 + 12);
+    v->addWidget(person);
+    v->addStretch(1);
 
     connect(cbPersonName, &QComboBox::editTextChanged, this,
             [this] { guarded(events(), [this] { LoadPersonDetails(); }); });
