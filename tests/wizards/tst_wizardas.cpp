@@ -46,6 +46,7 @@ private slots:
     void assessmentEndToEnd();
     void exitCreatesNothing();
     void noOptionsRow();
+    void answerRefused();
 
 private:
     QTemporaryDir m_config;
@@ -334,6 +335,46 @@ void TestWizardAS::noOptionsRow()
     });
     p.runWizard(QStringLiteral("ActionWizDSE"));
     QCOMPARE(next, QDate::currentDate());
+}
+
+// An answer the database refuses: the assessment and the other answers stay, the result
+// page says so, and the program still reports the new assessment.
+void TestWizardAS::answerRefused()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    sql.exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'"));
+    sql.exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR DSE_ASSESSMENT_QUESTION BEFORE INSERT OR UPDATE AS BEGIN "
+                            "IF (NEW.REF_ID = 'DSE02' AND NEW.ANSWER = 'Yes') THEN EXCEPTION E_TEST_REFUSED; END"));
+    QString result;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        chooseIndex(wiz, "cbDSEUserName", 0);
+        chooseIndex(wiz, "cbEquipmentId", 0);
+        click(wiz, "btnNext");
+        chooseIndex(wiz, "cbAssessorName", 0);
+        click(wiz, "btnNext");
+        auto *list = child<QTreeWidget>(wiz, "lvQuestions");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            list->setCurrentItem(list->topLevelItem(i));
+            QVERIFY(choose(wiz, "cbAnswer", "Yes"));
+        }
+        for (int i = 0; i < 4; ++i)
+            click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        result = text(wiz, "lblResult");
+        click(wiz, "btnExit");
+    });
+    p.runWizard(QStringLiteral("ActionWizDSE"));
+    QCOMPARE(result, QStringLiteral("One of Answers has not been saved!"));
+    const int n = sql.scalar("SELECT MAX(DSE_ASSESSMENT_NBR) FROM DSE_ASSESSMENT").toInt();
+    QCOMPARE(Messages::texts(), QStringList({QStringLiteral("DSE Assessment No. %1 was successfully created").arg(n)}));
+    const int questions = sql.scalar("SELECT COUNT(*) FROM DSE_ASSESSMENT_QUESTION_LIST").toInt();
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM DSE_ASSESSMENT_QUESTION WHERE ANSWER = 'Yes' AND DSE_ASSESSMENT_NBR = " +
+                        QString::number(n))
+                 .toInt(),
+             questions - 1);
 }
 
 int main(int argc, char *argv[])

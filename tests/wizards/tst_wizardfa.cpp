@@ -77,6 +77,7 @@ private slots:
     void firstAidEndToEnd();
     void typedPersonSavedAsTyped();
     void exitCreatesNothing();
+    void numberGeneratorFails();
 
 private:
     QTemporaryDir m_config;
@@ -295,6 +296,43 @@ void TestWizardFA::exitCreatesNothing()
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "First Aid Record was NOT created"}));
     QCOMPARE(p.w.currentWorkspace(), 20);
     QCOMPARE(sql.scalar(counts).toString(), before);
+}
+
+// Without a first aid number the save fails: the result page says so, the log has the
+// errors and the program reports that nothing was created.
+void TestWizardFA::numberGeneratorFails()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    sql.exec(QStringLiteral("DROP PROCEDURE P_GEN_FIRST_AID_NBR"));
+    const QString before = sql.scalar("SELECT COUNT(*) FROM FIRST_AID_TREATMENT").toString();
+    QString result;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        chooseIndex(wiz, "cbPersonName", 0);
+        setText(wiz, "mmHomeAddress", "Address");
+        setText(wiz, "edHomeTel", "123");
+        QVERIFY(choose(wiz, "cbGender", "Male"));
+        click(wiz, "btnNext");
+        setText(wiz, "mmInjury", "Bruise");
+        setText(wiz, "mmTreatment", "Cold compress");
+        chooseIndex(wiz, "cbCareProvider", 0);
+        for (int i = 0; i < 3; ++i)
+            click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        result = text(wiz, "lblResult");
+        click(wiz, "btnExit");
+    });
+    p.runWizard(QStringLiteral("ActionWizFA"));
+    QCOMPARE(result, QStringLiteral("First Aid Record has not been saved!"));
+    QCOMPARE(Messages::texts(), QStringList({"First Aid Record was NOT created"}));
+    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM FIRST_AID_TREATMENT").toString(), before);
+    QStringList errors;
+    for (const QString &line : wizlog::entries()) {
+        if (line.startsWith(QLatin1String("E "))) errors << line.section(QLatin1String(" Error: "), 0, 0);
+    }
+    QCOMPARE(errors, QStringList({"E [TdmDM] [GenFANBR]", "E [TdmDM] [FirstAidSave]"}));
 }
 
 int main(int argc, char *argv[])
