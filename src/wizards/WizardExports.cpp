@@ -5,6 +5,7 @@
 
 #include "fb/Error.h"
 #include "wizards/TdmDM.h"
+#include "wizards/TfrmEIWizard.h"
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
@@ -61,5 +62,8 @@ std::int32_t RAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAt
 std::int32_t ASWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
 std::int32_t ARWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
 std::int32_t FAWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
-void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
+void EIWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    runCreatingWizard<TfrmEIWizard>("EIWizardCall", hostMainWindow, connection);
+}
 }

@@ -12,6 +12,9 @@ const char *const kHelp =
     "Usage: crvadmin create PATH [--demo] [--remember]\n"
     "       crvadmin report NAME --db PATH --out FILE.pdf [--filter \"FIELD = 'value'\"]\n"
     "                            [--record KEY]\n"
+    "       crvadmin export --db PATH --out FILE (--all | --ra N ...)\n"
+    "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
+    "                            [--on-missing add|empty]\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -48,12 +51,44 @@ const char *const kHelp =
     "  --record KEY  For a record report: the record whose key (ORG_NAME for\n"
     "                ppReportOrg) is KEY; without it the first record.\n"
     "\n"
+    "  export        Write risk assessments of the database PATH, with their hazards,\n"
+    "                people at risk, protective equipment and permits, to an\n"
+    "                exchange file, as the program's export wizard does, printing\n"
+    "                the wizard's summary lines and a final count. Dates are\n"
+    "                written in your short date format.\n"
+    "\n"
+    "Options of export:\n"
+    "  --db PATH     The database file.\n"
+    "  --out FILE    The exchange file to write. An existing file is replaced only\n"
+    "                by a complete file.\n"
+    "  --all         Every risk assessment, by number.\n"
+    "  --ra N ...    These risk assessments, in this order.\n"
+    "\n"
+    "  import        Add the risk assessments of an exchange file to the database\n"
+    "                PATH with new numbers, as the import wizard does, without asking\n"
+    "                anything. The whole file is checked first: a file that is not an\n"
+    "                exchange file is refused, naming the element and line, and\n"
+    "                nothing is written. Dates may be in your short date format or\n"
+    "                yyyy-mm-dd.\n"
+    "\n"
+    "Options of import:\n"
+    "  --db PATH     The database file.\n"
+    "  --in FILE     The exchange file to read.\n"
+    "  --on-clash skip|rename\n"
+    "                An assessment whose name is taken is left out (skip, the\n"
+    "                default; its number is used up all the same) or imported as\n"
+    "                \"NAME - duplicate\" (rename).\n"
+    "  --on-missing add|empty\n"
+    "                A department, location or author the database lacks is added\n"
+    "                (add, the default) or left empty (empty).\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created or not opened,\n"
-    "no such record, PDF not written, recent-databases list not written), 2 wrong\n"
-    "command line (also an unknown report name or filter field, or --out naming the\n"
-    "database).\n";
+    "no such record, PDF not written, recent-databases list not written, exchange\n"
+    "file not written, an assessment or a part of one skipped or not imported), 2\n"
+    "wrong command line (also an unknown report name, filter field or assessment\n"
+    "number, --out naming the database, or an import file that is refused).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -116,21 +151,24 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
         out << kHelp;
         return 0;
     }
-    if (command == QLatin1String("create")) {
+    struct Command
+    {
+        const char *name;
+        int (*run)(const QStringList &, QTextStream &, QTextStream &);
+    };
+    static const Command commands[] = {{"create", create},
+                                       {"report", reportCommand},
+                                       {"export", exportCommand},
+                                       {"import", importCommand}};
+    for (const Command &c : commands) {
+        if (command != QLatin1String(c.name))
+            continue;
         const QStringList rest = arguments.mid(1);
         if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
             out << kHelp;
             return 0;
         }
-        return create(rest, out, err);
-    }
-    if (command == QLatin1String("report")) {
-        const QStringList rest = arguments.mid(1);
-        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-            out << kHelp;
-            return 0;
-        }
-        return reportCommand(rest, out, err);
+        return c.run(rest, out, err);
     }
     return usageError(err, QStringLiteral("unknown command %1").arg(command));
 }

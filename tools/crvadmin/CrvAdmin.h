@@ -10,3 +10,7 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
 // "crvadmin report ...": renders a report of the catalogue to PDF without a window.
 // Needs a QGuiApplication.
 int reportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin export ..." and "crvadmin import ...": risk assessments to and from an exchange file.
+int exportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int importCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
