@@ -10,6 +10,7 @@
 #include "wizards/TdmDM.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -94,10 +95,20 @@ struct Session
 
 QString source() { return keptDatabase(QStringLiteral("exchange-source-1000.fdb"), fillSource); }
 
+// Every save commits on its own; with forced writes each commit waits for the disk, which
+// swamps what is measured here (the import's own work against the bare saves) and makes one
+// run last most of an hour. The target is written without forced writes.
 QString targetTemplate()
 {
-    return keptDatabase(QStringLiteral("exchange-target.fdb"),
-                        [](fb::Attachment &att, fb::Transaction &tx) { att.executeImmediate(tx, QLatin1String(kLookups)); });
+    static const QString path = [] {
+        const QString p = keptDatabase(QStringLiteral("exchange-target.fdb"), [](fb::Attachment &att, fb::Transaction &tx) {
+            att.executeImmediate(tx, QLatin1String(kLookups));
+        });
+        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), p,
+                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+        return p;
+    }();
+    return path;
 }
 
 QVector<int> allNumbers()

@@ -76,7 +76,8 @@ TfrmEIWizard::TfrmEIWizard(TdmDM &dm, QWidget *host)
     buildPages();
     setResultPage(QStringLiteral("tsResult"));
     showPage(QStringLiteral("tsWelcome"));
-    setFixedSize(640, 480);
+    // Wide enough for an author's full name beside a long assessment name.
+    setFixedSize(800, 480);
 }
 
 TfrmEIWizard::~TfrmEIWizard() = default;
@@ -105,9 +106,9 @@ void TfrmEIWizard::buildPages()
     lvRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvRecords->header()->setSectionsClickable(true);
     lvRecords->header()->setSortIndicatorShown(true);
-    lvRecords->setColumnWidth(0, 90);
-    lvRecords->setColumnWidth(1, 90);
-    lvRecords->setColumnWidth(2, 240);
+    lvRecords->setColumnWidth(0, 80);
+    lvRecords->setColumnWidth(1, 80);
+    lvRecords->setColumnWidth(2, 300);
     connect(lvRecords->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded(events(), [&] { ColumnClick(column); }); });
     auto *h = new QHBoxLayout;

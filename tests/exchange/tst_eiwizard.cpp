@@ -108,6 +108,7 @@ private slots:
     void init() { Messages::resetScript(); }
 
     void exportThenImportIntoTheSameDatabase();
+    void exportToAnUnwritableFolder();
 
 private:
     QTemporaryDir m_config;
@@ -259,6 +260,32 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
                           QStringLiteral("%1|Office Workstations - duplicate|Office").arg(seq + 3)}));
     QCOMPARE(exdb::scalar(p.path, QStringLiteral("select count(*) from DEPARTMENT where DEPARTMENT_NAME = 'Night Shift'")), 1);
     QCOMPARE(exdb::counts(p.path).first(), QStringLiteral("RISK_ASSESSMENT %1").arg(before.first().split(' ').last().toInt() + 2));
+}
+
+// A file that cannot be written is said so, and the run does not claim to be complete.
+void TestEIWizard::exportToAnUnwritableFolder()
+{
+    Program p;
+    Watchdog watchdog;
+    bool drove = false;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        click(wiz, "btnNext");
+        click(wiz, "btnCheckAll");
+        click(wiz, "btnNext");
+        child<QLineEdit>(wiz, "edFileName")->setText(QStringLiteral("/proc/no-such-folder/x.xml"));
+        click(wiz, "btnNext");
+        click(wiz, "btnNext");
+        QCOMPARE(labelText(wiz, "lblSummary"), QStringLiteral("Export failed"));
+        QVERIFY(summary(wiz).contains(QStringLiteral("EXPORT FAILED: /proc/no-such-folder/x.xml cannot be written")));
+        click(wiz, "btnExit");
+        drove = true;
+    });
+    p.runWizard();
+    QVERIFY(drove);
+    QCOMPARE(Messages::texts().size(), 1);
+    QVERIFY(Messages::texts().first().startsWith(
+        QStringLiteral("The export failed: /proc/no-such-folder/x.xml cannot be written")));
 }
 
 QTEST_MAIN(TestEIWizard)
