@@ -593,11 +593,12 @@ void TestWizardLaunch::missingLibrary()
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 
-// The three wizards still to come return -1 from the real library; import/export does nothing.
+// The three wizards still to come return -1 from the real library (import/export is driven in
+// tests/exchange).
 void TestWizardLaunch::otherWizardsNotCreatedYet()
 {
     Program p;
-    for (const char *c : {"ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
+    for (const char *c : {"ActionWizDSE", "ActionWizAcc", "ActionWizFA"})
         p.runWizard(QLatin1String(c));
     QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "Accident Report No. was NOT created",
                                              "First Aid Record was NOT created"}));
