@@ -3,6 +3,7 @@
 // dialogs and questions, and reads the file and the database afterwards.
 #include "ExchangeTestDb.h"
 #include "WizardDriver.h"
+#include "WizardLog.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -259,6 +260,21 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
              (QStringList{QStringLiteral("%1|Welding and Cutting in the Fabrication Bay - duplicate|Night Shift").arg(seq + 1),
                           QStringLiteral("%1|Office Workstations - duplicate|Office").arg(seq + 3)}));
     QCOMPARE(exdb::scalar(p.path, QStringLiteral("select count(*) from DEPARTMENT where DEPARTMENT_NAME = 'Night Shift'")), 1);
+    // The import's log lines, in order, with the new numbers.
+    const QStringList log = wizlog::entries();
+    int from = 0;
+    for (const QString &line :
+         {QStringLiteral("D [TfrmEIWizard] [XMLLoad] Start"), QStringLiteral("D [TfrmEIWizard] [XMLLoad] XML loaded"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Load Risk Assessments Start"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] New RA_NBR: %1").arg(seq + 1),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoadHazards] Start"), QStringLiteral("D [TfrmEIWizard] [XMLLoadHazardPARs] Start"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoadPermits] Finish"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] New RA_NBR: %1").arg(seq + 3),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Load Risk Assessments Finish"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Finish")}) {
+        from = log.indexOf(line, from);
+        QVERIFY2(from >= 0, qPrintable(line + QStringLiteral(" missing or out of order in\n") + log.join('\n')));
+    }
     QCOMPARE(exdb::counts(p.path).first(), QStringLiteral("RISK_ASSESSMENT %1").arg(before.first().split(' ').last().toInt() + 2));
 }
 
