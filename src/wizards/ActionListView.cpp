@@ -25,7 +25,7 @@ ActionListView::ActionListView(QWidget *parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     WizardLayout::keepSortedByCaption(this);
     header()->setDefaultAlignment(Qt::AlignLeft);
-    headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    WizardLayout::centreColumn(headerItem(), 2);
     setColumnWidth(0, 160);
     setColumnWidth(1, 70);
     setColumnWidth(2, 120);
@@ -37,7 +37,7 @@ QString ActionListView::shortDate(const QDate &date) { return QLocale::system().
 QTreeWidgetItem *ActionListView::addAction(const TActionClass &action)
 {
     auto *row = new ActionItem(action);
-    row->setTextAlignment(2, Qt::AlignCenter);
+    WizardLayout::centreColumn(row, 2);
     addTopLevelItem(row);
     refresh(row);
     return row;

@@ -21,37 +21,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-namespace {
-
-// A memo whose column holds a limited number of characters stops taking text there, so Finish
-// cannot fail on it.
-void limitLength(QPlainTextEdit *memo, int maxLength)
-{
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        QTextCursor c = memo->textCursor();
-        const int position = qMin(c.position(), maxLength);
-        memo->setPlainText(text.left(maxLength));
-        c = memo->textCursor();
-        c.setPosition(position);
-        memo->setTextCursor(c);
-    });
-}
-
-QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    c->setCurrentIndex(selected);
-    c->setMinimumWidth(200);
-    return c;
-}
-
-} // namespace
-
 TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
     : WizardShell(dm, QStringLiteral("TfrmRAWizard"), EventStyle::Wizard, host)
 {
@@ -72,25 +41,23 @@ void TfrmRAWizard::buildDetails()
 {
     QVBoxLayout *v = addPage(QStringLiteral("tsDetails"), QStringLiteral("Risk Assessment Details"));
     QWidget *p = page(QStringLiteral("tsDetails"));
-    cbRAType = dropDown("cbRAType",
-                        {QStringLiteral("General"), QStringLiteral("Task"), QStringLiteral("Location"),
-                         QStringLiteral("Other")},
-                        0, p);
+    cbRAType = WizardLayout::dropDown(
+        "cbRAType",
+        {QStringLiteral("General"), QStringLiteral("Task"), QStringLiteral("Location"), QStringLiteral("Other")}, 0, p);
     edRAName = new QLineEdit(p);
     edRAName->setObjectName(QStringLiteral("edRAName"));
     edRAName->setMaxLength(80);
     mmScope = new QPlainTextEdit(p);
     mmScope->setObjectName(QStringLiteral("mmScope"));
-    cbDepartment = dropDown("cbDepartment", {}, -1, p);
-    cbLocation = dropDown("cbLocation", {}, -1, p);
-    cbActivityFrequency =
-        dropDown("cbActivityFrequency", {QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")},
-                 -1, p);
-    cbStatus = dropDown("cbStatus", {QStringLiteral("Draft"), QStringLiteral("Completed"), QStringLiteral("Under Review")},
-                        0, p);
+    cbDepartment = WizardLayout::dropDown("cbDepartment", {}, -1, p);
+    cbLocation = WizardLayout::dropDown("cbLocation", {}, -1, p);
+    cbActivityFrequency = WizardLayout::dropDown(
+        "cbActivityFrequency", {QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")}, -1, p);
+    cbStatus = WizardLayout::dropDown(
+        "cbStatus", {QStringLiteral("Draft"), QStringLiteral("Completed"), QStringLiteral("Under Review")}, 0, p);
     dtStatusDate = new CheckedDateEdit(true, p);
     dtStatusDate->setObjectName(QStringLiteral("dtStatusDate"));
-    cbAuthor = dropDown("cbAuthor", {}, -1, p);
+    cbAuthor = WizardLayout::dropDown("cbAuthor", {}, -1, p);
     dtLastReviewDate = new CheckedDateEdit(false, p);
     dtLastReviewDate->setObjectName(QStringLiteral("dtLastReviewDate"));
     dtNextReviewDate = new CheckedDateEdit(true, p);
@@ -98,7 +65,7 @@ void TfrmRAWizard::buildDetails()
     mmReferences = new QPlainTextEdit(p);
     mmReferences->setObjectName(QStringLiteral("mmReferences"));
     // REFERENCE holds 80 characters.
-    limitLength(mmReferences, 80);
+    WizardLayout::limitLength(mmReferences, 80);
     for (QPlainTextEdit *m : {mmScope, mmReferences})
         m->setTabChangesFocus(true);
 
@@ -186,8 +153,8 @@ void TfrmRAWizard::LoadRec()
         locations << l.first;
     for (const auto &a : dm().qAuthors())
         authors << a.first;
-    for (const auto &[box, items] : {std::pair{cbDepartment, departments}, std::pair{cbLocation, locations},
-                                     std::pair{cbAuthor, authors}}) {
+    for (const auto &[box, items] :
+         {std::pair{cbDepartment, departments}, std::pair{cbLocation, locations}, std::pair{cbAuthor, authors}}) {
         box->clear();
         box->addItems(items);
         box->setCurrentIndex(-1);
@@ -210,16 +177,14 @@ bool TfrmRAWizard::checkDetails()
         return refuse(edRAName, QStringLiteral("Risk Assessment Name already exists!"));
     if (mmScope->toPlainText().trimmed().isEmpty())
         return refuse(mmScope, QStringLiteral("Field 'Scope' must have a value!"));
-    if (cbAuthor->currentIndex() < 0)
-        return refuse(cbAuthor, QStringLiteral("Field 'Author' must have a value!"));
+    if (cbAuthor->currentIndex() < 0) return refuse(cbAuthor, QStringLiteral("Field 'Author' must have a value!"));
     return true;
 }
 
 void TfrmRAWizard::NextAction(const QString &tab)
 {
     if (tab == QLatin1String("tsDetails")) {
-        if (!checkDetails())
-            return;
+        if (!checkDetails()) return;
         LoadHazards();
         LoadPPEs();
         LoadPARs();
@@ -231,8 +196,7 @@ void TfrmRAWizard::NextAction(const QString &tab)
     } else if (tab == QLatin1String("tsPermits")) {
         showPage(QStringLiteral("tshActions"));
     } else if (tab == QLatin1String("tshActions")) {
-        if (frameActions->ValidData())
-            showPage(QStringLiteral("tsProcedure"));
+        if (frameActions->ValidData()) showPage(QStringLiteral("tsProcedure"));
     } else if (tab == QLatin1String("tsProcedure")) {
         setNextCaption(QStringLiteral("Finish"));
         showPage(QStringLiteral("tsNotes"));
@@ -263,7 +227,8 @@ void TfrmRAWizard::BackAction(const QString &tab)
 void TfrmRAWizard::LoadPermits()
 {
     logStart(QStringLiteral("LoadPermits"));
-    clPermits->load(dm().listQuery(QStringLiteral("select PERMIT_DESCRIPTION from PERMIT order by PERMIT_DESCRIPTION")));
+    clPermits->load(
+        dm().listQuery(QStringLiteral("select PERMIT_DESCRIPTION from PERMIT order by PERMIT_DESCRIPTION")));
     logFinish(QStringLiteral("LoadPermits"));
 }
 
@@ -292,14 +257,22 @@ void TfrmRAWizard::addNewValue(int kind)
         Messages::error(QLatin1String(failures[kind - 1]));
         return;
     }
-    if (result != TfrmNewValue::ResultOk)
-        return;
+    if (result != TfrmNewValue::ResultOk) return;
     switch (kind) {
-    case TfrmNewValue::Hazard: addHazardRow(value); break;
-    case TfrmNewValue::Permit: clPermits->addText(value); break;
-    case TfrmNewValue::PPE: clPPE->addText(value); break;
-    case TfrmNewValue::PAR: clPAR->addText(value); break;
-    default: break;
+    case TfrmNewValue::Hazard:
+        addHazardRow(value);
+        break;
+    case TfrmNewValue::Permit:
+        clPermits->addText(value);
+        break;
+    case TfrmNewValue::PPE:
+        clPPE->addText(value);
+        break;
+    case TfrmNewValue::PAR:
+        clPAR->addText(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -339,34 +312,29 @@ void TfrmRAWizard::SaveRiskAssessment()
 
     for (int i = 0; i < lvHazards->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvHazards->topLevelItem(i);
-        if (row->checkState(0) != Qt::Checked)
-            continue;
+        if (row->checkState(0) != Qt::Checked) continue;
         const QString hazard = row->text(0);
         const TRAHazardStruct &h = hazardOf(row);
-        if (!dm().RAHazardSave(number, hazard, h.ratings()))
-            fail("One of Hazards has not been added!");
+        if (!dm().RAHazardSave(number, hazard, h.ratings())) fail("One of Hazards has not been added!");
         for (const QString &ppe : h.PPEs) {
-            if (!dm().RAHazPPESave(number, hazard, ppe))
-                fail("One of PPEs has not been added!");
+            if (!dm().RAHazPPESave(number, hazard, ppe)) fail("One of PPEs has not been added!");
         }
         for (const QString &par : h.peopleAtRisk) {
-            if (!dm().RAHazPARSave(number, hazard, par))
-                fail("One of Peoples at Risk has not been added!");
+            if (!dm().RAHazPARSave(number, hazard, par)) fail("One of Peoples at Risk has not been added!");
         }
         for (const TActionRec &a : h.actions) {
             TActionLinks links;
             links.raHazRaNbr = number;
             links.raHazHazDescription = hazard;
-            const QString description = QStringLiteral("RA Haz: ") + QString::number(number) + QLatin1Char(' ') + hazard;
+            const QString description =
+                QStringLiteral("RA Haz: ") + QString::number(number) + QLatin1Char(' ') + hazard;
             if (!dm().ActionSave(dm().GenALNBR(), a, description.left(80), QStringLiteral("RAH"), links))
                 fail("One of Hazard Actions has not been saved!");
         }
     }
     for (const QString &permit : clPermits->checkedTexts()) {
-        if (!dm().RAPermitSave(number, permit))
-            fail("One of Permits has not been added!");
+        if (!dm().RAPermitSave(number, permit)) fail("One of Permits has not been added!");
     }
-    if (!frameActions->SaveRAActions(number, ra.name))
-        fail("One of Actions has not been added!");
+    if (!frameActions->SaveRAActions(number, ra.name)) fail("One of Actions has not been added!");
     logFinish(QStringLiteral("SaveRiskAssessment"));
 }

@@ -6,6 +6,8 @@
 #include "fb/Error.h"
 #include "wizards/TdmDM.h"
 #include "wizards/TfrmARWizard.h"
+#include "wizards/TfrmASWizard.h"
+#include "wizards/TfrmFAWizard.h"
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
@@ -90,8 +92,14 @@ std::int32_t ARWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAt
     return runCreatingWizard<TfrmARWizard>("ARWizardCall", hostMainWindow, connection);
 }
 
-// The DSE assessment and first aid wizards are not in this library yet.
-std::int32_t ASWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
-std::int32_t FAWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) { return -1; }
+std::int32_t ASWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmASWizard>("ASWizardCall", hostMainWindow, connection);
+}
+
+std::int32_t FAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    return runCreatingWizard<TfrmFAWizard>("FAWizardCall", hostMainWindow, connection);
+}
 void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
 }

@@ -1,11 +1,12 @@
 #include "wizards/WizardLayout.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -41,8 +42,7 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
     row->addStretch(1);
     for (QPushButton *b : buttons)
         row->addWidget(b);
-    if (buttons.size() > 0)
-        (*buttons.begin())->setDefault(true);
+    if (buttons.size() > 0) (*buttons.begin())->setDefault(true);
     return row;
 }
 
@@ -93,6 +93,35 @@ QTreeWidgetItem *findRow(QTreeWidget *list, const QString &text)
             return list->topLevelItem(i);
     }
     return nullptr;
+}
+
+void limitLength(QPlainTextEdit *memo, int maxLength)
+{
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maxLength) return;
+        QTextCursor c = memo->textCursor();
+        const int position = qMin(c.position(), maxLength);
+        memo->setPlainText(text.left(maxLength));
+        c = memo->textCursor();
+        c.setPosition(position);
+        memo->setTextCursor(c);
+    });
+}
+
+QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(selected);
+    c->setMinimumWidth(200);
+    return c;
+}
+
+void centreColumn(QTreeWidgetItem *item, int column)
+{
+    item->setData(column, Qt::TextAlignmentRole, int(Qt::AlignCenter));
 }
 
 } // namespace WizardLayout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -10,7 +11,10 @@ class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class QComboBox;
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -41,5 +45,16 @@ QStackedWidget *tickedList(QVBoxLayout *page, QTreeWidget *list, const QString &
                            const std::function<void()> &select);
 // The row holding the text in its first column, or null.
 QTreeWidgetItem *findRow(QTreeWidget *list, const QString &text);
+// A memo whose column holds a limited number of characters stops taking text there, so the
+// save at the end cannot fail on it.
+void limitLength(QPlainTextEdit *memo, int maxLength);
+
+// A named drop-down list with its entries and the one selected (-1: none).
+QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent);
+
+// Centres a column of a list row or header. The alignment is stored as a plain number: a
+// Qt::Alignment value would register its type from this library, and the type registry would
+// keep pointing into it once the program has unloaded it.
+void centreColumn(QTreeWidgetItem *item, int column);
 
 } // namespace WizardLayout

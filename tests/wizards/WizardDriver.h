@@ -19,22 +19,19 @@ namespace wizdrv {
 template <typename T = QWidget> T *child(QWidget *root, const QString &name)
 {
     T *w = root ? root->findChild<T *>(name) : nullptr;
-    if (!w)
-        qWarning("no widget %s under %s", qPrintable(name), root ? qPrintable(root->objectName()) : "null");
+    if (!w) qWarning("no widget %s under %s", qPrintable(name), root ? qPrintable(root->objectName()) : "null");
     return w;
 }
 
 inline void click(QWidget *root, const QString &name)
 {
-    if (auto *b = child<QAbstractButton>(root, name))
-        b->click();
+    if (auto *b = child<QAbstractButton>(root, name)) b->click();
 }
 
 inline bool choose(QWidget *root, const QString &name, const QString &text)
 {
     auto *c = child<QComboBox>(root, name);
-    if (!c)
-        return false;
+    if (!c) return false;
     const int i = c->findText(text);
     c->setCurrentIndex(i);
     return i >= 0;
@@ -42,15 +39,13 @@ inline bool choose(QWidget *root, const QString &name, const QString &text)
 
 inline void chooseIndex(QWidget *root, const QString &name, int index)
 {
-    if (auto *c = child<QComboBox>(root, name))
-        c->setCurrentIndex(index);
+    if (auto *c = child<QComboBox>(root, name)) c->setCurrentIndex(index);
 }
 
 inline QTreeWidgetItem *row(QTreeWidget *list, const QString &text)
 {
     for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->text(0) == text)
-            return list->topLevelItem(i);
+        if (list->topLevelItem(i)->text(0) == text) return list->topLevelItem(i);
     }
     return nullptr;
 }
@@ -94,8 +89,7 @@ struct Watchdog
             while (QWidget *m = QApplication::activeModalWidget()) {
                 Messages::answerNext(Messages::Answer::Yes);
                 m->close();
-                if (QApplication::activeModalWidget() == m)
-                    m->hide();
+                if (QApplication::activeModalWidget() == m) m->hide();
             }
         });
         timer.start();

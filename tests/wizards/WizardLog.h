@@ -19,8 +19,7 @@ inline QString path()
 inline QStringList lines()
 {
     QFile f(path());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -31,8 +30,9 @@ inline QStringList entries()
     QStringList out;
     for (const QString &line : lines()) {
         const QRegularExpressionMatch m = entry.match(line);
-        out << (m.hasMatch() ? m.captured(1) + QStringLiteral(" [") + m.captured(2) + QStringLiteral("] ") + m.captured(3)
-                             : QStringLiteral("? ") + line);
+        out << (m.hasMatch()
+                    ? m.captured(1) + QStringLiteral(" [") + m.captured(2) + QStringLiteral("] ") + m.captured(3)
+                    : QStringLiteral("? ") + line);
     }
     return out;
 }

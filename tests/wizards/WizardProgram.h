@@ -4,6 +4,9 @@
 // component names.
 #include "ShellTestDb.h"
 #include "WizardDriver.h"
+// The program as the wizard tests run it: main window, launcher and the real library from
+// build/bin, on a copy of the demo database; and reading the library's widgets by name.
+#include "WizardLog.h"
 #include "app/ProgramWiring.h"
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
@@ -83,20 +86,41 @@ inline void setText(QWidget *wiz, const QString &name, const QString &text)
 
 // Texts read from the library's widgets may be literals in the library's memory, gone once it is
 // unloaded: the test keeps copies of its own.
-inline QString owned(const QString &s) { return QString(s.constData(), s.size()); }
+inline QString owned(const QString &s)
+{
+    return QString(s.constData(), s.size());
+}
 
 inline QString text(QWidget *wiz, const QString &name)
 {
-    if (auto *e = wiz->findChild<QLineEdit *>(name))
-        return owned(e->text());
-    if (auto *c = wiz->findChild<QComboBox *>(name))
-        return owned(c->currentText());
-    if (auto *l = wiz->findChild<QLabel *>(name))
-        return owned(l->text());
+    if (auto *e = wiz->findChild<QLineEdit *>(name)) return owned(e->text());
+    if (auto *c = wiz->findChild<QComboBox *>(name)) return owned(c->currentText());
+    if (auto *l = wiz->findChild<QLabel *>(name)) return owned(l->text());
     return QStringLiteral("<no %1>").arg(name);
 }
 
-inline QString activePage(QWidget *wiz) { return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName()); }
+inline QString activePage(QWidget *wiz)
+{
+    return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName());
+}
+
+// A new row in an action frame with every required field filled.
+inline void enterFrameAction(QWidget *frame, const QString &status, const QString &priority, const QString &what)
+{
+    click(frame, "btnNew");
+    chooseIndex(frame, "cbCategory", 0);
+    chooseIndex(frame, "cbOwner", 0);
+    choose(frame, "cbStatus", status);
+    choose(frame, "cbPriority", priority);
+    setText(frame, "mmActionToBeTaken", what);
+}
+
+// With CRV_WIZARD_SHOTS naming a folder, the window as the user sees it goes there as a PNG.
+inline void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("CRV_WIZARD_SHOTS");
+    if (!folder.isEmpty()) w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 // The wizard is centred on the main window when the screen has room for it: the headless
 // screen gets the size of an office monitor. Call before the application is made.
@@ -108,6 +132,16 @@ inline void officeScreen(QTemporaryFile &screens)
         screens.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     }
+}
+
+template <typename TestClass> int wizardTestMain(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    officeScreen(screens);
+    QApplication app(argc, argv);
+    TestClass test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
 }
 
 } // namespace wizdrv

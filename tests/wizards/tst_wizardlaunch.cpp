@@ -5,12 +5,8 @@
 #include "WizardLog.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
-#include "data/TDMod.h"
-#include "reports/TRMod.h"
 #include "ui/main/TFrameHome.h"
-#include "ui/main/TFrmMain.h"
 #include "ui/main/WizardLauncher.h"
-#include "ui/shell/TDModOther.h"
 #include "ui/widgets/WindowTable.h"
 #include "wizards/WizardExports.h"
 
@@ -269,11 +265,13 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QVERIFY(!libraryMapped());
 
     shelldb::Sql sql(p.path);
-    const int n = sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
+    const int n =
+        sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
     QVERIFY(n > 0);
-    QCOMPARE(Messages::texts(), QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
-                                             "Field 'Category' must have a value!",
-                                             QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
+    QCOMPARE(Messages::texts(),
+             QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
+                          "Field 'Category' must have a value!",
+                          QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
     QCOMPARE(p.w.currentWorkspace(), 6);
     QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), n);
 
@@ -282,25 +280,28 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QCOMPARE(one("SELECT RISK_ASSESSMENT_TYPE || '|' || DEPARTMENT_NAME || '|' || LOCATION_NAME || '|' || "
                  "ACTIVITY_FREQUENCY || '|' || REFERENCE || '|' || STATUS || '|' || OUTSTANDING_ACTION || '|' || "
                  "CAST(RA_SCOPE AS VARCHAR(200)) || '|' || CAST(PROCESS AS VARCHAR(200)) || '|' || "
-                 "CAST(NOTES AS VARCHAR(200)) FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra),
+                 "CAST(NOTES AS VARCHAR(200)) FROM RISK_ASSESSMENT WHERE RA_NBR = " +
+                 ra),
              QStringLiteral("Task|Workshop|Fabrication Bay|Weekly|WI-12|Completed|No|Welding in the fabrication bay|"
                             "Permit, screens, fire watch|Reviewed with the supervisor"));
     QCOMPARE(sql.scalar("SELECT STATUS_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
     QCOMPARE(sql.scalar("SELECT LAST_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today);
-    QCOMPARE(sql.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(), today.addDays(365));
+    QCOMPARE(sql.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).toDate(),
+             today.addDays(365));
     QVERIFY(!one("SELECT AUTHOR FROM RISK_ASSESSMENT WHERE RA_NBR = " + ra).isEmpty());
 
     auto ratings = [&](const QString &hazard) {
-        return one(QStringLiteral("SELECT LIKELIHOOD_HTP || SEVERITY_HTP || RISK_LEVEL_HTP || CAST(HTP AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_HTP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_HTP || '|' || "
-                                  "LIKELIHOOD_AD || SEVERITY_AD || RISK_LEVEL_AD || CAST(AD AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_AD AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_AD || '|' || "
-                                  "LIKELIHOOD_EE || SEVERITY_EE || RISK_LEVEL_EE || CAST(EE AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_EE AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_EE || '|' || "
-                                  "LIKELIHOOD_REP || SEVERITY_REP || RISK_LEVEL_REP || CAST(REP AS VARCHAR(50)) || "
-                                  "CAST(CONTROL_MEASURE_REP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_REP FROM RA_HAZARD "
-                                  "WHERE RA_NBR = %1 AND HAZARD_DESCRIPTION = '%2'")
-                       .arg(ra, hazard));
+        return one(
+            QStringLiteral("SELECT LIKELIHOOD_HTP || SEVERITY_HTP || RISK_LEVEL_HTP || CAST(HTP AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_HTP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_HTP || '|' || "
+                           "LIKELIHOOD_AD || SEVERITY_AD || RISK_LEVEL_AD || CAST(AD AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_AD AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_AD || '|' || "
+                           "LIKELIHOOD_EE || SEVERITY_EE || RISK_LEVEL_EE || CAST(EE AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_EE AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_EE || '|' || "
+                           "LIKELIHOOD_REP || SEVERITY_REP || RISK_LEVEL_REP || CAST(REP AS VARCHAR(50)) || "
+                           "CAST(CONTROL_MEASURE_REP AS VARCHAR(50)) || RESIDUAL_RISK_LEVEL_REP FROM RA_HAZARD "
+                           "WHERE RA_NBR = %1 AND HAZARD_DESCRIPTION = '%2'")
+                .arg(ra, hazard));
     };
     QCOMPARE(ratings(hazardA), QStringLiteral("HighSevereIntolerableBurnsScreens and glovesTolerable|"
                                               "MediumModerateModerateFire in the bayExtinguishersTrivial|"
@@ -313,13 +314,21 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZARD WHERE RA_NBR = " + ra).toInt(), 2);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM HAZARD WHERE HAZARD_DESCRIPTION = '" + newHazard + "'").toInt(), 1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        hazardA + "'").toInt(), 1);
+                        hazardA + "'")
+                 .toInt(),
+             1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PAR WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        newHazard + "'").toInt(), 1);
+                        newHazard + "'")
+                 .toInt(),
+             1);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        hazardA + "'").toInt(), 2);
+                        hazardA + "'")
+                 .toInt(),
+             2);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_HAZ_PPE WHERE RA_NBR = " + ra + " AND HAZARD_DESCRIPTION = '" +
-                        newHazard + "'").toInt(), 0);
+                        newHazard + "'")
+                 .toInt(),
+             0);
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM RA_PERMIT WHERE RA_NBR = " + ra).toInt(), 1);
 
     // Hazard actions belong to their hazard, the assessment's action to the assessment.
@@ -328,14 +337,14 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
                  "COALESCE(RA_NBR, 0) || '|' || PRIORITY || '|' || STATUS || '|' || COMPLETE_BY_DATE || '|' || "
                  "STATUS_DATE || '|' || COALESCE(ACCIDENT_NBR, COD_NBR, DSE_ASSESSMENT_NBR, EQUIPMENT_TEST_NBR, "
                  "FA_NBR, 0) || COALESCE(EQUIPMENT_ID, LOCATION_NAME, PERSON_FULL_NAME, '-'), ';') FROM "
-                 "(SELECT * FROM ACTION_LIST WHERE RA_NBR = " + ra + " OR RA_HAZ_RA_NBR = " + ra +
-                 " ORDER BY ACTION_NBR)"),
-             QStringList({QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, hazardA,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
-                          QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-").arg(ra, newHazard,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
-                          QStringLiteral("RA: %1 %2|RA|0|-|%1|Low|In Progress|%3|%4|0-").arg(ra, name,
-                              today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate))})
+                 "(SELECT * FROM ACTION_LIST WHERE RA_NBR = " +
+                 ra + " OR RA_HAZ_RA_NBR = " + ra + " ORDER BY ACTION_NBR)"),
+             QStringList({QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-")
+                              .arg(ra, hazardA, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA Haz: %1 %2|RAH|%1|%2|0|High|Not Started|%3|%4|0-")
+                              .arg(ra, newHazard, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate)),
+                          QStringLiteral("RA: %1 %2|RA|0|-|%1|Low|In Progress|%3|%4|0-")
+                              .arg(ra, name, today.addDays(1).toString(Qt::ISODate), today.toString(Qt::ISODate))})
                  .join(QLatin1Char(';')));
 
     // The log of the run, from the logger's first line to its last.
@@ -343,41 +352,56 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     QVERIFY(log.size() > 20);
     QCOMPARE(log.mid(0, 3), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
                                          "D [TfrmRAWizard] Form created"}));
-    QCOMPARE(log.mid(log.size() - 3), QStringList({"D [TfrmRAWizard] Form destroyed",
-                                                   "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
-    QVERIFY(containsInOrder(log, {"D [TframeActions] [LoadCategories] Start", "D [TframeActions] [LoadOwners] Finish",
-                                  "D [TfrmRAWizard] [LoadRec] Start", "D [TfrmRAWizard] [LoadRec] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnNext]",
-                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsDetails)",
-                                  "D [TfrmRAWizard] [LoadHazards] Start", "D [TfrmRAWizard] [NextAction] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnNewHazard]",
-                                  "D [TfrmNewValue] Process event [Sender : btnOK]", "D [TdmDM] [HazardSave] Start",
-                                  "D [TdmDM] [HazardSave] Successfull", "D [TfrmRAWizard] [LoadHazardDetails] Start",
-                                  "D [TframeActionsHazard] [LoadActions] Start",
-                                  "D [TfrmRAWizard] [LoadHazardDetails] Finish",
-                                  "D [TfrmRAWizard] [SaveHazardDetails] Start",
-                                  "D [TframeActionsHazard] [StoreActions] Start",
-                                  "D [TfrmRAWizard] [SaveHazardDetails] Finish",
-                                  "D [TframeActionsHazard] [ProcessEvents] [Sender: btnNew)",
-                                  "D [TfrmAction] [FormInit] Start",
-                                  "D [TfrmAction] [ProcessEvents] [Sender: btnSave)",
-                                  "D [TframeActions] [ProcessEvents] [Sender: btnNew)",
-                                  "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsNotes)",
-                                  "D [TfrmRAWizard] [SaveRiskAssessment] Start",
-                                  QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
-                                  "D [TdmDM] [RASave] Start", "D [TdmDM] [RASave] Successfully",
-                                  "D [TdmDM] [RAHazardSave] Start", "D [TdmDM] [HazardSave] Start",
-                                  "D [TdmDM] [HazardSave] Successfull", "D [TdmDM] [RAHazardSave] Successfully",
-                                  "D [TdmDM] [RAHazPPESave] Start", "D [TdmDM] [PPESave] Successfull",
-                                  "D [TdmDM] [RAHazPPESave] Successfully", "D [TdmDM] [RAHazPARSave] Start",
-                                  "D [TdmDM] [PARSave] Successfull", "D [TdmDM] [RAHazPARSave] Successfully",
-                                  "D [TdmDM] [ActionSave] Start", "D [TdmDM] [ActionSave] Successfully",
-                                  "D [TdmDM] [RAPermitSave] Start", "D [TdmDM] [PermitSave] Successfull",
-                                  "D [TdmDM] [RAPermitSave] Successfully",
-                                  QStringLiteral("D [TframeActions] [SaveRAActions] Start (ANBR: %1, AName: %2)").arg(ra, name),
-                                  "D [TdmDM] [ActionSave] Successfully", "D [TframeActions] [SaveRAActions] Finish",
-                                  "D [TfrmRAWizard] [SaveRiskAssessment] Finish",
-                                  "D [TfrmRAWizard] Process event [Sender : btnExit]"}));
+    QCOMPARE(log.mid(log.size() - 3), QStringList({"D [TfrmRAWizard] Form destroyed", "D [TdmDM] DataModule destroyed",
+                                                   "D [TLogger] Logger stop"}));
+    QVERIFY(containsInOrder(
+        log, {"D [TframeActions] [LoadCategories] Start",
+              "D [TframeActions] [LoadOwners] Finish",
+              "D [TfrmRAWizard] [LoadRec] Start",
+              "D [TfrmRAWizard] [LoadRec] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnNext]",
+              "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsDetails)",
+              "D [TfrmRAWizard] [LoadHazards] Start",
+              "D [TfrmRAWizard] [NextAction] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnNewHazard]",
+              "D [TfrmNewValue] Process event [Sender : btnOK]",
+              "D [TdmDM] [HazardSave] Start",
+              "D [TdmDM] [HazardSave] Successfull",
+              "D [TfrmRAWizard] [LoadHazardDetails] Start",
+              "D [TframeActionsHazard] [LoadActions] Start",
+              "D [TfrmRAWizard] [LoadHazardDetails] Finish",
+              "D [TfrmRAWizard] [SaveHazardDetails] Start",
+              "D [TframeActionsHazard] [StoreActions] Start",
+              "D [TfrmRAWizard] [SaveHazardDetails] Finish",
+              "D [TframeActionsHazard] [ProcessEvents] [Sender: btnNew)",
+              "D [TfrmAction] [FormInit] Start",
+              "D [TfrmAction] [ProcessEvents] [Sender: btnSave)",
+              "D [TframeActions] [ProcessEvents] [Sender: btnNew)",
+              "D [TfrmRAWizard] [NextAction] Start (ActiveTab: tsNotes)",
+              "D [TfrmRAWizard] [SaveRiskAssessment] Start",
+              QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
+              "D [TdmDM] [RASave] Start",
+              "D [TdmDM] [RASave] Successfully",
+              "D [TdmDM] [RAHazardSave] Start",
+              "D [TdmDM] [HazardSave] Start",
+              "D [TdmDM] [HazardSave] Successfull",
+              "D [TdmDM] [RAHazardSave] Successfully",
+              "D [TdmDM] [RAHazPPESave] Start",
+              "D [TdmDM] [PPESave] Successfull",
+              "D [TdmDM] [RAHazPPESave] Successfully",
+              "D [TdmDM] [RAHazPARSave] Start",
+              "D [TdmDM] [PARSave] Successfull",
+              "D [TdmDM] [RAHazPARSave] Successfully",
+              "D [TdmDM] [ActionSave] Start",
+              "D [TdmDM] [ActionSave] Successfully",
+              "D [TdmDM] [RAPermitSave] Start",
+              "D [TdmDM] [PermitSave] Successfull",
+              "D [TdmDM] [RAPermitSave] Successfully",
+              QStringLiteral("D [TframeActions] [SaveRAActions] Start (ANBR: %1, AName: %2)").arg(ra, name),
+              "D [TdmDM] [ActionSave] Successfully",
+              "D [TframeActions] [SaveRAActions] Finish",
+              "D [TfrmRAWizard] [SaveRiskAssessment] Finish",
+              "D [TfrmRAWizard] Process event [Sender : btnExit]"}));
     for (const QString &line : log)
         QVERIFY2(line.startsWith(QLatin1String("D [")), qPrintable(line));
 }
@@ -495,8 +519,7 @@ void TestWizardLaunch::detailsChecks()
     QCOMPARE(pages, QStringList({"tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsDetails", "tsHazards"}));
     QStringList expected;
     for (const Attempt &a : attempts) {
-        if (!a.message.isEmpty())
-            expected << a.message;
+        if (!a.message.isEmpty()) expected << a.message;
     }
     expected << "Are you sure?"
              << "Risk Assessment was NOT created";
@@ -512,19 +535,19 @@ void TestWizardLaunch::missingLibrary()
     p.wiring.wizards().setLibraryFolder(empty.path());
     for (const char *c : {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
         p.runWizard(QLatin1String(c));
-    QCOMPARE(Messages::texts(), QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
-                                             "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
+    QCOMPARE(Messages::texts(),
+             QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
+                          "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
     QCOMPARE(p.w.currentWorkspace(), 20);
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 
-// The wizards still to come return -1 from the real library; import/export does nothing.
+// The import/export wizard is not in the library yet: it does nothing.
 void TestWizardLaunch::otherWizardsNotCreatedYet()
 {
     Program p;
-    for (const char *c : {"ActionWizDSE", "ActionWizFA", "ActionWizIE"})
-        p.runWizard(QLatin1String(c));
-    QCOMPARE(Messages::texts(), QStringList({"DSE Assessment was NOT created", "First Aid Record was NOT created"}));
+    p.runWizard(QStringLiteral("ActionWizIE"));
+    QCOMPARE(Messages::texts(), QStringList());
     QVERIFY(!libraryMapped());
 }
 
@@ -576,11 +599,6 @@ void TestWizardLaunch::entryPointWithoutConnection()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    officeScreen(screens);
-    QApplication app(argc, argv);
-    TestWizardLaunch test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return wizardTestMain<TestWizardLaunch>(argc, argv);
 }
 #include "tst_wizardlaunch.moc"

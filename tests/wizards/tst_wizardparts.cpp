@@ -5,6 +5,7 @@
 #include "WizardLog.h"
 #include "data/Messages.h"
 #include "data/RecordRules.h"
+#include "fb/Error.h"
 #include "wizards/ActionDetails.h"
 #include "wizards/ActionListView.h"
 #include "wizards/TIPStruct.h"
@@ -13,7 +14,6 @@
 #include "wizards/TfrmNewValue.h"
 #include "wizards/TfrmRAName.h"
 #include "wizards/TfrmValue.h"
-#include "fb/Error.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,9 +82,15 @@ void TestWizardParts::riskLevel_data()
         for (int s = 0; s < 3; ++s)
             QTest::addRow("%s/%s", likelihoods[l], severities[s]) << likelihoods[l] << severities[s] << matrix[l][s];
     }
-    QTest::newRow("no likelihood") << "" << "Severe" << "";
-    QTest::newRow("no severity") << "High" << "" << "";
-    QTest::newRow("unknown") << "high" << "Severe" << "";
+    QTest::newRow("no likelihood") << ""
+                                   << "Severe"
+                                   << "";
+    QTest::newRow("no severity") << "High"
+                                 << ""
+                                 << "";
+    QTest::newRow("unknown") << "high"
+                             << "Severe"
+                             << "";
 }
 
 void TestWizardParts::riskLevel()
@@ -151,8 +157,8 @@ void TestWizardParts::logFormatAndBorrowedConnection()
     QVERIFY2(lines.first().startsWith(today + QLatin1Char(' ')), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(QLatin1String(" D : [TLogger] Logger start")), qPrintable(lines.first()));
     QCOMPARE(wizlog::entries(), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
-                                        QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
-                                        "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
+                                             QStringLiteral("D [TdmDM] [GenRANBR] Successful... %1").arg(n),
+                                             "D [TdmDM] DataModule destroyed", "D [TLogger] Logger stop"}));
 }
 
 void TestWizardParts::nameQueries()
@@ -222,13 +228,21 @@ void TestWizardParts::recordSavesPassNullsAndFlags()
     const QString nbr = QString::number(ra.RA_NBR);
     QCOMPARE(sql.scalar("SELECT COALESCE(DEPARTMENT_NAME, 'null') || COALESCE(LOCATION_NAME, 'null') || "
                         "COALESCE(STATUS_DATE, 'null') || COALESCE(NEXT_REVIEW_DATE, 'null') || LAST_REVIEW_DATE || "
-                        "'|' || ACTIVITY_FREQUENCY || '|' FROM RISK_ASSESSMENT WHERE RA_NBR = " + nbr).toString(),
+                        "'|' || ACTIVITY_FREQUENCY || '|' FROM RISK_ASSESSMENT WHERE RA_NBR = " +
+                        nbr)
+                 .toString(),
              // No status or next review date is sent: the database's rules give today and the review period.
              QStringLiteral("nullnull%1%2||").arg(QDate::currentDate().toString(Qt::ISODate), "2025-05-012024-05-01"));
 
     // An action with one link: every other link is NULL.
-    TActionRec a{QString(), author, QStringLiteral("Not Started"), QDate(2024, 5, 1), QStringLiteral("Low"),
-                 QDate(2024, 6, 1), QStringLiteral("Do it"), QString()};
+    TActionRec a{QString(),
+                 author,
+                 QStringLiteral("Not Started"),
+                 QDate(2024, 5, 1),
+                 QStringLiteral("Low"),
+                 QDate(2024, 6, 1),
+                 QStringLiteral("Do it"),
+                 QString()};
     a.category = sql.scalar(QStringLiteral("SELECT FIRST 1 ACTION_CATEGORY FROM ACTION_CATEGORY")).toString();
     TActionLinks links;
     links.raNbr = ra.RA_NBR;
@@ -237,7 +251,9 @@ void TestWizardParts::recordSavesPassNullsAndFlags()
     QCOMPARE(sql.scalar("SELECT COALESCE(ACCIDENT_NBR, COD_NBR, DSE_ASSESSMENT_NBR, EQUIPMENT_ID, EQUIPMENT_TEST_NBR, "
                         "FA_NBR, RA_HAZ_RA_NBR, RA_HAZ_HAZ_DESCRIPTION, LOCATION_NAME, PERSON_FULL_NAME, 'none') || "
                         "'|' || RA_NBR || '|' || COMPLETE_BY_DATE || '|' || STATUS_DATE FROM ACTION_LIST WHERE "
-                        "ACTION_NBR = " + QString::number(action)).toString(),
+                        "ACTION_NBR = " +
+                        QString::number(action))
+                 .toString(),
              QStringLiteral("none|%1|2024-06-01|2024-05-01").arg(nbr));
 
     // Injured person: an empty age is "0", the three flags Yes or No.
@@ -253,7 +269,9 @@ void TestWizardParts::recordSavesPassNullsAndFlags()
     ip.unconscious = true;
     QVERIFY(dm.AccidentIPSave(ip));
     QCOMPARE(sql.scalar("SELECT AGE || UNCONSIOUS || NEED_RESUSCITATION || HOSPITAL_24HR FROM ACCIDENT_INJURED_PERSON "
-                        "WHERE ACCIDENT_NBR = " + QString::number(acc.accidentNbr)).toString(),
+                        "WHERE ACCIDENT_NBR = " +
+                        QString::number(acc.accidentNbr))
+                 .toString(),
              QStringLiteral("0YesNoNo"));
     QCOMPARE(sql.scalar("SELECT REPORT_DATE FROM ACCIDENT WHERE ACCIDENT_NBR = " + QString::number(acc.accidentNbr)),
              QVariant());
@@ -267,7 +285,8 @@ void TestWizardParts::recordSavesPassNullsAndFlags()
     QVERIFY(dm.FirstAidSave(fa));
     QCOMPARE(sql.scalar("SELECT COALESCE(CRV_ACCIDENT_NBR, 0) || COALESCE(JOB_TITLE, 'null') || "
                         "COALESCE(DEPARTMENT_NAME, 'null') || AGE FROM FIRST_AID_TREATMENT WHERE FA_NBR = " +
-                        QString::number(fa.faNbr)).toString(),
+                        QString::number(fa.faNbr))
+                 .toString(),
              QStringLiteral("0nullnull0"));
 }
 
@@ -330,9 +349,14 @@ void TestWizardParts::serverRun()
         ra.author = author;
         QVERIFY(dm.RASave(ra));
         QVERIFY(dm.RAHazardSave(number, QStringLiteral("Network hazard"), QStringList(24)));
-        TActionRec a{dm.listQuery(QStringLiteral("SELECT ACTION_CATEGORY FROM ACTION_CATEGORY")).value(0), author,
-                     QStringLiteral("Not Started"), QDate::currentDate(), QStringLiteral("High"),
-                     QDate::currentDate().addDays(1), QStringLiteral("Check"), QString()};
+        TActionRec a{dm.listQuery(QStringLiteral("SELECT ACTION_CATEGORY FROM ACTION_CATEGORY")).value(0),
+                     author,
+                     QStringLiteral("Not Started"),
+                     QDate::currentDate(),
+                     QStringLiteral("High"),
+                     QDate::currentDate().addDays(1),
+                     QStringLiteral("Check"),
+                     QString()};
         TActionLinks links;
         links.raHazRaNbr = number;
         links.raHazHazDescription = QStringLiteral("Network hazard");
@@ -513,7 +537,9 @@ void TestWizardParts::actionFrameChecksAndSaves()
     QVERIFY(frame.SaveRAActions(number, name));
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM ACTION_LIST WHERE RA_NBR = " + QString::number(number) +
                         " AND ASSOCIATED_RECORD_TYPE = 'RA' AND ACTION_DESCRIPTION = '" +
-                        (QStringLiteral("RA: %1 ").arg(number) + name).left(80) + "'").toInt(), 2);
+                        (QStringLiteral("RA: %1 ").arg(number) + name).left(80) + "'")
+                 .toInt(),
+             2);
 }
 
 QTEST_MAIN(TestWizardParts)
