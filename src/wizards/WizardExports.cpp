@@ -8,6 +8,7 @@
 #include "wizards/TfrmARWizard.h"
 #include "wizards/TfrmASWizard.h"
 #include "wizards/TfrmFAWizard.h"
+#include "wizards/TfrmEIWizard.h"
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
@@ -101,5 +102,9 @@ std::int32_t FAWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAt
 {
     return runCreatingWizard<TfrmFAWizard>("FAWizardCall", hostMainWindow, connection);
 }
-void EIWizardCall(QApplication *, QWidget *, Firebird::IAttachment *) {}
+
+void EIWizardCall(QApplication *, QWidget *hostMainWindow, Firebird::IAttachment *connection)
+{
+    runCreatingWizard<TfrmEIWizard>("EIWizardCall", hostMainWindow, connection);
+}
 }

@@ -89,7 +89,6 @@ private slots:
     void exitBeforeTheEndCreatesNothing();
     void detailsChecks();
     void missingLibrary();
-    void otherWizardsNotCreatedYet();
     void twoRunsLoadAndUnloadTheLibrary();
     void entryPointWithoutConnection();
 
@@ -542,14 +541,6 @@ void TestWizardLaunch::missingLibrary()
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 
-// The import/export wizard is not in the library yet: it does nothing.
-void TestWizardLaunch::otherWizardsNotCreatedYet()
-{
-    Program p;
-    p.runWizard(QStringLiteral("ActionWizIE"));
-    QCOMPARE(Messages::texts(), QStringList());
-    QVERIFY(!libraryMapped());
-}
 
 // Two wizard runs in a row: the library is loaded, unloaded and loaded again, and the log holds
 // the second run only.

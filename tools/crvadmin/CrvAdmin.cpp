@@ -16,6 +16,9 @@ const char *const kHelp =
     "       crvadmin audit --db PATH --csv FILE [--from DATE] [--to DATE] [--table TABLE]\n"
     "                      [--user USER] [--key KEY]\n"
     "       crvadmin audit purge --db PATH --before DATE\n"
+    "       crvadmin export --db PATH --out FILE (--all | --ra N ...)\n"
+    "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
+    "                            [--on-missing add|empty]\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -78,13 +81,45 @@ const char *const kHelp =
     "  --db PATH     The database file.\n"
     "  --before DATE Remove the rows written before this day (yyyy-mm-dd).\n"
     "\n"
+    "  export        Write risk assessments of the database PATH, with their hazards,\n"
+    "                people at risk, protective equipment and permits, to an\n"
+    "                exchange file, as the program's export wizard does, printing\n"
+    "                the wizard's summary lines and a final count. Dates are\n"
+    "                written in your short date format.\n"
+    "\n"
+    "Options of export:\n"
+    "  --db PATH     The database file.\n"
+    "  --out FILE    The exchange file to write. An existing file is replaced only\n"
+    "                by a complete file.\n"
+    "  --all         Every risk assessment, by number.\n"
+    "  --ra N ...    These risk assessments, in this order.\n"
+    "\n"
+    "  import        Add the risk assessments of an exchange file to the database\n"
+    "                PATH with new numbers, as the import wizard does, without asking\n"
+    "                anything. The whole file is checked first: a file that is not an\n"
+    "                exchange file is refused, naming the element and line, and\n"
+    "                nothing is written. Dates may be in your short date format or\n"
+    "                yyyy-mm-dd.\n"
+    "\n"
+    "Options of import:\n"
+    "  --db PATH     The database file.\n"
+    "  --in FILE     The exchange file to read.\n"
+    "  --on-clash skip|rename\n"
+    "                An assessment whose name is taken is left out (skip, the\n"
+    "                default; its number is used up all the same) or imported as\n"
+    "                \"NAME - duplicate\" (rename).\n"
+    "  --on-missing add|empty\n"
+    "                A department, location or author the database lacks is added\n"
+    "                (add, the default) or left empty (empty).\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
-    "upgraded, no such record, PDF or CSV not written, recent-databases list not\n"
-    "written, audit rows not removed), 2 wrong command line (also an unknown report\n"
-    "name or filter field, a date not written yyyy-mm-dd, or --out or --csv naming\n"
-    "the database).\n";
+    "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
+    "databases list not written, audit rows not removed, an assessment or a part of\n"
+    "one skipped or not imported), 2 wrong command line (also an unknown report name,\n"
+    "filter field or assessment number, a date not written yyyy-mm-dd, --out or\n"
+    "--csv naming the database, or an import file that is refused).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -147,28 +182,18 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
         out << kHelp;
         return 0;
     }
-    if (command == QLatin1String("create")) {
-        const QStringList rest = arguments.mid(1);
-        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-            out << kHelp;
-            return 0;
-        }
-        return create(rest, out, err);
-    }
-    if (command == QLatin1String("report")) {
-        const QStringList rest = arguments.mid(1);
-        if (rest.contains(QLatin1String("--help")) || rest.contains(QLatin1String("-h"))) {
-            out << kHelp;
-            return 0;
-        }
-        return reportCommand(rest, out, err);
-    }
-    const struct
+    struct Command
     {
         const char *name;
         int (*run)(const QStringList &, QTextStream &, QTextStream &);
-    } others[] = {{"upgrade", &upgradeCommand}, {"audit", &auditCommand}};
-    for (const auto &c : others) {
+    };
+    static const Command commands[] = {{"create", create},
+                                       {"report", reportCommand},
+                                       {"export", exportCommand},
+                                       {"import", importCommand},
+                                       {"upgrade", upgradeCommand},
+                                       {"audit", auditCommand}};
+    for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
             continue;
         const QStringList rest = arguments.mid(1);

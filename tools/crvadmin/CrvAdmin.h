@@ -16,3 +16,7 @@ int upgradeCommand(const QStringList &arguments, QTextStream &out, QTextStream &
 
 // "crvadmin audit ...": the audit trail to CSV, or "audit purge" of old rows.
 int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin export ..." and "crvadmin import ...": risk assessments to and from an exchange file.
+int exportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int importCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -1,0 +1,338 @@
+// Risk assessments moved between real databases through exchange files written and read by
+// crvadmin export and import (the wizard's own exchange code, without a window). Every file
+// written is checked against the published schema.
+#include "ExchangeTestDb.h"
+#include "wizards/ExchangeFile.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kRatingColumns = QStringLiteral(
+    "LIKELIHOOD_HTP, SEVERITY_HTP, RISK_LEVEL_HTP, HTP, CONTROL_MEASURE_HTP, RESIDUAL_RISK_LEVEL_HTP, "
+    "LIKELIHOOD_AD, SEVERITY_AD, RISK_LEVEL_AD, AD, CONTROL_MEASURE_AD, RESIDUAL_RISK_LEVEL_AD, "
+    "LIKELIHOOD_EE, SEVERITY_EE, RISK_LEVEL_EE, EE, CONTROL_MEASURE_EE, RESIDUAL_RISK_LEVEL_EE, "
+    "LIKELIHOOD_REP, SEVERITY_REP, RISK_LEVEL_REP, REP, CONTROL_MEASURE_REP, RESIDUAL_RISK_LEVEL_REP");
+
+// What must come across, keyed by the assessment's name rather than its number. An empty text
+// comes back for a NULL one; department, location and author stay NULL.
+QStringList assessments(const QString &db)
+{
+    return exdb::select(db, QStringLiteral(
+        "select RA_NAME, RISK_ASSESSMENT_TYPE, coalesce(RA_SCOPE, ''), DEPARTMENT_NAME, LOCATION_NAME, "
+        "coalesce(ACTIVITY_FREQUENCY, ''), coalesce(REFERENCE, ''), coalesce(PROCESS, ''), coalesce(NOTES, ''), "
+        "STATUS, STATUS_DATE, AUTHOR, LAST_REVIEW_DATE, NEXT_REVIEW_DATE, OUTSTANDING_ACTION from RISK_ASSESSMENT "
+        "order by RA_NAME"));
+}
+
+QStringList parts(const QString &db)
+{
+    const QString join = QStringLiteral(" x join RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR order by 1, 2, 3");
+    return exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, ") + kRatingColumns +
+                                QStringLiteral(" from RA_HAZARD") + join) +
+           exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PAR_DESCRIPTION from RA_HAZ_PAR") + join) +
+           exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PPE_DESCRIPTION from RA_HAZ_PPE") + join) +
+           exdb::select(db, QStringLiteral("select r.RA_NAME, x.PERMIT_DESCRIPTION, '' from RA_PERMIT") + join);
+}
+
+// A demo database with one more assessment whose hazard has 24 different rating values.
+QString sourceWithRatings()
+{
+    const QString db = shelldb::copy(true, QStringLiteral("exsrc"));
+    shelldb::Sql sql(db);
+    sql.exec(QStringLiteral("insert into HAZARD (HAZARD_DESCRIPTION) values ('Rated in every area')"));
+    sql.exec(QStringLiteral("insert into RISK_ASSESSMENT (RA_NAME, RISK_ASSESSMENT_TYPE, DEPARTMENT_NAME, "
+                            "LOCATION_NAME, AUTHOR, STATUS, LAST_REVIEW_DATE, NEXT_REVIEW_DATE, OUTSTANDING_ACTION) "
+                            "select first 1 'Every rating', 'Other', d.DEPARTMENT_NAME, null, null, 'Draft', "
+                            "date '1999-12-31', date '2031-02-03', 'No' from DEPARTMENT d"));
+    QStringList values;
+    for (int i = 1; i <= 24; ++i)
+        values << QStringLiteral("'value %1'").arg(i);
+    sql.exec(QStringLiteral("insert into RA_HAZARD (RA_NBR, HAZARD_DESCRIPTION, ") + kRatingColumns +
+             QStringLiteral(") values ((select RA_NBR from RISK_ASSESSMENT where RA_NAME = 'Every rating'), "
+                            "'Rated in every area', ") +
+             values.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return db;
+}
+
+} // namespace
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        m_source = sourceWithRatings();
+        m_file = m_dir.filePath(QStringLiteral("all.xml"));
+        const auto run = exdb::crvadmin({"export", "--db", m_source, "--out", m_file, "--all"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(QStringLiteral("Risk Assesment: Every rating")));
+        QVERIFY(run.out.endsWith(QStringLiteral("Export complete: 4 risk assessments written to ") + m_file +
+                                 QLatin1Char('\n')));
+        QCOMPARE(exdb::schemaErrors(m_file), QString());
+    }
+
+    void roundTripKeepsEveryValue();
+    void missingValuesAddedOrLeftEmpty();
+    void nullsAndAnAuthorWhoIsNoPerson();
+    void importIntoTheSourceDatabase();
+    void malformedFilesAreRefused_data();
+    void malformedFilesAreRefused();
+    void isoDatesAccepted();
+    void dates_data();
+    void dates();
+    void exitCodes_data();
+    void exitCodes();
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_dir;
+    QString m_source;
+    QString m_file;
+};
+
+void TestExchange::roundTripKeepsEveryValue()
+{
+    const QString target = shelldb::copy(false, QStringLiteral("extgt"));
+    const auto run = exdb::crvadmin({"import", "--db", target, "--in", m_file});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QStringLiteral("Risk Assessment: Every rating\nHazard: Rated in every area\n")));
+    QVERIFY(run.out.endsWith(QStringLiteral("Import complete: 4 of 4 risk assessments imported, 0 skipped, 0 failed\n")));
+    QCOMPARE(assessments(target), assessments(m_source));
+    QCOMPARE(parts(target), parts(m_source));
+    const QStringList rated = exdb::select(target, QStringLiteral("select ") + kRatingColumns +
+                                                       QStringLiteral(" from RA_HAZARD where HAZARD_DESCRIPTION = 'Rated in every area'"));
+    QCOMPARE(rated.size(), 1);
+    for (int i = 1; i <= 24; ++i)
+        QCOMPARE(rated.first().split(QLatin1Char('|')).value(i - 1), QStringLiteral("value %1").arg(i));
+}
+
+// An empty database lacks every department, location and author of the file: they are added
+// with the file's values, or left empty when told so.
+void TestExchange::missingValuesAddedOrLeftEmpty()
+{
+    const QString added = shelldb::copy(false, QStringLiteral("exadd"));
+    QCOMPARE(exdb::crvadmin({"import", "--db", added, "--in", m_file, "--on-missing", "add"}).exitCode, 0);
+    const QString people = QStringLiteral(
+        "select FULL_NAME, TITLE, FORENAME, MIDDLE_NAME, SURNAME, GENDER from PERSON where FULL_NAME in "
+        "(select AUTHOR from RISK_ASSESSMENT) order by 1");
+    QCOMPARE(exdb::select(added, people), exdb::select(m_source, people));
+    QVERIFY(!exdb::select(added, people).isEmpty());
+    const QString places = QStringLiteral(
+        "select l.LOCATION_NAME, l.DEPARTMENT_NAME from LOCATION l where l.LOCATION_NAME in "
+        "(select LOCATION_NAME from RISK_ASSESSMENT) order by 1");
+    QCOMPARE(exdb::select(added, places), exdb::select(m_source, places));
+    QCOMPARE(exdb::scalar(added, QStringLiteral("select count(*) from DEPARTMENT")),
+             exdb::scalar(m_source, QStringLiteral("select count(distinct DEPARTMENT_NAME) from RISK_ASSESSMENT")));
+
+    const QString empty = shelldb::copy(false, QStringLiteral("exempty"));
+    QCOMPARE(exdb::crvadmin({"import", "--db", empty, "--in", m_file, "--on-missing", "empty"}).exitCode, 0);
+    QCOMPARE(exdb::select(empty, QStringLiteral("select count(*) from RISK_ASSESSMENT where DEPARTMENT_NAME is null "
+                                                "and LOCATION_NAME is null and AUTHOR is null")),
+             QStringList{QStringLiteral("4")});
+    QCOMPARE(exdb::scalar(empty, QStringLiteral("select count(*) from PERSON")), 0);
+}
+
+// NULL columns are written as empty elements and come back as empty texts and no dates; an
+// assessment whose author is no person keeps its fields and hazards.
+void TestExchange::nullsAndAnAuthorWhoIsNoPerson()
+{
+    const QString source = shelldb::copy(false, QStringLiteral("exnull"));
+    {
+        shelldb::Sql sql(source);
+        sql.exec(QStringLiteral("insert into HAZARD (HAZARD_DESCRIPTION) values ('Noise')"));
+        sql.exec(QStringLiteral("insert into RISK_ASSESSMENT (RA_NAME) values ('Nothing but a name')"));
+        sql.exec(QStringLiteral("insert into RA_HAZARD (RA_NBR, HAZARD_DESCRIPTION) values (1, 'Noise')"));
+    }
+    const QString file = m_dir.filePath(QStringLiteral("nulls.xml"));
+    QCOMPARE(exdb::crvadmin({"export", "--db", source, "--out", file, "--ra", "1"}).exitCode, 0);
+    QCOMPARE(exdb::schemaErrors(file), QString());
+    const QString xml = exdb::readText(file);
+    QVERIFY(xml.contains(QStringLiteral("<RA_NAME>Nothing but a name</RA_NAME>")));
+    QVERIFY(xml.contains(QStringLiteral("<RA_SCOPE></RA_SCOPE>")));
+    QVERIFY(xml.contains(QStringLiteral("<AUTHOR></AUTHOR>")));
+    QVERIFY(xml.contains(QStringLiteral("<RA_HAZARDS RECORDCOUNT=\"1\">")));
+    QVERIFY(xml.contains(QStringLiteral("<HAZARD_DESCRIPTION>Noise</HAZARD_DESCRIPTION>")));
+
+    const QString target = shelldb::copy(false, QStringLiteral("exnulltgt"));
+    QCOMPARE(exdb::crvadmin({"import", "--db", target, "--in", file}).exitCode, 0);
+    QCOMPARE(exdb::select(target, QStringLiteral(
+                 "select RA_NAME, RISK_ASSESSMENT_TYPE, RA_SCOPE, DEPARTMENT_NAME, ACTIVITY_FREQUENCY, NOTES, AUTHOR, "
+                 "LAST_REVIEW_DATE, NEXT_REVIEW_DATE from RISK_ASSESSMENT")),
+             QStringList{QStringLiteral("Nothing but a name|||<null>|||<null>|<null>|<null>")});
+    QCOMPARE(exdb::select(target, QStringLiteral("select HAZARD_DESCRIPTION, LIKELIHOOD_HTP from RA_HAZARD")),
+             QStringList{QStringLiteral("Noise|<null>")});
+}
+
+// The file's numbers are never reused; a name in use is renamed or skipped, and a skipped
+// assessment still uses up its number.
+void TestExchange::importIntoTheSourceDatabase()
+{
+    const QString db = shelldb::copy(true, QStringLiteral("exself"));
+    const QString file = m_dir.filePath(QStringLiteral("self.xml"));
+    QCOMPARE(exdb::crvadmin({"export", "--db", db, "--out", file, "--all"}).exitCode, 0);
+    const QStringList before = exdb::counts(db);
+    const int seq = exdb::scalar(db, QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database"));
+
+    const auto skipped = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "skip"});
+    QCOMPARE(skipped.exitCode, 1);
+    QCOMPARE(skipped.out.count(QStringLiteral("Risk Assessment SKIPPED!")), 3);
+    QVERIFY(skipped.out.endsWith(QStringLiteral("Import complete: 0 of 3 risk assessments imported, 3 skipped, 0 failed\n")));
+    QStringList expected = before;
+    expected.last() = QStringLiteral("SEQ %1").arg(seq + 3);
+    QCOMPARE(exdb::counts(db), expected);
+
+    const auto renamed = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"});
+    QCOMPARE(renamed.exitCode, 0);
+    QCOMPARE(exdb::select(db, QStringLiteral("select RA_NBR, RA_NAME from RISK_ASSESSMENT where RA_NBR > %1 order by 1").arg(seq)),
+             (QStringList{QStringLiteral("%1|Welding and Cutting in the Fabrication Bay - duplicate").arg(seq + 4),
+                          QStringLiteral("%1|Forklift Operations at the Loading Dock - duplicate").arg(seq + 5),
+                          QStringLiteral("%1|Office Workstations - duplicate").arg(seq + 6)}));
+    // A second copy needs yet another name.
+    QCOMPARE(exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"}).exitCode, 0);
+    QCOMPARE(exdb::scalar(db, QStringLiteral("select count(*) from RISK_ASSESSMENT where RA_NAME = "
+                                             "'Office Workstations - duplicate 2'")),
+             1);
+}
+
+void TestExchange::malformedFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not XML") << "^[\\s\\S]*$" << "these are not the risk assessments" << "not readable XML";
+    QTest::newRow("cut short") << "<RISK_ASSESSMENT2>[\\s\\S]*$" << "" << "not readable XML";
+    QTest::newRow("no RECORDCOUNT") << "<RISK_ASSESSMENTS RECORDCOUNT=\"4\">" << "<RISK_ASSESSMENTS>"
+                                    << "attribute RECORDCOUNT is missing in RISK_ASSESSMENTS (line 2)";
+    QTest::newRow("RECORDCOUNT not a number") << "RECORDCOUNT=\"4\">" << "RECORDCOUNT=\"four\">"
+                                              << "attribute RECORDCOUNT of RISK_ASSESSMENTS is \"four\"";
+    QTest::newRow("an assessment missing") << "RECORDCOUNT=\"4\">" << "RECORDCOUNT=\"5\">"
+                                           << "element RISK_ASSESSMENT4 is missing in RISK_ASSESSMENTS (line 2)";
+    QTest::newRow("no RA_NAME") << "<RA_NAME>Forklift[^<]*</RA_NAME>" << ""
+                                << "element RA_NAME is missing in RISK_ASSESSMENT1 (line ";
+    QTest::newRow("no hazard description") << "<HAZARD_DESCRIPTION>Rated in every area</HAZARD_DESCRIPTION>" << ""
+                                           << "element HAZARD_DESCRIPTION is missing in RA_HAZARD0 (line ";
+    QTest::newRow("no permits group") << "<RA_PERMITS RECORDCOUNT=\"1\">[\\s\\S]*?</RA_PERMITS>" << ""
+                                      << "element RA_PERMITS is missing in RISK_ASSESSMENT0 (line ";
+    QTest::newRow("no date") << "<NEXT_REVIEW_DATE>[^<]+</NEXT_REVIEW_DATE>"
+                             << "<NEXT_REVIEW_DATE>next spring</NEXT_REVIEW_DATE>"
+                             << "element NEXT_REVIEW_DATE holds \"next spring\", which is no date (line ";
+}
+
+// A file without the exchange structure is refused as a whole with one message: nothing is
+// written, and no number is used up, even in the last assessment.
+void TestExchange::malformedFilesAreRefused()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    QFETCH(QString, message);
+    const QString file = m_dir.filePath(QStringLiteral("bad.xml"));
+    QString xml = exdb::readText(m_file);
+    const QString changed = QString(xml).replace(QRegularExpression(pattern), replacement);
+    QVERIFY(changed != xml);
+    exdb::writeText(file, changed);
+    const QString db = shelldb::copy(false, QStringLiteral("exbad"));
+    const QStringList before = exdb::counts(db);
+    const auto run = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(exdb::counts(db), before);
+}
+
+void TestExchange::isoDatesAccepted()
+{
+    QString xml = exdb::readText(m_file);
+    xml.replace(QRegularExpression(QStringLiteral("<(STATUS_DATE|LAST_REVIEW_DATE|NEXT_REVIEW_DATE)>[^<]+<")),
+                QStringLiteral("<\\1>2027-06-30<"));
+    const QString file = m_dir.filePath(QStringLiteral("iso.xml"));
+    exdb::writeText(file, xml);
+    const QString db = shelldb::copy(false, QStringLiteral("exiso"));
+    QCOMPARE(exdb::crvadmin({"import", "--db", db, "--in", file}).exitCode, 0);
+    QCOMPARE(exdb::select(db, QStringLiteral("select distinct NEXT_REVIEW_DATE from RISK_ASSESSMENT")),
+             QStringList{QStringLiteral("2027-06-30")});
+    QCOMPARE(exdb::select(db, QStringLiteral("select distinct LAST_REVIEW_DATE from RISK_ASSESSMENT")),
+             QStringList{QStringLiteral("2027-06-30")});
+}
+
+void TestExchange::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QDate>("date");
+    const QDate d(2031, 2, 3);
+    QTest::newRow("short format") << QLocale().toString(d, QLocale::ShortFormat) << true << d;
+    QTest::newRow("last century") << QLocale().toString(QDate(1999, 12, 31), QLocale::ShortFormat) << true
+                                  << QDate(1999, 12, 31);
+    QTest::newRow("ISO") << "2031-02-03" << true << d;
+    QTest::newRow("empty") << "" << true << QDate();
+    QTest::newRow("blank") << "  " << true << QDate();
+    QTest::newRow("no date") << "31/02/2031x" << false << QDate();
+    QTest::newRow("ISO out of range") << "2031-02-30" << false << QDate();
+}
+
+void TestExchange::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QDate, date);
+    QDate got(1, 1, 1);
+    QCOMPARE(ExchangeFile::parseDate(text, &got), ok);
+    if (ok)
+        QCOMPARE(got, date);
+    if (date.isValid())
+        QCOMPARE(ExchangeFile::parseDate(ExchangeFile::dateText(date), &got) && got == date, true);
+}
+
+void TestExchange::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("export without --db") << QStringList{"export", "--out", "@dir/x.xml", "--all"} << 2 << "needs --db";
+    QTest::newRow("export to an empty name") << QStringList{"export", "--db", "@db", "--out", "", "--all"} << 2
+                                             << "needs --out FILE";
+    QTest::newRow("export without a choice") << QStringList{"export", "--db", "@db", "--out", "@dir/x.xml"} << 2
+                                             << "either --all or --ra";
+    QTest::newRow("export of no such number") << QStringList{"export", "--db", "@db", "--out", "@dir/x.xml", "--ra", "99"}
+                                              << 2 << "no risk assessment 99";
+    QTest::newRow("export to an unwritable folder")
+        << QStringList{"export", "--db", "@db", "--out", "/proc/no-such-folder/x.xml", "--ra", "1"} << 1
+        << "the export failed: /proc/no-such-folder/x.xml cannot be written";
+    QTest::newRow("export") << QStringList{"export", "--db", "@db", "--out", "@dir/x.xml", "--ra", "2", "1"} << 0 << "";
+    QTest::newRow("import with a wrong choice") << QStringList{"import", "--db", "@db", "--in", "@file", "--on-clash", "ask"}
+                                                << 2 << "--on-clash takes skip or rename";
+    QTest::newRow("import of no file") << QStringList{"import", "--db", "@db", "--in", "@dir/none.xml"} << 2
+                                       << "cannot be imported: the file cannot be read";
+    QTest::newRow("import of every item") << QStringList{"import", "--db", "@empty", "--in", "@file"} << 0 << "";
+    QTest::newRow("import with skips") << QStringList{"import", "--db", "@db", "--in", "@file"} << 1 << "";
+    QTest::newRow("import into no database") << QStringList{"import", "--db", "@dir/none.fdb", "--in", "@file"} << 1
+                                             << "cannot open";
+}
+
+void TestExchange::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const QString empty = shelldb::copy(false, QStringLiteral("excode"));
+    for (QString &a : args) {
+        a.replace(QStringLiteral("@dir"), m_dir.path());
+        a.replace(QStringLiteral("@db"), m_source);
+        a.replace(QStringLiteral("@empty"), empty);
+        a.replace(QStringLiteral("@file"), m_file);
+    }
+    const auto run = exdb::crvadmin(args);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"
