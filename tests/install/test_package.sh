@@ -61,10 +61,11 @@ done
 # The run paths find every library in the unpacked tree, not in the build tree or the system.
 for elf in "$usr/bin/CRV2008R1" "$usr/bin/crvadmin" "$lib"/*.so; do
   out=$(ldd "$elf") || fail "ldd $elf"
-  if echo "$out" | grep -q "not found"; then echo "$out"; fail "$elf: a library is not found"; fi
-  echo "$out" | grep "libcrv_" | grep -v -q "=> $root/" && { echo "$out"; fail "$elf: a library outside the unpacked tree"; }
+  # Here-strings, not pipes: grep -q ends early and a pipe's writer would then fail under pipefail.
+  if grep -q "not found" <<<"$out"; then echo "$out"; fail "$elf: a library is not found"; fi
+  grep "libcrv_" <<<"$out" | grep -v -q "=> $root/" && { echo "$out"; fail "$elf: a library outside the unpacked tree"; }
   for need in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(libcrv_[^]]*\)\]/\1/p'); do
-    echo "$out" | grep -q "$need => $root/usr/.*/corvane/$need" || { echo "$out"; fail "$elf: $need not found in the private folder"; }
+    grep -q "$need => $root/usr/.*/corvane/$need" <<<"$out" || { echo "$out"; fail "$elf: $need not found in the private folder"; }
   done
 done
 
