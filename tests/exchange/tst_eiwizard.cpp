@@ -4,6 +4,7 @@
 #include "ExchangeTestDb.h"
 #include "WizardDriver.h"
 #include "WizardLog.h"
+#include "WizardProgram.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -30,36 +31,8 @@ using namespace wizdrv;
 
 namespace {
 
-// The program as main.cpp wires it, on a copy of the demo database.
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    TRMod rm;
-    ProgramWiring wiring;
-    QString path;
-    int splashes = 0;
-    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "eiwiz"))
-    {
-        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
-        s.clear();
-        s.setValue(QStringLiteral("MRU1"), path);
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-    void runWizard() { w.wizardActions.value(QStringLiteral("ActionWizIE"))->trigger(); }
-};
 
 // Texts of the library's widgets are copied: the library is unloaded after the run.
-QString owned(const QString &s) { return QString(s.constData(), s.size()); }
-QString activePage(QWidget *wiz) { return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName()); }
 QString labelText(QWidget *wiz, const QString &name) { return owned(child<QLabel>(wiz, name)->text()); }
 QString summary(QWidget *wiz) { return owned(child<QPlainTextEdit>(wiz, "mmSummary")->toPlainText()); }
 
@@ -185,7 +158,7 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
         QVERIFY(!wiz->isVisible());
         drove = true;
     });
-    p.runWizard();
+    p.runWizard(QStringLiteral("ActionWizIE"));
     QVERIFY(drove);
     QCOMPARE(Messages::texts(), (QStringList{"There are not selected records!", "Enter the name of the file to export to!"}));
     QCOMPARE(Messages::fileLog().size(), 2);
@@ -243,7 +216,7 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
         QVERIFY(!wiz->isVisible());
         drove = true;
     });
-    p.runWizard();
+    p.runWizard(QStringLiteral("ActionWizIE"));
     QVERIFY(drove);
     QCOMPARE(Messages::texts().size(), 2);
     QCOMPARE(Messages::texts().at(0), QStringLiteral("File not exists!"));
@@ -297,7 +270,7 @@ void TestEIWizard::exportToAnUnwritableFolder()
         click(wiz, "btnExit");
         drove = true;
     });
-    p.runWizard();
+    p.runWizard(QStringLiteral("ActionWizIE"));
     QVERIFY(drove);
     QCOMPARE(Messages::texts().size(), 1);
     QVERIFY(Messages::texts().first().startsWith(
