@@ -1,7 +1,11 @@
-// Reading lists: the dataset engine against the client's raw cursor and Qt's own Firebird driver.
+// Reading lists: the dataset engine against the client's raw cursor (with values decoded, and
+// with nothing done per row) and Qt's own Firebird driver. Writing: a post through the
+// dataset against its update statement run directly.
 #include "BenchDatabase.h"
 #include "data/DatabaseCreator.h"
 #include "data/Dataset.h"
+#include "data/DatasetDefs.h"
+#include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -50,22 +54,44 @@ QString database(const QString &kind, int rows)
     });
 }
 
+// Reads in a read-only transaction, as the data module does.
 struct Connection
 {
     fb::Attachment att;
     std::unique_ptr<fb::Transaction> tx;
+    std::unique_ptr<WriteTransaction> writes;
     explicit Connection(const QString &path)
     {
         att.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
-        tx = std::make_unique<fb::Transaction>(att);
+        tx = std::make_unique<fb::Transaction>(att, fb::TransactionOptions{.readOnly = true});
         tx->start();
+        writes = std::make_unique<WriteTransaction>(att);
     }
     ~Connection()
     {
+        writes.reset();
         tx.reset();
         att.detach();
     }
 };
+
+// Bytes of the values as the database delivers them: texts at their length, the rest at their
+// size, blobs as their ids (their text is read on demand).
+double rawBytesPerRow(fb::Transaction &tx)
+{
+    fb::Statement s(tx, listSql());
+    s.open();
+    double bytes = 0, rows = 0;
+    while (s.fetch()) {
+        for (const fb::Column &c : s.columns()) {
+            if (fb::Statement::isNull(c, s.rowBuffer()))
+                continue;
+            bytes += fb::Statement::valueSize(c, s.rowBuffer()) - (c.sqlType == SQL_VARYING ? 2 : 0);
+        }
+        ++rows;
+    }
+    return rows ? bytes / rows : 0;
+}
 
 // Scalar cells are read; text blobs stay unread, as a list shows them only on demand.
 void BM_DatasetFetchAll(benchmark::State &state)
@@ -76,8 +102,9 @@ void BM_DatasetFetchAll(benchmark::State &state)
     def.selectSql = listSql();
     def.fetchAll = true;
     qint64 cells = 0;
+    double held = 0;
     for (auto _ : state) {
-        Dataset ds(def, *c.tx);
+        Dataset ds(def, *c.tx, *c.writes);
         ds.open();
         const int n = ds.rowCount();
         const int f = int(ds.fields().size());
@@ -88,7 +115,23 @@ void BM_DatasetFetchAll(benchmark::State &state)
                     benchmark::DoNotOptimize(ds.valueAt(row, col));
             }
         cells += qint64(n) * f;
+        held = double(ds.memoryUsed()) / qMax(1, n);
         ds.close();
+    }
+    state.counters["rows"] = double(state.range(0));
+    state.counters["bytes_per_row"] = held;
+    state.counters["raw_bytes_per_row"] = rawBytesPerRow(*c.tx);
+}
+
+// The engine's own cost of the fetch-all loop: every row fetched, nothing done with it.
+void BM_CursorFloor(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), int(state.range(0))));
+    fb::Statement s(*c.tx, listSql());
+    for (auto _ : state) {
+        s.open();
+        while (s.fetch()) {
+        }
     }
     state.counters["rows"] = double(state.range(0));
 }
@@ -176,8 +219,65 @@ void BM_WorkspaceOpen6(benchmark::State &state)
 
 } // namespace
 
+DatasetDef actionDefinition()
+{
+    for (DatasetDef d : allDatasetDefinitions()) {
+        if (d.name != QLatin1String("pFIBDataSetAction"))
+            continue;
+        // The generated rows leave category and owner empty, which a user could not save.
+        for (FieldDef &f : d.fields)
+            f.flags &= ~unsigned(Required);
+        return d;
+    }
+    return DatasetDef();
+}
+
+// One post of one changed field through the action list's dataset: the row re-read with a
+// lock and compared, the update, the refresh and the commit of its own transaction.
+void BM_PostAction(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), 1000));
+    Dataset ds(actionDefinition(), *c.tx, *c.writes);
+    ds.open();
+    int n = 0;
+    for (auto _ : state) {
+        ds.setValue(QStringLiteral("ACTION_DESCRIPTION"), QStringLiteral("Replace guard, pass %1").arg(++n));
+        if (!runCommand([&] { ds.post(); })) {
+            state.SkipWithError("the post failed");
+            break;
+        }
+    }
+}
+
+// The same update statement with the same values, each committed, with no dataset around it.
+void BM_UpdateDirect(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), 1000));
+    const DatasetDef def = actionDefinition();
+    fb::Statement read(*c.tx, def.selectSql);
+    read.open();
+    read.fetch();
+    QHash<QString, QVariant> row;
+    for (int i = 0; i < read.columns().size(); ++i)
+        row.insert(read.columns()[i].name, read.value(i));
+    read.close();
+    fb::Transaction &tx = c.writes->transaction();
+    fb::Statement update(tx, def.updateSql);
+    for (const QString &p : update.parameterNames())
+        update.setParameter(p, row.value(p.startsWith(QLatin1String("OLD_")) ? p.mid(4) : p));
+    int n = 0;
+    for (auto _ : state) {
+        update.setParameter(QStringLiteral("ACTION_DESCRIPTION"), QStringLiteral("Replace guard, pass %1").arg(++n));
+        update.execute();
+        tx.commit();
+    }
+}
+
 BENCHMARK(BM_DatasetFetchAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CursorFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawCursorFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QibaseFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DatasetOpenOnDemand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_PostAction)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateDirect)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorkspaceOpen6)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/DatasetDef.h"
+#include "data/RowStore.h"
+#include "data/WriteTransaction.h"
 #include "fb/Statement.h"
 
 #include <QBitArray>
@@ -16,6 +18,7 @@
 namespace fb {
 class Transaction;
 }
+class RowCheck;
 
 enum class FieldKind { String, SmallInt, Integer, BigInt, Float, Date, Time, Timestamp, TextBlob, Blob, Boolean, Lookup };
 
@@ -46,6 +49,10 @@ struct Field
 // Rows stream from the cursor into one byte arena (the client's row buffers, decoded on
 // access); text blobs are read on first access. Fetch-all datasets read every row at open,
 // the others as the user or the program moves through them.
+//
+// Reading happens in a long-lived read-only transaction; every post and delete is a save of
+// its own in a short write transaction (shared with the pending master or the details it
+// posts), and writes a row only if it still holds what was read.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -54,7 +61,9 @@ public:
     enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
     using Rule = std::function<void(Dataset &)>;
 
-    Dataset(const DatasetDef &def, fb::Transaction &transaction, QObject *parent = nullptr);
+    // Rows are read in readTransaction; writes go through writes.
+    Dataset(const DatasetDef &def, fb::Transaction &readTransaction, WriteTransaction &writes,
+            QObject *parent = nullptr);
     ~Dataset() override;
 
     const QString &name() const { return m_def.name; }
@@ -72,8 +81,10 @@ public:
     Rule beforeInsert, newRecord, beforePost, afterPost, beforeDelete, afterOpen, beforeClose;
 
     void open();
+    // A pending edit is posted first; when that fails the dataset stays open with it (Abort).
     void close();
-    // Close if open, open, read all rows; the first row is current.
+    // Close if open, open, read all rows; the first row is current. A pending edit is posted
+    // first, as close() does.
     void requery();
     // Drops prepared statements (before the connection goes away).
     void unprepare();
@@ -117,9 +128,20 @@ public:
     // Editing.
     void insert();
     void edit();
+    // Writes the row; an update or delete only if the row still holds what was read, else
+    // changedByOthersText() is shown (Yes reloads the record) and the values stay.
     void post();
     void cancel();
     void remove();
+    // Drops the pending changes of the current row and reads it as it is saved now; a row
+    // that no longer exists (deleted or renumbered by someone else) leaves the dataset.
+    void reloadCurrent();
+    // A rename this program saved has been cascaded by the database into the row being
+    // edited: the edit takes the new value where it still holds the old one, and the row "as
+    // read" takes it, with whatever else the cascade's triggers wrote, so the save is not taken
+    // for someone else's change.
+    void takeCascadedValue(const QString &field, const QVariant &oldValue, const QVariant &newValue);
+    static const QString &changedByOthersText(bool deleting);
     // Posts when editing; used by "pending master saved first".
     void postIfEditing()
     {
@@ -140,6 +162,9 @@ public:
     void sort(const QString &field, bool ascending);
     void clearSort();
 
+    // Bytes held for the rows read, for measurements.
+    size_t memoryUsed() const;
+
 signals:
     void stateChanged();
     void currentChanged(int row);
@@ -152,11 +177,18 @@ signals:
     void closed();
 
 private:
-    struct Slot
+    // How a statement's parameters take the row's values: all as typed; ":OLD_" ones as read
+    // from the database and the rest as typed; or all as read.
+    enum class Bind { Edited, OldAsRead, AsRead };
+    struct Check
     {
-        QVector<QVariant> values; // set for rows written by the program or not from the cursor
+        std::unique_ptr<RowCheck> check;
+        bool tried = false;
     };
 
+    [[noreturn]] static void fail(const QString &text);
+    static quint64 blobKey(int slot, int column) { return (quint64(slot) << 16) | quint64(column); }
+    static QString withNullMatching(const QString &sql);
     void prepareSelect();
     void bindSelectParameters();
     bool fetchOne();
@@ -167,48 +199,45 @@ private:
     QVariant slotValue(int slot, int field) const;
     QVariant rawValue(int slot, int column) const;
     QVariant lookupValue(int slot, const Field &f) const;
-    QVariant originalValue(int field) const;
-    void bindWrite(fb::Statement &stmt, bool fromOld);
+    QString heldBlobText(int slot, int column, const fb::BlobId &id) const;
+    void bindRow(fb::Statement &stmt, Bind how, int slot);
     std::unique_ptr<fb::Statement> &statement(std::unique_ptr<fb::Statement> &slot, const QString &sql, bool oldMatch);
-    void refreshCurrent();
+    void checkUnchanged(Check &check, const QString &writeSql, Bind how, int slot);
+    void refreshWritten(int slot, bool inserting);
+    bool adoptRow(int slot, fb::Statement &r);
     void materialize(int slot, const fb::Statement &stmt);
+    bool rereadSlot(int slot);
+    void askReload(bool deleting);
+    void commitSave(WriteTransaction::Scope &save);
+    int rowOfSlot(int slot) const;
     void buildFields();
     void setState(State s);
     void masterMoved();
+    void followMaster() noexcept;
+    void checkDetailsFollowed() const;
     void setCurrentInternal(int row, bool force = false);
     int findRow(int field, const QVariant &value, int options) const;
     QVariant normalised(const Field &f, const QVariant &v) const;
 
     DatasetDef m_def;
-    fb::Transaction &m_tx;
+    fb::Transaction &m_tx; // reads
+    WriteTransaction &m_writes;
     QString m_selectSql;
     QHash<QString, QVariant> m_params;
     QPointer<Dataset> m_master;
     QList<QPointer<Dataset>> m_details;
     std::function<Dataset *(const QString &)> m_resolveLookup;
 
-    std::unique_ptr<fb::Statement> m_select, m_insert, m_update, m_delete, m_refresh;
+    std::unique_ptr<fb::Statement> m_select, m_reread;                 // read transaction
+    std::unique_ptr<fb::Statement> m_insert, m_update, m_delete, m_refresh; // write transaction
+    Check m_checkUpdate, m_checkDelete;
+    bool m_rereading = false;
+    bool m_followFailed = false; // the last move of the master could not be followed
     QVector<fb::Column> m_columns;
     QVector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
 
-    // Row store: fixed-length raw rows in one arena; slots index it, m_order is what is shown.
-    // Rows packed as read: per column a 32-bit offset (kNull for NULL), then the values,
-    // VARCHARs only as long as their text. Blocks are never moved once written.
-    struct Arena
-    {
-        static constexpr quint32 kNull = 0xFFFFFFFFu;
-        std::vector<std::unique_ptr<unsigned char[]>> blocks;
-        std::vector<const unsigned char *> rows; // per slot; null for rows not from the cursor
-        size_t used = 0;
-        size_t capacity = 0;
-        void reset();
-        unsigned char *allocate(size_t bytes);
-        const unsigned char *row(int slot) const { return rows[size_t(slot)]; }
-    };
-    Arena m_arena;
-    std::vector<char> m_live; // per slot: still a row of the dataset
-    std::vector<std::unique_ptr<Slot>> m_extra; // per slot: materialised values or null
+    RowStore m_rows;
     std::vector<int> m_order;
     mutable QHash<quint64, QString> m_blobCache;
     // Per lookup field: the lookup dataset's rows by key, rebuilt after that dataset changes.

@@ -50,6 +50,7 @@ struct DatasetDef
     QString numberField;
     QString master;
     QStringList links; // columns a new row takes from the master's current row
+    // Declared for every dataset that writes; each post and delete is committed when its save ends.
     bool autoCommit = false;
     bool fetchAll = false;
     bool opensWithMaster = false;

@@ -2,11 +2,13 @@
 #include "data/DatasetDefs.h"
 #include "data/ErrorHandler.h"
 
-TDMod::TDMod(QObject *parent) : QObject(parent), pFIBTransaction(pFIBDatabase)
+TDMod::TDMod(QObject *parent)
+    : QObject(parent), pFIBTransaction(pFIBDatabase, fb::TransactionOptions{.readOnly = true}),
+      pFIBWriteTransaction(pFIBDatabase)
 {
     setObjectName(QStringLiteral("TDMod"));
     for (const DatasetDef &def : allDatasetDefinitions()) {
-        auto *ds = new Dataset(def, pFIBTransaction, this);
+        auto *ds = new Dataset(def, pFIBTransaction, pFIBWriteTransaction, this);
         m_all.append(ds);
         m_byName.insert(def.name, ds);
     }
@@ -60,28 +62,31 @@ void TDMod::detach()
     if (!pFIBDatabase.isAttached())
         return;
     emit beforeDisconnect();
-    closeAllDataSets();
+    if (!closeAllDataSets()) {
+        for (Dataset *ds : m_all)
+            ds->cancel();
+        for (Dataset *ds : m_all)
+            runCommand([ds] { ds->close(); });
+    }
     for (Dataset *ds : m_all)
         ds->unprepare();
-    if (pFIBTransaction.isActive()) {
-        try {
-            // Everything the user saved is already committed with commit-retaining.
-            pFIBTransaction.commit();
-        } catch (const fb::Error &) {
-        }
+    // Every save is committed when it ends; the read transaction has nothing to keep.
+    try {
+        pFIBTransaction.commit();
+    } catch (const fb::Error &) {
     }
     pFIBDatabase.detach();
     emit afterDisconnect();
 }
 
-void TDMod::closeAllDataSets()
+bool TDMod::closeAllDataSets()
 {
+    bool all = true;
     for (Dataset *ds : m_all) {
-        if (ds->isEditing())
-            ds->cancel();
+        if (!runCommand([ds] { ds->close(); }))
+            all = false;
     }
-    for (Dataset *ds : m_all)
-        ds->close();
+    return all;
 }
 
 QStringList TDMod::workspaceDatasets(int code)

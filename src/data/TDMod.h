@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/DatasetNames.h"
 #include "data/RecentDatabases.h"
+#include "data/WriteTransaction.h"
 #include "fb/Attachment.h"
 #include "fb/Service.h"
 #include "fb/Transaction.h"
@@ -15,8 +16,12 @@
 #include <array>
 #include <functional>
 
-// The main data module: the one connection, the one transaction, the error reporter and the
-// 52 named datasets with their rules. Windows hold no datasets of their own.
+// The main data module: the one connection, its transactions, the error reporter and the 52
+// named datasets with their rules. Windows hold no datasets of their own.
+//
+// Lists are read in pFIBTransaction, read-only and read committed, which lives as long as the
+// connection and never holds back the server's clean-up of old record versions; every post
+// and delete runs in pFIBWriteTransaction, started for that one save and committed at its end.
 class TDMod : public QObject
 {
     Q_OBJECT
@@ -26,6 +31,7 @@ public:
 
     fb::Attachment pFIBDatabase;
     fb::Transaction pFIBTransaction;
+    WriteTransaction pFIBWriteTransaction;
     fb::Service pFIBServerProperties;
     fb::Service pFIBSecurityService;
 
@@ -42,11 +48,14 @@ public:
     // Attaches with the given parameters after closing every dataset and any open connection.
     // Database errors propagate as fb::Error; the caller reports them.
     void attach(const QString &connectionString, const fb::ConnectParams &params);
-    // Closes every dataset, ends the transaction and detaches.
+    // Closes every dataset (a pending row that cannot be written is dropped after its error
+    // was shown), ends the transactions and detaches.
     void detach();
     bool isConnected() const { return pFIBDatabase.isAttached(); }
 
-    void closeAllDataSets();
+    // Posts what is pending, then closes every dataset. A dataset whose pending row cannot be
+    // written is told to the user and stays open with it; false then.
+    bool closeAllDataSets();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
     // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,

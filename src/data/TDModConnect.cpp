@@ -190,8 +190,6 @@ void TDMod::pFIBDatabaseAfterConnect()
         pFIBDataSetOrg->setValue(QStringLiteral("ORG_NAME"), QStringLiteral("Please enter Organisation Name"));
         pFIBDataSetOrg->setValue(QStringLiteral("TYPE_OF_WORK"), QStringLiteral("Please enter Type of Work"));
         pFIBDataSetOrg->post();
-        if (!pFIBDataSetOrg->definition().autoCommit)
-            reportingErrors([&] { pFIBTransaction.commitRetaining(); });
         pFIBDataSetOrg->close();
         pFIBDataSetOrg->open();
     }
@@ -211,8 +209,6 @@ void TDMod::pFIBDatabaseAfterConnect()
         o->setValue(QStringLiteral("ACTION_REMINDER_PERIOD"), 30);
         o->setValue(QStringLiteral("LOG"), QStringLiteral("No"));
         o->post();
-        if (!o->definition().autoCommit)
-            reportingErrors([&] { pFIBTransaction.commitRetaining(); });
         o->close();
         o->open();
     }

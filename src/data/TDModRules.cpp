@@ -169,11 +169,8 @@ void TDMod::bindRules()
     for (const auto &r : requeries) {
         const QList<Dataset *> targets = r.second;
         addRule(r.first->afterPost, [targets](Dataset &) {
-            for (Dataset *t : targets) {
-                // An answer typed before its assessment was saved is written, not re-read away.
-                t->postIfEditing();
-                t->requery();
-            }
+            for (Dataset *t : targets)
+                t->requery(); // a pending edit there is written first, not re-read away
         });
     }
     for (const NamedRecord &n : namedRecords()) {
@@ -328,8 +325,7 @@ void TDMod::followRename(Dataset &renamed, const QString &oldName, const QString
         if (d->isEditing()) {
             runCommand([&] {
                 for (const QString &c : cols)
-                    if (d->value(c).toString() == oldName)
-                        d->setValue(c, newName);
+                    d->takeCascadedValue(c, oldName, newName);
             });
             continue;
         }

@@ -26,7 +26,22 @@ Firebird::IXpbBuilder *buildDpb(Firebird::CheckStatusWrapper *st, const ConnectP
 
 } // namespace
 
-Attachment::~Attachment() { detach(); }
+Resource::Resource(Attachment &owner) : m_owner(&owner) { owner.m_resources.push_back(this); }
+
+Resource::~Resource()
+{
+    if (m_owner) {
+        auto &list = m_owner->m_resources;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+Attachment::~Attachment()
+{
+    detach();
+    for (Resource *r : m_resources)
+        r->m_owner = nullptr;
+}
 
 void Attachment::attach(const QString &database, const ConnectParams &params)
 {
@@ -63,12 +78,10 @@ void Attachment::create(const QString &database, const ConnectParams &params, in
 
 void Attachment::releaseResources() noexcept
 {
-    // Each resource removes itself from the list while releasing.
-    while (!m_resources.empty()) {
-        Resource *r = m_resources.back();
-        r->releaseHandles();
-        removeResource(r);
-    }
+    // Newest first; they stay registered and may be used again after the next attach.
+    const std::vector<Resource *> resources = m_resources;
+    for (auto it = resources.rbegin(); it != resources.rend(); ++it)
+        (*it)->releaseHandles();
 }
 
 void Attachment::borrow(Firebird::IAttachment *att)
@@ -118,18 +131,13 @@ void Attachment::dropDatabase()
 
 void Attachment::executeImmediate(Transaction &tx, const QString &sql)
 {
+    if (!m_att)
+        throw Error(codes::ioError, QStringLiteral("The database is not open"));
     tx.ensureStarted();
     Status st;
     const QByteArray text = sql.toUtf8();
     m_att->execute(st.get(), tx.raw(), text.size(), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     st.check();
-}
-
-void Attachment::addResource(Resource *r) { m_resources.push_back(r); }
-
-void Attachment::removeResource(Resource *r) noexcept
-{
-    m_resources.erase(std::remove(m_resources.begin(), m_resources.end(), r), m_resources.end());
 }
 
 } // namespace fb

@@ -8,15 +8,28 @@
 
 namespace fb {
 
+class Attachment;
 class Transaction;
 
 // Something that lives inside an attachment and must be let go before the attachment is
-// detached: open cursors, prepared statements, running transactions.
+// detached (a transaction with its statements and cursors). It registers itself for its
+// whole life; an attachment object that goes first leaves it without owner instead of
+// dangling, and using it then fails as on a closed database.
 class Resource
 {
 public:
-    virtual ~Resource() = default;
+    explicit Resource(Attachment &owner);
+    virtual ~Resource();
+    Resource(const Resource &) = delete;
+    Resource &operator=(const Resource &) = delete;
+
     virtual void releaseHandles() noexcept = 0;
+    // Null once the attachment object is destroyed.
+    Attachment *owner() const { return m_owner; }
+
+private:
+    friend class Attachment;
+    Attachment *m_owner;
 };
 
 struct ConnectParams
@@ -57,10 +70,8 @@ public:
     // Runs a statement without parameters or result, e.g. DDL or PSQL bodies with their own ':' names.
     void executeImmediate(Transaction &tx, const QString &sql);
 
-    void addResource(Resource *r);
-    void removeResource(Resource *r) noexcept;
-
 private:
+    friend class Resource;
     void releaseResources() noexcept;
 
     Firebird::IAttachment *m_att = nullptr;

@@ -185,7 +185,7 @@ QString toPositional(const QString &sql, QStringList *names)
     return out;
 }
 
-Statement::Statement(Transaction &tx, const QString &sql) : m_tx(tx), m_sql(sql)
+Statement::Statement(Transaction &tx, const QString &sql) : m_tx(&tx), m_sql(sql)
 {
     QStringList places;
     m_positional = toPositional(sql, &places);
@@ -196,12 +196,12 @@ Statement::Statement(Transaction &tx, const QString &sql) : m_tx(tx), m_sql(sql)
         m_paramIndex[name].append(unsigned(i));
     }
     m_paramValues.resize(m_paramNames.size());
-    m_tx.attachment().addResource(this);
+    tx.addStatement(this);
     try {
         prepare();
     } catch (...) {
         releaseHandles();
-        m_tx.attachment().removeResource(this);
+        tx.removeStatement(this);
         throw;
     }
 }
@@ -209,18 +209,27 @@ Statement::Statement(Transaction &tx, const QString &sql) : m_tx(tx), m_sql(sql)
 Statement::~Statement()
 {
     releaseHandles();
-    m_tx.attachment().removeResource(this);
+    if (m_tx)
+        m_tx->removeStatement(this);
+}
+
+Transaction &Statement::transaction() const
+{
+    if (!m_tx)
+        throw Error(codes::ioError, QStringLiteral("The database is not open"));
+    return *m_tx;
 }
 
 void Statement::prepare()
 {
-    Attachment &att = m_tx.attachment();
+    Transaction &tx = transaction();
+    Attachment &att = tx.attachment();
     if (!att.isAttached())
         throw Error(codes::ioError, QStringLiteral("The database is not open"));
-    m_tx.ensureStarted();
+    tx.ensureStarted();
     Status st;
     const QByteArray text = m_positional.toUtf8();
-    m_stmt = att.raw()->prepare(st.get(), m_tx.raw(), text.size(), text.constData(), 3,
+    m_stmt = att.raw()->prepare(st.get(), tx.raw(), text.size(), text.constData(), 3,
                                 Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
     m_hasCursor = m_stmt->getFlags(st.get()) & Firebird::IStatement::FLAG_HAS_CURSOR;
@@ -363,9 +372,9 @@ void Statement::encode(unsigned position, const QVariant &value)
         if (value.canConvert<BlobId>() && value.typeId() == QMetaType::fromType<BlobId>().id())
             id = value.value<BlobId>();
         else if (value.typeId() == QMetaType::QByteArray)
-            id = writeBlob(m_tx, value.toByteArray());
+            id = writeBlob(transaction(), value.toByteArray());
         else
-            id = writeBlob(m_tx, value.toString().toUtf8());
+            id = writeBlob(transaction(), value.toString().toUtf8());
         std::memcpy(p, &id.id, sizeof id.id);
         break;
     }
@@ -383,7 +392,8 @@ qint64 Statement::execute()
 {
     if (!m_stmt)
         throw Error(codes::ioError, QStringLiteral("The statement is not prepared"));
-    m_tx.ensureStarted();
+    Transaction &tx = transaction();
+    tx.ensureStarted();
     if (m_hasCursor) {
         // A select through execute() delivers its first row only; callers use open()/fetch().
         open();
@@ -395,7 +405,7 @@ qint64 Statement::execute()
     encodeParameters();
     Status st;
     const bool hasOutput = !m_columns.isEmpty();
-    m_stmt->execute(st.get(), m_tx.raw(), m_inMeta, m_inBuffer.data(), hasOutput ? m_outMeta : nullptr,
+    m_stmt->execute(st.get(), tx.raw(), m_inMeta, m_inBuffer.data(), hasOutput ? m_outMeta : nullptr,
                     hasOutput ? m_outBuffer.data() : nullptr);
     st.check();
     m_hasOutputRow = hasOutput;
@@ -409,12 +419,13 @@ void Statement::open()
     if (!m_stmt)
         throw Error(codes::ioError, QStringLiteral("The statement is not prepared"));
     close();
-    m_tx.ensureStarted();
+    Transaction &tx = transaction();
+    tx.ensureStarted();
     encodeParameters();
     Status st;
-    m_cursor = m_stmt->openCursor(st.get(), m_tx.raw(), m_inMeta, m_inBuffer.data(), m_outMeta, 0);
+    m_cursor = m_stmt->openCursor(st.get(), tx.raw(), m_inMeta, m_inBuffer.data(), m_outMeta, 0);
     st.check();
-    m_tx.addCursorOwner(this);
+    tx.addCursorOwner(this);
     m_hasOutputRow = false;
 }
 
@@ -441,7 +452,8 @@ void Statement::dropCursor() noexcept
     if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS)
         m_cursor->release();
     m_cursor = nullptr;
-    m_tx.removeCursorOwner(this);
+    if (m_tx)
+        m_tx->removeCursorOwner(this);
 }
 
 void Statement::releaseHandles() noexcept
@@ -478,9 +490,9 @@ QVariant Statement::value(int column) const
         return QVariant();
     QVariant v = decode(c, m_outBuffer.data());
     if (c.type == ColumnType::TextBlob)
-        return readTextBlob(m_tx, v.value<BlobId>());
+        return readTextBlob(transaction(), v.value<BlobId>());
     if (c.type == ColumnType::Blob)
-        return readBlob(m_tx, v.value<BlobId>());
+        return readBlob(transaction(), v.value<BlobId>());
     return v;
 }
 
@@ -578,6 +590,7 @@ QVariant Statement::decodeValue(const Column &c, const unsigned char *p)
 
 QByteArray Statement::readBlob(Transaction &tx, const BlobId &id)
 {
+    tx.ensureStarted();
     Status st;
     ISC_QUAD quad = id.id;
     Firebird::IBlob *blob = tx.attachment().raw()->openBlob(st.get(), tx.raw(), &quad, 0, nullptr);

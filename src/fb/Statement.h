@@ -41,11 +41,13 @@ struct Column
 
 // A prepared statement. Parameters are written :NAME in the SQL (any number of places per
 // name, mapped to positions once at prepare); values are set by name and stay until changed.
-class Statement : public Resource
+// It runs in the transaction it was prepared for, which may be ended and started again; a
+// statement whose transaction object is gone fails as on a closed database.
+class Statement
 {
 public:
     Statement(Transaction &tx, const QString &sql);
-    ~Statement() override;
+    ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -76,7 +78,7 @@ public:
     // The current output row as the client delivered it, for row stores that decode on demand.
     const unsigned char *rowBuffer() const { return m_outBuffer.data(); }
 
-    Transaction &transaction() const { return m_tx; }
+    Transaction &transaction() const;
 
     // Decodes a column of a raw row. Blob columns yield a BlobId.
     static QVariant decode(const Column &c, const unsigned char *row);
@@ -92,16 +94,17 @@ public:
     static QByteArray readBlob(Transaction &tx, const BlobId &id);
     static BlobId writeBlob(Transaction &tx, const QByteArray &data);
 
-    void releaseHandles() noexcept override;
+private:
+    friend class Transaction;
+    // Frees the prepared statement (before a detach).
+    void releaseHandles() noexcept;
     // Called by the transaction when it ends: its cursors are dead then.
     void dropCursor() noexcept;
-
-private:
     void prepare();
     void encodeParameters();
     void encode(unsigned position, const QVariant &value);
 
-    Transaction &m_tx;
+    Transaction *m_tx;
     QString m_sql;
     QString m_positional;
     QStringList m_paramNames;

@@ -7,22 +7,28 @@
 
 namespace fb {
 
-Transaction::Transaction(Attachment &att, TransactionOptions options) : m_att(att), m_options(options)
-{
-    m_att.addResource(this);
-}
+Transaction::Transaction(Attachment &att, TransactionOptions options) : Resource(att), m_options(options) {}
 
 Transaction::~Transaction()
 {
     releaseHandles();
-    m_att.removeResource(this);
+    for (Statement *s : m_statements)
+        s->m_tx = nullptr;
+}
+
+Attachment &Transaction::attachment() const
+{
+    if (!owner())
+        throw Error(codes::ioError, QStringLiteral("The database is not open"));
+    return *owner();
 }
 
 void Transaction::start()
 {
     if (m_tra)
         return;
-    if (!m_att.isAttached())
+    Attachment &att = attachment();
+    if (!att.isAttached())
         throw Error(codes::ioError, QStringLiteral("The database is not open"));
     Status st;
     // The builder writes isc_tpb_version3 itself.
@@ -37,7 +43,7 @@ void Transaction::start()
     }
     tpb->insertTag(st.get(), m_options.wait ? isc_tpb_wait : isc_tpb_nowait);
     Firebird::ITransaction *tra =
-        m_att.raw()->startTransaction(st.get(), tpb->getBufferLength(st.get()), tpb->getBuffer(st.get()));
+        att.raw()->startTransaction(st.get(), tpb->getBufferLength(st.get()), tpb->getBuffer(st.get()));
     tpb->dispose();
     st.check();
     m_tra = tra;
@@ -70,7 +76,12 @@ void Transaction::rollback()
     closeCursors();
     Status st;
     m_tra->rollback(st.get());
-    st.check();
+    if (st.get()->getState() & Firebird::IStatus::STATE_ERRORS) {
+        // A transaction that cannot even be rolled back (a broken link) is dropped.
+        m_tra->release();
+        m_tra = nullptr;
+        st.check();
+    }
     m_tra = nullptr;
 }
 
@@ -92,6 +103,14 @@ void Transaction::rollbackRetaining()
     st.check();
 }
 
+void Transaction::addStatement(Statement *s) { m_statements.push_back(s); }
+
+void Transaction::removeStatement(Statement *s) noexcept
+{
+    m_statements.erase(std::remove(m_statements.begin(), m_statements.end(), s), m_statements.end());
+    removeCursorOwner(s);
+}
+
 void Transaction::addCursorOwner(Statement *s)
 {
     if (std::find(m_cursorOwners.begin(), m_cursorOwners.end(), s) == m_cursorOwners.end())
@@ -106,6 +125,8 @@ void Transaction::removeCursorOwner(Statement *s) noexcept
 void Transaction::releaseHandles() noexcept
 {
     closeCursors();
+    for (Statement *s : m_statements)
+        s->releaseHandles();
     if (!m_tra)
         return;
     Status st;

@@ -17,13 +17,14 @@ struct TransactionOptions
     bool wait = false;
 };
 
+// A transaction of one attachment and the statements prepared on it. The statements are tied
+// to it: a transaction object that goes first frees them, and using one afterwards fails
+// with an error instead of reaching into a dead object.
 class Transaction : public Resource
 {
 public:
     explicit Transaction(Attachment &att, TransactionOptions options = {});
     ~Transaction() override;
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
 
     void start();
     // Starts the transaction when it is not running yet.
@@ -42,19 +43,24 @@ public:
     void rollbackRetaining();
 
     Firebird::ITransaction *raw() const { return m_tra; }
-    Attachment &attachment() const { return m_att; }
+    const TransactionOptions &options() const { return m_options; }
+    // Throws as on a closed database when the attachment object is gone.
+    Attachment &attachment() const;
 
-    void addCursorOwner(Statement *s);
-    void removeCursorOwner(Statement *s) noexcept;
-
+    // Ends the transaction (rolled back) and frees the statements' handles; the objects stay.
     void releaseHandles() noexcept override;
 
 private:
+    friend class Statement;
+    void addStatement(Statement *s);
+    void removeStatement(Statement *s) noexcept;
+    void addCursorOwner(Statement *s);
+    void removeCursorOwner(Statement *s) noexcept;
     void closeCursors() noexcept;
 
-    Attachment &m_att;
     TransactionOptions m_options;
     Firebird::ITransaction *m_tra = nullptr;
+    std::vector<Statement *> m_statements;
     std::vector<Statement *> m_cursorOwners;
 };
 

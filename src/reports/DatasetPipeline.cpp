@@ -26,7 +26,7 @@ template <typename Value> QString linkKey(qsizetype count, Value &&value)
 DatasetPipeline::DatasetPipeline(Dataset *dataset) : m_ds(dataset) {}
 
 DatasetPipeline::DatasetPipeline(const Dataset &like, const QString &select, fb::Transaction &transaction,
-                                 const DatasetPipeline *record)
+                                 WriteTransaction &writes, const DatasetPipeline *record)
     : m_record(record)
 {
     DatasetDef def = like.definition();
@@ -40,7 +40,7 @@ DatasetPipeline::DatasetPipeline(const Dataset &like, const QString &select, fb:
     def.lookups.clear();
     def.fetchAll = true;
     def.opensWithMaster = false;
-    m_own = std::make_unique<Dataset>(def, transaction);
+    m_own = std::make_unique<Dataset>(def, transaction, writes);
     m_ds = m_own.get();
     static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
     for (const QRegularExpressionMatch &m : param.globalMatch(select))

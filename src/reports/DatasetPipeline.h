@@ -9,6 +9,7 @@
 #include <vector>
 
 class Dataset;
+class WriteTransaction;
 namespace fb {
 class Transaction;
 }
@@ -30,7 +31,7 @@ public:
     // only when they change. Fields and formats are those of the dataset it stands in for, which
     // holds one master row's rows only and would be re-selected for each of them.
     DatasetPipeline(const Dataset &like, const QString &select, fb::Transaction &transaction,
-                    const DatasetPipeline *record);
+                    WriteTransaction &writes, const DatasetPipeline *record);
     ~DatasetPipeline() override;
     DatasetPipeline(const DatasetPipeline &) = delete;
     DatasetPipeline &operator=(const DatasetPipeline &) = delete;

@@ -214,7 +214,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         Dataset *ds = b ? m_dm.dataset(b->dataset) : nullptr;
         if (ds && !b->recordSelect.isEmpty())
             bound->pipelines.push_back(
-                std::make_unique<DatasetPipeline>(*ds, b->recordSelect, m_dm.pFIBTransaction, record));
+                std::make_unique<DatasetPipeline>(*ds, b->recordSelect, m_dm.pFIBTransaction, m_dm.pFIBWriteTransaction, record));
         else
             bound->pipelines.push_back(std::make_unique<DatasetPipeline>(ds));
         DatasetPipeline *p = bound->pipelines.back().get();

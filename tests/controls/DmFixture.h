@@ -17,14 +17,15 @@ namespace dmsql {
 
 inline void exec(TDMod &dm, const QString &sql, const QVariantMap &params = {})
 {
-    dm.pFIBTransaction.ensureStarted();
+    // Written beside the data module (whose own transaction only reads) and committed at once.
+    fb::Transaction tx(dm.pFIBDatabase);
     {
-        fb::Statement st(dm.pFIBTransaction, sql);
+        fb::Statement st(tx, sql);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             st.setParameter(it.key(), it.value());
         st.execute();
     }
-    dm.pFIBTransaction.commitRetaining();
+    tx.commit();
 }
 
 inline QVariant scalar(TDMod &dm, const QString &sql, const QVariantMap &params = {})

@@ -17,7 +17,7 @@ namespace {
 // The engine's codes for the failures made below.
 constexpr long kDivideByZero = fb::codes::arithmetic;
 constexpr long kUnknownTable = 335544569;  // dynamic SQL error: the table does not exist
-constexpr long kNoTransaction = 335544332; // a blob read after its transaction ended
+constexpr long kInvalidBlob = 335544329; // a temporary blob read after its transaction ended
 
 QStringList reportOf(long code) { return {pFibErrorHandler::messageFor(code).text}; }
 
@@ -49,7 +49,13 @@ class TstControlFailures : public QObject
         st.open();
     }
 
-    // Ends the transaction the rows' blob ids belong to, as a hard commit elsewhere would.
+    // The actions list as a list computing its texts: they are temporary blobs, which live only
+    // as long as the transaction that read them, and the list has no statement to read one row
+    // again (the program's own list re-reads a row whose blob has gone).
+    std::unique_ptr<Dataset> m_actions;
+    Dataset *actions() { return m_actions.get(); }
+
+    // Ends the transaction the rows' blobs belong to.
     void endTransaction() { db->dm->pFIBTransaction.commit(); }
 
 private slots:
@@ -66,11 +72,21 @@ private slots:
         QCoreApplication::processEvents();
         Messages::resetScript();
         action()->requery();
+        DatasetDef def = action()->definition();
+        def.selectSql = QStringLiteral(
+            "SELECT ACTION_NBR, ACTION_DESCRIPTION, STATUS, "
+            "CAST(CAST(ACTION_TO_BE_TAKEN AS VARCHAR(200)) AS BLOB SUB_TYPE TEXT) AS ACTION_TO_BE_TAKEN, "
+            "CAST(CAST(NOTES AS VARCHAR(200)) AS BLOB SUB_TYPE TEXT) AS NOTES FROM ACTION_LIST ORDER BY ACTION_NBR DESC");
+        def.refreshSql.clear();
+        m_actions = std::make_unique<Dataset>(def, db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
+        m_actions->open();
     }
     void cleanup()
     {
-        if (action()->isEditing())
-            action()->cancel();
+        for (Dataset *d : {action(), actions()})
+            if (d->isEditing())
+                d->cancel();
+        m_actions.reset();
         QCoreApplication::processEvents();
     }
     void cleanupTestCase() { db.reset(); }
@@ -86,7 +102,7 @@ private slots:
     {
         QFETCH(bool, tableDropped);
         QFETCH(long, code);
-        Dataset list(failingList(), db->dm->pFIBTransaction);
+        Dataset list(failingList(), db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
         DBComboBox box;
         box.makeEditable();
         if (tableDropped) {
@@ -95,11 +111,15 @@ private slots:
             db->exec("INSERT INTO TEST_NAMES VALUES ('Bob')");
             box.setItemSource([this] {
                 QStringList names;
-                db->dm->pFIBTransaction.ensureStarted();
-                fb::Statement st(db->dm->pFIBTransaction, QStringLiteral("SELECT NAME FROM TEST_NAMES ORDER BY NAME"));
-                st.open();
-                while (st.fetch())
-                    names << st.value(0).toString();
+                // A short transaction of its own, so the table can be dropped afterwards.
+                fb::Transaction tx(db->dm->pFIBDatabase);
+                {
+                    fb::Statement st(tx, QStringLiteral("SELECT NAME FROM TEST_NAMES ORDER BY NAME"));
+                    st.open();
+                    while (st.fetch())
+                        names << st.value(0).toString();
+                }
+                tx.commit();
                 return names;
             });
             db->exec("DROP TABLE TEST_NAMES");
@@ -135,19 +155,19 @@ private slots:
     {
         // Actions list newest first: "Second" is current and read once the controls are bound.
         DBEdit description;
-        description.bind(action(), "ACTION_DESCRIPTION");
+        description.bind(actions(), "ACTION_DESCRIPTION");
         DBMemo toDo;
-        toDo.bind(action(), "ACTION_TO_BE_TAKEN");
+        toDo.bind(actions(), "ACTION_TO_BE_TAKEN");
         DBMemo notes;
-        notes.bind(action(), "NOTES");
+        notes.bind(actions(), "NOTES");
         QCOMPARE(description.text(), QString("Second"));
         QCOMPARE(toDo.toPlainText(), QString("Train the staff"));
 
         endTransaction();
-        QVERIFY(action()->locate("ACTION_DESCRIPTION", "First"));
+        QVERIFY(actions()->locate("ACTION_DESCRIPTION", "First"));
         // Not inside the dataset's move: the report follows it, once for both memos.
         QVERIFY(Messages::log().isEmpty());
-        QTRY_COMPARE(Messages::texts(), reportOf(kNoTransaction));
+        QTRY_COMPARE(Messages::texts(), reportOf(kInvalidBlob));
         QCOMPARE(description.text(), QString("First"));
         // Text that could not be read is not shown as the old row's, nor open to being overwritten.
         QVERIFY(toDo.toPlainText().isEmpty());
@@ -160,25 +180,25 @@ private slots:
         description.setFocus();
         description.end(false);
         QTest::keyClicks(&description, "!");
-        QCOMPARE(Messages::texts(), reportOf(kNoTransaction) + reportOf(kNoTransaction));
-        QCOMPARE(action()->state(), Dataset::State::Browse);
+        QCOMPARE(Messages::texts(), reportOf(kInvalidBlob) + reportOf(kInvalidBlob));
+        QCOMPARE(actions()->state(), Dataset::State::Browse);
         QCOMPARE(description.text(), QString("First"));
 
         // Back on the row read before, the memo shows its text and the form takes typing again.
-        QVERIFY(action()->locate("ACTION_DESCRIPTION", "Second"));
+        QVERIFY(actions()->locate("ACTION_DESCRIPTION", "Second"));
         QCOMPARE(toDo.toPlainText(), QString("Train the staff"));
         QVERIFY(!toDo.isReadOnly());
         toDo.moveCursor(QTextCursor::End);
         QTest::keyClicks(&toDo, " now");
-        QCOMPARE(action()->value("ACTION_TO_BE_TAKEN").toString(), QString("Train the staff now"));
+        QCOMPARE(actions()->value("ACTION_TO_BE_TAKEN").toString(), QString("Train the staff now"));
         description.end(false);
         QTest::keyClicks(&description, "!");
-        QCOMPARE(action()->value("ACTION_DESCRIPTION").toString(), QString("Second!"));
-        action()->cancel();
+        QCOMPARE(actions()->value("ACTION_DESCRIPTION").toString(), QString("Second!"));
+        actions()->cancel();
 
         // Once the rows are read again in a running transaction, every text is there.
-        action()->requery();
-        QVERIFY(action()->locate("ACTION_DESCRIPTION", "First"));
+        actions()->requery();
+        QVERIFY(actions()->locate("ACTION_DESCRIPTION", "First"));
         QCOMPARE(notes.toPlainText(), QString("Seen on the walk round"));
         QVERIFY(!notes.isReadOnly());
         QCoreApplication::processEvents();
@@ -196,13 +216,13 @@ private slots:
         QFETCH(bool, editable);
         std::unique_ptr<DatasetGrid> grid(editable ? new EditableGrid : new DatasetGrid);
         grid->setColumns({{"ACTION_DESCRIPTION"}, {"ACTION_TO_BE_TAKEN"}});
-        grid->setDataset(action());
+        grid->setDataset(actions());
         grid->resize(500, 200);
         endTransaction();
 
         grid->grab();
         QVERIFY(Messages::log().isEmpty()); // nothing opened while painting
-        QTRY_COMPARE(Messages::texts(), reportOf(kNoTransaction));
+        QTRY_COMPARE(Messages::texts(), reportOf(kInvalidBlob));
         grid->grab();
         QCoreApplication::processEvents();
         QCOMPARE(Messages::log().size(), 1); // both rows failed; one report
@@ -220,9 +240,9 @@ private slots:
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(1, 0)).center());
-        QCOMPARE(action()->currentRow(), 1);
+        QCOMPARE(actions()->currentRow(), 1);
 
-        action()->requery();
+        actions()->requery();
         QCOMPARE(m->data(m->index(0, 1)).toString(), QString("Train the staff"));
         QCOMPARE(m->data(m->index(1, 1)).toString(), QString("Fit a guard"));
         QCoreApplication::processEvents();
@@ -231,7 +251,7 @@ private slots:
 
     void gridScrollingIntoRowsThatFail()
     {
-        Dataset list(failingList(), db->dm->pFIBTransaction);
+        Dataset list(failingList(), db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
         DatasetGrid grid;
         grid.setDataset(&list);
         list.open();

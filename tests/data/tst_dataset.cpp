@@ -1,8 +1,10 @@
 // The dataset engine on a small schema of its own: a department list and its numbered items.
+#include "Runs.h"
 #include "TestEnv.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RowCheck.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -75,7 +77,8 @@ struct Fixture
 {
     QString path;
     fb::Attachment att;
-    std::unique_ptr<fb::Transaction> tx;
+    std::unique_ptr<fb::Transaction> tx; // the datasets read here
+    std::unique_ptr<WriteTransaction> writes;
     std::unique_ptr<Dataset> dept, item;
 
     Fixture(bool itemsFetchAll = true)
@@ -90,17 +93,21 @@ struct Fixture
             }
             ddl.commit();
         }
-        tx = std::make_unique<fb::Transaction>(att);
-        for (const char *sql : {"INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Accounts', '111')",
-                                "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Works', NULL)",
-                                "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Stores', '333')"})
-            att.executeImmediate(*tx, QString::fromUtf8(sql));
-        for (int i = 1; i <= 5; ++i)
-            att.executeImmediate(*tx, QStringLiteral("INSERT INTO ITEM (DEPARTMENT_NAME, DESCRIPTION, DUE, QTY) VALUES "
-                                                     "('Works', 'Item %1', '2024-01-0%1', %1)").arg(i));
-        tx->commitRetaining();
-        dept = std::make_unique<Dataset>(deptDef(), *tx);
-        item = std::make_unique<Dataset>(itemDef(itemsFetchAll), *tx);
+        {
+            fb::Transaction seed(att);
+            for (const char *sql : {"INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Accounts', '111')",
+                                    "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Works', NULL)",
+                                    "INSERT INTO DEPT (DEPARTMENT_NAME, PHONE) VALUES ('Stores', '333')"})
+                att.executeImmediate(seed, QString::fromUtf8(sql));
+            for (int i = 1; i <= 5; ++i)
+                att.executeImmediate(seed, QStringLiteral("INSERT INTO ITEM (DEPARTMENT_NAME, DESCRIPTION, DUE, QTY) "
+                                                          "VALUES ('Works', 'Item %1', '2024-01-0%1', %1)").arg(i));
+            seed.commit();
+        }
+        tx = std::make_unique<fb::Transaction>(att, fb::TransactionOptions{.readOnly = true});
+        writes = std::make_unique<WriteTransaction>(att);
+        dept = std::make_unique<Dataset>(deptDef(), *tx, *writes);
+        item = std::make_unique<Dataset>(itemDef(itemsFetchAll), *tx, *writes);
         item->setMaster(dept.get());
         item->setLookupResolver([this](const QString &n) { return n == dept->name() ? dept.get() : nullptr; });
         Messages::resetScript();
@@ -109,6 +116,7 @@ struct Fixture
     {
         item.reset();
         dept.reset();
+        writes.reset();
         tx.reset();
         att.detach();
     }
@@ -125,15 +133,6 @@ struct Fixture
     }
 };
 
-bool runs(const std::function<void()> &f)
-{
-    try {
-        f();
-        return true;
-    } catch (const Abort &) {
-        return false;
-    }
-}
 
 } // namespace
 
@@ -267,7 +266,7 @@ private slots:
         DatasetDef d = deptDef();
         // Found by an optional column, as several statements of the records database do.
         d.updateSql = QStringLiteral("UPDATE DEPT SET CODE = :CODE WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME AND PHONE = :OLD_PHONE");
-        Dataset ds(d, *fx.tx);
+        Dataset ds(d, *fx.tx, *fx.writes);
         ds.open();
         ds.locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
         QVERIFY(ds.isNull(QStringLiteral("PHONE")));
@@ -375,6 +374,137 @@ private slots:
         QVERIFY(runs([&] { fx.dept->remove(); }));
         QCOMPARE(fx.item->state(), Dataset::State::Browse);
         QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE DEPARTMENT_NAME = 'Short-lived'")), 0);
+    }
+
+    // Closing or re-reading never drops a pending edit: it is written first, and when that is
+    // refused the dataset stays open with it.
+    void closeAndRequeryWritePendingEditFirst_data()
+    {
+        QTest::addColumn<bool>("requery");
+        QTest::newRow("requery") << true;
+        QTest::newRow("close") << false;
+    }
+    void closeAndRequeryWritePendingEditFirst()
+    {
+        QFETCH(bool, requery);
+        Fixture fx;
+        fx.dept->open();
+        fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works"));
+        Dataset &it = *fx.item;
+        auto reread = [&] { requery ? it.requery() : it.close(); };
+        it.setValue(QStringLiteral("DESCRIPTION"), QStringLiteral("Typed, then the list was read again"));
+        QVERIFY(runs(reread));
+        QCOMPARE(fx.committedCount(QStringLiteral("ITEM WHERE DESCRIPTION = 'Typed, then the list was read again'")), 1);
+        QCOMPARE(it.isOpen(), requery);
+
+        if (!it.isOpen())
+            it.open();
+        it.setValue(QStringLiteral("DESCRIPTION"), QString());
+        QVERIFY(!runs(reread));
+        QCOMPARE(Messages::texts(), QStringList{QStringLiteral("Field 'Description' must have a value")});
+        QVERIFY(it.isOpen());
+        QCOMPARE(it.state(), Dataset::State::Edit);
+        QCOMPARE(it.rowCount(), 5);
+    }
+
+    // A detail that cannot read its rows for the master's new row: one message, no rows of the
+    // previous master row left under the new one, the signal's other receivers still served,
+    // and the master's move itself reports the failure to its caller.
+    void detailThatCannotFollowItsMaster()
+    {
+        Fixture fx;
+        fx.item->close();
+        // "Works" has five letters: its items divide by zero when they are read.
+        QString sql = fx.item->selectSql();
+        fx.item->setSelectSql(sql.replace(QStringLiteral("ORDER BY"),
+                                          QStringLiteral("AND 1 / (CHAR_LENGTH(DEPARTMENT_NAME) - 5) IS NOT NULL ORDER BY")));
+        fx.dept->open();
+        int laterReceivers = 0;
+        connect(fx.dept.get(), &Dataset::currentChanged, this, [&] { ++laterReceivers; });
+        QVERIFY(!runs([&] { fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Works")); }));
+        QCOMPARE(Messages::log().size(), 1);
+        QVERIFY(Messages::texts().first().contains(QLatin1String("335544321")));
+        QCOMPARE(laterReceivers, 1);
+        QCOMPARE(fx.dept->value("DEPARTMENT_NAME").toString(), QStringLiteral("Works"));
+        QVERIFY(fx.item->isOpen());
+        QCOMPARE(fx.item->rowCount(), 0);
+        // Usable: the next move reads again.
+        QVERIFY(runs([&] { fx.dept->first(); }));
+        QCOMPARE(fx.item->rowCount(), 0);
+        fx.item->insert();
+        QCOMPARE(fx.item->value("DEPARTMENT_NAME").toString(), QStringLiteral("Accounts"));
+        fx.item->cancel();
+        QCOMPARE(Messages::log().size(), 1);
+    }
+
+    // The re-read that guards an update or delete: the written table's columns the dataset
+    // reads, found by the write's own condition.
+    void rowCheckStatement_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("lock");
+        const QString all = QStringLiteral("SELECT \"DEPARTMENT_NAME\", \"PHONE\", \"CODE\", \"NOTES\" FROM ");
+        QTest::newRow("update") << "UPDATE DEPT SET PHONE = :PHONE WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME"
+                                << all + "DEPT WHERE DEPARTMENT_NAME = :OLD_DEPARTMENT_NAME WITH LOCK";
+        QTest::newRow("delete, lower case") << "delete from dept where department_name = :OLD_DEPARTMENT_NAME"
+                                            << all + "dept WHERE department_name = :OLD_DEPARTMENT_NAME WITH LOCK";
+        QTest::newRow("subquery and literal")
+            << "UPDATE DEPT SET CODE = (SELECT MAX(CODE) FROM DEPT WHERE PHONE = ' WHERE ') WHERE PHONE = :OLD_PHONE"
+            << all + "DEPT WHERE PHONE = :OLD_PHONE WITH LOCK";
+        QTest::newRow("other table, returning")
+            << "UPDATE ITEM SET QTY = 1 WHERE ITEM_NBR = :OLD_ITEM_NBR RETURNING QTY"
+            << "SELECT 1 FROM ITEM WHERE ITEM_NBR = :OLD_ITEM_NBR WITH LOCK";
+        QTest::newRow("no condition") << "UPDATE DEPT SET CODE = 'A'" << QString();
+        QTest::newRow("not a write") << "EXECUTE PROCEDURE P WHERE" << QString();
+    }
+    void rowCheckStatement()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, lock);
+        Fixture fx;
+        fb::Statement select(*fx.tx, deptDef().selectSql);
+        QVector<int> compared;
+        QCOMPARE(RowCheck::lockSql(write, select.columns(), &compared), lock);
+        if (lock.startsWith(QLatin1String("SELECT \"")))
+            QCOMPARE(compared, (QVector<int>{0, 1, 2, 3}));
+    }
+
+    // What counts as a change by someone else, on a table without audit columns: any value,
+    // NULL included; a text saved again unchanged is no change.
+    void changeByAnotherAttachment_data()
+    {
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same text in a new blob") << "Accounts" << "NOTES = 'Kept as it was'" << false;
+        QTest::newRow("text changed") << "Accounts" << "NOTES = 'Kept as it was, mostly'" << true;
+        QTest::newRow("value emptied") << "Accounts" << "PHONE = NULL" << true;
+        QTest::newRow("empty given a value") << "Works" << "PHONE = '999'" << true;
+        QTest::newRow("another row") << "Stores" << "CODE = 'S'" << false;
+    }
+    void changeByAnotherAttachment()
+    {
+        QFETCH(QString, department);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, refused);
+        Fixture fx;
+        fb::Attachment other;
+        other.attach(fx.path, testenv::sysdba());
+        auto otherWrites = [&](const QString &sql) {
+            fb::Transaction t(other);
+            other.executeImmediate(t, sql);
+            t.commit();
+        };
+        otherWrites(QStringLiteral("UPDATE DEPT SET NOTES = 'Kept as it was'"));
+        fx.dept->open();
+        // The one edited: the department changed, or Accounts when another row is.
+        const QString edited = refused ? department : QStringLiteral("Accounts");
+        QVERIFY(fx.dept->locate(QStringLiteral("DEPARTMENT_NAME"), edited));
+        fx.dept->setValue(QStringLiteral("CODE"), QStringLiteral("A1"));
+        otherWrites(QStringLiteral("UPDATE DEPT SET %1 WHERE DEPARTMENT_NAME = '%2'").arg(meanwhile, department));
+        QCOMPARE(runs([&] { fx.dept->post(); }), !refused);
+        QCOMPARE(fx.committedCount(QStringLiteral("DEPT WHERE CODE = 'A1'")), refused ? 0 : 1);
+        QCOMPARE(fx.dept->state(), refused ? Dataset::State::Edit : Dataset::State::Browse);
     }
 
     void blobTextReadAndWritten()

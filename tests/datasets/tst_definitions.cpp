@@ -5,6 +5,7 @@
 #include "data/DatasetNames.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RowCheck.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -33,7 +34,9 @@ class TstDefinitions : public QObject
     Q_OBJECT
 
     std::unique_ptr<fb::Attachment> m_att;
-    std::unique_ptr<fb::Transaction> m_tx;
+    std::unique_ptr<fb::Transaction> m_tx; // the test's own reads and writes
+    std::unique_ptr<fb::Transaction> m_read; // the datasets'
+    std::unique_ptr<WriteTransaction> m_writes;
     std::map<QString, std::unique_ptr<Dataset>> m_sets;
     QVector<DatasetDef> m_defs;
 
@@ -242,6 +245,8 @@ private slots:
         m_att->attach(path, testenv::sysdba());
         m_tx = std::make_unique<fb::Transaction>(*m_att);
         m_tx->start();
+        m_read = std::make_unique<fb::Transaction>(*m_att, fb::TransactionOptions{.readOnly = true});
+        m_writes = std::make_unique<WriteTransaction>(*m_att);
         const QStringList seeds{
             "INSERT INTO ORGANISATION (ORG_NAME, TYPE_OF_WORK) VALUES ('Corvane Test', 'Testing')",
             "INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Works')",
@@ -280,7 +285,7 @@ private slots:
 
         m_defs = allDatasetDefinitions();
         for (const DatasetDef &def : m_defs)
-            m_sets[def.name] = std::make_unique<Dataset>(def, *m_tx);
+            m_sets[def.name] = std::make_unique<Dataset>(def, *m_read, *m_writes);
         for (const DatasetDef &def : m_defs) {
             Dataset *d = m_sets.at(def.name).get();
             if (!def.master.isEmpty() && m_sets.count(def.master)) d->setMaster(m_sets.at(def.master).get());
@@ -294,6 +299,8 @@ private slots:
         m_sets.clear();
         if (m_tx && m_tx->isActive()) m_tx->commit();
         m_tx.reset();
+        m_writes.reset();
+        m_read.reset();
         m_att->dropDatabase();
     }
 
@@ -360,6 +367,29 @@ private slots:
             }
         }
         fb::Statement select(*m_tx, def.selectSql);
+        // Every update and delete re-reads its row with a lock and compares it with the values
+        // as read: the columns it finds the row by, and the rest of the table's columns read.
+        for (const QString &sql : {def.updateSql, def.deleteSql}) {
+            if (sql.isEmpty()) continue;
+            QVector<int> compared;
+            const QString lock = RowCheck::lockSql(sql, select.columns(), &compared);
+            QVERIFY2(!lock.isEmpty(), qPrintable("no row check for " + sql));
+            try {
+                fb::Statement prepared(m_writes->transaction(), lock);
+            } catch (const fb::Error &e) {
+                QFAIL(qPrintable(e.text() + "\n" + lock));
+            }
+            QStringList names;
+            for (int i : compared) names << select.columns().at(i).field;
+            const fb::Statement write(*m_tx, sql);
+            for (const QString &p : write.parameterNames())
+                if (p.startsWith(QLatin1String("OLD_")))
+                    QVERIFY2(names.contains(p.mid(4)), qPrintable(p + " not compared in " + lock));
+            int tableColumns = 0;
+            for (const fb::Column &c : select.columns())
+                if (lock.contains(QLatin1String(" FROM ") + c.relation + QLatin1Char(' '))) ++tableColumns;
+            QCOMPARE(compared.size(), tableColumns);
+        }
         for (const QString &p : select.parameterNames()) {
             QVERIFY2(d->master(), qPrintable("select parameter without master: " + p));
             QVERIFY2(d->master()->fieldIndex(p) >= 0, qPrintable("master has no field " + p));

@@ -641,6 +641,8 @@ void TstOrgEditors::copyCommands()
     p.w.SwitchWorkspace(2);
     QVERIFY(p.dm.pFIBDataSetDepartment->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Warehouse")));
     p.exec("UPDATE DEPARTMENT SET LOCALITY = 'Dockside' WHERE DEPARTMENT_NAME = 'Warehouse'");
+    // Changed behind the list's back: the list shows it once the row is read again.
+    QVERIFY(runCommand([&] { p.dm.pFIBDataSetDepartment->reloadCurrent(); }));
     onNextModal([&](QWidget *w) {
         auto *dep = qobject_cast<TFrmDep *>(w);
         QCOMPARE(dep->mainDataset()->state(), Dataset::State::Browse);

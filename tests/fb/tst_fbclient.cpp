@@ -258,6 +258,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, none.borrow(nullptr));
     }
 
+    // Objects destroyed in the wrong order: what is left fails cleanly, as on a closed
+    // database, and can still be destroyed.
+    void leftoversOfDestroyedOwnersFailCleanly()
+    {
+        auto att = makeDatabase();
+        auto tx = std::make_unique<Transaction>(*att);
+        auto sel = std::make_unique<Statement>(*tx, QStringLiteral("SELECT ID FROM T"));
+        sel->open();
+        tx.reset();
+        QVERIFY(!sel->isOpen());
+        try {
+            sel->open();
+            QFAIL("a statement without its transaction must not run");
+        } catch (const Error &e) {
+            QCOMPARE(e.code(), codes::ioError);
+        }
+        sel.reset();
+
+        // The same one level up: the attachment object goes before its transaction.
+        tx = std::make_unique<Transaction>(*att);
+        sel = std::make_unique<Statement>(*tx, QStringLiteral("SELECT ID FROM T"));
+        att.reset();
+        QVERIFY(!tx->isActive());
+        QVERIFY_THROWS_EXCEPTION(Error, tx->start());
+        QVERIFY_THROWS_EXCEPTION(Error, sel->execute());
+        sel.reset();
+        tx.reset();
+    }
+
     // Every row of the error table, provoked for real.
     void errorMissingDatabase()
     {

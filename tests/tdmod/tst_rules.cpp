@@ -1,4 +1,5 @@
 // The data module's record rules on real databases made from the schema.
+#include "Runs.h"
 #include "TestEnv.h"
 #include "data/DatabaseCreator.h"
 #include "data/ErrorHandler.h"
@@ -11,16 +12,6 @@
 #include <memory>
 
 namespace {
-
-bool runs(const std::function<void()> &f)
-{
-    try {
-        f();
-        return true;
-    } catch (const Abort &) {
-        return false;
-    }
-}
 
 // Sets the given values, then fills every other required field that is still empty.
 void fillRequired(Dataset &ds, const QVariantMap &given = {})
@@ -76,10 +67,12 @@ struct Db
         return {{"AUTHOR_NAME", person}, {"ASSESSOR_NAME", person}, {"DSE_USER_NAME", person}, {"EQUIPMENT_ID", "E1"},
                 {"DEPARTMENT_NAME", "Office"}, {"PERSON_NAME", person}};
     }
+    // Another writer beside the data module, committed at once.
     void exec(const QString &sql)
     {
-        dm->pFIBDatabase.executeImmediate(dm->pFIBTransaction, sql);
-        dm->pFIBTransaction.commitRetaining();
+        fb::Transaction tx(dm->pFIBDatabase);
+        dm->pFIBDatabase.executeImmediate(tx, sql);
+        tx.commit();
     }
 };
 
@@ -279,6 +272,30 @@ private slots:
         // The database provided the question rows, which the requery brought into the detail list.
         QCOMPARE(dm.pFIBDataSetDSEAssQ->rowCount(), 1);
         QCOMPARE(dm.pFIBDataSetDSEAssQ->value(QStringLiteral("ANSWER")).toString(), QStringLiteral("No "));
+    }
+
+    // Posting an assessment re-reads its answers: an answer just typed is written first, not
+    // dropped by the re-read.
+    void assessmentPostKeepsTypedAnswers()
+    {
+        Db db(false);
+        TDMod &dm = *db.dm;
+        const QVariantMap basics = db.seedBasics();
+        db.exec(QStringLiteral("INSERT INTO DSE_ASSESSMENT_QUESTION_LIST (REF_ID, QUESTION) VALUES ('Q1', 'Screen clean?')"));
+        dm.OpenWorkspaceDataSets(11);
+        dm.pFIBDataSetDSEAss->insert();
+        fillRequired(*dm.pFIBDataSetDSEAss, basics);
+        QVERIFY(runs([&] { dm.pFIBDataSetDSEAss->post(); }));
+        QCOMPARE(dm.pFIBDataSetDSEAssQ->rowCount(), 1);
+
+        dm.pFIBDataSetDSEAss->setValue(QStringLiteral("DSE_USER_NAME"), basics.value("DSE_USER_NAME"));
+        dm.pFIBDataSetDSEAssQ->setValue(QStringLiteral("ANSWER"), QStringLiteral("Yes"));
+        dm.pFIBDataSetDSEAssQ->setValue(QStringLiteral("COMMENTS"), QStringLiteral("Cleaned on Monday"));
+        QVERIFY(runs([&] { dm.pFIBDataSetDSEAss->post(); }));
+        QCOMPARE(dm.pFIBDataSetDSEAssQ->state(), Dataset::State::Browse);
+        QCOMPARE(dm.pFIBDataSetDSEAssQ->value(QStringLiteral("ANSWER")).toString(), QStringLiteral("Yes"));
+        QCOMPARE(db.scalar("SELECT ANSWER || COMMENTS FROM DSE_ASSESSMENT_QUESTION").toString(),
+                 QStringLiteral("YesCleaned on Monday"));
     }
 
     void failedTestWarnsButSaves()
