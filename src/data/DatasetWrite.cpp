@@ -313,8 +313,8 @@ void Dataset::commitSave(WriteTransaction::Scope &save)
 
 void Dataset::askReload(bool deleting)
 {
-    if (Messages::show(Messages::Kind::Warning, changedByOthersText(deleting), Messages::Buttons::YesNo) ==
-        Messages::Answer::Yes)
+    const Messages::Message ask{Messages::Kind::Warning, Messages::Buttons::YesNo, changedByOthersText(deleting), {}, true};
+    if (Messages::show(ask) == Messages::Answer::Yes)
         runCommand([this] { reloadCurrent(); });
 }
 

@@ -21,6 +21,8 @@ struct Message
     Buttons buttons = Buttons::Ok;
     QString text;
     QString title;
+    // Enter gives the cautious answer: for questions whose Yes throws work away.
+    bool cautiousDefault = false;
 };
 
 using Presenter = std::function<Answer(const Message &)>;
@@ -37,6 +39,11 @@ inline void error(const QString &text) { show(Kind::Error, text); }
 inline void plain(const QString &text) { show(Kind::Plain, text); }
 // A Yes/No confirmation; true for Yes.
 inline bool confirm(const QString &text) { return show(Kind::Question, text, Buttons::YesNo) == Answer::Yes; }
+// A Yes/No question whose Yes loses the user's changes; No is the default button.
+inline bool confirmLoss(const QString &text)
+{
+    return show(Message{Kind::Question, Buttons::YesNo, text, {}, true}) == Answer::Yes;
+}
 inline Answer askYesNoCancel(const QString &text) { return show(Kind::Question, text, Buttons::YesNoCancel); }
 
 void setPresenter(Presenter presenter);

@@ -63,8 +63,7 @@ void TDMod::detach()
         return;
     emit beforeDisconnect();
     if (!closeAllDataSets()) {
-        for (Dataset *ds : m_all)
-            ds->cancel();
+        discardPendingEdits();
         for (Dataset *ds : m_all)
             runCommand([ds] { ds->close(); });
     }
@@ -77,6 +76,12 @@ void TDMod::detach()
     }
     pFIBDatabase.detach();
     emit afterDisconnect();
+}
+
+void TDMod::discardPendingEdits()
+{
+    for (Dataset *ds : m_all)
+        ds->cancel();
 }
 
 bool TDMod::closeAllDataSets()

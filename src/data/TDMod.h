@@ -56,6 +56,8 @@ public:
     // Posts what is pending, then closes every dataset. A dataset whose pending row cannot be
     // written is told to the user and stays open with it; false then.
     bool closeAllDataSets();
+    // Lets every pending row go, unsaved.
+    void discardPendingEdits();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
     // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,

@@ -38,6 +38,8 @@ private slots:
     void editActions();
     void presenterCaptionsAndAnswers_data();
     void presenterCaptionsAndAnswers();
+    void enterOnAQuestionThatLosesWork_data();
+    void enterOnAQuestionThatLosesWork();
     void fileFilter();
     void gridFollowsDataset();
     void userGuideBesideProgram();
@@ -184,6 +186,29 @@ void TestShell::presenterCaptionsAndAnswers()
     QCOMPARE(int(got), answer);
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenText, QStringLiteral("Record already exists"));
+}
+
+void TestShell::enterOnAQuestionThatLosesWork_data()
+{
+    QTest::addColumn<bool>("cautious");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ordinary question") << false << int(Messages::Answer::Yes);
+    QTest::newRow("yes loses the changes") << true << int(Messages::Answer::No);
+}
+
+void TestShell::enterOnAQuestionThatLosesWork()
+{
+    QFETCH(bool, cautious);
+    QFETCH(int, answer);
+    QtMessagePresenter::install(QStringLiteral("Corvane 2008"));
+    QTimer::singleShot(0, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    const Messages::Answer got = Messages::show(
+        Messages::Message{Messages::Kind::Warning, Messages::Buttons::YesNo, QStringLiteral("Reload the record?"), {}, cautious});
+    Messages::setPresenter(nullptr);
+    QCOMPARE(int(got), answer);
 }
 
 void TestShell::fileFilter()

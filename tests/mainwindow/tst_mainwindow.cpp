@@ -107,6 +107,7 @@ private slots:
     void recentDatabasesMenu();
     void findAndAuditLog();
     void wiredEditorAndPreview();
+    void closingWithChangesThatCannotBeSaved();
 
 private:
     QTemporaryDir m_config;
@@ -530,4 +531,35 @@ void TestMainWindow::wiredEditorAndPreview()
     QCOMPARE(modals.size(), 2);
     QVERIFY2(modals.last().startsWith(QStringLiteral("reports::ReportPreview|")), qPrintable(modals.last()));
     QCOMPARE(Messages::texts(), QStringList());
+}
+
+// A pending row that cannot be written is said once, and the program closes only when the
+// user agrees to lose it.
+void TestMainWindow::closingWithChangesThatCannotBeSaved()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    Dataset *action = p.dm.pFIBDataSetAction;
+    if (!action->isOpen())
+        action->open();
+    QVERIFY(action->rowCount() > 0);
+    action->setValue(QStringLiteral("ACTION_DESCRIPTION"), QVariant()); // required
+
+    Messages::answerNext(Messages::Answer::Ok);
+    Messages::answerNext(Messages::Answer::No);
+    p.w.close();
+    QVERIFY(p.w.isVisible());
+    QVERIFY(p.dm.isConnected());
+    QCOMPARE(action->state(), Dataset::State::Edit);
+    QCOMPARE(Messages::texts().size(), 2);
+    QVERIFY2(Messages::texts().last().contains(QStringLiteral("Close the program anyway")),
+             qPrintable(Messages::texts().join('|')));
+
+    Messages::answerNext(Messages::Answer::Ok);
+    Messages::answerNext(Messages::Answer::Yes);
+    p.w.close();
+    QVERIFY(!p.w.isVisible());
+    QVERIFY(!p.dm.isConnected());
+    QCOMPARE(Messages::texts().size(), 4); // the same two again, nothing more
 }

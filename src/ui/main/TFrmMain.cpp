@@ -3,6 +3,7 @@
 #include "ui/shell/ProductTitle.h"
 #include "ui/shell/TDModOther.h"
 #include "ui/shell/TFrmSplash.h"
+#include "data/Messages.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/widgets/WindowTable.h"
@@ -473,11 +474,19 @@ void TFrmMain::afterFirstShow()
 
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
+    if (m_dm.isConnected() && !m_dm.closeAllDataSets()) {
+        // Why the changes could not be saved has been said; they go only when the user agrees.
+        if (!Messages::confirmLoss(QStringLiteral(
+                "Your changes could not be saved.\n\nClose the program anyway and lose them?"))) {
+            event->ignore();
+            return;
+        }
+        m_dm.discardPendingEdits();
+    }
     m_closing = true;
     Timer1->stop();
     if (m_dm.isConnected()) {
         m_recent.add(m_dm.connectionSettings.databasePath);
-        m_dm.closeAllDataSets();
         m_dm.detach();
     }
     m_recent.save();

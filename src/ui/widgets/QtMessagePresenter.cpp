@@ -76,6 +76,13 @@ Messages::Answer present(const Messages::Message &message, const QString &produc
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (message.cautiousDefault) {
+        switch (Messages::cautiousAnswer(message.buttons)) {
+        case Messages::Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        case Messages::Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        default: break;
+        }
+    }
     const int result = box.exec();
     switch (result) {
     case QMessageBox::Yes: return Messages::Answer::Yes;
