@@ -213,6 +213,21 @@ void TDMod::copyOrganisationInto(Dataset &report)
     report.setValue(QStringLiteral("NAME_OF_ORG"), org->value(QStringLiteral("ORG_NAME")));
     report.setValue(QStringLiteral("ORG_ADDR"), addr);
     report.setValue(QStringLiteral("WHAT_DOES_ORG_DO"), org->value(QStringLiteral("TYPE_OF_WORK")));
+    // The report cannot show these columns, so a required one left empty is named where the
+    // user can fill it in: the organisation's details.
+    static const struct
+    {
+        const char *reportField, *orgLabel;
+    } copied[] = {{"NAME_OF_ORG", "Organisation Name"}, {"ORG_ADDR", "address"}, {"WHAT_DOES_ORG_DO", "Type of Work"}};
+    for (const auto &c : copied) {
+        const int i = report.fieldIndex(QLatin1String(c.reportField));
+        if (i >= 0 && report.fields().at(i).required && report.value(i).toString().trimmed().isEmpty()) {
+            Messages::warning(QStringLiteral("The organisation's %1 is empty, and this report takes it from there. "
+                                             "Enter it in the Organisation details, then save the report again.")
+                                  .arg(QLatin1String(c.orgLabel)));
+            throw Abort{};
+        }
+    }
 }
 
 void TDMod::pFIBDataSetARBeforePost(Dataset &ds) { copyOrganisationInto(ds); }

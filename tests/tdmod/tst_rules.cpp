@@ -250,6 +250,33 @@ private slots:
         }
     }
 
+    // The copied columns are hidden: an organisation without its type of work is named as the
+    // place to fill it in, and the report stays pending, unwritten.
+    void organisationWithoutTypeOfWork()
+    {
+        Db db(false);
+        TDMod &dm = *db.dm;
+        const QVariantMap basics = db.seedBasics();
+        db.exec(QStringLiteral("INSERT INTO ORGANISATION (ORG_NAME, STREET) VALUES ('Acme', '1 High St')"));
+        dm.pFIBDataSetOrg->open();
+        const std::pair<Dataset *, const char *> reports[] = {{dm.pFIBDataSetAR, "ACCIDENT"},
+                                                              {dm.pFIBDataSetCOD, "CASE_OF_DISEASE"}};
+        for (const auto &[report, table] : reports) {
+            Messages::resetScript();
+            report->open();
+            report->insert();
+            fillRequired(*report, basics);
+            report->setValue(QStringLiteral("WHAT_DOES_ORG_DO"), QVariant());
+            QVERIFY(!runs([&] { report->post(); }));
+            QCOMPARE(Messages::texts(),
+                     QStringList{QStringLiteral("The organisation's Type of Work is empty, and this report takes it from "
+                                                "there. Enter it in the Organisation details, then save the report again.")});
+            QCOMPARE(report->state(), Dataset::State::Insert);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt(), 0);
+            report->cancel();
+        }
+    }
+
     void dseAssessmentNeedsQuestions()
     {
         Db db(false);
