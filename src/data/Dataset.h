@@ -79,6 +79,9 @@ public:
 
     // Rules (may show messages; throw Abort to stop the operation).
     Rule beforeInsert, newRecord, beforePost, afterPost, beforeDelete, afterOpen, beforeClose;
+    // Inside the save, once the row is written and before the save is committed: what it
+    // writes is kept or undone with the save. afterPost runs after the commit.
+    Rule afterWrite;
 
     void open();
     // A pending edit is posted first; when that fails the dataset stays open with it (Abort).

@@ -76,22 +76,39 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
     const int f = fieldIndex(name);
     if (!isEditing() || f < 0 || m_fields.at(f).kind == FieldKind::Lookup)
         return;
+    const int slot = m_editSlot;
+    const QVector<QVariant> typed = m_edit;
+    const RowStore::Saved before = m_rows.save(slot);
     if (m_edit[f].toString() == oldValue.toString()) {
         m_edit[f] = newValue;
         emit rowChanged(m_current);
     }
-    if (m_state != State::Edit)
-        return; // a new row was read from nowhere
     const int column = m_fields.at(f).column;
-    if (rawValue(m_editSlot, column).toString() != oldValue.toString())
+    const bool asRead = m_state == State::Edit && rawValue(slot, column).toString() == oldValue.toString();
+    if (asRead) {
+        QVector<QVariant> stored(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            stored[i] = i == column ? newValue : rawValue(slot, i);
+        m_rows.setValues(slot, std::move(stored));
+    }
+    if (!m_writes.inSave()) {
+        // The cascade ran the table's own triggers too (UPDATED_ON): take the row as it is now.
+        if (asRead && !m_def.refreshSql.isEmpty())
+            rereadSlot(slot);
         return;
-    QVector<QVariant> stored(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        stored[i] = i == column ? newValue : rawValue(m_editSlot, i);
-    m_rows.setValues(m_editSlot, std::move(stored));
-    // The cascade ran the table's own triggers too (UPDATED_ON): take the row as it is now.
-    if (!m_def.refreshSql.isEmpty())
-        rereadSlot(m_editSlot);
+    }
+    // Inside the save that renamed: the row is read in its transaction, and all of this is
+    // undone with the save should it fail.
+    m_writes.onRollback([this, slot, before, typed] {
+        m_rows.restore(slot, before);
+        m_blobCache.clear();
+        m_edit = typed;
+    });
+    if (asRead && !m_def.refreshSql.isEmpty()) {
+        fb::Statement &r = *statement(m_refresh, m_def.refreshSql, true);
+        bindRow(r, Bind::AsRead, slot);
+        adoptRow(slot, r);
+    }
 }
 
 void Dataset::edit()
@@ -289,6 +306,8 @@ void Dataset::post()
         m_editSlot = slot;
         m_state = was;
     });
+    if (afterWrite)
+        afterWrite(*this);
     // Others hear of it once it is committed; lists re-read by the rules then see it.
     m_writes.afterCommit([this, slot] {
         if (const int row = rowOfSlot(slot); row >= 0)

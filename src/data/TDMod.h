@@ -111,8 +111,11 @@ private:
     void requeryAfterPost(Dataset *posted, const QList<Dataset *> &targets);
     // Renames of departments, locations and people reach the rows held by the other datasets.
     void followRenames(Dataset &named, const QString &key, const QStringList &columns, const QList<Dataset *> &requeried);
-    void followRename(Dataset &renamed, const QString &oldName, const QString &newName, const QStringList &columns,
-                      const QList<Dataset *> &requeried);
+    // Rows being edited take the new name inside the save that renames (the database has
+    // cascaded it there); other lists are read again once it is committed.
+    void renameInPendingRows(Dataset &renamed, const QString &oldName, const QString &newName, const QStringList &columns,
+                             const QList<Dataset *> &requeried);
+    void rereadRenamed(Dataset &renamed, const QStringList &columns, const QList<Dataset *> &requeried);
     bool hasPendingBelow(const Dataset *master) const;
 
 public:

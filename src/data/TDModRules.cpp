@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -302,48 +303,62 @@ void TDMod::followRenames(Dataset &named, const QString &key, const QStringList 
                           const QList<Dataset *> &requeried)
 {
     // The name as it was read, taken when editing starts: the post brings back the new one.
+    // It is let go only once the save is committed; a save undone renames nothing.
     auto before = std::make_shared<QVariant>();
+    auto renamed = std::make_shared<bool>(false);
     connect(&named, &Dataset::stateChanged, this, [&named, key, before] {
         if (named.state() == Dataset::State::Edit)
             *before = named.value(key);
         else if (named.state() == Dataset::State::Insert)
             *before = QVariant();
     });
-    addRule(named.afterPost, [this, key, columns, requeried, before](Dataset &ds) {
+    addRule(named.afterWrite, [this, key, columns, requeried, before, renamed](Dataset &ds) {
         const QString oldName = before->toString();
         const QString newName = ds.value(key).toString();
-        const bool renamed = !before->isNull() && oldName != newName;
+        *renamed = !before->isNull() && oldName != newName;
+        if (*renamed)
+            renameInPendingRows(ds, oldName, newName, columns, requeried);
+    });
+    addRule(named.afterPost, [this, columns, requeried, before, renamed](Dataset &ds) {
         *before = QVariant();
-        if (renamed)
-            followRename(ds, oldName, newName, columns, requeried);
+        if (std::exchange(*renamed, false))
+            rereadRenamed(ds, columns, requeried);
     });
 }
 
-void TDMod::followRename(Dataset &renamed, const QString &oldName, const QString &newName, const QStringList &columns,
-                         const QList<Dataset *> &requeried)
+namespace {
+
+QStringList namedColumns(const Dataset *d, const QStringList &columns)
 {
-    auto names = [&columns](const Dataset *d) {
-        QStringList out;
-        for (const QString &c : columns)
-            if (d->fieldIndex(c) >= 0)
-                out << c;
-        return out;
-    };
-    QList<Dataset *> reread;
+    QStringList out;
+    for (const QString &c : columns)
+        if (d->fieldIndex(c) >= 0)
+            out << c;
+    return out;
+}
+
+} // namespace
+
+void TDMod::renameInPendingRows(Dataset &renamed, const QString &oldName, const QString &newName,
+                                const QStringList &columns, const QList<Dataset *> &requeried)
+{
     for (Dataset *d : m_all) {
-        if (d == &renamed || !d->isOpen() || requeried.contains(d))
-            continue;
-        const QStringList cols = names(d);
-        if (cols.isEmpty())
+        if (d == &renamed || !d->isOpen() || requeried.contains(d) || !d->isEditing())
             continue;
         // A row still being entered takes the new name, or its save would name a record that is gone.
-        if (d->isEditing()) {
-            runCommand([&] {
-                for (const QString &c : cols)
-                    d->takeCascadedValue(c, oldName, newName);
-            });
+        for (const QString &c : namedColumns(d, columns))
+            d->takeCascadedValue(c, oldName, newName);
+    }
+}
+
+void TDMod::rereadRenamed(Dataset &renamed, const QStringList &columns, const QList<Dataset *> &requeried)
+{
+    QList<Dataset *> reread;
+    for (Dataset *d : m_all) {
+        if (d == &renamed || !d->isOpen() || requeried.contains(d) || d->isEditing())
             continue;
-        }
+        if (namedColumns(d, columns).isEmpty())
+            continue;
         // Re-reading a master would move rows still pending below it: they keep the old rows.
         if (!hasPendingBelow(d))
             reread << d;

@@ -166,7 +166,10 @@ private slots:
         QVERIFY(!e.saveAndClose());
         QVERIFY(e.isVisible());
         QCOMPARE(Messages::texts(), QStringList{"Field 'Permit' must have a value"});
-        QCOMPARE(haz->state(), Dataset::State::Browse); // saved in order before the failure
+        // One save: the hazard written before the failure is taken back and stays pending.
+        QCOMPARE(haz->state(), Dataset::State::Insert);
+        QCOMPARE(haz->value("HAZARD_DESCRIPTION").toString(), QString("Dust"));
+        QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = 'Dust'"), 0);
         QCOMPARE(permit->state(), Dataset::State::Insert);
 
         // The prompt's Yes fails the same way and keeps the window.
@@ -176,7 +179,8 @@ private slots:
         e.cancelButton()->click();
         QVERIFY(!e.isVisible());
         QVERIFY(!permit->isEditing());
-        db->exec("DELETE FROM HAZARD WHERE HAZARD_DESCRIPTION = 'Dust'");
+        QVERIFY(!haz->isEditing());
+        QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = 'Dust'"), 0);
     }
 
     void recordCommands()

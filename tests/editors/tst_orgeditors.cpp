@@ -430,13 +430,18 @@ void TstOrgEditors::skillsDueShowInTheOutstandingList()
 void TstOrgEditors::renamedPersonKeepsPendingSkillChanges_data()
 {
     QTest::addColumn<bool>("newRow");
-    QTest::newRow("changed dates") << false;
-    QTest::newRow("new skill") << true;
+    QTest::addColumn<bool>("failsFirst");
+    QTest::newRow("changed dates") << false << false;
+    QTest::newRow("new skill") << true << false;
+    // The skill row fails: the rename is taken back with it, and the second OK saves both.
+    QTest::newRow("changed dates, first save fails") << false << true;
+    QTest::newRow("new skill, first save fails") << true << true;
 }
 
 void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
 {
     QFETCH(bool, newRow);
+    QFETCH(bool, failsFirst);
     Program p;
     p.w.SwitchWorkspace(4);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Mark Anthony Reid")));
@@ -452,6 +457,19 @@ void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
         control<DBDateEdit>(e, "REQUALIFICATION_DATE")->chooseDate(renewed);
         e->tabs()->setCurrentIndex(0);
         typeInto(e, "SURNAME", "Reade");
+        if (failsFirst) {
+            Dataset *skills = p.dm.pFIBDataSetPersonSkill;
+            const QVariant skill = skills->value(QStringLiteral("SKILL_DESCRIPTION"));
+            skills->setValue(QStringLiteral("SKILL_DESCRIPTION"), QVariant());
+            Messages::answerNext(Messages::Answer::Ok);
+            e->okButton()->click();
+            QCOMPARE(Messages::texts(), QStringList{"Field 'Skill' must have a value"});
+            QVERIFY(e->isVisible());
+            QCOMPARE(p.count("PERSON", "FULL_NAME = 'Mark Anthony Reid'"), 1);
+            QCOMPARE(p.count("PERSON_SKILL", "FULL_NAME = 'Mark Anthony Reade'"), 0);
+            Messages::resetScript();
+            skills->setValue(QStringLiteral("SKILL_DESCRIPTION"), skill);
+        }
         e->okButton()->click();
     });
     p.w.RzToolButtonEdit->trigger();

@@ -314,9 +314,12 @@ bool TFrmEditorBase::saveAll()
 {
     finishPendingInput(true);
     return runCommand([this] {
+        // One save: the record and its details are all written, or none of them.
+        WriteTransaction::Scope save(m_dm.pFIBWriteTransaction);
         for (Dataset *ds : m_saveOrder)
             if (ds && ds->isEditing())
                 ds->post();
+        save.commit();
     });
 }
 
