@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 class TstControls : public QObject
@@ -122,6 +123,51 @@ private slots:
         QTest::keyClick(&date, Qt::Key_Delete);
         QVERIFY(action()->value("COMPLETE_BY_DATE").isNull());
         QVERIFY(date.chosenDate().isNull());
+
+        // A blank date takes a typed one.
+        date.show();
+        date.setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(&date, "15062025");
+        QCOMPARE(action()->value("COMPLETE_BY_DATE").toDate(), QDate(2025, 6, 15));
+        QCOMPARE(date.text(), QString("15/06/2025"));
+        action()->cancel();
+        QCOMPARE(date.text().trimmed(), QString());
+    }
+
+    // A time nobody entered shows blank, not midnight; midnight itself can be entered and shows.
+    void timeEditShowsBlankForNoTime()
+    {
+        DatasetDef def;
+        def.name = QStringLiteral("pFIBDataSetTimes");
+        def.selectSql = QStringLiteral("SELECT 1 AS ID, CAST(NULL AS TIME) AS T FROM RDB$DATABASE UNION ALL "
+                                       "SELECT 2, CAST('00:00' AS TIME) FROM RDB$DATABASE");
+        def.updateSql = QStringLiteral("UPDATE RDB$DATABASE SET RDB$DESCRIPTION = NULL WHERE 1 = 0"); // never posted
+        def.fetchAll = true;
+        Dataset times(def, db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
+        times.open();
+        DBTimeEdit edit;
+        edit.bind(&times, "T");
+        QCOMPARE(edit.text().trimmed(), QString());
+        QVERIFY(times.locate("ID", 2));
+        QCOMPARE(edit.text(), QString("00:00"));
+        QVERIFY(times.locate("ID", 1));
+        QCOMPARE(edit.text().trimmed(), QString());
+
+        edit.show();
+        edit.setFocus();
+        edit.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&edit, "0000");
+        QCOMPARE(edit.text(), QString("00:00"));
+        QVERIFY(times.value("T").isNull());
+        QMetaObject::invokeMethod(&edit, "editingFinished");
+        QCOMPARE(times.value("T").toTime(), QTime(0, 0));
+        QCOMPARE(edit.text(), QString("00:00"));
+        times.cancel();
+        QCOMPARE(edit.text().trimmed(), QString());
+        edit.setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(&edit, "0930");
+        QCOMPARE(times.value("T").toTime(), QTime(9, 30));
+        QCOMPARE(edit.text(), QString("09:30"));
     }
 
     void comboBoxes()

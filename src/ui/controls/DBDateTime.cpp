@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 // Stands for "no date": shown as the blank special value text.
@@ -38,6 +39,8 @@ bool DBDateEdit::allowEmpty() const
 
 void DBDateEdit::chooseDate(const QDate &d)
 {
+    if (!d.isValid())
+        setSpecialValueText(QStringLiteral(" "));
     setDate(d.isValid() ? d : kBlank);
     finish();
 }
@@ -59,6 +62,15 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         chooseDate(QDate());
         return;
     }
+    // The blank text takes no typing: show the date to type over, from the section at hand.
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isDigit();
+    const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (date() == kBlank && !specialValueText().isEmpty() && (typing || stepping) && m_link.writable()) {
+        const Section at = currentSection() == NoSection ? DaySection : currentSection();
+        setSpecialValueText(QString());
+        setCurrentSection(at);
+        setSelectedSection(at);
+    }
     QDateEdit::keyPressEvent(event);
 }
 
@@ -68,6 +80,7 @@ void DBDateEdit::load()
     QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
     if (!d.isValid())
         d = kBlank;
+    setSpecialValueText(QStringLiteral(" "));
     if (date() != d)
         setDate(d);
     m_reported = chosenDate();
@@ -79,15 +92,40 @@ DBTimeEdit::DBTimeEdit(QWidget *parent) : QTimeEdit(parent), m_link(this, [this]
 {
     setDisplayFormat(QStringLiteral("hh:mm"));
     connect(this, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
-        if (!m_link.loading())
-            m_link.write(t);
+        if (m_link.loading())
+            return;
+        m_blank = false;
+        m_link.write(t);
     });
+    // Midnight typed into a blank field changes no value, so no signal above tells of it.
+    connect(this, &QTimeEdit::editingFinished, this, [this] {
+        if (m_blank && specialValueText().isEmpty() && m_link.writable() && m_link.value().isNull()) {
+            m_blank = false;
+            m_link.write(time());
+        }
+    });
+}
+
+void DBTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The blank text takes no typing: show the time to type over, from the hours.
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isDigit();
+    const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (!specialValueText().isEmpty() && (typing || stepping) && m_link.writable()) {
+        setSpecialValueText(QString());
+        setCurrentSection(QDateTimeEdit::HourSection);
+        setSelectedSection(QDateTimeEdit::HourSection);
+    }
+    QTimeEdit::keyPressEvent(event);
 }
 
 void DBTimeEdit::load()
 {
     const QVariant v = m_link.value();
     const QTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
+    // No time yet shows blank, not a midnight nobody entered.
+    m_blank = !t.isValid();
+    setSpecialValueText(m_blank ? QStringLiteral(" ") : QString());
     setTime(t.isValid() ? t : QTime(0, 0));
     setReadOnly(!m_link.writable());
     setEnabled(m_link.dataset() && m_link.dataset()->isOpen());

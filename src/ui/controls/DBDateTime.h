@@ -37,7 +37,7 @@ private:
     int m_allowEmpty = -1; // -1: by the field's required flag
 };
 
-// Time of day as hh:mm.
+// Time of day as hh:mm; an empty field shows blank.
 class DBTimeEdit : public QTimeEdit
 {
     Q_OBJECT
@@ -46,7 +46,11 @@ public:
     void bind(Dataset *ds, const QString &field) { m_link.bind(ds, field); }
     FieldLink &link() { return m_link; }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void load();
     FieldLink m_link;
+    bool m_blank = true; // the field holds no time
 };
