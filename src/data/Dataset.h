@@ -178,6 +178,9 @@ signals:
     void rowChanged(int row);
     void opened();
     void closed();
+    // reloadCurrent() found the row no longer saved (deleted or renumbered by someone else);
+    // it has left the dataset and another row is current.
+    void currentRecordGone();
 
 private:
     // How a statement's parameters take the row's values: all as typed; ":OLD_" ones as read

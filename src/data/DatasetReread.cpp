@@ -82,6 +82,7 @@ void Dataset::reloadCurrent()
     if (m_order.empty() && !allRead())
         fetchUpTo(1);
     setCurrentInternal(m_order.empty() ? -1 : qMin(row, rowCount() - 1), true);
+    emit currentRecordGone();
 }
 
 QString Dataset::heldBlobText(int slot, int column, const fb::BlobId &id) const

@@ -233,6 +233,31 @@ private slots:
         QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Shed'"), 0);
     }
 
+    // Another user deletes the record while it is open. Reloading it (Yes) must not leave the
+    // window on whatever record is current now: it says why and closes, unsaved.
+    void recordDeletedMeanwhileClosesTheEditor()
+    {
+        db->exec("INSERT INTO LOCATION (LOCATION_NAME) VALUES ('Annexe')");
+        Dataset *loc = dm().pFIBDataSetLocation;
+        loc->requery();
+        QVERIFY(loc->locate("LOCATION_NAME", "Annexe"));
+        TestEditor e(dm(), loc, {loc});
+        e.show();
+        loc->setValue("TEL_NBR", "01234 567890");
+        db->exec("DELETE FROM LOCATION WHERE LOCATION_NAME = 'Annexe'");
+        Messages::answerNext(Answer::Yes);
+        e.okButton()->click();
+        QTRY_VERIFY(!e.isVisible());
+        QCOMPARE(Messages::texts(),
+                 (QStringList{Dataset::changedByOthersText(false),
+                              "This record no longer exists: another user has deleted it or changed its number. "
+                              "The window will close."}));
+        QCOMPARE(e.result(), WindowTable::kModalCancel);
+        QCOMPARE(loc->state(), Dataset::State::Browse);
+        QVERIFY(!loc->locate("LOCATION_NAME", "Annexe"));
+        QCOMPARE(db->count("LOCATION", "LOCATION_NAME = 'Annexe'"), 0);
+    }
+
     void dateChecks_data()
     {
         QTest::addColumn<QString>("check");

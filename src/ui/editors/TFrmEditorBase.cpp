@@ -41,6 +41,9 @@ TFrmEditorBase::TFrmEditorBase(TDMod &dm, Dataset *main, const QString &kind, QW
         connect(m_main, &Dataset::rowInserted, this, &TFrmEditorBase::updateCommands);
         connect(m_main, &Dataset::rowRemoved, this, &TFrmEditorBase::updateCommands);
         connect(m_main, &Dataset::stateChanged, this, &TFrmEditorBase::onMainState);
+        // The record reloaded after someone else's change is gone: the window would now show
+        // another record, so it closes, once the save that found out has ended.
+        connect(m_main, &Dataset::currentRecordGone, this, &TFrmEditorBase::closeOnRecordGone, Qt::QueuedConnection);
         m_lastState = m_main->state();
     }
     updateCommands();
@@ -339,6 +342,15 @@ bool TFrmEditorBase::saveAndClose()
         return false;
     done(WindowTable::kModalOk);
     return true;
+}
+
+void TFrmEditorBase::closeOnRecordGone()
+{
+    if (!isVisible())
+        return;
+    Messages::information(QStringLiteral("This record no longer exists: another user has deleted it or changed its "
+                                         "number. The window will close."));
+    cancelAndClose();
 }
 
 void TFrmEditorBase::cancelAndClose()

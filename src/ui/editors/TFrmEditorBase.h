@@ -46,7 +46,10 @@ public:
     bool saveAndClose();
     // Cancel: discards every pending change and closes with Cancel.
     void cancelAndClose();
-    // Saves the datasets being edited, in order; false at the first that fails.
+    // Closes unsaved when the record shown no longer exists (found on reloading it).
+    void closeOnRecordGone();
+    // Saves the datasets being edited, in order, as one save (all written or none); false when
+    // one fails.
     bool saveAll();
     void discardAll();
     bool anyEditing() const;
