@@ -1,12 +1,12 @@
 #pragma once
 
-// The program as the wizard tests run it, and reading and filling the library's widgets by their
-// component names.
+// The program as the wizard tests run it: main window, launcher and the real library from
+// build/bin, on a copy of the demo database; and reading and filling the library's widgets by
+// their component names.
 #include "ShellTestDb.h"
 #include "WizardDriver.h"
-// The program as the wizard tests run it: main window, launcher and the real library from
-// build/bin, on a copy of the demo database; and reading the library's widgets by name.
 #include "WizardLog.h"
+#include "data/Messages.h"
 #include "app/ProgramWiring.h"
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
@@ -22,10 +22,29 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
 namespace wizdrv {
+
+// Settings and the documents folder (where the wizards log) of this test program only: other
+// test programs may run at the same time.
+struct PrivateHome
+{
+    QTemporaryDir config, home;
+    void enter()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
+    // Before each test: no answers left over, no log of an earlier run.
+    static void reset()
+    {
+        Messages::resetScript();
+        QFile::remove(wizlog::path());
+    }
+};
 
 // The program as main.cpp wires it, on a copy of the demo database, with the library taken
 // from build/bin (the tests run from build/tests).

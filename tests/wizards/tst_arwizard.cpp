@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QUuid>
 
@@ -81,16 +80,8 @@ class TestARWizard : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-    void init()
-    {
-        Messages::resetScript();
-        QFile::remove(wizlog::path());
-    }
+    void initTestCase() { m_home.enter(); }
+    void init() { PrivateHome::reset(); }
 
     void accidentWithTwoInjuredPersons();
     void exitCreatesNothing();
@@ -98,8 +89,7 @@ private slots:
     void failedPersonStillReportsTheAccident();
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_home;
+    PrivateHome m_home;
 };
 
 // The whole wizard once: the page checks on the way, two injured persons (one from the

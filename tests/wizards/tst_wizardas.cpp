@@ -8,7 +8,6 @@
 #include <QDateEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using namespace wizdrv;
@@ -32,16 +31,8 @@ class TestWizardAS : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-    void init()
-    {
-        Messages::resetScript();
-        QFile::remove(wizlog::path());
-    }
+    void initTestCase() { m_home.enter(); }
+    void init() { PrivateHome::reset(); }
 
     void assessmentEndToEnd();
     void exitCreatesNothing();
@@ -49,8 +40,7 @@ private slots:
     void answerRefused();
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_home;
+    PrivateHome m_home;
 };
 
 // Every page: its checks, the computed next date, every question answered, the problem details

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 
 using namespace wizdrv;
@@ -63,16 +62,8 @@ class TestWizardFA : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-    void init()
-    {
-        Messages::resetScript();
-        QFile::remove(wizlog::path());
-    }
+    void initTestCase() { m_home.enter(); }
+    void init() { PrivateHome::reset(); }
 
     void firstAidEndToEnd();
     void typedPersonSavedAsTyped();
@@ -80,8 +71,7 @@ private slots:
     void numberGeneratorFails();
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_home;
+    PrivateHome m_home;
 };
 
 // A person chosen from the list, every check of the two input pages, the hospital shown and

@@ -73,16 +73,8 @@ class TestWizardLaunch : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        qputenv("HOME", m_home.path().toLocal8Bit());
-    }
-    void init()
-    {
-        Messages::resetScript();
-        QFile::remove(wizlog::path());
-    }
+    void initTestCase() { m_home.enter(); }
+    void init() { PrivateHome::reset(); }
 
     void commandsReachTheLauncher();
     void riskAssessmentEndToEnd();
@@ -93,8 +85,7 @@ private slots:
     void entryPointWithoutConnection();
 
 private:
-    QTemporaryDir m_config;
-    QTemporaryDir m_home;
+    PrivateHome m_home;
 };
 
 // The Wizards menu, the File menu's import/export entry and the home page's links all run
