@@ -8,7 +8,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 
 class TstControls : public QObject
@@ -124,12 +123,16 @@ private slots:
         QVERIFY(action()->value("COMPLETE_BY_DATE").isNull());
         QVERIFY(date.chosenDate().isNull());
 
-        // A blank date takes a typed one.
+        // A blank date takes a typed one; typed without its year, it is in this year.
         date.show();
         date.setCurrentSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(&date, "15062025");
         QCOMPARE(action()->value("COMPLETE_BY_DATE").toDate(), QDate(2025, 6, 15));
         QCOMPARE(date.text(), QString("15/06/2025"));
+        date.chooseDate(QDate());
+        QCOMPARE(date.text().trimmed(), QString());
+        QTest::keyClicks(&date, "1506");
+        QCOMPARE(action()->value("COMPLETE_BY_DATE").toDate(), QDate(QDate::currentDate().year(), 6, 15));
         action()->cancel();
         QCOMPARE(date.text().trimmed(), QString());
     }

@@ -5,7 +5,6 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace {
 // Stands for "no date": shown as the blank special value text.
@@ -39,8 +38,6 @@ bool DBDateEdit::allowEmpty() const
 
 void DBDateEdit::chooseDate(const QDate &d)
 {
-    if (!d.isValid())
-        setSpecialValueText(QStringLiteral(" "));
     setDate(d.isValid() ? d : kBlank);
     finish();
 }
@@ -62,14 +59,16 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         chooseDate(QDate());
         return;
     }
-    // The blank text takes no typing: show the date to type over, from the section at hand.
+    // The blank text takes no typing: start from today, so a date typed without its year is in
+    // this year, and type from the day on. A step just shows today.
     const bool typing = !event->text().isEmpty() && event->text().at(0).isDigit();
     const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (date() == kBlank && !specialValueText().isEmpty() && (typing || stepping) && m_link.writable()) {
-        const Section at = currentSection() == NoSection ? DaySection : currentSection();
-        setSpecialValueText(QString());
-        setCurrentSection(at);
-        setSelectedSection(at);
+    if (date() == kBlank && (typing || stepping) && m_link.writable()) {
+        setDate(QDate::currentDate());
+        setCurrentSection(DaySection);
+        setSelectedSection(DaySection);
+        if (stepping)
+            return;
     }
     QDateEdit::keyPressEvent(event);
 }
@@ -80,7 +79,6 @@ void DBDateEdit::load()
     QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
     if (!d.isValid())
         d = kBlank;
-    setSpecialValueText(QStringLiteral(" "));
     if (date() != d)
         setDate(d);
     m_reported = chosenDate();
