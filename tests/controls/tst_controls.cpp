@@ -185,16 +185,32 @@ private slots:
         action()->cancel();
         QCOMPARE(status.currentText(), QString("On Hold"));
 
+        // A stored value the list lacks shows as it is, and only while its row is shown.
+        DBComboBox priority;
+        priority.setItems({"High", "Medium", "Low"});
+        priority.bind(action(), "STATUS");
+        QCOMPARE(priority.currentText(), QString("On Hold"));
+        QCOMPARE(priority.count(), 4);
+        priority.chooseText("Low");
+        QCOMPARE(action()->value("STATUS").toString(), QString("Low"));
+        action()->cancel();
+        QCOMPARE(priority.currentText(), QString("On Hold"));
+        QVERIFY(action()->locate("ACTION_DESCRIPTION", "First"));
+        QCOMPARE(priority.currentText(), QString("Complete"));
+        QCOMPARE(priority.findText("On Hold"), -1);
+        QCOMPARE(priority.count(), 4);
+
         // A lookup list is rebuilt each time it drops down.
         DBComboBox lookup;
         lookup.setLookup(haz(), "HAZARD_DESCRIPTION");
         lookup.bind(action(), "ACTION_DESCRIPTION");
-        QCOMPARE(lookup.count(), 3);
+        QCOMPARE(lookup.count(), 3 + 1); // the hazards, and the stored "First"
         db->exec("INSERT INTO HAZARD (HAZARD_DESCRIPTION) VALUES ('Vibration')");
         haz()->requery();
         lookup.showPopup();
         lookup.hidePopup();
-        QCOMPARE(lookup.count(), 4);
+        QCOMPARE(lookup.count(), 4 + 1);
+        QCOMPARE(lookup.currentText(), QString("First"));
         db->exec("DELETE FROM HAZARD WHERE HAZARD_DESCRIPTION = 'Vibration'");
 
         // An editable box takes a typed text that is not in the list.

@@ -89,6 +89,7 @@ bool DBComboBox::refreshItems()
     const bool wasLoading = signalsBlocked();
     blockSignals(true);
     clear();
+    m_extra = -1;
     addItems(items);
     blockSignals(wasLoading);
     load();
@@ -129,10 +130,20 @@ void DBComboBox::load()
         return;
     const QString t = m_link.text();
     const bool blocked = blockSignals(true);
+    if (m_extra >= 0) {
+        removeItem(m_extra);
+        m_extra = -1;
+    }
     int i = findText(t);
     // Yes/No columns default to "No " with a trailing blank: it is the list's "No".
     if (i < 0 && !isEditable())
         i = findText(t.trimmed());
+    // A stored value the list does not hold (written by another version of the list, or by a
+    // wizard) is shown as it is, not as a blank.
+    if (i < 0 && !isEditable() && !t.trimmed().isEmpty()) {
+        addItem(t);
+        m_extra = i = count() - 1;
+    }
     if (isEditable()) {
         setCurrentIndex(i);
         if (currentText() != t)

@@ -64,6 +64,7 @@ private:
     Dataset *m_lookup = nullptr;
     QString m_listField;
     std::function<QStringList()> m_source;
+    int m_extra = -1; // the item added for a stored value the list lacks
 };
 
 // Yes/No column: ticked stores the checked text, unticked the unchecked one.
