@@ -144,6 +144,9 @@ DSEQuestionList::Panel DSEQuestionList::makePanel(int row)
     p.question->setFocusPolicy(Qt::ClickFocus);
     p.question->setTabChangesFocus(true);
     shadeReadOnly(p.question);
+    // A question wraps to the panel's width; it is never scrolled sideways.
+    p.question->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    p.question->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     caption("Question:", 0, p.question);
     grid->addWidget(p.question, 0, 1, 1, 2);
 
@@ -153,6 +156,8 @@ DSEQuestionList::Panel DSEQuestionList::makePanel(int row)
 
     p.comments = new QPlainTextEdit(p.frame);
     p.comments->setTabChangesFocus(true);
+    p.comments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    p.comments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     caption("Comments:", 2, p.comments);
     grid->addWidget(p.comments, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);

@@ -7,6 +7,7 @@
 #include "ui/editors/EditorHelpers.h"
 #include "ui/editors/dse/DSEQuestionList.h"
 #include "ui/editors/eqpt/EquipmentItemBox.h"
+#include "ui/widgets/Icons.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -135,6 +136,9 @@ void TFrmDSEAss::buildCreateAction()
     m_createAction = new QToolButton(this);
     m_createAction->setObjectName(QStringLiteral("CreateAction"));
     m_createAction->setText(QStringLiteral("Create Action"));
+    // Looks as the other editors' Create Action does.
+    m_createAction->setIcon(Icons::icon(Icons::CreateAction));
+    m_createAction->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_createAction->setToolTip(QStringLiteral("Create Action against Equipment or Person"));
     m_createAction->setPopupMode(QToolButton::InstantPopup);
     m_createAction->setMenu(menu);
