@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(act->value("ACTION_NBR").toInt(), nbr);
     }
 
-    // A row B is writing and has not committed yet: the design's lock-conflict message at once;
+    // A row B is writing and has not committed yet: the lock-conflict message at once;
     // once B is done, A saves.
     void rowLockedMeanwhile()
     {
