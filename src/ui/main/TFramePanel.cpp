@@ -149,6 +149,8 @@ void TFramePanel::refreshDetails()
     if (m_boxes.isEmpty())
         return;
     const bool has = m_ds && m_ds->isOpen() && m_ds->currentRow() >= 0;
+    // Runs inside the dataset's signals: a failure is shown after it, once for all the boxes.
+    HeldErrors held;
     for (auto it = m_boxes.constBegin(); it != m_boxes.constEnd(); ++it) {
         QString text;
         if (has) {
