@@ -116,7 +116,6 @@ TfrmARWizard::TfrmARWizard(TdmDM &dm, QWidget *host)
     buildMore();
     buildPersons();
     buildRest();
-    setResultPage(QStringLiteral("tsResult"));
     for (const char *name : {"tsDetails", "tsMore", "tsPersons"})
         alignLabels(page(QLatin1String(name)));
     showPage(QStringLiteral("tsDetails"));
@@ -229,15 +228,7 @@ void TfrmARWizard::buildRest()
     mmInfo = memo("mmInfo", 4, page(QStringLiteral("tsInfo")));
     v->addWidget(mmInfo, 1);
 
-    v = addPage(QStringLiteral("tsResult"));
-    lblResult = new QLabel(QStringLiteral("Accident Report sucessfully added"), page(QStringLiteral("tsResult")));
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    WizardLayout::makeBold(lblResult);
-    lblResult->setAlignment(Qt::AlignCenter);
-    lblResult->setWordWrap(true);
-    v->addStretch(1);
-    v->addWidget(lblResult);
-    v->addStretch(2);
+    lblResult = addResultPage(QStringLiteral("Accident Report sucessfully added"));
 }
 
 void TfrmARWizard::Init()

@@ -78,7 +78,6 @@ TfrmASWizard::TfrmASWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildQuestions();
     buildRest();
-    setResultPage(QStringLiteral("tsResult"));
     showPage(QStringLiteral("tsMain"));
     setFixedSize(760, 560);
 }
@@ -219,15 +218,7 @@ void TfrmASWizard::buildRest()
     mmNotes = memo("mmNotes", page(QStringLiteral("tsNotes")));
     v->addWidget(mmNotes, 1);
 
-    v = addPage(QStringLiteral("tsResult"));
-    lblResult = new QLabel(QStringLiteral("DSE Assessment sucessfully added"), page(QStringLiteral("tsResult")));
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    WizardLayout::makeBold(lblResult);
-    lblResult->setAlignment(Qt::AlignCenter);
-    lblResult->setWordWrap(true);
-    v->addStretch(1);
-    v->addWidget(lblResult);
-    v->addStretch(2);
+    lblResult = addResultPage(QStringLiteral("DSE Assessment sucessfully added"));
 }
 
 void TfrmASWizard::Init()

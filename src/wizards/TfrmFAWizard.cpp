@@ -64,7 +64,6 @@ TfrmFAWizard::TfrmFAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildTreatment();
     buildRest();
-    setResultPage(QStringLiteral("tsResult"));
     showPage(QStringLiteral("tsDetails"));
     setFixedSize(760, 600);
 }
@@ -166,15 +165,7 @@ void TfrmFAWizard::buildRest()
     mmInfo = memo("mmInfo", page(QStringLiteral("tsInfo")));
     v->addWidget(mmInfo, 1);
 
-    v = addPage(QStringLiteral("tsResult"));
-    lblResult = new QLabel(QStringLiteral("First Aid Record sucessfully added"), page(QStringLiteral("tsResult")));
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    WizardLayout::makeBold(lblResult);
-    lblResult->setAlignment(Qt::AlignCenter);
-    lblResult->setWordWrap(true);
-    v->addStretch(1);
-    v->addWidget(lblResult);
-    v->addStretch(2);
+    lblResult = addResultPage(QStringLiteral("First Aid Record sucessfully added"));
 }
 
 void TfrmFAWizard::Init()

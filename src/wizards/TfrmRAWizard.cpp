@@ -29,7 +29,6 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildHazards();
     buildRest();
-    setResultPage(QStringLiteral("tsResult"));
     showPage(QStringLiteral("tsDetails"));
     // Wide enough for the seven tabs of a hazard without scrolling them.
     setFixedSize(1000, 680);
@@ -121,15 +120,7 @@ void TfrmRAWizard::buildRest()
     mmNotes->setObjectName(QStringLiteral("mmNotes"));
     v->addWidget(mmNotes, 1);
 
-    v = addPage(QStringLiteral("tsResult"));
-    lblResult = new QLabel(QStringLiteral("Sucessfully added!"), page(QStringLiteral("tsResult")));
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    WizardLayout::makeBold(lblResult);
-    lblResult->setAlignment(Qt::AlignCenter);
-    lblResult->setWordWrap(true);
-    v->addStretch(1);
-    v->addWidget(lblResult);
-    v->addStretch(2);
+    lblResult = addResultPage(QStringLiteral("Sucessfully added!"));
 }
 
 void TfrmRAWizard::Init()

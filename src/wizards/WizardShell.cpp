@@ -62,6 +62,22 @@ QVBoxLayout *WizardShell::addPage(const QString &name, const QString &heading)
     return v;
 }
 
+QLabel *WizardShell::addResultPage(const QString &text)
+{
+    const QString name = QStringLiteral("tsResult");
+    QVBoxLayout *v = addPage(name);
+    auto *label = new QLabel(text, page(name));
+    label->setObjectName(QStringLiteral("lblResult"));
+    WizardLayout::makeBold(label);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    v->addStretch(1);
+    v->addWidget(label);
+    v->addStretch(2);
+    setResultPage(name);
+    return label;
+}
+
 QWidget *WizardShell::page(const QString &name) const { return pcWizard->findChild<QWidget *>(name); }
 
 QWidget *WizardShell::activePage() const { return pcWizard->currentWidget(); }

@@ -44,6 +44,9 @@ protected:
     void showPage(const QString &name);
     // The result page: shown after the wizard's work, closing it needs no confirmation.
     void setResultPage(const QString &name) { m_resultPage = name; }
+    // The record wizards' result page "tsResult": one bold centred line (lblResult) that the
+    // save replaces with what failed.
+    QLabel *addResultPage(const QString &text);
 
     // Next on the page named; the wizard moves on or stays (its checks failed).
     virtual void NextAction(const QString &page) = 0;
