@@ -77,14 +77,17 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
     if (!isEditing() || f < 0 || m_fields.at(f).kind == FieldKind::Lookup)
         return;
     const int slot = m_editSlot;
+    const int column = m_fields.at(f).column;
+    const bool typedOld = m_edit[f].toString() == oldValue.toString();
+    const bool asRead = m_state == State::Edit && rawValue(slot, column).toString() == oldValue.toString();
+    if (!typedOld && !asRead)
+        return; // the row names something else
     const QVector<QVariant> typed = m_edit;
     const RowStore::Saved before = m_rows.save(slot);
-    if (m_edit[f].toString() == oldValue.toString()) {
+    if (typedOld) {
         m_edit[f] = newValue;
         emit rowChanged(m_current);
     }
-    const int column = m_fields.at(f).column;
-    const bool asRead = m_state == State::Edit && rawValue(slot, column).toString() == oldValue.toString();
     if (asRead) {
         QVector<QVariant> stored(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i)

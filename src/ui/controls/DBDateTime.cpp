@@ -90,17 +90,14 @@ DBTimeEdit::DBTimeEdit(QWidget *parent) : QTimeEdit(parent), m_link(this, [this]
 {
     setDisplayFormat(QStringLiteral("hh:mm"));
     connect(this, &QTimeEdit::timeChanged, this, [this](const QTime &t) {
-        if (m_link.loading())
-            return;
-        m_blank = false;
-        m_link.write(t);
+        if (!m_link.loading())
+            m_link.write(t);
     });
-    // Midnight typed into a blank field changes no value, so no signal above tells of it.
+    // Midnight typed into a blank field changes no value, so no signal above tells of it. (The
+    // blank text is gone once the user has typed.)
     connect(this, &QTimeEdit::editingFinished, this, [this] {
-        if (m_blank && specialValueText().isEmpty() && m_link.writable() && m_link.value().isNull()) {
-            m_blank = false;
+        if (specialValueText().isEmpty() && m_link.writable() && m_link.value().isNull())
             m_link.write(time());
-        }
     });
 }
 
@@ -122,8 +119,7 @@ void DBTimeEdit::load()
     const QVariant v = m_link.value();
     const QTime t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time() : v.toTime();
     // No time yet shows blank, not a midnight nobody entered.
-    m_blank = !t.isValid();
-    setSpecialValueText(m_blank ? QStringLiteral(" ") : QString());
+    setSpecialValueText(t.isValid() ? QString() : QStringLiteral(" "));
     setTime(t.isValid() ? t : QTime(0, 0));
     setReadOnly(!m_link.writable());
     setEnabled(m_link.dataset() && m_link.dataset()->isOpen());

@@ -52,5 +52,4 @@ protected:
 private:
     void load();
     FieldLink m_link;
-    bool m_blank = true; // the field holds no time
 };
