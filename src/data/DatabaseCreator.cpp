@@ -98,7 +98,9 @@ namespace {
 // The first script number of each schema version after the first.
 int versionOf(const QString &script)
 {
-    return QFileInfo(script).fileName().left(3).toInt() >= 100 ? 2 : 1;
+    // 001-099 make version 1; from 100 on, each block of ten numbers is the next version.
+    const int number = QFileInfo(script).fileName().left(3).toInt();
+    return number < 100 ? 1 : 2 + (number - 100) / 10;
 }
 
 bool hasTable(fb::Attachment &att, const char *table)
