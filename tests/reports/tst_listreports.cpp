@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("OutSkill") << "ppReportOutSkill"
                                   << "Outstanding Personnel Skills" << landscape
                                   << QStringList{"Name", "Skill", "Qualification Date", "Re-Qualification Date"};
+        QTest::newRow("OutRIDDOR") << "ppReportOutRIDDOR"
+                                   << "Outstanding RIDDOR Reports" << landscape
+                                   << QStringList{"Accident No.", "Incident Date", "Category", "Report by", "Days Left"};
         QTest::newRow("DepList") << "ppReportDepList"
                                  << "Departments" << landscape
                                  << QStringList{"Department Name", "Telephone No.s", "Fax No."};

@@ -19,6 +19,7 @@ const char *const kHelp =
     "       crvadmin export --db PATH --out FILE (--all | --ra N ...)\n"
     "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
     "                            [--on-missing add|empty]\n"
+    "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -56,8 +57,8 @@ const char *const kHelp =
     "                ppReportOrg) is KEY; without it the first record.\n"
     "\n"
     "  upgrade PATH  Bring a database made by an earlier version of Corvane to the\n"
-    "                current schema (today: add the audit trail). A database that is\n"
-    "                already current is left as it is.\n"
+    "                current schema (today: add the audit trail and the RIDDOR\n"
+    "                list). A database that is already current is left as it is.\n"
     "\n"
     "  audit         Write the audit trail of the database PATH to a CSV file, oldest\n"
     "                change first: who changed which record, when, and each column's\n"
@@ -112,6 +113,22 @@ const char *const kHelp =
     "                A department, location or author the database lacks is added\n"
     "                (add, the default) or left empty (empty).\n"
     "\n"
+    "  due           List every outstanding item of the database PATH: overdue\n"
+    "                actions, risk assessments, equipment, DSE assessments and\n"
+    "                skills as the program's outstanding lists show them, and the\n"
+    "                accidents to report under RIDDOR, one line each with its kind,\n"
+    "                record, due date, whether it is overdue and why it is listed.\n"
+    "\n"
+    "Options of due:\n"
+    "  --db PATH     The database file.\n"
+    "  --within DAYS Only the items due within DAYS days from today, overdue ones\n"
+    "                included; items outstanding whatever their date (a risk\n"
+    "                assessment not completed, equipment that failed a test, an\n"
+    "                item without a date) are always listed.\n"
+    "  --csv         Write CSV: a heading line kind,record,due,overdue,reason, then\n"
+    "                one line per item; dates as yyyy-mm-dd.\n"
+    "  --check       Exit with status 3 when any item listed is overdue.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
@@ -119,7 +136,8 @@ const char *const kHelp =
     "databases list not written, audit rows not removed, an assessment or a part of\n"
     "one skipped or not imported), 2 wrong command line (also an unknown report name,\n"
     "filter field or assessment number, a date not written yyyy-mm-dd, --out or\n"
-    "--csv naming the database, or an import file that is refused).\n";
+    "--csv naming the database, or an import file that is refused), 3 due --check\n"
+    "listed an overdue item.\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -192,7 +210,8 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"export", exportCommand},
                                        {"import", importCommand},
                                        {"upgrade", upgradeCommand},
-                                       {"audit", auditCommand}};
+                                       {"audit", auditCommand},
+                                       {"due", dueCommand}};
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
             continue;
