@@ -60,7 +60,7 @@ class TestListReports : public QObject
 private slots:
     void catalogue()
     {
-        QCOMPARE(ListReports::names().size(), 17);
+        QCOMPARE(ListReports::names().size(), 18); // the 17 lists and the RIDDOR list
         QVERIFY(ListReports::definition("ppReportNothing").name.isEmpty());
     }
 
