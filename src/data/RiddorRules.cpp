@@ -36,16 +36,14 @@ QString trimBlanks(const QString &s)
 bool meets(const QVariantHash &row, const Condition &c)
 {
     const QVariant v = row.value(c.column);
-    if (v.isNull())
-        return false;
+    if (v.isNull()) return false;
     const QString given = trimBlanks(v.toString());
     return c.answer.isEmpty() ? !given.isEmpty() : given == c.answer;
 }
 
 bool meets(const Accident &a, const Condition &c)
 {
-    if (c.source == Source::Accident)
-        return meets(a.values, c);
+    if (c.source == Source::Accident) return meets(a.values, c);
     return std::any_of(a.injured.begin(), a.injured.end(), [&c](const QVariantHash &p) { return meets(p, c); });
 }
 
@@ -69,10 +67,11 @@ QString literal(const QString &text)
 
 QString conditionSql(const Condition &c)
 {
-    const QString test = c.answer.isEmpty() ? QStringLiteral("TRIM(%1) <> ''") : QStringLiteral("TRIM(%1) = ") + literal(c.answer);
-    if (c.source == Source::Accident)
-        return test.arg(QStringLiteral("A.") + c.column);
-    return QStringLiteral("EXISTS (SELECT 1 FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = A.ACCIDENT_NBR AND %1)")
+    const QString test =
+        c.answer.isEmpty() ? QStringLiteral("TRIM(%1) <> ''") : QStringLiteral("TRIM(%1) = ") + literal(c.answer);
+    if (c.source == Source::Accident) return test.arg(QStringLiteral("A.") + c.column);
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = A.ACCIDENT_NBR AND %1)")
         .arg(test.arg(QStringLiteral("P.") + c.column));
 }
 
@@ -121,9 +120,9 @@ QString markedOnlyName()
 int markedOnlyDeadline()
 {
     const QVector<Category> &all = categories();
-    return std::min_element(all.begin(), all.end(), [](const Category &x, const Category &y) {
-               return x.deadlineDays < y.deadlineDays;
-           })->deadlineDays;
+    return std::min_element(all.begin(), all.end(),
+                            [](const Category &x, const Category &y) { return x.deadlineDays < y.deadlineDays; })
+        ->deadlineDays;
 }
 
 int classify(const Accident &accident)
@@ -146,12 +145,10 @@ Status status(const Accident &accident, const QDate &today)
     Status s;
     s.category = classify(accident);
     const bool marked = markedReportable(accident.values.value(QStringLiteral("RIDDOR_REPORTABLE")));
-    if (s.category < 0 && !marked)
-        return s;
+    if (s.category < 0 && !marked) return s;
     const QDate incident = accident.values.value(QStringLiteral("INCIDENT_DATE")).toDate();
     const int days = s.category >= 0 ? categories().at(s.category).deadlineDays : markedOnlyDeadline();
-    if (incident.isValid())
-        s.due = incident.addDays(days);
+    if (incident.isValid()) s.due = incident.addDays(days);
     const QDate reported = accident.values.value(QStringLiteral("REPORT_DATE")).toDate();
     if (reported.isValid()) {
         if (s.due.isValid() && reported > s.due) {
@@ -161,8 +158,7 @@ Status status(const Accident &accident, const QDate &today)
         return s;
     }
     s.standing = marked ? Standing::Due : Standing::NotMarked;
-    if (s.due.isValid())
-        s.daysLeft = int(today.daysTo(s.due));
+    if (s.due.isValid()) s.daysLeft = int(today.daysTo(s.due));
     return s;
 }
 
@@ -184,22 +180,21 @@ QString viewSql()
         days += QStringLiteral(" WHEN %1 THEN %2").arg(literal(c.name)).arg(c.deadlineDays);
     days += QStringLiteral(" ELSE %1 END").arg(markedOnlyDeadline());
 
-    return QStringLiteral(
-               "CREATE VIEW OUTSTANDING_RIDDOR (\n"
-               "  ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT, RIDDOR_REPORTABLE\n"
-               ") AS\n"
-               "SELECT C.ACCIDENT_NBR, C.INCIDENT_DATE,\n"
-               "       COALESCE(C.CATEGORY, CAST(%1 AS VARCHAR(60))),\n"
-               "       C.INCIDENT_DATE + %2,\n"
-               "       C.INCIDENT_DATE + %2 - CURRENT_DATE,\n"
-               "       C.RIDDOR_REPORTABLE\n"
-               "FROM (\n"
-               "  SELECT A.ACCIDENT_NBR, A.INCIDENT_DATE, A.REPORT_DATE, A.RIDDOR_REPORTABLE,\n"
-               "         %3 AS CATEGORY\n"
-               "  FROM ACCIDENT A\n"
-               ") C\n"
-               "WHERE C.REPORT_DATE IS NULL\n"
-               "  AND (TRIM(C.RIDDOR_REPORTABLE) = %4 OR C.CATEGORY IS NOT NULL)")
+    return QStringLiteral("CREATE VIEW OUTSTANDING_RIDDOR (\n"
+                          "  ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT, RIDDOR_REPORTABLE\n"
+                          ") AS\n"
+                          "SELECT C.ACCIDENT_NBR, C.INCIDENT_DATE,\n"
+                          "       COALESCE(C.CATEGORY, CAST(%1 AS VARCHAR(60))),\n"
+                          "       C.INCIDENT_DATE + %2,\n"
+                          "       C.INCIDENT_DATE + %2 - CURRENT_DATE,\n"
+                          "       C.RIDDOR_REPORTABLE\n"
+                          "FROM (\n"
+                          "  SELECT A.ACCIDENT_NBR, A.INCIDENT_DATE, A.REPORT_DATE, A.RIDDOR_REPORTABLE,\n"
+                          "         %3 AS CATEGORY\n"
+                          "  FROM ACCIDENT A\n"
+                          ") C\n"
+                          "WHERE C.REPORT_DATE IS NULL\n"
+                          "  AND (TRIM(C.RIDDOR_REPORTABLE) = %4 OR C.CATEGORY IS NOT NULL)")
         .arg(literal(markedOnlyName()), days, category, literal(kYes));
 }
 

@@ -16,7 +16,11 @@ class Attachment;
 namespace RiddorRules {
 
 // Where a condition reads its answer: the accident itself or any one of its injured persons.
-enum class Source { Accident, InjuredPerson };
+enum class Source
+{
+    Accident,
+    InjuredPerson
+};
 
 struct Condition
 {
@@ -29,11 +33,11 @@ struct Condition
 
 struct Category
 {
-    QString name;       // as the list, crvadmin and reports show it
-    QString noticeName; // as the editor's sentence names it: "a specified injury"
-    int deadlineDays;   // after the incident date
-    QString onlyIf;     // when the duty depends on what happens later; empty for none
-    QString note;       // added to the editor's notice
+    QString name;            // as the list, crvadmin and reports show it
+    QString noticeName;      // as the editor's sentence names it: "a specified injury"
+    int deadlineDays;        // after the incident date
+    QString onlyIf;          // when the duty depends on what happens later; empty for none
+    QString note;            // added to the editor's notice
     QVector<Condition> when; // any one of them puts the accident in the category
 };
 
@@ -55,11 +59,12 @@ struct Accident
 // The category with the earliest deadline that the answers meet, -1 for none.
 int classify(const Accident &accident);
 
-enum class Standing {
-    None,           // not reportable, or reported in time
-    NotMarked,      // classified reportable while "RIDDOR Reportable" is not "Yes"
-    Due,            // marked reportable, no report date yet
-    ReportedLate,   // the report date is after the deadline
+enum class Standing
+{
+    None,         // not reportable, or reported in time
+    NotMarked,    // classified reportable while "RIDDOR Reportable" is not "Yes"
+    Due,          // marked reportable, no report date yet
+    ReportedLate, // the report date is after the deadline
 };
 
 struct Status

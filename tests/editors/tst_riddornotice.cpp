@@ -75,8 +75,8 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<bool>("button");
         QTest::newRow("classified, marked No")
-            << -3 << QVariantMap{} << kMajor
-            << "Reportable under RIDDOR: a specified injury. Report by " + day(7) + "." << false << true;
+            << -3 << QVariantMap{} << kMajor << "Reportable under RIDDOR: a specified injury. Report by " + day(7) + "."
+            << false << true;
         QTest::newRow("classified, marked No, overdue")
             << -12 << QVariantMap{} << kMajor
             << "Reportable under RIDDOR: a specified injury. Report by " + day(-2) + ". Overdue by 2 days." << true
@@ -89,24 +89,23 @@ private slots:
                "Report by " +
                    day(14) + ". Record it in any case."
             << false << true;
-        QTest::newRow("marked, days left") << -9 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
-                                           << "To be reported under RIDDOR (a specified injury) by " + day(1) +
-                                                  ": 1 day left."
-                                           << false << false;
-        QTest::newRow("marked, due today") << -10 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
-                                           << "To be reported under RIDDOR (a specified injury) by " + day(0) +
-                                                  ": due today."
-                                           << false << false;
+        QTest::newRow("marked, days left")
+            << -9 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
+            << "To be reported under RIDDOR (a specified injury) by " + day(1) + ": 1 day left." << false << false;
+        QTest::newRow("marked, due today")
+            << -10 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
+            << "To be reported under RIDDOR (a specified injury) by " + day(0) + ": due today." << false << false;
         QTest::newRow("marked, overdue") << -20 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
                                          << "To be reported under RIDDOR (a specified injury) by " + day(-10) +
                                                 ": overdue by 10 days."
                                          << true << false;
-        QTest::newRow("marked, no category") << -2 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMinor
-                                             << "To be reported under RIDDOR by " + day(8) + ": 8 days left."
-                                             << false << false;
-        QTest::newRow("reported late")
-            << -20 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}, {"REPORT_DATE", QDate::currentDate().addDays(-7)}}
-            << kMajor << "Reported 3 days late." << false << false;
+        QTest::newRow("marked, no category")
+            << -2 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMinor
+            << "To be reported under RIDDOR by " + day(8) + ": 8 days left." << false << false;
+        QTest::newRow("reported late") << -20
+                                       << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"},
+                                                      {"REPORT_DATE", QDate::currentDate().addDays(-7)}}
+                                       << kMajor << "Reported 3 days late." << false << false;
         QTest::newRow("reported in time")
             << -20 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}, {"REPORT_DATE", QDate::currentDate().addDays(-10)}}
             << kMajor << QString() << false << false;
@@ -163,7 +162,8 @@ private slots:
         QCOMPARE(p->control<DBComboBox>("RIDDOR_REPORTABLE")->currentText(), QString("Yes"));
         for (const char *c : {"RIDDOR_HOW_REPORTED", "REPORT_DATE"})
             QVERIFY2(p->control(c)->isVisibleTo(&e), c);
-        QCOMPARE(n->message()->text(), "To be reported under RIDDOR (a specified injury) by " + day(6) + ": 6 days left.");
+        QCOMPARE(n->message()->text(),
+                 "To be reported under RIDDOR (a specified injury) by " + day(6) + ": 6 days left.");
         QVERIFY(!n->markButton()->isVisibleTo(&e));
         QCOMPARE(db->count("ACCIDENT", QStringLiteral("ACCIDENT_NBR = %1 AND RIDDOR_REPORTABLE = 'No'").arg(nbr)), 1);
         if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))

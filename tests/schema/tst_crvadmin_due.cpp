@@ -56,9 +56,9 @@ private slots:
         att.attach(m_demo, testenv::sysdba());
         fb::Transaction tx(att);
         const QList<QPair<QString, QString>> views{
-            {"Action", "OUTSTANDING_ACTIONS"},       {"RiskAssessment", "OUTSTANDING_RISK_ASSESSMENTS"},
-            {"Equipment", "OUTSTANDING_EQPT"},       {"DSEAssessment", "OUTSTANDING_DSE"},
-            {"Skill", "OUTSTANDING_SKILLS"},         {"RIDDOR", "OUTSTANDING_RIDDOR"}};
+            {"Action", "OUTSTANDING_ACTIONS"}, {"RiskAssessment", "OUTSTANDING_RISK_ASSESSMENTS"},
+            {"Equipment", "OUTSTANDING_EQPT"}, {"DSEAssessment", "OUTSTANDING_DSE"},
+            {"Skill", "OUTSTANDING_SKILLS"},   {"RIDDOR", "OUTSTANDING_RIDDOR"}};
         for (const auto &[kind, view] : views) {
             fb::Statement st(tx, QStringLiteral("SELECT COUNT(*), CURRENT_DATE FROM ") + view);
             st.open();
@@ -94,10 +94,10 @@ private slots:
             QCOMPARE(perKind.value(it.key()), it.value());
         }
         QCOMPARE(perKind.size(), m_viewRows.size());
-        QVERIFY(rows.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",
-                                          "Specified (major) injury"}));
-        QVERIFY(rows.contains(QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no",
-                                          "failed a test"}));
+        QVERIFY(rows.contains(
+            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
+        QVERIFY(rows.contains(
+            QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no", "failed a test"}));
     }
 
     // --within keeps what is due by then, overdue or outstanding whatever its date; --check
@@ -121,8 +121,8 @@ private slots:
             const bool always = row.at(4) == "failed a test" || row.at(4) == "not completed";
             QVERIFY2(always || !due.isValid() || due <= m_today.addDays(7), qPrintable(row.join(',')));
         }
-        QVERIFY(kept.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",
-                                          "Specified (major) injury"}));
+        QVERIFY(kept.contains(
+            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
 
         // The text form: the same items under a heading, and a count.
         const Run text = crvadmin({"due", "--db", m_demo, "--within", "7"});
@@ -149,7 +149,7 @@ private slots:
         const Run one = crvadmin({"due", "--db", path, "--csv", "--check"});
         QCOMPARE(one.exitCode, 0);
         QCOMPARE(csvRows(one.out).mid(1), (QList<QStringList>{{"RIDDOR", "6", m_today.addDays(7).toString(Qt::ISODate),
-                                                                "no", "Marked reportable"}}));
+                                                               "no", "Marked reportable"}}));
         QFile::remove(path);
     }
 
@@ -159,9 +159,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("says");
         QTest::newRow("no database") << QStringList{"due", "--csv"} << 2 << "due needs --db PATH";
-        QTest::newRow("days not a number") << QStringList{"due", "--db", "x.fdb", "--within", "soon"} << 2 << "--within";
+        QTest::newRow("days not a number")
+            << QStringList{"due", "--db", "x.fdb", "--within", "soon"} << 2 << "--within";
         QTest::newRow("negative days") << QStringList{"due", "--db", "x.fdb", "--within=-1"} << 2 << "--within";
-        QTest::newRow("unknown option") << QStringList{"due", "--db", "x.fdb", "--mail"} << 2 << "unknown option --mail";
+        QTest::newRow("unknown option") << QStringList{"due", "--db", "x.fdb", "--mail"} << 2
+                                        << "unknown option --mail";
         QTest::newRow("missing file") << QStringList{"due", "--db", testenv::tempDir() + "/none.fdb"} << 1
                                       << "does not exist";
     }

@@ -72,7 +72,15 @@ const QVector<Case> &cases()
         {"major injury and a death", "No ", {}, -1, {}, {{kMajor}, {kFatality}}, Standing::NotMarked, kDeath, 9},
         {"marked, days left", "Yes", {}, -4, {}, {{kMajor}}, Standing::Due, kSpecified, 6},
         {"marked with a blank, overdue", "Yes ", {}, -20, {}, {{kOverThree}}, Standing::Due, kOverSeven, -5},
-        {"marked, no rule applies", "Yes", {}, -3, {}, {{kMinor}}, Standing::Due, QStringLiteral("Marked reportable"), 7},
+        {"marked, no rule applies",
+         "Yes",
+         {},
+         -3,
+         {},
+         {{kMinor}},
+         Standing::Due,
+         QStringLiteral("Marked reportable"),
+         7},
         {"reported in time", "Yes", {}, -20, -15, {{kMajor}}, Standing::None, {}, 0},
         {"reported on the last day", "Yes", {}, -20, -10, {{kMajor}}, Standing::None, {}, 0},
         {"reported late", "Yes", {}, -20, -7, {{kMajor}}, Standing::ReportedLate, {}, 3},
@@ -89,9 +97,9 @@ Accident accidentOf(const Case &c, const QDate &today)
     a.values.insert("REPORT_DATE", c.reportDay ? QVariant(today.addDays(*c.reportDay)) : QVariant());
     for (const Person &p : c.injured)
         a.injured.append(QVariantHash{{"WAS_THE_INJURY", p.injury},
-                          {"UNCONSIOUS", p.unconscious},
-                          {"NEED_RESUSCITATION", p.resuscitation},
-                          {"HOSPITAL_24HR", p.hospital}});
+                                      {"UNCONSIOUS", p.unconscious},
+                                      {"NEED_RESUSCITATION", p.resuscitation},
+                                      {"HOSPITAL_24HR", p.hospital}});
     return a;
 }
 
@@ -186,14 +194,13 @@ private slots:
                                                  "FROM ACCIDENT_INJURED_PERSON WHERE ACCIDENT_NBR = :N",
                                                  {{"N", i + 1}}))
                 stored.injured.append(QVariantHash{{"WAS_THE_INJURY", p.at(0)},
-                                       {"UNCONSIOUS", p.at(1)},
-                                       {"NEED_RESUSCITATION", p.at(2)},
-                                       {"HOSPITAL_24HR", p.at(3)}});
+                                                   {"UNCONSIOUS", p.at(1)},
+                                                   {"NEED_RESUSCITATION", p.at(2)},
+                                                   {"HOSPITAL_24HR", p.at(3)}});
             const Status s = status(stored, today);
             QCOMPARE(int(s.standing), int(c.standing));
             QVERIFY2(view.contains(i + 1) == listed(s.standing), c.name);
-            if (!listed(s.standing))
-                continue;
+            if (!listed(s.standing)) continue;
             const QVariantList &r = view.value(i + 1);
             QCOMPARE(r.at(1).toString(), c.category);
             QCOMPARE(r.at(2).toDate(), s.due);

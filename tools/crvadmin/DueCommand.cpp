@@ -164,7 +164,8 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             } else {
                 bool ok = false;
                 within = value.toInt(&ok);
-                if (!ok || within < 0) return usageError(err, QStringLiteral("--within needs a number of days (0 or more)"));
+                if (!ok || within < 0)
+                    return usageError(err, QStringLiteral("--within needs a number of days (0 or more)"));
             }
         } else if (a.startsWith(QLatin1String("--"))) {
             return usageError(err, QStringLiteral("unknown option %1").arg(a));
@@ -172,12 +173,10 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
         }
     }
-    if (db.isEmpty())
-        return usageError(err, QStringLiteral("due needs --db PATH"));
+    if (db.isEmpty()) return usageError(err, QStringLiteral("due needs --db PATH"));
 
     fb::Attachment att;
-    if (!attachRecords(att, db, err))
-        return 1;
+    if (!attachRecords(att, db, err)) return 1;
     const QString shown = QDir::toNativeSeparators(QFileInfo(db).absoluteFilePath());
     QList<Item> items;
     try {

@@ -331,10 +331,9 @@ bool isSortable(const QString &name)
 {
     static const QStringList sortable = {
         "pFIBDataSetOutActions", "pFIBDataSetOutDSE", "pFIBDataSetOutRA", "pFIBDataSetOutEqpt", "pFIBDataSetOutPer",
-        "pFIBDataSetOutRIDDOR",
         "pFIBDataSetAction",     "pFIBDataSetRA",     "pFIBDataSetDSEAss", "pFIBDataSetEqpt",   "pFIBDataSetEqptTest",
         "pFIBDataSetAR",         "pFIBDataSetFA",     "pFIBDataSetCOD",    "pFIBDataSetDepartment",
-        "pFIBDataSetLocation",   "pFIBDataSetPerson"};
+        "pFIBDataSetLocation",   "pFIBDataSetPerson", "pFIBDataSetOutRIDDOR"};
     return sortable.contains(name);
 }
 

@@ -80,12 +80,10 @@ RiddorNotice::RiddorNotice(Dataset *accident, Dataset *injured, QWidget *parent)
 Accident RiddorNotice::readAccident() const
 {
     Accident a;
-    if (!m_accident || !m_accident->isOpen() || m_accident->currentRow() < 0)
-        return a;
+    if (!m_accident || !m_accident->isOpen() || m_accident->currentRow() < 0) return a;
     for (const QString &c : columnsRead(Source::Accident))
         a.values.insert(c, m_accident->value(c));
-    if (!m_injured || !m_injured->isOpen())
-        return a;
+    if (!m_injured || !m_injured->isOpen()) return a;
     QList<QPair<QString, int>> fields;
     for (const QString &c : columnsRead(Source::InjuredPerson))
         fields.append({c, m_injured->fieldIndex(c)});
@@ -102,8 +100,7 @@ void RiddorNotice::refresh()
 {
     Status s;
     // Runs inside the datasets' signals: a failed read is reported and the notice hidden.
-    if (!runCommand([&] { s = RiddorRules::status(readAccident(), QDate::currentDate()); }))
-        s = {};
+    if (!runCommand([&] { s = RiddorRules::status(readAccident(), QDate::currentDate()); })) s = {};
     m_status = s;
     const QString text = textFor(s);
     m_text->setText(text);
@@ -124,14 +121,17 @@ QString RiddorNotice::textFor(const Status &s)
 {
     const Category *c = s.category >= 0 ? &categories().at(s.category) : nullptr;
     switch (s.standing) {
-    case Standing::None: return {};
-    case Standing::ReportedLate: return QStringLiteral("Reported %1 late.").arg(days(s.daysLeft));
+    case Standing::None:
+        return {};
+    case Standing::ReportedLate:
+        return QStringLiteral("Reported %1 late.").arg(days(s.daysLeft));
     case Standing::NotMarked: {
         QString t = QStringLiteral("Reportable under RIDDOR");
         if (!c->onlyIf.isEmpty()) t += QLatin1Char(' ') + c->onlyIf;
         t += QStringLiteral(": ") + c->noticeName + QLatin1Char('.');
         if (s.due.isValid()) t += QStringLiteral(" Report by ") + shown(s.due) + QLatin1Char('.');
-        if (s.due.isValid() && s.daysLeft < 0) t += QStringLiteral(" Overdue by ") + days(-s.daysLeft) + QLatin1Char('.');
+        if (s.due.isValid() && s.daysLeft < 0)
+            t += QStringLiteral(" Overdue by ") + days(-s.daysLeft) + QLatin1Char('.');
         if (!c->note.isEmpty()) t += QLatin1Char(' ') + c->note;
         return t;
     }
