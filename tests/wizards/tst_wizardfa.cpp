@@ -45,6 +45,19 @@ void typeInto(QComboBox *box, const QString &typed)
     QTest::keyClicks(box->lineEdit(), typed);
 }
 
+// The details and treatment pages with every required field, left on the treatment page.
+void fillBothPages(QWidget *wiz)
+{
+    chooseIndex(wiz, "cbPersonName", 0);
+    setText(wiz, "mmHomeAddress", "Address");
+    setText(wiz, "edHomeTel", "123");
+    choose(wiz, "cbGender", "Male");
+    click(wiz, "btnNext");
+    setText(wiz, "mmInjury", "Bruise");
+    setText(wiz, "mmTreatment", "Cold compress");
+    chooseIndex(wiz, "cbCareProvider", 0);
+}
+
 const QString kRecord = QStringLiteral(
     "SELECT COALESCE(CRV_ACCIDENT_NBR, -1) || '|' || INCIDENT_DATE || '|' || INCIDENT_TIME || '|' || PERSON_NAME || "
     "'|' "
@@ -301,14 +314,7 @@ void TestWizardFA::numberGeneratorFails()
     QString result;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
-        chooseIndex(wiz, "cbPersonName", 0);
-        setText(wiz, "mmHomeAddress", "Address");
-        setText(wiz, "edHomeTel", "123");
-        QVERIFY(choose(wiz, "cbGender", "Male"));
-        click(wiz, "btnNext");
-        setText(wiz, "mmInjury", "Bruise");
-        setText(wiz, "mmTreatment", "Cold compress");
-        chooseIndex(wiz, "cbCareProvider", 0);
+        fillBothPages(wiz);
         for (int i = 0; i < 3; ++i)
             click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
@@ -334,22 +340,16 @@ void TestWizardFA::refusedActionSavesNothing()
     Program p;
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
-    sql.exec(QStringLiteral("ALTER TABLE ACTION_LIST ADD CONSTRAINT CHK_TEST_ACTION CHECK (CAST(ACTION_TO_BE_TAKEN AS VARCHAR(100)) <> "
-                            "'Refused')"));
+    sql.exec(QStringLiteral(
+        "ALTER TABLE ACTION_LIST ADD CONSTRAINT CHK_TEST_ACTION CHECK (CAST(ACTION_TO_BE_TAKEN AS VARCHAR(100)) <> "
+        "'Refused')"));
     const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM FIRST_AID_TREATMENT) || '/' || "
                                           "(SELECT COUNT(*) FROM ACTION_LIST) FROM RDB$DATABASE");
     const QString before = sql.scalar(counts).toString();
     QString result;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
-        chooseIndex(wiz, "cbPersonName", 0);
-        setText(wiz, "mmHomeAddress", "Address");
-        setText(wiz, "edHomeTel", "123");
-        QVERIFY(choose(wiz, "cbGender", "Male"));
-        click(wiz, "btnNext");
-        setText(wiz, "mmInjury", "Bruise");
-        setText(wiz, "mmTreatment", "Cold compress");
-        chooseIndex(wiz, "cbCareProvider", 0);
+        fillBothPages(wiz);
         click(wiz, "btnNext");
         QWidget *frame = child(wiz, "TframeActions");
         enterFrameAction(frame, "Not Started", "Medium", "Refill the first aid kit");
@@ -366,7 +366,8 @@ void TestWizardFA::refusedActionSavesNothing()
     QVERIFY2(result.startsWith(QLatin1String("One of Actions has not been saved!\n")), qPrintable(result));
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "First Aid Record was NOT created"}));
     QCOMPARE(sql.scalar(counts).toString(), before);
-    QVERIFY(containsInOrder(wizlog::entries(), {"D [TdmDM] [FirstAidSave] Successfully", "D [TdmDM] [ActionSave] Successfully"}));
+    QVERIFY(containsInOrder(wizlog::entries(),
+                            {"D [TdmDM] [FirstAidSave] Successfully", "D [TdmDM] [ActionSave] Successfully"}));
 }
 
 int main(int argc, char *argv[])

@@ -590,6 +590,7 @@ void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
         firstResult = text(wiz, "lblResult");
+        shot(wiz, QStringLiteral("ra-finish-refused"));
         auto *back = child<QPushButton>(wiz, "btnBack");
         backShown = back->isVisible() && back->isEnabled();
 
