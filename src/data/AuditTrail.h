@@ -11,8 +11,14 @@ class Attachment;
 // column added to a table is logged without anyone remembering to. While OPTIONS.LOG is "Yes"
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
 // column of an inserted or deleted record, one per changed column of an update. OPTIONS is
-// logged always. The flag is read once per transaction and cached in a context variable.
+// logged always. The flag is read from OPTIONS at each write: nothing a session can set turns
+// it off. The same trigger stamps the table's audit columns (one trigger per write, not two).
 namespace AuditTrail {
+
+// The first and last trail number a transaction took; the rollback trigger notes them in
+// AUDIT_UNUSED so that a rolled back change is not taken for a removed row.
+inline constexpr const char *kFirstTaken = "CRV_AUDIT_FIRST";
+inline constexpr const char *kLastTaken = "CRV_AUDIT_LAST";
 
 // Texts longer than this (blobs included) are logged cut to it.
 inline constexpr int kValueLength = 1000;
