@@ -345,7 +345,15 @@ private slots:
             att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'before the purge' WHERE ACTION_NBR = 1");
             tx.commit();
         }
-        QCOMPARE(AuditLog::purge(att, QDate::currentDate().addDays(1), "someone"), 2);
+        int all = 0;
+        {
+            fb::Transaction tx(att);
+            fb::Statement st(tx, "SELECT COUNT(*) FROM AUDIT_LOG");
+            st.execute();
+            all = st.value(0).toInt();
+        }
+        QVERIFY(all >= 2);
+        QCOMPARE(AuditLog::purge(att, QDate::currentDate().addDays(1), "someone"), all);
         fb::Transaction tx(att);
         {
             fb::Statement st(tx, "SELECT COUNT(*), MAX(USER_NAME || '|' || ROLE_NAME || '|' || OS_USER || '|' || "
@@ -353,7 +361,8 @@ private slots:
             st.execute();
             QCOMPARE(st.value(0).toInt(), 1);
             QCOMPARE(st.value(1).toString(), "CRVPURGESUP|SUPERVISOR|someone|rows before " +
-                                                 QDate::currentDate().addDays(1).toString(Qt::ISODate) + " removed: 2");
+                                                 QDate::currentDate().addDays(1).toString(Qt::ISODate) +
+                                                 " removed: " + QString::number(all));
         }
         tx.commit();
         att.detach();
