@@ -38,7 +38,7 @@ QString keyText(const Table &t, const QString &row)
 
 } // namespace
 
-QStringList statementsFor(const Table &t)
+QStringList statementsFor(const Table &t, bool switchedOff)
 {
     const bool always = t.name == QLatin1String("OPTIONS");
     bool stamped = true;
@@ -58,8 +58,19 @@ QStringList statementsFor(const Table &t)
                                "  IF (NOT DELETING) THEN\n  BEGIN\n"
                                "    NEW.UPDATED_BY = CURRENT_USER;\n    NEW.UPDATED_ON = CURRENT_TIMESTAMP;\n  END\n");
     }
-    if (!always) {
-        // The flag is read where no session can set it; with logging off this is all a write costs.
+    if (!always && switchedOff) {
+        // Zero once a switch-off is committed (nobody else can move it): with logging off this is
+        // all a write costs. Otherwise the flag in OPTIONS decides, read once per transaction:
+        // a session can forge the remembered "Yes", which only ever logs more.
+        body += QStringLiteral("  IF (GEN_ID(%1, 0) = 0) THEN\n    EXIT;\n"
+                               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%2') IS DISTINCT FROM 'Yes') THEN\n  BEGIN\n"
+                               "    IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n      EXIT;\n"
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', '%2', 'Yes');\n"
+                               "    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%3') IS NULL) THEN\n"
+                               "      RDB$SET_CONTEXT('USER_TRANSACTION', '%3', GEN_ID(SEQ_AUDIT_LOG, 0) + 1);\n"
+                               "  END\n")
+                    .arg(QLatin1String(kSwitchedOff), QLatin1String(kLoggingOn), QLatin1String(kFirstTaken));
+    } else if (!always) {
         body += QStringLiteral("  IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n    EXIT;\n");
     }
     // One AUDIT_LOG row: the operation, the column, its old and new value as text.
@@ -95,15 +106,21 @@ QStringList statementsFor(const Table &t)
     body += QStringLiteral("  END\n  ELSE\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("OLD")));
     body += deleted;
     body += QStringLiteral("  END\n");
-    // The numbers this transaction took, for the note its rollback leaves (verify tells them from removed rows).
-    body += QStringLiteral("  IF (I IS NOT NULL) THEN\n  BEGIN\n"
-                           "    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%1') IS NULL) THEN\n"
-                           "      RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I0);\n"
-                           "    RDB$SET_CONTEXT('USER_TRANSACTION', '%2', I);\n  END\nEND")
-                .arg(QLatin1String(kFirstTaken), QLatin1String(kLastTaken));
-    return {body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
-            QStringLiteral("GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
-            QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+    // The numbers this transaction took, for the note its rollback leaves (verify tells them from
+    // removed rows). Where the first is noted on finding logging on, it may take in a few numbers
+    // of others taken meanwhile.
+    body += QStringLiteral("  IF (I IS NOT NULL) THEN\n  BEGIN\n");
+    if (!switchedOff || always)
+        body += QStringLiteral("    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%1') IS NULL) THEN\n"
+                               "      RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I0);\n")
+                    .arg(QLatin1String(kFirstTaken));
+    body += QStringLiteral("    RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I);\n  END\nEND").arg(QLatin1String(kLastTaken));
+    QStringList out{body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+    if (switchedOff && !always)
+        out << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO TRIGGER %2").arg(QLatin1String(kSwitchedOff), triggerName(t.name));
+    return out;
 }
 
 QList<Table> recordTables(fb::Attachment &att)
@@ -157,11 +174,23 @@ QList<Table> recordTables(fb::Attachment &att)
 void install(fb::Attachment &att)
 {
     const QList<Table> tables = recordTables(att);
+    bool switchedOff = false;
+    {
+        fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '%1'")
+                                     .arg(QLatin1String(kSwitchedOff)));
+            st.open();
+            switchedOff = st.fetch();
+            st.close();
+        }
+        tx.commit();
+    }
     // The triggers are committed before they are granted anything.
     for (int pass = 0; pass < 2; ++pass) {
         fb::Transaction tx(att);
         for (const Table &t : tables) {
-            const QStringList sql = statementsFor(t);
+            const QStringList sql = statementsFor(t, switchedOff);
             for (int i = 0; i < sql.size(); ++i)
                 if ((i == 0) == (pass == 0))
                     att.executeImmediate(tx, sql.at(i));

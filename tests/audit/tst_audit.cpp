@@ -316,6 +316,21 @@ private slots:
             att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'undone' WHERE ACTION_NBR = 1");
             tx.rollback();
         }
+        // Nor can he move what the triggers keep about the flag.
+        for (const char *statement : {"SELECT GEN_ID(SEQ_AUDIT_LOGGING, -1) FROM RDB$DATABASE",
+                                      "INSERT INTO AUDIT_SWITCH (LOG) VALUES ('No')",
+                                      "INSERT INTO AUDIT_UNUSED (FIRST_ID, LAST_ID, REASON) VALUES (1, 9, 'ROLLBACK')"}) {
+            fb::Transaction tx(att);
+            bool refused = false;
+            try {
+                fb::Statement st(tx, QLatin1String(statement));
+                st.execute();
+                tx.commit();
+            } catch (const fb::Error &) {
+                refused = true;
+            }
+            QVERIFY2(refused, statement);
+        }
         fb::Transaction tx(att);
         {
             fb::Statement st(tx, "SELECT COUNT(*), MIN(USER_NAME), MIN(ROLE_NAME) FROM AUDIT_LOG WHERE TABLE_NAME = "
@@ -329,6 +344,36 @@ private slots:
         }
         tx.commit();
         att.detach();
+    }
+
+    // Switching logging on counts at once; switching it off counts from its commit, and not at
+    // all when it is rolled back.
+    void switchOffCountsFromItsCommit()
+    {
+        const QString path = shelldb::copy(true);
+        shelldb::Sql sql(path);
+        auto logged = [&](const QString &notes) {
+            sql.exec("UPDATE ACTION_LIST SET NOTES = '" + notes + "' WHERE ACTION_NBR = 1");
+            return sql.scalar("SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST' AND NEW_VALUE = '" +
+                              notes + "'")
+                       .toInt() == 1;
+        };
+        sql.exec("UPDATE OPTIONS SET LOG = 'No'");
+        QVERIFY(!logged("off"));
+        sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+        QVERIFY(logged("on"));
+        {
+            fb::Attachment att;
+            att.attach(path, testenv::sysdba());
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'No'");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'while switching off' WHERE ACTION_NBR = 1");
+            tx.rollback();
+            att.detach();
+        }
+        QVERIFY(logged("off undone"));
+        sql.exec("UPDATE OPTIONS SET LOG = 'No'");
+        QVERIFY(!logged("off again"));
     }
 
     // The purge runs for a SUPERVISOR on the server, and logs him.

@@ -561,6 +561,7 @@ private slots:
     {
         db->exec(QString("DELETE FROM ACTION_LIST WHERE RA_HAZ_RA_NBR = %1").arg(ra3));
         db->exec(QString("DELETE FROM RA_HAZARD WHERE RA_NBR = %1").arg(ra3));
+        ra()->requery();
         auto e = editorOn(ra3, TFrmRA::HazardsTab);
         QCOMPARE(haz()->currentRow(), -1);
         RAHazardsPage *page = e->hazards();

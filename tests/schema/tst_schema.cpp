@@ -103,8 +103,9 @@ private slots:
         for (const auto &r : db.rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
-        // Beside the record tables: the audit trail, its unused numbers and the schema version.
-        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "AUDIT_UNUSED", "SCHEMA_INFO"};
+        // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
+        // a transaction and the schema version.
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "AUDIT_SWITCH", "AUDIT_UNUSED", "SCHEMA_INFO"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);

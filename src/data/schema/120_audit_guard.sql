@@ -95,6 +95,44 @@ BEGIN
 END
 ^
 
+-- Zero while a committed switch-off stands; any other value sends the triggers to OPTIONS.
+-- Only the two triggers below may move it: nobody can make the trail skip writes by it.
+CREATE SEQUENCE SEQ_AUDIT_LOGGING
+^
+
+-- How this transaction last set the flag; only the OPTIONS trigger writes it.
+CREATE GLOBAL TEMPORARY TABLE AUDIT_SWITCH (
+  LOG VARCHAR(3)
+) ON COMMIT DELETE ROWS
+^
+
+-- Switching on counts at once, and a rollback of it only costs the OPTIONS read; switching
+-- off counts from the commit, since until then OPTIONS may still turn back to "Yes".
+CREATE TRIGGER AUDIT_SWITCH_OPTIONS FOR OPTIONS
+ACTIVE AFTER INSERT OR UPDATE POSITION 0
+AS
+DECLARE N BIGINT;
+BEGIN
+  DELETE FROM AUDIT_SWITCH;
+  INSERT INTO AUDIT_SWITCH (LOG) VALUES (NEW.LOG);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', NULL);
+  IF (NEW.LOG = 'Yes' AND GEN_ID(SEQ_AUDIT_LOGGING, 0) = 0) THEN
+    N = GEN_ID(SEQ_AUDIT_LOGGING, 1);
+END
+^
+
+-- The OPTIONS row stays locked by this transaction until it ends, so what it last set is what
+-- the commit leaves.
+CREATE TRIGGER AUDIT_SWITCH_COMMIT
+ACTIVE ON TRANSACTION COMMIT POSITION 0
+AS
+DECLARE N BIGINT;
+BEGIN
+  IF (EXISTS (SELECT 1 FROM AUDIT_SWITCH WHERE LOG IS DISTINCT FROM 'Yes')) THEN
+    N = GEN_ID(SEQ_AUDIT_LOGGING, -GEN_ID(SEQ_AUDIT_LOGGING, 0));
+END
+^
+
 -- Removes the rows written before a date and logs that it did, with the highest number it
 -- removed (OLD_VALUE of the PURGE row) and who ran it on the machine, when told.
 CREATE OR ALTER PROCEDURE P_AUDIT_PURGE (BEFORE_DATE DATE, OS_USER VARCHAR(63) = NULL)
@@ -129,4 +167,12 @@ GRANT SELECT ON AUDIT_UNUSED TO ROLE SUPERVISOR
 GRANT SELECT ON AUDIT_UNUSED TO ROLE SYSUSER
 ^
 GRANT SELECT ON AUDIT_UNUSED TO ROLE VIEWER
+^
+GRANT INSERT, DELETE ON AUDIT_SWITCH TO TRIGGER AUDIT_SWITCH_OPTIONS
+^
+GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOGGING TO TRIGGER AUDIT_SWITCH_OPTIONS
+^
+GRANT SELECT ON AUDIT_SWITCH TO TRIGGER AUDIT_SWITCH_COMMIT
+^
+GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOGGING TO TRIGGER AUDIT_SWITCH_COMMIT
 ^
