@@ -40,7 +40,31 @@ QString csvLine(const QStringList &values);
 bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr,
               bool newestFirst = false);
 
-// Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many.
-int purge(fb::Attachment &att, const QDate &before);
+// Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many. The
+// purge row names osUser beside the database user (an embedded attachment is always SYSDBA).
+int purge(fb::Attachment &att, const QDate &before, const QString &osUser = QString());
+
+// The operating-system account this process runs as.
+QString currentOsUser();
+
+// Numbers from first to last, both included.
+struct NumberRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+struct Verification
+{
+    qint64 highest = 0;       // the last number the trail has handed out
+    qint64 rows = 0;          // rows numbered from 1 on
+    qint64 explained = 0;     // numbers missing for a purge or a rollback
+    QList<NumberRange> gaps;  // numbers missing that nothing explains
+};
+
+// Checks the trail's numbering: every number handed out is a row, or was removed by a purge
+// (up to the highest it removed), or was taken by a transaction that was rolled back (noted in
+// AUDIT_UNUSED). Throws fb::Error.
+Verification verify(fb::Attachment &att);
 
 } // namespace AuditLog

@@ -78,6 +78,22 @@ void TDMod::detach()
     emit afterDisconnect();
 }
 
+bool TDMod::postPendingEdits()
+{
+    bool all = true;
+    for (Dataset *ds : m_all)
+        if (ds->isEditing() && !runCommand([ds] { ds->settle(); }))
+            all = false;
+    return all;
+}
+
+const QString &TDMod::switchLossText()
+{
+    static const QString text =
+        QStringLiteral("Your changes could not be saved.\n\nOpen the other database anyway and lose them?");
+    return text;
+}
+
 void TDMod::discardPendingEdits()
 {
     for (Dataset *ds : m_all)

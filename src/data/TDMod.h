@@ -58,6 +58,11 @@ public:
     bool closeAllDataSets();
     // Lets every pending row go, unsaved.
     void discardPendingEdits();
+    // Writes every pending row with what is pending below it; false when one could not be
+    // written (the reason has been shown).
+    bool postPendingEdits();
+    // The question before another database replaces one whose changes could not be saved.
+    static const QString &switchLossText();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
     // The outstanding-item lists in the order of workspaces 21 to 26 (actions, risk assessments,

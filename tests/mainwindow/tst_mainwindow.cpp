@@ -110,6 +110,8 @@ private slots:
     void findAndAuditLog();
     void wiredEditorAndPreview();
     void closingWithChangesThatCannotBeSaved();
+    void switchingDatabasesKeepsPendingChanges_data();
+    void switchingDatabasesKeepsPendingChanges();
 
 private:
     QTemporaryDir m_config;
@@ -532,6 +534,71 @@ void TestMainWindow::findAndAuditLog()
     QCOMPARE(shown, QString("TFrmAuditLog"));
     QVERIFY(Messages::texts().isEmpty());
     QVERIFY(p.dm.isConnected());
+}
+
+// File, a recent database: a pending row is saved first; one that cannot be saved keeps the
+// open database unless the user agrees to lose it.
+void TestMainWindow::switchingDatabasesKeepsPendingChanges_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<bool>("loseIt");
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("saved first") << QVariant(QStringLiteral("Saved before the switch")) << false << true;
+    QTest::newRow("cannot be saved, kept") << QVariant() << false << false;
+    QTest::newRow("cannot be saved, let go") << QVariant() << true << true;
+}
+
+void TestMainWindow::switchingDatabasesKeepsPendingChanges()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(bool, loseIt);
+    QFETCH(bool, switched);
+    const QString first = shelldb::copy(true);
+    const QString other = shelldb::copy(true);
+    seedRecent({first, other});
+    QString before;
+    {
+        Program p;
+        p.start();
+        QCOMPARE(p.dm.connectionSettings.databasePath, first);
+        Dataset *action = p.dm.pFIBDataSetAction;
+        if (!action->isOpen())
+            action->open();
+        QVERIFY(action->locate(QStringLiteral("ACTION_NBR"), 1));
+        before = action->value(QStringLiteral("ACTION_DESCRIPTION")).toString();
+        action->setValue(QStringLiteral("ACTION_DESCRIPTION"), typed); // required
+
+        QAction *recent = nullptr;
+        for (QAction *a : p.w.MenuRecent->actions())
+            if (a->text() == other)
+                recent = a;
+        QVERIFY(recent);
+        if (!typed.isValid()) {
+            Messages::answerNext(Messages::Answer::Ok);
+            Messages::answerNext(loseIt ? Messages::Answer::Yes : Messages::Answer::No);
+        }
+        recent->trigger();
+        QCOMPARE(p.dm.isConnected(), true);
+        QCOMPARE(p.dm.connectionSettings.databasePath, switched ? other : first);
+        QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("Database: ") + (switched ? other : first));
+        if (typed.isValid()) {
+            QCOMPARE(Messages::texts(), QStringList());
+        } else {
+            QCOMPARE(Messages::texts().size(), 2);
+            QCOMPARE(Messages::texts().last(), TDMod::switchLossText());
+        }
+        if (!switched) {
+            QCOMPARE(action->state(), Dataset::State::Edit);
+            QCOMPARE(action->value(QStringLiteral("ACTION_DESCRIPTION")), QVariant());
+            // Still the open database's lists, and it can still be saved there.
+            action->setValue(QStringLiteral("ACTION_DESCRIPTION"), QStringLiteral("Saved after all"));
+            QVERIFY(runCommand([&] { action->post(); }));
+        }
+    }
+    shelldb::Sql sql(first);
+    const QString stored = sql.scalar(QStringLiteral("SELECT ACTION_DESCRIPTION FROM ACTION_LIST WHERE ACTION_NBR = 1"))
+                               .toString();
+    QCOMPARE(stored, typed.isValid() ? typed.toString() : switched ? before : QStringLiteral("Saved after all"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -13,6 +13,11 @@ class TDMod;
 // window's Edit, Insert and Maintain commands, the editors' create and maintain buttons, the
 // action editor's "..." and the action lists. The program's hooks for reports, help and wizards
 // live beside it, so windows never include each other or the program.
+// A record asked for by number that its own list, filtered, does not hold: from an outstanding
+// list, or from a record's action list while the Actions workspace filters by status.
+inline const QString kRecordHiddenMessage =
+    QStringLiteral("This record is hidden by the filter of its list. Show all records in that list to open it.");
+
 namespace WindowTable {
 
 // Modal results of every editor.
