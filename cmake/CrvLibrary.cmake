@@ -39,8 +39,9 @@ function(crv_add_library name type)
 endfunction()
 
 # Precompiled headers: the Qt and standard headers nearly every file includes, compiled once per
-# library, and once for all the window tests together (each test has one or two files of its own).
-# A target with fewer files than CRV_PCH_MIN_SOURCES would pay more for its header than it saves.
+# library. A target with fewer files than CRV_PCH_MIN_SOURCES (a test, a program's main.cpp) would
+# pay more for its header than it saves; tests cannot share one, as QtTest defines each test's
+# own build folder.
 option(CRV_PCH "Precompile the Qt headers the targets share" ON)
 set(CRV_PCH_MIN_SOURCES 4)
 set(CRV_PCH_CORE <QObject> <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap>
@@ -91,19 +92,9 @@ function(crv_precompile_headers)
     return()
   endif()
   _crv_targets_below(${PROJECT_SOURCE_DIR} targets)
-  set(tests)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
-      continue()
-    endif()
-    get_target_property(dir ${t} SOURCE_DIR)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
-    if(rel MATCHES "^tests(/|$)" AND type STREQUAL "EXECUTABLE")
-      _crv_uses_widgets(${t} widgets)
-      if(widgets)
-        list(APPEND tests ${t})
-      endif()
       continue()
     endif()
     get_target_property(sources ${t} SOURCES)
@@ -119,17 +110,4 @@ function(crv_precompile_headers)
       target_precompile_headers(${t} PRIVATE ${CRV_PCH_CORE})
     endif()
   endforeach()
-  if(tests)
-    # The tests' header is made by a program of its own, built as the tests are (position
-    # independent executable code, QtTest and widgets).
-    set(src ${CMAKE_BINARY_DIR}/crv_test_pch.cpp)
-    file(WRITE ${src}.in "int main() { return 0; }\n")
-    configure_file(${src}.in ${src} COPYONLY)
-    add_executable(crv_test_pch EXCLUDE_FROM_ALL ${src})
-    target_link_libraries(crv_test_pch PRIVATE Qt6::Test Qt6::Widgets)
-    target_precompile_headers(crv_test_pch PRIVATE ${CRV_PCH_WIDGETS} <QTest> <QSignalSpy>)
-    foreach(t ${tests})
-      target_precompile_headers(${t} REUSE_FROM crv_test_pch)
-    endforeach()
-  endif()
 endfunction()
