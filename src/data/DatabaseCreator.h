@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_schema_export.h"
+
 #include "fb/Attachment.h"
 
 #include <QString>
@@ -9,7 +11,7 @@
 
 // Makes Corvane databases from the schema compiled in as resources (":/schema/*.sql",
 // applied in name order, and ":/schema/demo/*.sql" for the sample records).
-class DatabaseCreator
+class CRV_SCHEMA_EXPORT DatabaseCreator
 {
 public:
     // A step that failed. what() is one line, fit for a command line or a message box.

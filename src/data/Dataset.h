@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/DatasetDef.h"
 #include "data/RowStore.h"
 #include "data/WriteTransaction.h"
@@ -53,7 +55,7 @@ struct Field
 // Reading happens in a long-lived read-only transaction; every post and delete is a save of
 // its own in a short write transaction (shared with the pending master or the details it
 // posts), and writes a row only if it still holds what was read.
-class Dataset : public QObject
+class CRV_DATA_EXPORT Dataset : public QObject
 {
     Q_OBJECT
 public:

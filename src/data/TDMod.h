@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/ConnectionSettings.h"
 #include "data/Dataset.h"
 #include "data/DatasetNames.h"
@@ -22,7 +24,7 @@
 // Lists are read in pFIBTransaction, read-only and read committed, which lives as long as the
 // connection and never holds back the server's clean-up of old record versions; every post
 // and delete runs in pFIBWriteTransaction, started for that one save and committed at its end.
-class TDMod : public QObject
+class CRV_DATA_EXPORT TDMod : public QObject
 {
     Q_OBJECT
 public:

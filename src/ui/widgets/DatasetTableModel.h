@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 
@@ -20,7 +22,7 @@ struct GridColumn
 // A read-only table over a dataset of the data module. It shows the dataset's rows in the
 // dataset's order (filter and sort included); rows of datasets that read on demand stream in
 // as the view scrolls (canFetchMore/fetchMore). The vertical header is the row indicator.
-class DatasetTableModel : public QAbstractTableModel
+class CRV_UI_WIDGETS_EXPORT DatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
