@@ -66,18 +66,27 @@ void AuditLogModel::read(int count)
     }
 }
 
-// Rows read past the ones the view has are announced to it as inserted.
+// Rows read past the ones the view has are announced to it as inserted, those read before a
+// failure too: the view must never hold fewer rows than the model.
 void AuditLogModel::readMore(int count)
 {
     const int had = int(m_rows.size());
-    read(count);
-    if (m_rows.size() == had)
-        return;
-    QList<QStringList> added = m_rows.mid(had);
-    m_rows.resize(had);
-    beginInsertRows({}, had, had + int(added.size()) - 1);
-    m_rows += added;
-    endInsertRows();
+    const auto announce = [&] {
+        if (m_rows.size() == had)
+            return;
+        QList<QStringList> added = m_rows.mid(had);
+        m_rows.resize(had);
+        beginInsertRows({}, had, had + int(added.size()) - 1);
+        m_rows += added;
+        endInsertRows();
+    };
+    try {
+        read(count);
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
 }
 
 void AuditLogModel::readAll() { readMore(std::numeric_limits<int>::max()); }

@@ -9,6 +9,7 @@
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,7 @@ private slots:
         att.attach(path, testenv::sysdba());
         {
             TFrmAuditLog w(att);
+            QAbstractItemModelTester tester(w.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             w.show();
             // Newest first: the department's insert, then the action updates.
             QCOMPARE(w.model()->value(0, "TABLE_NAME"), QString("DEPARTMENT"));
@@ -127,6 +129,7 @@ private slots:
         att.attach(path, testenv::sysdba());
         {
             AuditLogModel model(att);
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.select(AuditLog::Filter{}, true);
             QCOMPARE(model.rowCount(), AuditLogModel::kBatch);
             QVERIFY(model.canFetchMore({}));

@@ -5,7 +5,9 @@
 #include "ui/controls/DBTextControls.h"
 #include "ui/controls/EditableGrid.h"
 #include "ui/controls/FormTable.h"
+#include "ui/widgets/DatasetTableModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
@@ -271,9 +273,48 @@ private slots:
         QCOMPARE(grid->itemAtPosition(2, 0)->widget(), caption);
     }
 
+    // Every change a dataset goes through reaches the grid's model as Qt's rules for models ask.
+    void gridModelFollowsTheDatasetLawfully()
+    {
+        DatasetTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setDataset(haz());
+        QCOMPARE(model.rowCount(), 3);
+        haz()->last();
+        haz()->insert();
+        haz()->setValue("HAZARD_DESCRIPTION", "Lifting");
+        haz()->post();
+        QCOMPARE(model.rowCount(), 4);
+        QVERIFY(haz()->locate("HAZARD_DESCRIPTION", "Lifting"));
+        haz()->setValue("HAZARD_DESCRIPTION", "Manual handling");
+        haz()->post();
+        haz()->remove();
+        QCOMPARE(model.rowCount(), 3);
+        haz()->insert();
+        haz()->cancel();
+        QCOMPARE(model.rowCount(), 3);
+        haz()->setFilter("HAZARD_DESCRIPTION = 'Noise'");
+        haz()->setFiltered(true);
+        QCOMPARE(model.rowCount(), 1);
+        haz()->setFiltered(false);
+        haz()->sort("HAZARD_DESCRIPTION", false);
+        model.setColumns({{"HAZARD_DESCRIPTION", "Hazard"}});
+        QCOMPARE(model.columnCount(), 1);
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Scaffolding"));
+        haz()->close();
+        QCOMPARE(model.rowCount(), 0);
+        haz()->open();
+        QCOMPARE(model.rowCount(), 3);
+        model.setDataset(action());
+        QCOMPARE(model.rowCount(), 2);
+        model.setDataset(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     void editableGridWritesThroughTheDataset()
     {
         EditableGrid grid;
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.setColumns({{"HAZARD_DESCRIPTION"}});
         grid.setDataset(haz());
         QCOMPARE(grid.model()->rowCount(), 3);
