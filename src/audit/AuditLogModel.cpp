@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -70,6 +71,10 @@ void AuditLogModel::read(int count)
 // failure too: the view must never hold fewer rows than the model.
 void AuditLogModel::readMore(int count)
 {
+    if (m_reading)
+        return;
+    m_reading = true;
+    const auto done = qScopeGuard([this] { m_reading = false; });
     const int had = int(m_rows.size());
     const auto announce = [&] {
         if (m_rows.size() == had)
@@ -118,11 +123,11 @@ QVariant AuditLogModel::headerData(int section, Qt::Orientation orientation, int
     return AuditLog::captions().value(section);
 }
 
-bool AuditLogModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_atEnd; }
+bool AuditLogModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_atEnd && !m_reading; }
 
 void AuditLogModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd)
+    if (!canFetchMore(parent))
         return;
     // Runs while the view lays out: a failure is shown after it, once.
     runHoldingErrors([&] { readMore(kBatch); });

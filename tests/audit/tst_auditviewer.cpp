@@ -129,10 +129,11 @@ private slots:
         att.attach(path, testenv::sysdba());
         {
             AuditLogModel model(att);
-            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.select(AuditLog::Filter{}, true);
             QCOMPARE(model.rowCount(), AuditLogModel::kBatch);
             QVERIFY(model.canFetchMore({}));
+            // The tester asks for more rows itself, and again while rows are announced.
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.fetchMore({});
             QVERIFY(model.rowCount() > AuditLogModel::kBatch);
             model.readAll();

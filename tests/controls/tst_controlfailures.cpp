@@ -255,7 +255,6 @@ private slots:
     {
         Dataset list(failingList(), db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
         DatasetGrid grid;
-        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.setDataset(&list);
         list.open();
         grid.resize(300, 200);

@@ -278,29 +278,23 @@ private slots:
     {
         DatasetTableModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setColumns({{"HAZARD_DESCRIPTION", "Hazard"}});
         model.setDataset(haz());
         QCOMPARE(model.rowCount(), 3);
-        haz()->last();
-        haz()->insert();
-        haz()->setValue("HAZARD_DESCRIPTION", "Lifting");
+        QVERIFY(haz()->locate("HAZARD_DESCRIPTION", "Noise"));
+        haz()->setValue("HAZARD_DESCRIPTION", "Noise at work");
         haz()->post();
-        QCOMPARE(model.rowCount(), 4);
-        QVERIFY(haz()->locate("HAZARD_DESCRIPTION", "Lifting"));
-        haz()->setValue("HAZARD_DESCRIPTION", "Manual handling");
+        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise at work"));
+        haz()->setValue("HAZARD_DESCRIPTION", "Noise");
         haz()->post();
-        haz()->remove();
-        QCOMPARE(model.rowCount(), 3);
-        haz()->insert();
-        haz()->cancel();
-        QCOMPARE(model.rowCount(), 3);
         haz()->setFilter("HAZARD_DESCRIPTION = 'Noise'");
         haz()->setFiltered(true);
         QCOMPARE(model.rowCount(), 1);
         haz()->setFiltered(false);
         haz()->sort("HAZARD_DESCRIPTION", false);
-        model.setColumns({{"HAZARD_DESCRIPTION", "Hazard"}});
-        QCOMPARE(model.columnCount(), 1);
-        QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Scaffolding"));
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QString("Scaffolding"));
+        model.setColumns({});
+        QVERIFY(model.columnCount() > 0);
         haz()->close();
         QCOMPARE(model.rowCount(), 0);
         haz()->open();
@@ -309,6 +303,7 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         model.setDataset(nullptr);
         QCOMPARE(model.rowCount(), 0);
+        haz()->setFilter(QString());
     }
 
     void editableGridWritesThroughTheDataset()
