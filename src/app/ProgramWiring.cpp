@@ -3,6 +3,7 @@
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
 #include "data/TDMod.h"
+#include "reports/ReportServices.h"
 #include "reports/TRMod.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
@@ -23,6 +24,7 @@ QVector<WindowTable::WindowDecl> programWindows()
 
 ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std::make_unique<WizardLauncher>(dm, w))
 {
+    reports::ReportServices::useMessageService();
     declareEditorWindows();
     for (const WindowTable::WindowDecl &d : programWindows())
         WindowTable::declare(d);

@@ -11,7 +11,10 @@
 #include "ui/widgets/ModuleFolders.h"
 #include "ui/widgets/QtMessagePresenter.h"
 
+#include "crv_version.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QSaveFile>
 #include <QStackedWidget>
@@ -47,12 +50,40 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
     QObject::connect(&w, &TFrmMain::connectionStateRefreshed, &w, write);
 }
 
+// --help and --version answer without a display, so they are read before any window starts.
+// Qt's own options (-platform, -style ...) are passed on to the application untouched.
+void answerHelpOrVersion(int argc, char *argv[])
+{
+    static const char *const ours[] = {"-h", "--help", "-?", "-v", "--version"};
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i)
+        for (const char *o : ours)
+            asked = asked || qstrcmp(argv[i], o) == 0;
+    if (!asked)
+        return;
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(CRV_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Corvane health and safety records: the desktop program.\n"
+                       "It opens the database used last in local mode, or asks for one."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    (void)parser.parse(core.arguments());
+    if (parser.isSet(version))
+        parser.showVersion();
+    if (parser.isSet(help))
+        parser.showHelp();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    answerHelpOrVersion(argc, argv);
     TerminationSignal::blockInAllThreads();
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(CRV_VERSION));
     QApplication::setApplicationDisplayName(productTitle());
     // Ties the windows to the installed desktop entry (its name and icon in task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));

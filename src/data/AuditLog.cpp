@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
+
 namespace AuditLog {
 
 const QStringList &columns()
@@ -122,18 +126,114 @@ bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QS
     return true;
 }
 
-int purge(fb::Attachment &att, const QDate &before)
+int purge(fb::Attachment &att, const QDate &before, const QString &osUser)
 {
     fb::Transaction tx(att);
     int removed = 0;
     {
-        fb::Statement st(tx, QStringLiteral("EXECUTE PROCEDURE P_AUDIT_PURGE(:BEFORE_DATE)"));
+        fb::Statement st(tx, QStringLiteral("EXECUTE PROCEDURE P_AUDIT_PURGE(:BEFORE_DATE, :OS_USER)"));
         st.setParameter(QStringLiteral("BEFORE_DATE"), before);
+        st.setParameter(QStringLiteral("OS_USER"), osUser.isEmpty() ? QVariant() : QVariant(osUser.left(63)));
         st.execute();
         removed = st.value(0).toInt();
     }
     tx.commit();
     return removed;
+}
+
+QString currentOsUser()
+{
+    // The account, not $USER: the environment is the caller's to set.
+    const passwd *pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+namespace {
+
+// Sorted, overlapping and touching ranges joined.
+QList<NumberRange> merged(QList<NumberRange> ranges)
+{
+    std::sort(ranges.begin(), ranges.end(), [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
+    QList<NumberRange> out;
+    for (const NumberRange &r : std::as_const(ranges)) {
+        if (!out.isEmpty() && r.first <= out.last().last + 1)
+            out.last().last = std::max(out.last().last, r.last);
+        else
+            out << r;
+    }
+    return out;
+}
+
+} // namespace
+
+Verification verify(fb::Attachment &att)
+{
+    Verification v;
+    QList<NumberRange> explained;
+    QList<NumberRange> missing;
+    // One snapshot: the sequence, the notes and the rows as of one moment.
+    fb::TransactionOptions options;
+    options.readOnly = true;
+    options.isolation = fb::TransactionOptions::Isolation::Snapshot;
+    fb::Transaction tx(att, options);
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT GEN_ID(SEQ_AUDIT_LOG, 0) FROM RDB$DATABASE"));
+        st.execute();
+        v.highest = st.value(0).toLongLong();
+    }
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT FIRST_ID, LAST_ID FROM AUDIT_UNUSED"));
+        st.open();
+        while (st.fetch())
+            explained << NumberRange{st.value(0).toLongLong(), st.value(1).toLongLong()};
+        st.close();
+    }
+    {
+        // A purge removes rows by date; it explains what is missing up to the highest number it removed.
+        fb::Statement st(tx, QStringLiteral("SELECT MAX(CAST(OLD_VALUE AS BIGINT)) FROM AUDIT_LOG WHERE OPERATION = "
+                                            "'PURGE' AND COLUMN_NAME = 'AUDIT_ID' AND OLD_VALUE IS NOT NULL"));
+        st.execute();
+        if (!st.isNull(0))
+            explained << NumberRange{1, st.value(0).toLongLong()};
+    }
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT AUDIT_ID FROM AUDIT_LOG WHERE AUDIT_ID >= 1 ORDER BY AUDIT_ID"));
+        st.open();
+        qint64 expected = 1;
+        while (st.fetch()) {
+            const qint64 id = st.value(0).toLongLong();
+            if (id > expected)
+                missing << NumberRange{expected, id - 1};
+            expected = id + 1;
+            ++v.rows;
+        }
+        st.close();
+        v.highest = std::max(v.highest, expected - 1);
+        if (expected <= v.highest)
+            missing << NumberRange{expected, v.highest};
+    }
+    tx.commit();
+
+    // What is missing, less what is explained; both are sorted.
+    explained = merged(explained);
+    int e = 0;
+    for (NumberRange m : std::as_const(missing)) {
+        while (m.first <= m.last) {
+            while (e < explained.size() && explained.at(e).last < m.first)
+                ++e;
+            if (e == explained.size() || explained.at(e).first > m.last) {
+                v.gaps << m;
+                break;
+            }
+            const NumberRange &x = explained.at(e);
+            if (x.first > m.first)
+                v.gaps << NumberRange{m.first, x.first - 1};
+            const qint64 coveredTo = std::min(m.last, x.last);
+            v.explained += coveredTo - std::max(m.first, x.first) + 1;
+            m.first = coveredTo + 1;
+        }
+    }
+    return v;
 }
 
 } // namespace AuditLog

@@ -4,6 +4,8 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <algorithm>
+
 namespace AuditTrail {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // The audit columns say who wrote last; the trail itself already does.
 const QStringList kSkipped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED_ON"), QStringLiteral("UPDATED_BY"),
                            QStringLiteral("UPDATED_ON")};
-const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"), QStringLiteral("SCHEMA_INFO")};
+const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"), QStringLiteral("AUDIT_UNUSED"), QStringLiteral("SCHEMA_INFO")};
 
 // Names are at most 31 characters; the longest table name has 28.
 QString triggerName(const QString &table) { return QStringLiteral("AT_") + table.left(28); }
@@ -36,43 +38,66 @@ QString keyText(const Table &t, const QString &row)
 
 } // namespace
 
-QStringList statementsFor(const Table &t)
+QStringList statementsFor(const Table &t, bool switchedOff)
 {
     const bool always = t.name == QLatin1String("OPTIONS");
+    bool stamped = true;
+    for (const QString &c : kSkipped)
+        stamped = stamped && std::any_of(t.columns.cbegin(), t.columns.cend(), [&](const Column &x) { return x.name == c; });
     QString body;
-    body += QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\nACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32000\n"
-                           "AS\nDECLARE K VARCHAR(250);\nDECLARE F VARCHAR(3);\nBEGIN\n")
+    // Last of the table's before-triggers, so that the values logged and stamped are the ones stored.
+    body += QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 32000\n"
+                           "AS\nDECLARE K VARCHAR(250);\nDECLARE I BIGINT;\nDECLARE I0 BIGINT;\nBEGIN\n")
                 .arg(triggerName(t.name), t.name);
-    if (always) {
-        // Switching the flag takes effect for the rest of this transaction too.
-        body += QStringLiteral("  IF (NOT DELETING) THEN\n"
-                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', NEW.LOG);\n");
-    } else {
-        // The flag is read from OPTIONS once per transaction; with logging off this is all a write costs.
-        body += QStringLiteral("  F = RDB$GET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT');\n"
-                               "  IF (F IS NULL) THEN\n"
-                               "  BEGIN\n"
-                               "    F = COALESCE((SELECT FIRST 1 LOG FROM OPTIONS), 'No');\n"
-                               "    RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', F);\n"
-                               "  END\n"
-                               "  IF (F <> 'Yes') THEN\n"
-                               "    EXIT;\n");
+    if (stamped) {
+        // Whatever a statement or an earlier trigger put in the audit columns, the stored values are the database's.
+        body += QStringLiteral("  IF (INSERTING) THEN\n  BEGIN\n"
+                               "    NEW.CREATED_BY = CURRENT_USER;\n    NEW.CREATED_ON = CURRENT_TIMESTAMP;\n  END\n"
+                               "  ELSE IF (UPDATING) THEN\n  BEGIN\n"
+                               "    NEW.CREATED_BY = OLD.CREATED_BY;\n    NEW.CREATED_ON = OLD.CREATED_ON;\n  END\n"
+                               "  IF (NOT DELETING) THEN\n  BEGIN\n"
+                               "    NEW.UPDATED_BY = CURRENT_USER;\n    NEW.UPDATED_ON = CURRENT_TIMESTAMP;\n  END\n");
+    }
+    if (!always && switchedOff) {
+        // Zero once a switch-off is committed (nobody else can move it): with logging off this is
+        // all a write costs. Otherwise the flag in OPTIONS decides, read once per transaction:
+        // a session can forge the remembered "Yes", which only ever logs more.
+        body += QStringLiteral("  IF (GEN_ID(%1, 0) = 0) THEN\n    EXIT;\n"
+                               "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%2') IS DISTINCT FROM 'Yes') THEN\n  BEGIN\n"
+                               "    IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n      EXIT;\n"
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', '%2', 'Yes');\n"
+                               "    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%3') IS NULL) THEN\n"
+                               "      RDB$SET_CONTEXT('USER_TRANSACTION', '%3', GEN_ID(SEQ_AUDIT_LOG, 0) + 1);\n"
+                               "  END\n")
+                    .arg(QLatin1String(kSwitchedOff), QLatin1String(kLoggingOn), QLatin1String(kFirstTaken));
+    } else if (!always) {
+        body += QStringLiteral("  IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n    EXIT;\n");
     }
     // One AUDIT_LOG row: the operation, the column, its old and new value as text.
     auto line = [&](const QString &op, const Column &c, const QString &oldValue, const QString &newValue) {
-        return QStringLiteral("INSERT INTO AUDIT_LOG (TABLE_NAME, RECORD_KEY, OPERATION, COLUMN_NAME, OLD_VALUE, "
-                              "NEW_VALUE)\n      VALUES ('%1', :K, '%2', '%3', %4, %5);\n")
+        return QStringLiteral("I = NEXT VALUE FOR SEQ_AUDIT_LOG;\n"
+                              "      INSERT INTO AUDIT_LOG (AUDIT_ID, CHANGED_ON, USER_NAME, ROLE_NAME, TABLE_NAME, "
+                              "RECORD_KEY, OPERATION, COLUMN_NAME, OLD_VALUE, NEW_VALUE)\n"
+                              "      VALUES (:I, CURRENT_TIMESTAMP, CURRENT_USER, CURRENT_ROLE, '%1', :K, '%2', '%3', "
+                              "%4, %5);\n")
             .arg(t.name, op, c.name, oldValue, newValue);
     };
     const QString null = QStringLiteral("NULL");
     QString inserted, updated, deleted;
+    const QString firstTaken = QStringLiteral("    I0 = I;\n");
     for (const Column &c : t.columns) {
         if (kSkipped.contains(c.name))
             continue;
+        const bool first = inserted.isEmpty();
         inserted += QStringLiteral("    ") + line(QStringLiteral("INSERT"), c, null, asText(c, QStringLiteral("NEW")));
-        updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n      ").arg(c.name) +
-                   line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")), asText(c, QStringLiteral("NEW")));
+        updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
+                   line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")), asText(c, QStringLiteral("NEW"))) +
+                   QStringLiteral("      IF (I0 IS NULL) THEN\n        I0 = I;\n    END\n");
         deleted += QStringLiteral("    ") + line(QStringLiteral("DELETE"), c, asText(c, QStringLiteral("OLD")), null);
+        if (first) {
+            inserted += firstTaken;
+            deleted += firstTaken;
+        }
     }
     body += QStringLiteral("  IF (INSERTING) THEN\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("NEW")));
     body += inserted;
@@ -80,9 +105,22 @@ QStringList statementsFor(const Table &t)
     body += updated;
     body += QStringLiteral("  END\n  ELSE\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("OLD")));
     body += deleted;
-    body += QStringLiteral("  END\nEND");
-    return {body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
-            QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+    body += QStringLiteral("  END\n");
+    // The numbers this transaction took, for the note its rollback leaves (verify tells them from
+    // removed rows). Where the first is noted on finding logging on, it may take in a few numbers
+    // of others taken meanwhile.
+    body += QStringLiteral("  IF (I IS NOT NULL) THEN\n  BEGIN\n");
+    if (!switchedOff || always)
+        body += QStringLiteral("    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%1') IS NULL) THEN\n"
+                               "      RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I0);\n")
+                    .arg(QLatin1String(kFirstTaken));
+    body += QStringLiteral("    RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I);\n  END\nEND").arg(QLatin1String(kLastTaken));
+    QStringList out{body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+    if (switchedOff && !always)
+        out << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO TRIGGER %2").arg(QLatin1String(kSwitchedOff), triggerName(t.name));
+    return out;
 }
 
 QList<Table> recordTables(fb::Attachment &att)
@@ -136,11 +174,23 @@ QList<Table> recordTables(fb::Attachment &att)
 void install(fb::Attachment &att)
 {
     const QList<Table> tables = recordTables(att);
+    bool switchedOff = false;
+    {
+        fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = '%1'")
+                                     .arg(QLatin1String(kSwitchedOff)));
+            st.open();
+            switchedOff = st.fetch();
+            st.close();
+        }
+        tx.commit();
+    }
     // The triggers are committed before they are granted anything.
     for (int pass = 0; pass < 2; ++pass) {
         fb::Transaction tx(att);
         for (const Table &t : tables) {
-            const QStringList sql = statementsFor(t);
+            const QStringList sql = statementsFor(t, switchedOff);
             for (int i = 0; i < sql.size(); ++i)
                 if ((i == 0) == (pass == 0))
                     att.executeImmediate(tx, sql.at(i));

@@ -11,8 +11,19 @@ class Attachment;
 // column added to a table is logged without anyone remembering to. While OPTIONS.LOG is "Yes"
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
 // column of an inserted or deleted record, one per changed column of an update. OPTIONS is
-// logged always. The flag is read once per transaction and cached in a context variable.
+// logged always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
+// a committed switch-off zeroes a sequence nobody else may move, so that a write with logging
+// off costs one sequence read. The same trigger stamps the table's audit columns.
 namespace AuditTrail {
+
+// The first and last trail number a transaction took; the rollback trigger notes them in
+// AUDIT_UNUSED so that a rolled back change is not taken for a removed row.
+inline constexpr const char *kFirstTaken = "CRV_AUDIT_FIRST";
+inline constexpr const char *kLastTaken = "CRV_AUDIT_LAST";
+// Zero while a committed switch-off stands (from schema version 4 on).
+inline constexpr const char *kSwitchedOff = "SEQ_AUDIT_LOGGING";
+// "Yes" once this transaction has found logging on; the OPTIONS trigger clears it.
+inline constexpr const char *kLoggingOn = "CRV_AUDIT";
 
 // Texts longer than this (blobs included) are logged cut to it.
 inline constexpr int kValueLength = 1000;
@@ -31,8 +42,9 @@ struct Table
     QStringList keyColumns; // primary key; none for OPTIONS
 };
 
-// The logging trigger of one table and the grants it needs.
-QStringList statementsFor(const Table &table);
+// The logging trigger of one table and the grants it needs; switchedOff: the database has the
+// sequence kSwitchedOff.
+QStringList statementsFor(const Table &table, bool switchedOff);
 
 // The record tables as the database describes them: every user table except the trail's own.
 QList<Table> recordTables(fb::Attachment &att);

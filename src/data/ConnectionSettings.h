@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include <QString>
 
 // How an installation reaches its databases; fixed for the installation, read at start.
@@ -7,7 +9,7 @@ enum class ConnectionMode { Local, Server };
 
 // The process-wide connection settings: what the connect step used last, or what the login
 // window has just written.
-struct ConnectionSettings
+struct CRV_DATA_EXPORT ConnectionSettings
 {
     // Items of the login window's Network Protocol list, by index.
     enum Protocol { Local = 0, NetBEUI = 1, SPX = 2, TcpIp = 3 };

@@ -1,6 +1,7 @@
 #include "data/DatabaseCreator.h"
 
 #include "data/AuditTrail.h"
+#include "data/RiddorRules.h"
 #include "data/SqlScript.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -126,11 +127,27 @@ void setVersion(fb::Attachment &att, int version)
     tx.commit();
 }
 
+// Trail numbers taken before version 4 may belong to rollbacks nobody noted: verify checks
+// from the first number after them. A new database has taken none.
+void noteUncheckedNumbers(fb::Attachment &att)
+{
+    fb::Transaction tx(att);
+    att.executeImmediate(tx, QStringLiteral("INSERT INTO AUDIT_UNUSED (FIRST_ID, LAST_ID, USER_NAME, REASON) "
+                                            "SELECT 1, GEN_ID(SEQ_AUDIT_LOG, 0), CURRENT_USER, 'BEFORE CHECKING' "
+                                            "FROM RDB$DATABASE WHERE GEN_ID(SEQ_AUDIT_LOG, 0) > 0"));
+    tx.commit();
+}
+
 // What a version adds beyond its scripts.
 void finishVersion(fb::Attachment &att, int version)
 {
-    if (version == 2)
+    if (version == 2 || version == 4)
         AuditTrail::install(att);
+    // The view is made from the rules table, so the list and the program cannot disagree.
+    if (version == 3)
+        RiddorRules::install(att);
+    if (version == 4)
+        noteUncheckedNumbers(att);
     if (version >= 2)
         setVersion(att, version);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_schema_export.h"
+
 #include "fb/Attachment.h"
 
 #include <QString>
@@ -9,7 +11,7 @@
 
 // Makes Corvane databases from the schema compiled in as resources (":/schema/*.sql",
 // applied in name order, and ":/schema/demo/*.sql" for the sample records).
-class DatabaseCreator
+class CRV_SCHEMA_EXPORT DatabaseCreator
 {
 public:
     // A step that failed. what() is one line, fit for a command line or a message box.
@@ -26,8 +28,10 @@ public:
     static void createFile(const QString &path, bool demo = false);
 
     // The schema a new database gets. Version 1 is the records schema alone; version 2 adds the
-    // audit trail (scripts from 100 on and the per-table triggers).
-    static constexpr int kSchemaVersion = 2;
+    // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
+    // outstanding list (made from RiddorRules); version 4 makes the trail's triggers read the flag
+    // at each write and stamp the audit columns, and notes unused numbers.
+    static constexpr int kSchemaVersion = 4;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/DatasetDef.h"
 #include "data/RowStore.h"
 #include "data/WriteTransaction.h"
@@ -53,7 +55,7 @@ struct Field
 // Reading happens in a long-lived read-only transaction; every post and delete is a save of
 // its own in a short write transaction (shared with the pending master or the details it
 // posts), and writes a row only if it still holds what was read.
-class Dataset : public QObject
+class CRV_DATA_EXPORT Dataset : public QObject
 {
     Q_OBJECT
 public:
@@ -141,8 +143,8 @@ public:
     void reloadCurrent();
     // A rename this program saved has been cascaded by the database into the row being
     // edited: the edit takes the new value where it still holds the old one, and the row "as
-    // read" takes it, with whatever else the cascade's triggers wrote, so the save is not taken
-    // for someone else's change.
+    // read" takes it and the audit stamps the cascade wrote, nothing more, so the save is not
+    // taken for someone else's change and someone else's change is not taken for read.
     void takeCascadedValue(const QString &field, const QVariant &oldValue, const QVariant &newValue);
     static const QString &changedByOthersText(bool deleting);
     // Posts when editing; used by "pending master saved first".
@@ -213,6 +215,8 @@ private:
     bool adoptRow(int slot, fb::Statement &r);
     void materialize(int slot, const fb::Statement &stmt);
     bool rereadSlot(int slot);
+    // After a cascade this program ran: the database's stamps from the row as it is now.
+    void adoptStamps(int slot, fb::Statement &r);
     void askReload(bool deleting);
     void commitSave(WriteTransaction::Scope &save);
     int rowOfSlot(int slot) const;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/DatasetDef.h"
 
 #include <QVector>
 
 // The declarations of every dataset of the data module, grouped by subject.
-QVector<DatasetDef> organisationDatasets(); // Org .. OutPer
-QVector<DatasetDef> riskDatasets();         // RA .. OutRA
-QVector<DatasetDef> incidentDatasets();     // AR .. COD
-QVector<DatasetDef> equipmentDatasets();    // DSEAss .. OutEqpt
-QVector<DatasetDef> actionDatasets();       // Action .. PerActions
+CRV_DATA_EXPORT QVector<DatasetDef> organisationDatasets(); // Org .. OutPer
+CRV_DATA_EXPORT QVector<DatasetDef> riskDatasets();         // RA .. OutRA
+CRV_DATA_EXPORT QVector<DatasetDef> incidentDatasets();     // AR .. OutRIDDOR
+CRV_DATA_EXPORT QVector<DatasetDef> equipmentDatasets();    // DSEAss .. OutEqpt
+CRV_DATA_EXPORT QVector<DatasetDef> actionDatasets();       // Action .. PerActions
 
-QVector<DatasetDef> allDatasetDefinitions();
+CRV_DATA_EXPORT QVector<DatasetDef> allDatasetDefinitions();

@@ -95,9 +95,14 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
         m_rows.setValues(slot, std::move(stored));
     }
     if (!m_writes.inSave()) {
-        // The cascade ran the table's own triggers too (UPDATED_ON): take the row as it is now.
-        if (asRead && !m_def.refreshSql.isEmpty())
-            rereadSlot(slot);
+        // The cascade ran the table's own triggers too (UPDATED_ON): take what they stamped.
+        if (asRead && !m_def.refreshSql.isEmpty()) {
+            if (!m_reread)
+                m_reread = std::make_unique<fb::Statement>(m_tx, withNullMatching(m_def.refreshSql));
+            bindRow(*m_reread, Bind::AsRead, slot);
+            adoptStamps(slot, *m_reread);
+            m_blobCache.clear();
+        }
         return;
     }
     // Inside the save that renamed: the row is read in its transaction, and all of this is
@@ -110,8 +115,27 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
     if (asRead && !m_def.refreshSql.isEmpty()) {
         fb::Statement &r = *statement(m_refresh, m_def.refreshSql, true);
         bindRow(r, Bind::AsRead, slot);
-        adoptRow(slot, r);
+        adoptStamps(slot, r);
     }
+}
+
+void Dataset::adoptStamps(int slot, fb::Statement &r)
+{
+    // Written by the database on every write, never by a user.
+    static const QStringList stamped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED_ON"),
+                                     QStringLiteral("UPDATED_BY"), QStringLiteral("UPDATED_ON")};
+    // Any other column that differs now was written by someone else since the row was read,
+    // and the save must still find that out.
+    r.open();
+    if (r.fetch()) {
+        QVector<QVariant> values(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const int j = stamped.contains(m_columns.at(i).name) ? r.columnIndex(m_columns.at(i).name) : -1;
+            values[i] = j < 0 ? rawValue(slot, i) : r.value(j);
+        }
+        m_rows.setValues(slot, std::move(values));
+    }
+    r.close();
 }
 
 void Dataset::edit()

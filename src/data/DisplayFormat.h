@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -9,10 +11,10 @@
 namespace DisplayFormat {
 
 // Translates a date/time pattern into Qt's notation (m after h means minutes; n is minutes).
-QString toQtPattern(const QString &pattern);
-QString formatDateTime(const QVariant &value, const QString &pattern);
-QString formatNumber(double value, const QString &pattern);
+CRV_DATA_EXPORT QString toQtPattern(const QString &pattern);
+CRV_DATA_EXPORT QString formatDateTime(const QVariant &value, const QString &pattern);
+CRV_DATA_EXPORT QString formatNumber(double value, const QString &pattern);
 // Formats by the value's type: dates/times with pattern (or the given default), numbers likewise.
-QString format(const QVariant &value, const QString &pattern);
+CRV_DATA_EXPORT QString format(const QVariant &value, const QString &pattern);
 
 } // namespace DisplayFormat

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/Messages.h"
 #include "fb/Error.h"
 
@@ -7,7 +9,7 @@
 #include <QString>
 
 // Thrown after a failure has been shown to the user: the operation ends without a further box.
-struct Abort
+struct CRV_DATA_EXPORT Abort
 {
 };
 
@@ -15,7 +17,7 @@ struct Abort
 inline constexpr const char *kSupportAddress = "support@corvane.co.uk";
 
 // Turns every database client error into exactly one message box from the code table.
-class pFibErrorHandler
+class CRV_DATA_EXPORT pFibErrorHandler
 {
 public:
     struct Entry
@@ -38,7 +40,7 @@ public:
 // now: a model's data() runs while painting, a control reloads inside a dataset's signal. What it
 // holds is shown after the current event, each distinct message once; nested scopes hand theirs
 // to the outer one.
-class HeldErrors
+class CRV_DATA_EXPORT HeldErrors
 {
 public:
     HeldErrors();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,10 +30,10 @@ struct Message
 using Presenter = std::function<Answer(const Message &)>;
 
 // The answer taken when nobody chose one (headless, Escape, the close box): the one that changes nothing.
-Answer cautiousAnswer(Buttons buttons);
+CRV_DATA_EXPORT Answer cautiousAnswer(Buttons buttons);
 
-Answer show(const Message &message);
-Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {});
+CRV_DATA_EXPORT Answer show(const Message &message);
+CRV_DATA_EXPORT Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok, const QString &title = {});
 
 inline void information(const QString &text) { show(Kind::Information, text); }
 inline void warning(const QString &text) { show(Kind::Warning, text); }
@@ -46,7 +48,7 @@ inline bool confirmLoss(const QString &text)
 }
 inline Answer askYesNoCancel(const QString &text) { return show(Kind::Question, text, Buttons::YesNoCancel); }
 
-void setPresenter(Presenter presenter);
+CRV_DATA_EXPORT void setPresenter(Presenter presenter);
 
 // File prompts. An empty result means the user cancelled.
 struct FilePrompt
@@ -58,16 +60,16 @@ struct FilePrompt
     QString suggestedName;
 };
 using FilePresenter = std::function<QString(const FilePrompt &)>;
-QString askFileName(const FilePrompt &prompt);
-void setFilePresenter(FilePresenter presenter);
+CRV_DATA_EXPORT QString askFileName(const FilePrompt &prompt);
+CRV_DATA_EXPORT void setFilePresenter(FilePresenter presenter);
 
 // For tests: answers given in advance are used first, in order; every message shown is logged.
-void answerNext(Answer answer);
-void answerNextFile(const QString &fileName);
-QList<Message> log();
-QList<FilePrompt> fileLog();
-QStringList texts();
-void clearLog();
-void resetScript();
+CRV_DATA_EXPORT void answerNext(Answer answer);
+CRV_DATA_EXPORT void answerNextFile(const QString &fileName);
+CRV_DATA_EXPORT QList<Message> log();
+CRV_DATA_EXPORT QList<FilePrompt> fileLog();
+CRV_DATA_EXPORT QStringList texts();
+CRV_DATA_EXPORT void clearLog();
+CRV_DATA_EXPORT void resetScript();
 
 } // namespace Messages

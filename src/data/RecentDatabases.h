@@ -1,11 +1,13 @@
 #pragma once
 
+#include "crv_schema_export.h"
+
 #include <QString>
 #include <QStringList>
 
 // The recent-databases list: at most four paths, most recent first, kept in the per-user
 // settings of "Velmora" / "CRV" as the values MRU1 (most recent) to MRU4.
-class RecentDatabases
+class CRV_SCHEMA_EXPORT RecentDatabases
 {
 public:
     static constexpr int kMaxEntries = 4;

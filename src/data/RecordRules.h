@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,14 +18,14 @@ using Values = std::function<QVariant(const QString &field)>;
 
 // PROPERTY_REFERENCE, STREET, LOCALITY, POSTAL_TOWN and COUNTY, each non-empty one followed by
 // ", ", then POSTAL_CODE: the one-line address of a person or the organisation.
-QString joinAddress(const Values &record);
+CRV_DATA_EXPORT QString joinAddress(const Values &record);
 
 // Whole years on today; none without a date of birth or with one after today.
-std::optional<int> ageOn(const QDate &dob, const QDate &today);
+CRV_DATA_EXPORT std::optional<int> ageOn(const QDate &dob, const QDate &today);
 
 // The date checks of the date controls. A chosen date has no time part.
-bool isFuture(const QDate &chosen, const QDateTime &now);
-bool isPast(const QDate &chosen, const QDateTime &now); // earlier than now less 24 hours
+CRV_DATA_EXPORT bool isFuture(const QDate &chosen, const QDateTime &now);
+CRV_DATA_EXPORT bool isPast(const QDate &chosen, const QDateTime &now); // earlier than now less 24 hours
 inline const QString kFutureQuestion = QStringLiteral("Date is in the future!  is this correct?");
 inline const QString kFutureQuestionAccident = QStringLiteral("Date is in the future! is this correct?");
 inline const QString kPastQuestion = QStringLiteral("Date is earlier than today, is this correct?");
@@ -37,27 +39,27 @@ struct AssociatedRecord
     QString keyField;
     QString actionField;
 };
-const QVector<AssociatedRecord> &associatedRecords();
-const AssociatedRecord *associatedRecord(const QString &type);
+CRV_DATA_EXPORT const QVector<AssociatedRecord> &associatedRecords();
+CRV_DATA_EXPORT const AssociatedRecord *associatedRecord(const QString &type);
 
 // The text naming the record an action belongs to, by ASSOCIATED_RECORD_TYPE (compared exactly);
 // none for a type that names no record.
-std::optional<QString> associatedRecordText(const QString &type, const Values &action);
+CRV_DATA_EXPORT std::optional<QString> associatedRecordText(const QString &type, const Values &action);
 
 // The risk rating of one dimension of a hazard: the position of the likelihood ("Low" 1,
 // "Medium" 2, "High" 3) times that of the severity ("Minor" 1, "Moderate" 2, "Severe" 3). Any
 // other value counts 0 and gives no level (an empty text).
-QStringList likelihoods();
-QStringList severities();
-QStringList riskLevels(); // "Trivial" to "Intolerable"
-QString riskLevel(const QString &likelihood, const QString &severity);
+CRV_DATA_EXPORT QStringList likelihoods();
+CRV_DATA_EXPORT QStringList severities();
+CRV_DATA_EXPORT QStringList riskLevels(); // "Trivial" to "Intolerable"
+CRV_DATA_EXPORT QString riskLevel(const QString &likelihood, const QString &severity);
 // What a level asks of the user; empty for a text that is no level.
-QString riskLevelExplanation(const QString &level);
+CRV_DATA_EXPORT QString riskLevelExplanation(const QString &level);
 
 // The action lists' status filter: "Filter by" items and their condition lines.
-QStringList actionFilterItems();
-QString actionFilterLine(int item);
+CRV_DATA_EXPORT QStringList actionFilterItems();
+CRV_DATA_EXPORT QString actionFilterLine(int item);
 // The list statement for a base statement and a filter item, lines joined by line breaks.
-QString actionListStatement(const QString &baseStatement, int item);
+CRV_DATA_EXPORT QString actionListStatement(const QString &baseStatement, int item);
 
 } // namespace RecordRules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/RowStore.h"
 #include "fb/Statement.h"
 
@@ -14,7 +16,7 @@
 // Inside the write transaction it re-reads the row WITH LOCK, so nobody else can change it
 // until the save ends (a row another user is writing fails at once as a lock conflict), and
 // compares every column of the written table that the dataset reads with the values as read.
-class RowCheck
+class CRV_DATA_EXPORT RowCheck
 {
 public:
     // For the row found by the condition of writeSql (an UPDATE or DELETE of one table);

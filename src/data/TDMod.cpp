@@ -78,6 +78,22 @@ void TDMod::detach()
     emit afterDisconnect();
 }
 
+bool TDMod::postPendingEdits()
+{
+    bool all = true;
+    for (Dataset *ds : m_all)
+        if (ds->isEditing() && !runCommand([ds] { ds->settle(); }))
+            all = false;
+    return all;
+}
+
+const QString &TDMod::switchLossText()
+{
+    static const QString text =
+        QStringLiteral("Your changes could not be saved.\n\nOpen the other database anyway and lose them?");
+    return text;
+}
+
 void TDMod::discardPendingEdits()
 {
     for (Dataset *ds : m_all)
@@ -110,7 +126,8 @@ QStringList TDMod::workspaceDatasets(int code)
                 "RAActions", "RAHazActions"};
     case 7:
     case 21: return {"Action", "ActionCat", "Person"};
-    case 8: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
+    case 8:
+    case 26: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
     case 9: return {"Department", "Location", "Person", "COD", "Action", "ActionCat"};
     case 10: return {"Department", "Person", "FA", "Action", "ActionCat"};
     case 11:

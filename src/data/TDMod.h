@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "data/ConnectionSettings.h"
 #include "data/Dataset.h"
 #include "data/DatasetNames.h"
@@ -16,13 +18,13 @@
 #include <array>
 #include <functional>
 
-// The main data module: the one connection, its transactions, the error reporter and the 52
+// The main data module: the one connection, its transactions, the error reporter and the 53
 // named datasets with their rules. Windows hold no datasets of their own.
 //
 // Lists are read in pFIBTransaction, read-only and read committed, which lives as long as the
 // connection and never holds back the server's clean-up of old record versions; every post
 // and delete runs in pFIBWriteTransaction, started for that one save and committed at its end.
-class TDMod : public QObject
+class CRV_DATA_EXPORT TDMod : public QObject
 {
     Q_OBJECT
 public:
@@ -58,13 +60,20 @@ public:
     bool closeAllDataSets();
     // Lets every pending row go, unsaved.
     void discardPendingEdits();
+    // Writes every pending row with what is pending below it; false when one could not be
+    // written (the reason has been shown).
+    bool postPendingEdits();
+    // The question before another database replaces one whose changes could not be saved.
+    static const QString &switchLossText();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
-    // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,
-    // DSE assessments, equipment, personnel skills).
-    std::array<Dataset *, 5> outstandingDataSets() const
+    // The outstanding-item lists in the order of workspaces 21 to 26 (actions, risk assessments,
+    // DSE assessments, equipment, personnel skills, RIDDOR reports).
+    static constexpr int kOutstandingLists = 6;
+    std::array<Dataset *, kOutstandingLists> outstandingDataSets() const
     {
-        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer};
+        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer,
+                pFIBDataSetOutRIDDOR};
     }
 
     static QStringList workspaceDatasets(int code);

@@ -123,6 +123,7 @@ void TDMod::ConnectDatabase(const QString &path)
 {
     connect(this, &TDMod::beforeDisconnect, this, &TDMod::pFIBDatabaseBeforeDisconnect, Qt::UniqueConnection);
 
+    const ConnectionSettings previous = connectionSettings;
     if (connectionMode == ConnectionMode::Local) {
         connectionSettings = ConnectionSettings::localDefaults(path);
     } else {
@@ -131,6 +132,16 @@ void TDMod::ConnectDatabase(const QString &path)
         if (!showLogin || !showLogin(entered))
             return;
         connectionSettings = entered;
+    }
+    // Nothing typed in the open database goes unasked: it is saved first; what cannot be saved
+    // keeps that database open unless the user lets it go, and goes only once the other opens.
+    bool losePending = false;
+    if (isConnected() && !postPendingEdits()) {
+        if (!Messages::confirmLoss(switchLossText())) {
+            connectionSettings = previous;
+            throw Abort{};
+        }
+        losePending = true;
     }
     connectionSettings.clientLibrary = clientLibraryFor(connectionMode);
     const ConnectionSettings s = connectionSettings;
@@ -149,6 +160,8 @@ void TDMod::ConnectDatabase(const QString &path)
         }
     }
 
+    if (losePending)
+        discardPendingEdits();
     closeAllDataSets();
     if (isConnected())
         detach();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include "fb/Transaction.h"
 
 #include <functional>
@@ -13,7 +15,7 @@
 // details before it is left). They share one transaction: it is committed when the outermost
 // save ends, or rolled back as a whole at the first failure, with every dataset put back as
 // it was before the save.
-class WriteTransaction
+class CRV_DATA_EXPORT WriteTransaction
 {
 public:
     explicit WriteTransaction(fb::Attachment &att);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include <firebird/Interface.h>
 
 #include <QString>
@@ -15,7 +17,7 @@ class Transaction;
 // detached (a transaction with its statements and cursors). It registers itself for its
 // whole life; an attachment object that goes first leaves it without owner instead of
 // dangling, and using it then fails as on a closed database.
-class Resource
+class CRV_FB_EXPORT Resource
 {
 public:
     explicit Resource(Attachment &owner);
@@ -42,7 +44,7 @@ struct ConnectParams
 
 // One database attachment. A bare path opens through the embedded engine, "host:path" or
 // "host/port:path" through the network client.
-class Attachment
+class CRV_FB_EXPORT Attachment
 {
 public:
     Attachment() = default;

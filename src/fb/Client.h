@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include <firebird/Interface.h>
 
 #include <QString>
@@ -8,7 +10,7 @@ namespace fb {
 
 // Process-wide access to the client library. The first call prepares the environment the
 // embedded engine needs (its lock directory) before the library reads its configuration.
-class Client
+class CRV_FB_EXPORT Client
 {
 public:
     static Firebird::IMaster *master();
@@ -22,7 +24,7 @@ public:
 };
 
 // A status object that is reset on construction and disposed of on destruction.
-class Status
+class CRV_FB_EXPORT Status
 {
 public:
     Status();

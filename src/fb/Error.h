@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include <QString>
 #include <QVector>
 #include <stdexcept>
@@ -8,7 +10,7 @@ namespace fb {
 
 // A failure reported by the Firebird client or engine. code() is the primary GDS code of the
 // status vector, which is what the error reporter maps to a message.
-class Error : public std::runtime_error
+class CRV_FB_EXPORT Error : public std::runtime_error
 {
 public:
     Error(QVector<long> codes, QString text);

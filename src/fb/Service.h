@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include <QString>
 
 namespace Firebird {
@@ -9,7 +11,7 @@ class IService;
 namespace fb {
 
 // An attachment to a server's service manager.
-class Service
+class CRV_FB_EXPORT Service
 {
 public:
     Service() = default;

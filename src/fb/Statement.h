@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
@@ -20,7 +22,7 @@ struct BlobId
 
 enum class ColumnType { Text, SmallInt, Integer, BigInt, Float, Double, Date, Time, Timestamp, TextBlob, Blob, Boolean, Other };
 
-struct Column
+struct CRV_FB_EXPORT Column
 {
     QString name;     // alias as the select names it
     QString field;    // underlying column name
@@ -43,7 +45,7 @@ struct Column
 // name, mapped to positions once at prepare); values are set by name and stay until changed.
 // It runs in the transaction it was prepared for, which may be ended and started again; a
 // statement whose transaction object is gone fails as on a closed database.
-class Statement
+class CRV_FB_EXPORT Statement
 {
 public:
     Statement(Transaction &tx, const QString &sql);
@@ -125,7 +127,7 @@ private:
 };
 
 // Replaces :NAME markers outside literals and comments by '?'; names holds each place's name.
-QString toPositional(const QString &sql, QStringList *names);
+CRV_FB_EXPORT QString toPositional(const QString &sql, QStringList *names);
 
 } // namespace fb
 

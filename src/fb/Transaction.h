@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_fb_export.h"
+
 #include "fb/Attachment.h"
 
 #include <vector>
@@ -20,7 +22,7 @@ struct TransactionOptions
 // A transaction of one attachment and the statements prepared on it. The statements are tied
 // to it: a transaction object that goes first frees them, and using one afterwards fails
 // with an error instead of reaching into a dead object.
-class Transaction : public Resource
+class CRV_FB_EXPORT Transaction : public Resource
 {
 public:
     explicit Transaction(Attachment &att, TransactionOptions options = {});

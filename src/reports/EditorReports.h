@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 
 #include <QStringList>
@@ -10,12 +12,12 @@ namespace EditorReports {
 
 inline const QString kActionPipeline = QStringLiteral("ppDBPipelineAction");
 
-reports::ReportDef ppReportAct();
+CRV_REPORTS_CORE_EXPORT reports::ReportDef ppReportAct();
 // The associated-record line's text: the type code followed by the record's identifier.
-QString associatedRecordLine(const reports::ReportValues &action);
+CRV_REPORTS_CORE_EXPORT QString associatedRecordLine(const reports::ReportValues &action);
 
-QStringList lookupListReports();
+CRV_REPORTS_CORE_EXPORT QStringList lookupListReports();
 // Main pipeline: the list dataset's name without "pFIBDataSet" prefixed by "ppDBPipeline".
-reports::ReportDef lookupListReport(const QString &name);
+CRV_REPORTS_CORE_EXPORT reports::ReportDef lookupListReport(const QString &name);
 
 } // namespace EditorReports

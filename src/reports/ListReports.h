@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 
 #include <QStringList>
@@ -9,7 +11,7 @@ namespace reports {
 // The layouts of the list reports and of ppReportOrg, by report name. Each names its main
 // pipeline (ReportDef::mainPipeline) and the detail pipelines its sub-lists ask for; the
 // caller binds those names to data when it runs the report.
-class ListReports
+class CRV_REPORTS_CORE_EXPORT ListReports
 {
 public:
     static QStringList names();

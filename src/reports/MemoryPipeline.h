@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportPipeline.h"
 
 #include <QVariantMap>
@@ -11,7 +13,7 @@
 
 namespace reports {
 
-struct MemoryRow
+struct CRV_REPORTS_CORE_EXPORT MemoryRow
 {
     QVariantMap values;
     // Detail rows of this row, by detail pipeline name.
@@ -27,7 +29,7 @@ struct MemoryRow
 };
 
 // Rows held in memory, with optional detail rows per row. Used for fixed data and in tests.
-class MemoryPipeline : public ReportPipeline
+class CRV_REPORTS_CORE_EXPORT MemoryPipeline : public ReportPipeline
 {
 public:
     MemoryPipeline() = default;

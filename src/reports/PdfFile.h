@@ -1,12 +1,14 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace reports {
 
 // Puts a finished PDF where the user asked for it.
-class PdfFile
+class CRV_REPORTS_CORE_EXPORT PdfFile
 {
 public:
     // A file (or a link to one) is replaced only once the whole document is on disk: it is

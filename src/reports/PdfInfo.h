@@ -1,12 +1,14 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace reports {
 
 // Entries of a written PDF's document information that QPdfWriter cannot set itself.
-class PdfInfo
+class CRV_REPORTS_CORE_EXPORT PdfInfo
 {
 public:
     // Adds /Subject to the information dictionary of a PDF with a classic cross-reference

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportPipeline.h"
 
 #include <QColor>
@@ -43,7 +45,7 @@ struct FontSpec
 };
 
 // What a computed element can read: the rows current while its band is laid out.
-class ReportValues
+class CRV_REPORTS_CORE_EXPORT ReportValues
 {
 public:
     virtual ~ReportValues() = default;
@@ -66,7 +68,7 @@ enum class ElementKind
     PrintDate // the run's print time in format, after text
 };
 
-struct ReportElement
+struct CRV_REPORTS_CORE_EXPORT ReportElement
 {
     ElementKind kind = ElementKind::Label;
     double left = 0;
@@ -146,17 +148,17 @@ struct ReportElement
 };
 
 // Element makers; positions are set with at().
-ReportElement label(const QString &text);
-ReportElement field(const QString &name, const QString &format = {});
-ReportElement computed(std::function<QString(const ReportValues &)> fn);
-ReportElement checkBox(const QString &name, const QString &checkedValue = QStringLiteral("Yes"));
-ReportElement line(double left, double top, double width, double lineWidth = 0.25);
-ReportElement box(double left, double top, double width, double height, double lineWidth = 0.25);
-ReportElement stack(std::vector<ReportElement> children, double pitch = 6);
-ReportElement pageNofM(const QString &pattern = QStringLiteral("Page %1 of %2"));
-ReportElement printDate(const QString &prefix, const QString &format);
+CRV_REPORTS_CORE_EXPORT ReportElement label(const QString &text);
+CRV_REPORTS_CORE_EXPORT ReportElement field(const QString &name, const QString &format = {});
+CRV_REPORTS_CORE_EXPORT ReportElement computed(std::function<QString(const ReportValues &)> fn);
+CRV_REPORTS_CORE_EXPORT ReportElement checkBox(const QString &name, const QString &checkedValue = QStringLiteral("Yes"));
+CRV_REPORTS_CORE_EXPORT ReportElement line(double left, double top, double width, double lineWidth = 0.25);
+CRV_REPORTS_CORE_EXPORT ReportElement box(double left, double top, double width, double height, double lineWidth = 0.25);
+CRV_REPORTS_CORE_EXPORT ReportElement stack(std::vector<ReportElement> children, double pitch = 6);
+CRV_REPORTS_CORE_EXPORT ReportElement pageNofM(const QString &pattern = QStringLiteral("Page %1 of %2"));
+CRV_REPORTS_CORE_EXPORT ReportElement printDate(const QString &prefix, const QString &format);
 
-struct Band
+struct CRV_REPORTS_CORE_EXPORT Band
 {
     double height = 0; // minimum height; the band grows to hold its elements
     std::vector<ReportElement> elements;
@@ -172,7 +174,7 @@ struct Band
 
 // A node of the vertical flow of the body. Bands are never split across pages unless a
 // single band is taller than a page; blocks may be kept together or start a new page.
-struct Block
+struct CRV_REPORTS_CORE_EXPORT Block
 {
     enum class Kind
     {
@@ -226,7 +228,7 @@ struct Block
     }
 };
 
-struct PageSetup
+struct CRV_REPORTS_CORE_EXPORT PageSetup
 {
     QPageSize::PageSizeId size = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 
 #include <QFont>
@@ -47,7 +49,7 @@ struct PaintStyle
 
 // The result of the first pass: every page as a list of paint items. Page numbers and the
 // page count are filled in while painting, which is why they are right on the first page.
-class ReportDocument
+class CRV_REPORTS_CORE_EXPORT ReportDocument
 {
 public:
     int pageCount() const { return int(m_pages.size()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,7 +10,7 @@ namespace reports {
 // Display formats of the layouts (the program's one formatter, DisplayFormat, with the report defaults): date and time patterns written as "dd mmm yyyy", "dd mmmm yyyy",
 // "hh:nn", "h:nn", "dd mmm yyyy hh:mm:ss" (m after h means minutes), and number patterns such as
 // "0", "0.00", "#,##0.00". Month names are English whatever the system locale.
-class ReportFormat
+class CRV_REPORTS_CORE_EXPORT ReportFormat
 {
 public:
     static QString format(const QVariant &value, const QString &pattern);

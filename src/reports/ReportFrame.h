@@ -1,12 +1,14 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 
 namespace reports {
 
 // The page frame every report shares: product title on top, the organisation's name and
 // "Page n of m" in the footer, and for list reports the title, column headings and print time.
-class ReportFrame
+class CRV_REPORTS_CORE_EXPORT ReportFrame
 {
 public:
     static QString productTitle() { return QStringLiteral("Corvane 2008"); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -12,7 +14,7 @@ namespace reports {
 // shows them (filter and order), CurrentRow delivers only the row that is current. beginRun()
 // and endRun() bracket one rendering so the implementation can keep and restore the dataset's
 // current row.
-class ReportPipeline
+class CRV_REPORTS_CORE_EXPORT ReportPipeline
 {
 public:
     enum class Range

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -7,7 +9,7 @@ namespace reports {
 
 // The report engine's own preferences (preview window, zoom, outline, last folders), kept in
 // an ini file in the user's configuration folder.
-class ReportPreferences
+class CRV_REPORTS_CORE_EXPORT ReportPreferences
 {
 public:
     static QString filePath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_export.h"
+
 #include "reports/ReportRenderer.h"
 
 #include <QDialog>
@@ -15,7 +17,7 @@ namespace reports {
 
 // The modal preview: page navigation, zoom, an outline of the pages, printing and saving as
 // PDF. Pages are laid out for the preview's own printer each time the view asks for them.
-class ReportPreview : public QDialog
+class CRV_REPORTS_EXPORT ReportPreview : public QDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 #include "reports/ReportDocument.h"
 
@@ -20,7 +22,7 @@ struct ReportData
     QDateTime printTime; // "Printed on:"; now when not set
 };
 
-class ReportRenderer
+class CRV_REPORTS_CORE_EXPORT ReportRenderer
 {
 public:
     ReportRenderer(ReportDef def, ReportData data);

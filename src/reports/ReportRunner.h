@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_export.h"
+
 #include "reports/ReportRenderer.h"
 
 class QWidget;
@@ -14,7 +16,7 @@ enum class ReportDevice
 
 // Running a report as the user sees it: the "No Data Found" message, then the modal preview or
 // the print dialog and printing. Dialogs go through ReportServices.
-class ReportRunner
+class CRV_REPORTS_EXPORT ReportRunner
 {
 public:
     // Screen returns when the preview is closed. False when nothing was shown or printed.

@@ -1,6 +1,9 @@
 #include "reports/ReportServices.h"
 
+#include "data/Messages.h"
+
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QUrl>
 
@@ -18,6 +21,27 @@ ReportServices &ReportServices::instance()
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
     };
     return services;
+}
+
+void ReportServices::useMessageService()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ReportServices &services = instance();
+    services.message = [](const QString &title, const QString &text) {
+        Messages::show(Messages::Kind::Information, text, Messages::Buttons::Ok, title);
+    };
+    services.pdfFileName = [](const QString &title, const QString &suggested) {
+        Messages::FilePrompt prompt;
+        prompt.save = true;
+        prompt.title = title;
+        prompt.filter = QStringLiteral("PDF Files|*.pdf");
+        prompt.directory = QFileInfo(suggested).absolutePath();
+        prompt.suggestedName = QFileInfo(suggested).fileName();
+        return Messages::askFileName(prompt);
+    };
 }
 
 } // namespace reports

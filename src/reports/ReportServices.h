@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_export.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,7 @@ namespace reports {
 // The report layer shows no dialog of its own: messages, file names and the print dialog go
 // through these hooks, which the program connects to its message service at start-up and
 // tests answer in advance. Unset hooks behave like a cancelled dialog.
-struct ReportServices
+struct CRV_REPORTS_EXPORT ReportServices
 {
     // "No Data Found" and failures: title, text.
     std::function<void(const QString &title, const QString &text)> message;
@@ -24,6 +26,10 @@ struct ReportServices
     std::function<void(const QString &path)> openFile;
 
     static ReportServices &instance();
+    // Messages and file names through the program's message service. The program does this
+    // at start-up: the report layer is one shared library, and modules such as the audit
+    // viewer preview through the same services.
+    static void useMessageService();
 };
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_reports_core_export.h"
+
 #include "reports/ReportDef.h"
 #include "reports/ReportRunner.h"
 
@@ -17,7 +19,7 @@ class QWidget;
 // The report module: the catalogue of reports by name, the pipelines that feed them from the data
 // module's datasets, and running a report on the screen or the printer. It opens no dataset: the
 // caller positions the datasets (current record, filter) and then runs the report over them.
-class TRMod : public QObject
+class CRV_REPORTS_CORE_EXPORT TRMod : public QObject
 {
     Q_OBJECT
 public:

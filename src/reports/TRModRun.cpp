@@ -7,35 +7,7 @@
 #include "reports/TRMod.h"
 #include "reports/TRModBound.h"
 
-#include <QFileInfo>
-
 using namespace reports;
-
-namespace {
-
-// The report engine's dialogs go through the program's message service.
-void installServices()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    ReportServices &services = ReportServices::instance();
-    services.message = [](const QString &title, const QString &text) {
-        Messages::show(Messages::Kind::Information, text, Messages::Buttons::Ok, title);
-    };
-    services.pdfFileName = [](const QString &title, const QString &suggested) {
-        Messages::FilePrompt prompt;
-        prompt.save = true;
-        prompt.title = title;
-        prompt.filter = QStringLiteral("PDF Files|*.pdf");
-        prompt.directory = QFileInfo(suggested).absolutePath();
-        prompt.suggestedName = QFileInfo(suggested).fileName();
-        return Messages::askFileName(prompt);
-    };
-}
-
-} // namespace
 
 bool TRMod::RunReport(const QString &report, const QString &device, QWidget *parent)
 {
@@ -53,7 +25,7 @@ bool TRMod::RunReport(const QString &report, const QString &device, QWidget *par
         Messages::error(tr("Reports print on \"Screen\" or \"Printer\", not \"%1\".").arg(device));
         return false;
     }
-    installServices();
+    ReportServices::useMessageService();
     bool shown = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);

@@ -67,6 +67,19 @@ QList<QStringList> parseCsv(const QString &text)
     return rows;
 }
 
+// What an upgrade must leave as a new database has it: the triggers, the grants, the trail's columns.
+const char *const kTriggers =
+    "SELECT LIST(T, ',') FROM (SELECT TRIM(RDB$TRIGGER_NAME) || ':' || RDB$TRIGGER_TYPE || ':' || "
+    "RDB$TRIGGER_SEQUENCE || ':' || COALESCE(RDB$TRIGGER_INACTIVE, 0) || ':' || HASH(RDB$TRIGGER_SOURCE) AS T FROM "
+    "RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$TRIGGER_NAME)";
+const char *const kGrants = "SELECT LIST(G, ',') FROM (SELECT TRIM(RDB$USER) || ':' || TRIM(RDB$PRIVILEGE) || ':' || "
+                            "TRIM(RDB$RELATION_NAME) AS G FROM RDB$USER_PRIVILEGES WHERE RDB$USER <> 'SYSDBA' ORDER "
+                            "BY 1)";
+const char *const kTrailColumns =
+    "SELECT LIST(C, ',') FROM (SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) AS C FROM "
+    "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME STARTING WITH 'AUDIT_' UNION ALL SELECT 'index ' || "
+    "TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME STARTING WITH 'AUDIT_' ORDER BY 1)";
+
 int crvadmin(const QStringList &args, QString *out = nullptr)
 {
     QProcess p;
@@ -189,13 +202,11 @@ private slots:
         auto sqlHolder = std::make_unique<shelldb::Sql>(path);
         shelldb::Sql &sql = *sqlHolder;
         sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
-        // Two rows of an earlier year, put there past the trigger that stamps the time.
-        sql.exec("ALTER TRIGGER AUDIT_LOG_BI INACTIVE");
+        // Two rows of an earlier year, put there by the owner.
         sql.exec("INSERT INTO AUDIT_LOG (AUDIT_ID, CHANGED_ON, TABLE_NAME, OPERATION) VALUES (-1, '2020-01-01', 'X', "
                  "'UPDATE')");
         sql.exec("INSERT INTO AUDIT_LOG (AUDIT_ID, CHANGED_ON, TABLE_NAME, OPERATION) VALUES (-2, '2020-06-01', 'X', "
                  "'UPDATE')");
-        sql.exec("ALTER TRIGGER AUDIT_LOG_BI ACTIVE");
         const int all = sql.scalar("SELECT COUNT(*) FROM AUDIT_LOG").toInt();
         for (const char *statement : {"UPDATE AUDIT_LOG SET NEW_VALUE = 'forged'", "DELETE FROM AUDIT_LOG"}) {
             bool refused = false;
@@ -216,6 +227,11 @@ private slots:
         QCOMPARE(after.scalar("SELECT COUNT(*) FROM AUDIT_LOG WHERE AUDIT_ID = -2").toInt(), 1);
         QCOMPARE(after.scalar("SELECT NEW_VALUE FROM AUDIT_LOG WHERE OPERATION = 'PURGE'").toString(),
                  QString("rows before 2020-03-01 removed: 1"));
+        // The embedded engine knows every caller as SYSDBA: the purge names the account too.
+        QCOMPARE(after.scalar("SELECT USER_NAME || '|' || OS_USER || '|' || OLD_VALUE FROM AUDIT_LOG WHERE OPERATION = "
+                              "'PURGE'")
+                     .toString(),
+                 "SYSDBA|" + AuditLog::currentOsUser() + "|-1");
         QCOMPARE(crvadmin({"audit", "purge", "--db", path, "--before", "1 March"}), 2);
     }
 
@@ -258,26 +274,263 @@ private slots:
         att.detach();
     }
 
-    // A database made before the trail gets it from "crvadmin upgrade", once.
-    void upgradeAddsTheTrail()
+    // The flag lives in OPTIONS only: a writer who sets the context variables the triggers once
+    // used (or forges the rollback note's) neither stops the logging nor breaks his rollback.
+    void sessionCannotSwitchLoggingOff_data()
     {
+        QTest::addColumn<QString>("role");
+        QTest::newRow("SUPERVISOR") << "SUPERVISOR";
+        QTest::newRow("SYSUSER") << "SYSUSER";
+    }
+    void sessionCannotSwitchLoggingOff()
+    {
+        REQUIRE_SERVER();
+        QFETCH(QString, role);
+        const QString file = shelldb::serverCopy();
+        const QString user = "CRVAUDIT" + role.left(3);
+        shelldb::serverUser(file, user, "pw1", role);
+        {
+            fb::Attachment owner;
+            owner.attach(testenv::serverPath(file), testenv::sysdba(testenv::sysdbaPassword()));
+            fb::Transaction tx(owner);
+            owner.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'Yes'");
+            tx.commit();
+            owner.detach();
+        }
+        fb::Attachment att;
+        att.attach(testenv::serverPath(file), fb::ConnectParams{user, "pw1", role});
+        const QString forge = "EXECUTE BLOCK AS BEGIN "
+                              "RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT', 'No'); "
+                              "RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT_FIRST', 'none'); "
+                              "RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT_LAST', 'none'); END";
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, forge);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'unseen?' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "DELETE FROM ACTION_LIST WHERE ACTION_NBR = 2");
+            tx.commit();
+        }
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, forge);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'undone' WHERE ACTION_NBR = 1");
+            tx.rollback();
+        }
+        // Nor can he move what the triggers keep about the flag.
+        for (const char *statement : {"SELECT GEN_ID(SEQ_AUDIT_LOGGING, -1) FROM RDB$DATABASE",
+                                      "INSERT INTO AUDIT_SWITCH (LOG) VALUES ('No')",
+                                      "INSERT INTO AUDIT_UNUSED (FIRST_ID, LAST_ID, REASON) VALUES (1, 9, 'ROLLBACK')"}) {
+            fb::Transaction tx(att);
+            bool refused = false;
+            try {
+                fb::Statement st(tx, QLatin1String(statement));
+                st.execute();
+                tx.commit();
+            } catch (const fb::Error &) {
+                refused = true;
+            }
+            QVERIFY2(refused, statement);
+        }
+        fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, "SELECT COUNT(*), MIN(USER_NAME), MIN(ROLE_NAME) FROM AUDIT_LOG WHERE TABLE_NAME = "
+                                 "'ACTION_LIST' AND ((RECORD_KEY = '1' AND OPERATION = 'UPDATE' AND COLUMN_NAME = "
+                                 "'NOTES' AND NEW_VALUE = 'unseen?') OR (RECORD_KEY = '2' AND OPERATION = 'DELETE' "
+                                 "AND COLUMN_NAME = 'ACTION_NBR'))");
+            st.execute();
+            QCOMPARE(st.value(0).toInt(), 2);
+            QCOMPARE(st.value(1).toString(), user);
+            QCOMPARE(st.value(2).toString(), role);
+        }
+        tx.commit();
+        att.detach();
+    }
+
+    // Switching logging on counts at once; switching it off counts from its commit, and not at
+    // all when it is rolled back.
+    void switchOffCountsFromItsCommit()
+    {
+        const QString path = shelldb::copy(true);
+        shelldb::Sql sql(path);
+        auto logged = [&](const QString &notes) {
+            sql.exec("UPDATE ACTION_LIST SET NOTES = '" + notes + "' WHERE ACTION_NBR = 1");
+            return sql.scalar("SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST' AND NEW_VALUE = '" +
+                              notes + "'")
+                       .toInt() == 1;
+        };
+        sql.exec("UPDATE OPTIONS SET LOG = 'No'");
+        QVERIFY(!logged("off"));
+        sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+        QVERIFY(logged("on"));
+        {
+            fb::Attachment att;
+            att.attach(path, testenv::sysdba());
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'No'");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'while switching off' WHERE ACTION_NBR = 1");
+            tx.rollback();
+            att.detach();
+        }
+        QVERIFY(logged("off undone"));
+        sql.exec("UPDATE OPTIONS SET LOG = 'No'");
+        QVERIFY(!logged("off again"));
+    }
+
+    // The purge runs for a SUPERVISOR on the server, and logs him.
+    void supervisorPurgesOnTheServer()
+    {
+        REQUIRE_SERVER();
+        const QString file = shelldb::serverCopy();
+        shelldb::serverUser(file, "CRVPURGESUP", "pw2", "SUPERVISOR");
+        fb::Attachment att;
+        att.attach(testenv::serverPath(file), fb::ConnectParams{"CRVPURGESUP", "pw2", "SUPERVISOR"});
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'Yes'");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'before the purge' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        int all = 0;
+        {
+            fb::Transaction tx(att);
+            fb::Statement st(tx, "SELECT COUNT(*) FROM AUDIT_LOG");
+            st.execute();
+            all = st.value(0).toInt();
+        }
+        QVERIFY(all >= 2);
+        QCOMPARE(AuditLog::purge(att, QDate::currentDate().addDays(1), "someone"), all);
+        fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, "SELECT COUNT(*), MAX(USER_NAME || '|' || ROLE_NAME || '|' || OS_USER || '|' || "
+                                 "NEW_VALUE) FROM AUDIT_LOG");
+            st.execute();
+            QCOMPARE(st.value(0).toInt(), 1);
+            QCOMPARE(st.value(1).toString(), "CRVPURGESUP|SUPERVISOR|someone|rows before " +
+                                                 QDate::currentDate().addDays(1).toString(Qt::ISODate) +
+                                                 " removed: " + QString::number(all));
+        }
+        tx.commit();
+        att.detach();
+    }
+
+    // "crvadmin audit verify" accepts numbers removed by a purge or taken by undone changes, and
+    // names any other number that has no row, in the middle of the trail or at its end.
+    void verifyFindsRemovedRows_data()
+    {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("nothing") << QString() << 0;
+        QTest::newRow("a row in the middle") << "first" << 1;
+        QTest::newRow("the newest row") << "last" << 1;
+    }
+    void verifyFindsRemovedRows()
+    {
+        QFETCH(QString, removed);
+        QFETCH(int, exitCode);
+        const QString path = shelldb::copy(true);
+        qint64 gone = 0;
+        {
+            shelldb::Sql sql(path);
+            sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+            // Old rows for the purge to remove.
+            for (const char *day : {"2020-01-01", "2020-02-01"})
+                sql.exec(QString("INSERT INTO AUDIT_LOG (AUDIT_ID, CHANGED_ON, TABLE_NAME, OPERATION) VALUES (NEXT "
+                                 "VALUE FOR SEQ_AUDIT_LOG, '%1', 'X', 'UPDATE')")
+                             .arg(QLatin1String(day)));
+            sql.exec("UPDATE ACTION_LIST SET NOTES = 'kept' WHERE ACTION_NBR = 1");
+            // A change undone, first to its savepoint, then with its transaction.
+            fb::Attachment att;
+            att.attach(path, testenv::sysdba());
+            {
+                fb::Transaction tx(att);
+                att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'undone' WHERE ACTION_NBR = 1");
+                bool failed = false;
+                try {
+                    att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'undone too', ACTION_CATEGORY = 'No such category' "
+                                             "WHERE ACTION_NBR = 2");
+                } catch (const fb::Error &) {
+                    failed = true;
+                }
+                QVERIFY(failed);
+                tx.rollback();
+            }
+            att.detach();
+            sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'Low' WHERE ACTION_NBR = 1");
+            QVERIFY(sql.scalar("SELECT COUNT(*) FROM AUDIT_UNUSED WHERE REASON = 'ROLLBACK'").toInt() > 0);
+        }
+        QString out;
+        QCOMPARE(crvadmin({"audit", "purge", "--db", path, "--before", "2021-01-01"}, &out), 0);
+        QVERIFY2(out.contains("Removed 2 audit rows"), qPrintable(out));
+        if (!removed.isEmpty()) {
+            // What only the owner can do.
+            shelldb::Sql sql(path);
+            sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'High' WHERE ACTION_NBR = 1");
+            gone = sql.scalar(QString("SELECT %1(AUDIT_ID) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST'")
+                                  .arg(removed == "first" ? "MIN" : "MAX"))
+                       .toLongLong();
+            sql.exec(QString("EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AUDIT_PURGE', '1'); "
+                             "DELETE FROM AUDIT_LOG WHERE AUDIT_ID = %1; END")
+                         .arg(gone));
+        }
+        QCOMPARE(crvadmin({"audit", "verify", "--db", path}, &out), exitCode);
+        if (exitCode == 0) {
+            QVERIFY2(out.startsWith("The audit trail is whole: "), qPrintable(out));
+        } else {
+            QVERIFY2(out.startsWith(QString("Audit row %1 is missing\n").arg(gone)), qPrintable(out));
+            QVERIFY2(out.contains("1 audit rows up to number"), qPrintable(out));
+        }
+    }
+
+    // A database made before the trail, or before its checks, is brought by "crvadmin upgrade"
+    // to what a new database has, once; numbers handed out before are not taken for gaps.
+    void upgradeGivesWhatANewDatabaseHas_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("without the trail") << 1;
+        QTest::newRow("trail logging after each write") << 2;
+    }
+    void upgradeGivesWhatANewDatabaseHas()
+    {
+        QFETCH(int, version);
         const QString path = testenv::newDatabasePath("old");
         {
             fb::Attachment att;
             att.create(path, testenv::sysdba());
-            DatabaseCreator::applySchema(att, 1);
-            QCOMPARE(DatabaseCreator::schemaVersion(att), 1);
+            DatabaseCreator::applySchema(att, version);
+            QCOMPARE(DatabaseCreator::schemaVersion(att), version);
             att.detach();
+        }
+        if (version == 2) {
+            shelldb::Sql sql(path);
+            // As that version made them: logging after the write, the stamps left to triggers of their own.
+            sql.exec("CREATE OR ALTER TRIGGER AT_SKILL FOR SKILL ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION "
+                     "32000 AS BEGIN END");
+            sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
+            sql.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Yard')");
         }
         QString out;
         QCOMPARE(crvadmin({"upgrade", path}, &out), 0);
-        QVERIFY2(out.contains("from schema version 1 to 2"), qPrintable(out));
+        QVERIFY2(out.contains(QString("from schema version %1 to %2").arg(version).arg(DatabaseCreator::kSchemaVersion)),
+                 qPrintable(out));
         QCOMPARE(crvadmin({"upgrade", path}, &out), 0);
-        QVERIFY2(out.contains("already has schema version 2"), qPrintable(out));
-        shelldb::Sql sql(path);
-        sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
-        sql.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')");
-        QVERIFY(trail(sql, "DEPARTMENT", "Stores").contains("INSERT DEPARTMENT_NAME <null> -> Stores"));
+        QVERIFY2(out.contains(QString("already has schema version %1").arg(DatabaseCreator::kSchemaVersion)),
+                 qPrintable(out));
+        {
+            shelldb::Sql made(shelldb::templatePath(false));
+            shelldb::Sql sql(path);
+            for (const char *what : {kTriggers, kGrants, kTrailColumns})
+                QCOMPARE(sql.scalar(QLatin1String(what)).toString(), made.scalar(QLatin1String(what)).toString());
+            if (version == 1)
+                sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
+            sql.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')");
+            QVERIFY(trail(sql, "DEPARTMENT", "Stores").contains("INSERT DEPARTMENT_NAME <null> -> Stores"));
+            QCOMPARE(sql.scalar("SELECT CREATED_BY || '|' || UPDATED_BY FROM DEPARTMENT WHERE DEPARTMENT_NAME = "
+                                "'Stores'")
+                         .toString(),
+                     QString("SYSDBA|SYSDBA"));
+        }
+        QCOMPARE(crvadmin({"audit", "verify", "--db", path}, &out), 0);
+        QVERIFY2(out.startsWith("The audit trail is whole"), qPrintable(out));
         QCOMPARE(crvadmin({"upgrade", testenv::tempDir() + "/nothing-here.fdb"}), 1);
     }
 

@@ -2,12 +2,14 @@
 // question is answered through the message service.
 #include "../controls/DmFixture.h"
 #include "TestEditor.h"
+#include "data/Messages.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/editors/TFrmAction.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/WindowTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -447,6 +449,15 @@ private slots:
         });
         e->actions->openActionFromList();
         QCOMPARE(opened, QString("LOC: Yard"));
+        // The Actions workspace's status filter hides it: said, as the main window says it.
+        Dataset *all = dm().pFIBDataSetAction;
+        all->setFilter("STATUS = 'Complete'");
+        all->setFiltered(true);
+        Messages::clearLog();
+        e->actions->openActionFromList();
+        all->setFiltered(false);
+        all->setFilter(QString());
+        QCOMPARE(Messages::texts(), QStringList{kRecordHiddenMessage});
         db->exec("DELETE FROM ACTION_LIST WHERE ACTION_DESCRIPTION = 'LOC: Yard'");
     }
 

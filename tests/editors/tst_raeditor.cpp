@@ -161,11 +161,12 @@ private slots:
             << 0 << QStringList{"L:High", "S:Moderate", "S:Minor"} << "Moderate" << true;
         QTest::newRow("asset damage: Medium x stored Severe") << 1 << QStringList{"L:Medium"} << "Substantial" << true;
         QTest::newRow("environment: High x Severe") << 2 << QStringList{"L:High", "S:Severe"} << "Intolerable" << true;
-        // The empty likelihood stands for no choice: the level stays, nothing is explained.
-        QTest::newRow("environment: empty likelihood keeps the level")
-            << 2 << QStringList{"L:Low", "S:Moderate", "L:"} << "Tolerable" << false;
+        // A level needs both ratings: one set back to empty clears it, nothing is explained.
+        QTest::newRow("environment: empty likelihood clears the level")
+            << 2 << QStringList{"L:Low", "S:Moderate", "L:"} << "" << false;
         QTest::newRow("environment: empty likelihood, any severity")
-            << 2 << QStringList{"L:Low", "S:Moderate", "L:", "S:Severe"} << "Tolerable" << false;
+            << 2 << QStringList{"L:Low", "S:Moderate", "L:", "S:Severe"} << "" << false;
+        QTest::newRow("harm: stored rating, severity set back to empty") << 0 << QStringList{"S:"} << "" << false;
         QTest::newRow("reputation: likelihood without severity") << 3 << QStringList{"L:High"} << "" << false;
     }
     void ratingRule()
@@ -553,6 +554,23 @@ private slots:
         QCOMPARE(list->value("ACTION_DESCRIPTION").toString(), "RAHaz: " + n + " Hot Work  LOC: Fabrication Bay");
         e->close();
         QVERIFY(Messages::texts().isEmpty());
+    }
+
+    // With no hazard to raise it against, the hazard tab's Create Action says why nothing opens.
+    void hazardCreateActionWithoutAHazard()
+    {
+        db->exec(QString("DELETE FROM ACTION_LIST WHERE RA_HAZ_RA_NBR = %1").arg(ra3));
+        db->exec(QString("DELETE FROM RA_HAZARD WHERE RA_NBR = %1").arg(ra3));
+        ra()->requery();
+        auto e = editorOn(ra3, TFrmRA::HazardsTab);
+        QCOMPARE(haz()->currentRow(), -1);
+        RAHazardsPage *page = e->hazards();
+        page->dimensionTabs()->setCurrentWidget(page->actions()->page());
+        page->actions()->createButton()->click();
+        QCOMPARE(Messages::texts(), QStringList{RAHazardsPage::noHazardText()});
+        QCOMPARE(dm().pFIBDataSetAction->state(), Dataset::State::Browse);
+        QCOMPARE(WindowTable::openWindows(WindowTable::Action), 0);
+        e->close();
     }
 
     // The assessment's Create Action; without a location the description is the number alone.

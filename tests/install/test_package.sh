@@ -20,7 +20,7 @@ dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
 usr="$root/usr"
 # The private library folder: lib/corvane, or lib/<multiarch>/corvane where GNUInstallDirs uses one.
-lib=$(dirname "$(find "$usr/lib" -name libcrv_fb.so | head -1)")
+lib=$(dirname "$(find "$usr/lib" -name 'libcrv_fb.so.*' | head -1)")
 [ "$(basename "$lib")" = corvane ] || fail "no private library folder corvane under /usr/lib"
 doc="$usr/share/doc/corvane"
 
@@ -37,9 +37,14 @@ done
 for page in CRV2008R1 crvadmin; do
   ls "$usr/share/man/man1/$page.1"* >/dev/null 2>&1 || fail "missing manual page $page(1)"
 done
-# Every shared library and module the build makes beside the programs is in the private folder.
-for so in "$build"/bin/*.so; do
-  [ -f "$lib/$(basename "$so")" ] || fail "$(basename "$so") is not in ${lib#"$root"}"
+# Every shared library and module the build makes beside the programs is in the private folder;
+# the libraries by their versioned names (nothing links against the package, so no bare .so links).
+for so in "$build"/bin/*.so "$build"/bin/*.so.*; do
+  if [ -L "$so" ] && [[ "$so" == *.so ]]; then
+    [ ! -e "$lib/$(basename "$so")" ] || fail "$(basename "$so"): a development link in the package"
+    continue
+  fi
+  [ -e "$lib/$(basename "$so")" ] || fail "$(basename "$so") is not in ${lib#"$root"}"
 done
 [ -z "$(ls "$usr/bin" | grep -v -x -e CRV2008R1 -e crvadmin)" ] || fail "other files in /usr/bin: $(ls "$usr/bin")"
 
@@ -59,7 +64,7 @@ for dep in $(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do
 done
 
 # The run paths find every library in the unpacked tree, not in the build tree or the system.
-for elf in "$usr/bin/CRV2008R1" "$usr/bin/crvadmin" "$lib"/*.so; do
+for elf in "$usr/bin/CRV2008R1" "$usr/bin/crvadmin" "$lib"/*.so*; do
   out=$(ldd "$elf") || fail "ldd $elf"
   # Here-strings, not pipes: grep -q ends early and a pipe's writer would then fail under pipefail.
   if grep -q "not found" <<<"$out"; then echo "$out"; fail "$elf: a library is not found"; fi
@@ -68,6 +73,29 @@ for elf in "$usr/bin/CRV2008R1" "$usr/bin/crvadmin" "$lib"/*.so; do
     grep -q "$need => $root/usr/.*/corvane/$need" <<<"$out" || { echo "$out"; fail "$elf: $need not found in the private folder"; }
   done
 done
+
+# The version is the project's, everywhere it shows.
+version=$(dpkg-deb -f "$deb" Version)
+[ -n "$version" ] || fail "no package version"
+"$usr/bin/crvadmin" --version | grep -qx "crvadmin $version" || fail "crvadmin --version is not $version"
+# Without a display: the program answers before any window starts.
+env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/CRV2008R1" --version | grep -qx "CRV2008R1 $version" \
+  || fail "CRV2008R1 --version is not $version"
+for page in "$usr"/share/man/man1/*.1*; do
+  zcat -f "$page" | head -1 | grep -q "\"Corvane $version\"" || fail "$page does not name version $version"
+done
+[ -f "$doc/copyright" ] || fail "no copyright file"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" \
+  || fail "the copyright file is not machine-readable"
+zcat "$doc/changelog.gz" | head -1 | grep -q "^corvane ($version)" || fail "the changelog's newest entry is not $version"
+dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' || fail "maintainer field not 'Name <address>'"
+
+# What a distribution checks: lintian with no errors, and no warnings but those the package's
+# overrides explain.
+command -v lintian >/dev/null || fail "lintian missing (scripts/deps installs it)"
+lintian --fail-on error,warning --display-level ">=warning" "$deb" >"$work/lintian.txt" 2>&1 \
+  || { cat "$work/lintian.txt"; fail "lintian"; }
+cat "$work/lintian.txt"
 
 # Manual pages render without warnings.
 for page in "$usr"/share/man/man1/*.1*; do

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,10 +105,13 @@ private slots:
     void sortAndSwitchBack();
     void organisationInsertDisabledEditOpens();
     void outstandingEditorAndInsert();
+    void riddorListOpensTheAccident();
     void recentDatabasesMenu();
     void findAndAuditLog();
     void wiredEditorAndPreview();
     void closingWithChangesThatCannotBeSaved();
+    void switchingDatabasesKeepsPendingChanges_data();
+    void switchingDatabasesKeepsPendingChanges();
 
 private:
     QTemporaryDir m_config;
@@ -202,9 +206,10 @@ void TestMainWindow::startOpensRecentAndShowsHome()
     int total = 0;
     {
         shelldb::Sql sql(db);
-        const char *views[5] = {"OUTSTANDING_ACTIONS", "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE",
-                                "OUTSTANDING_EQPT", "OUTSTANDING_SKILLS"};
-        for (int i = 0; i < 5; ++i) {
+        const char *views[] = {"OUTSTANDING_ACTIONS", "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE",
+                               "OUTSTANDING_EQPT",    "OUTSTANDING_SKILLS",           "OUTSTANDING_RIDDOR"};
+        static_assert(std::size(views) == TFrameHome::kOutstandingCount);
+        for (int i = 0; i < TFrameHome::kOutstandingCount; ++i) {
             const int n = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(views[i]))).toInt();
             total += n;
             QCOMPARE(p.w.homePanel()->outstandingLink(i)->text(),
@@ -445,6 +450,40 @@ void TestMainWindow::outstandingEditorAndInsert()
     QCOMPARE(opened, 2);
 }
 
+// The RIDDOR list is reached like the other outstanding lists, shows overdue accidents in red
+// and opens the accident editor on the accident.
+void TestMainWindow::riddorListOpensTheAccident()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    QCOMPARE(p.w.homePanel()->outstandingLink(5)->text(), QStringLiteral("RIDDOR Reports (1)"));
+    p.w.homePanel()->outstandingLink(5)->clicked();
+    QCOMPARE(p.w.currentWorkspace(), 26);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutRIDDOR);
+    QStringList menu;
+    for (QAction *a : p.w.MenuOutstanding->actions())
+        menu << a->text();
+    QCOMPARE(menu.last(), QStringLiteral("R&IDDOR Reports"));
+
+    // The sample accident is two days past its deadline.
+    DatasetGrid *grid = p.w.panel(26)->grid();
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Specified (major) injury"));
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("-2"));
+    QCOMPARE(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    int seen = 0;
+    WindowTable::declare({"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", {},
+                          [&](TDMod &dm, QWidget *, const QVariantMap &) {
+                              seen = dm.pFIBDataSetAR->value(QStringLiteral("ACCIDENT_NBR")).toInt();
+                              return WindowTable::kModalOk;
+                          }});
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    WindowTable::remove(QStringLiteral("TFrmAR"));
+    QCOMPARE(seen, 1);
+}
+
 void TestMainWindow::recentDatabasesMenu()
 {
     QStringList dbs;
@@ -495,6 +534,71 @@ void TestMainWindow::findAndAuditLog()
     QCOMPARE(shown, QString("TFrmAuditLog"));
     QVERIFY(Messages::texts().isEmpty());
     QVERIFY(p.dm.isConnected());
+}
+
+// File, a recent database: a pending row is saved first; one that cannot be saved keeps the
+// open database unless the user agrees to lose it.
+void TestMainWindow::switchingDatabasesKeepsPendingChanges_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<bool>("loseIt");
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("saved first") << QVariant(QStringLiteral("Saved before the switch")) << false << true;
+    QTest::newRow("cannot be saved, kept") << QVariant() << false << false;
+    QTest::newRow("cannot be saved, let go") << QVariant() << true << true;
+}
+
+void TestMainWindow::switchingDatabasesKeepsPendingChanges()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(bool, loseIt);
+    QFETCH(bool, switched);
+    const QString first = shelldb::copy(true);
+    const QString other = shelldb::copy(true);
+    seedRecent({first, other});
+    QString before;
+    {
+        Program p;
+        p.start();
+        QCOMPARE(p.dm.connectionSettings.databasePath, first);
+        Dataset *action = p.dm.pFIBDataSetAction;
+        if (!action->isOpen())
+            action->open();
+        QVERIFY(action->locate(QStringLiteral("ACTION_NBR"), 1));
+        before = action->value(QStringLiteral("ACTION_DESCRIPTION")).toString();
+        action->setValue(QStringLiteral("ACTION_DESCRIPTION"), typed); // required
+
+        QAction *recent = nullptr;
+        for (QAction *a : p.w.MenuRecent->actions())
+            if (a->text() == other)
+                recent = a;
+        QVERIFY(recent);
+        if (!typed.isValid()) {
+            Messages::answerNext(Messages::Answer::Ok);
+            Messages::answerNext(loseIt ? Messages::Answer::Yes : Messages::Answer::No);
+        }
+        recent->trigger();
+        QCOMPARE(p.dm.isConnected(), true);
+        QCOMPARE(p.dm.connectionSettings.databasePath, switched ? other : first);
+        QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("Database: ") + (switched ? other : first));
+        if (typed.isValid()) {
+            QCOMPARE(Messages::texts(), QStringList());
+        } else {
+            QCOMPARE(Messages::texts().size(), 2);
+            QCOMPARE(Messages::texts().last(), TDMod::switchLossText());
+        }
+        if (!switched) {
+            QCOMPARE(action->state(), Dataset::State::Edit);
+            QCOMPARE(action->value(QStringLiteral("ACTION_DESCRIPTION")), QVariant());
+            // Still the open database's lists, and it can still be saved there.
+            action->setValue(QStringLiteral("ACTION_DESCRIPTION"), QStringLiteral("Saved after all"));
+            QVERIFY(runCommand([&] { action->post(); }));
+        }
+    }
+    shelldb::Sql sql(first);
+    const QString stored = sql.scalar(QStringLiteral("SELECT ACTION_DESCRIPTION FROM ACTION_LIST WHERE ACTION_NBR = 1"))
+                               .toString();
+    QCOMPARE(stored, typed.isValid() ? typed.toString() : switched ? before : QStringLiteral("Saved after all"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -103,8 +103,9 @@ private slots:
         for (const auto &r : db.rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
-        // Beside the record tables: the audit trail and the schema version.
-        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "SCHEMA_INFO"};
+        // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
+        // a transaction and the schema version.
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "AUDIT_SWITCH", "AUDIT_UNUSED", "SCHEMA_INFO"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -278,7 +279,7 @@ private slots:
             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
             "WHERE RF.RDB$FIELD_NAME = 'CREATED_BY' AND R.RDB$VIEW_BLR IS NULL AND NOT EXISTS ("
             "  SELECT 1 FROM RDB$TRIGGERS T WHERE T.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-            "  AND T.RDB$TRIGGER_NAME STARTING WITH 'AUDIT_' AND T.RDB$TRIGGER_INACTIVE = 0)");
+            "  AND T.RDB$TRIGGER_NAME STARTING WITH 'AT_' AND T.RDB$TRIGGER_INACTIVE = 0)");
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),

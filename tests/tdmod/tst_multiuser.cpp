@@ -163,6 +163,63 @@ private slots:
                  QStringLiteral("Sweep the yard daily|On Hold|B was here"));
     }
 
+    // A renames the department of the person he is editing: the cascade brings the new name into
+    // A's row, and only that name (with the stamps the cascade wrote) counts as read, so what B
+    // committed to the person meanwhile still stops A's save instead of being reverted.
+    void renameKeepsOthersChangesVisible_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("person changed by B") << "UPDATE PERSON SET EMAIL_ADDR = 'b@example.org', APPOINTMENT = "
+                                                "'Changed by B' WHERE FULL_NAME = '%1'";
+        QTest::newRow("nobody else") << QString();
+    }
+    void renameKeepsOthersChangesVisible()
+    {
+        QFETCH(QString, meanwhile);
+        const QString person =
+            scalar(QStringLiteral("SELECT FIRST 1 FULL_NAME FROM PERSON WHERE DEPARTMENT_NAME IS NOT NULL")).toString();
+        const QString oldName =
+            scalar(QStringLiteral("SELECT DEPARTMENT_NAME FROM PERSON WHERE FULL_NAME = '%1'").arg(person)).toString();
+        const QString newName = QStringLiteral("Renamed %1").arg(QLatin1String(QTest::currentDataTag())).left(60);
+        const QString before =
+            scalar(QStringLiteral("SELECT COALESCE(EMAIL_ADDR, '') || '|' || COALESCE(APPOINTMENT, '') FROM PERSON "
+                                  "WHERE FULL_NAME = '%1'")
+                       .arg(person))
+                .toString();
+        Dataset *per = m_a->pFIBDataSetPerson;
+        Dataset *dep = m_a->pFIBDataSetDepartment;
+        per->open();
+        dep->open();
+        QVERIFY(per->locate(QStringLiteral("FULL_NAME"), person));
+        per->setValue(QStringLiteral("TEL_NBR"), QStringLiteral("0100 200"));
+        if (!meanwhile.isEmpty())
+            exec(meanwhile.arg(person));
+
+        QVERIFY(dep->locate(QStringLiteral("DEPARTMENT_NAME"), oldName));
+        dep->setValue(QStringLiteral("DEPARTMENT_NAME"), newName);
+        QVERIFY(runs([&] { dep->post(); }));
+        QCOMPARE(per->state(), Dataset::State::Edit);
+        QCOMPARE(per->value("DEPARTMENT_NAME").toString(), newName);
+
+        const bool saved = runs([&] { per->post(); });
+        const QString row = QStringLiteral("SELECT COALESCE(TEL_NBR, '') || '|' || COALESCE(EMAIL_ADDR, '') || '|' || "
+                                           "COALESCE(APPOINTMENT, '') || '|' || DEPARTMENT_NAME FROM PERSON WHERE "
+                                           "FULL_NAME = '%1'")
+                                .arg(person);
+        if (meanwhile.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY(Messages::texts().isEmpty());
+            QCOMPARE(scalar(row).toString(), QStringLiteral("0100 200|%1|%2").arg(before, newName));
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(Messages::texts(), QStringList{Dataset::changedByOthersText(false)});
+        QCOMPARE(per->state(), Dataset::State::Edit);
+        QCOMPARE(per->value("TEL_NBR").toString(), QStringLiteral("0100 200"));
+        QVERIFY(scalar(row).toString().endsWith(QStringLiteral("|b@example.org|Changed by B|") + newName));
+        QVERIFY(!scalar(row).toString().startsWith(QStringLiteral("0100 200|")));
+    }
+
     // A deletion is held to the same rule.
     void deleteOfAChangedRowIsRefused()
     {

@@ -53,7 +53,8 @@ bool parseDate(const QString &text, QDate &date)
     return date.isValid();
 }
 
-// The records database at path, attached through the embedded engine under the SUPERVISOR role.
+} // namespace
+
 bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
 {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -73,6 +74,43 @@ bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
         return false;
     }
     return true;
+}
+
+namespace {
+
+int verifyTrail(const QString &path, QTextStream &out, QTextStream &err)
+{
+    fb::Attachment att;
+    if (!attachRecords(att, path, err))
+        return 1;
+    AuditLog::Verification v;
+    try {
+        // Rollbacks are noted from schema version 4 on.
+        if (DatabaseCreator::schemaVersion(att) < 4) {
+            err << "crvadmin: the database has no numbering to check; run crvadmin upgrade first\n";
+            return 1;
+        }
+        v = AuditLog::verify(att);
+    } catch (const fb::Error &e) {
+        err << "crvadmin: could not read the audit trail: " << e.text().simplified() << "\n";
+        return 1;
+    }
+    qint64 missing = 0;
+    for (const AuditLog::NumberRange &g : std::as_const(v.gaps)) {
+        missing += g.last - g.first + 1;
+        if (g.first == g.last)
+            out << "Audit row " << g.first << " is missing\n";
+        else
+            out << "Audit rows " << g.first << " to " << g.last << " are missing\n";
+    }
+    if (!v.gaps.isEmpty()) {
+        out << missing << " audit rows up to number " << v.highest
+            << " are missing that no purge and no undone change explains\n";
+        return 1;
+    }
+    out << "The audit trail is whole: " << v.rows << " rows up to number " << v.highest << ", " << v.explained
+        << " numbers purged or taken by undone changes\n";
+    return 0;
 }
 
 } // namespace
@@ -102,12 +140,14 @@ int upgradeCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const bool purge = !arguments.isEmpty() && arguments.first() == QLatin1String("purge");
-    const QStringList args = purge ? arguments.mid(1) : arguments;
+    const bool verify = !arguments.isEmpty() && arguments.first() == QLatin1String("verify");
+    const QStringList args = purge || verify ? arguments.mid(1) : arguments;
     QHash<QString, QString> o;
     QStringList plain;
     QString error;
-    const QStringList known = purge ? QStringList{"--db", "--before"}
-                                    : QStringList{"--db", "--from", "--to", "--table", "--key", "--user", "--csv"};
+    const QStringList known = purge    ? QStringList{"--db", "--before"}
+                              : verify ? QStringList{"--db"}
+                                       : QStringList{"--db", "--from", "--to", "--table", "--key", "--user", "--csv"};
     if (!takeOptions(args, known, o, plain, error))
         return usageError(err, error);
     if (!plain.isEmpty())
@@ -123,7 +163,7 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
         if (!attachRecords(att, o.value("--db"), err))
             return 1;
         try {
-            const int removed = AuditLog::purge(att, before);
+            const int removed = AuditLog::purge(att, before, AuditLog::currentOsUser());
             out << "Removed " << removed << " audit rows written before " << before.toString(Qt::ISODate) << "\n";
         } catch (const fb::Error &e) {
             err << "crvadmin: the audit rows were not removed: " << e.text().simplified() << "\n";
@@ -131,6 +171,9 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
         }
         return 0;
     }
+
+    if (verify)
+        return verifyTrail(o.value("--db"), out, err);
 
     AuditLog::Filter f;
     if (o.contains("--from") && !parseDate(o.value("--from"), f.from))

@@ -3,6 +3,9 @@
 #include "data/SettingsNames.h"
 #include "fb/Client.h"
 
+#include "crv_version.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -25,6 +28,15 @@ int main(int argc, char *argv[])
     QCoreApplication &app = *appHolder;
     QCoreApplication::setOrganizationName(SettingsNames::Organisation);
     QCoreApplication::setApplicationName(QStringLiteral("crvadmin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CRV_VERSION));
+    {
+        // Only the options before the command are the tool's own; the commands read theirs.
+        QCommandLineParser parser;
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+        const QCommandLineOption version = parser.addVersionOption();
+        if (parser.parse(app.arguments()) && parser.isSet(version) && parser.positionalArguments().isEmpty())
+            parser.showVersion();
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = runCrvAdmin(app.arguments().mid(1), out, err);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include "ui/controls/FieldLink.h"
 
 #include <QCheckBox>
@@ -14,7 +16,7 @@ class QButtonGroup;
 class QGridLayout;
 
 // Whole numbers.
-class DBSpinBox : public QSpinBox
+class CRV_UI_CONTROLS_EXPORT DBSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ private:
 
 // Drop-down list. Fixed texts by default; with an item source (another dataset's column or a
 // function) the list is rebuilt each time it drops down. Editable boxes also take typed texts.
-class DBComboBox : public QComboBox
+class CRV_UI_CONTROLS_EXPORT DBComboBox : public QComboBox
 {
     Q_OBJECT
 public:
@@ -68,7 +70,7 @@ private:
 };
 
 // Yes/No column: ticked stores the checked text, unticked the unchecked one.
-class DBCheckBox : public QCheckBox
+class CRV_UI_CONTROLS_EXPORT DBCheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
@@ -86,7 +88,7 @@ private:
 
 // Radio group: one button per item; the stored value of item i is values[i] (the caption by default).
 // Usable unbound as a plain choice (the action lists' "Filter by").
-class DBRadioGroup : public QGroupBox
+class CRV_UI_CONTROLS_EXPORT DBRadioGroup : public QGroupBox
 {
     Q_OBJECT
 public:

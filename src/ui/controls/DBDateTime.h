@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include "ui/controls/FieldLink.h"
 
 #include <QDateEdit>
@@ -7,7 +9,7 @@
 
 // Date picker shown as dd/mm/yyyy. An empty field shows blank; the user can empty it again
 // (Delete) when the field may be empty.
-class DBDateEdit : public QDateEdit
+class CRV_UI_CONTROLS_EXPORT DBDateEdit : public QDateEdit
 {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ private:
 };
 
 // Time of day as hh:mm; an empty field shows blank.
-class DBTimeEdit : public QTimeEdit
+class CRV_UI_CONTROLS_EXPORT DBTimeEdit : public QTimeEdit
 {
     Q_OBJECT
 public:

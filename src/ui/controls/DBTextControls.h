@@ -1,12 +1,14 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include "ui/controls/FieldLink.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 // Single-line text: the field's size is the length limit.
-class DBEdit : public QLineEdit
+class CRV_UI_CONTROLS_EXPORT DBEdit : public QLineEdit
 {
     Q_OBJECT
 public:
@@ -20,7 +22,7 @@ private:
 };
 
 // Multi-line text of a text blob or long text column.
-class DBMemo : public QPlainTextEdit
+class CRV_UI_CONTROLS_EXPORT DBMemo : public QPlainTextEdit
 {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ private:
 };
 
 // A field shown read-only in its display format (keys the database assigns, audit columns).
-class DBText : public QLineEdit
+class CRV_UI_CONTROLS_EXPORT DBText : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetTableModel.h"
 
 // The dataset model with cells that can be typed into: writing a cell moves the dataset to the
 // row and stores the value there (a browsed row starts editing).
-class EditableDatasetModel : public DatasetTableModel
+class CRV_UI_CONTROLS_EXPORT EditableDatasetModel : public DatasetTableModel
 {
     Q_OBJECT
 public:
@@ -17,7 +19,7 @@ public:
 
 // The lookup lists' grid: rows are typed in and changed in place, alternate rows shaded, the
 // grid's current row is the dataset's.
-class EditableGrid : public DatasetGrid
+class CRV_UI_CONTROLS_EXPORT EditableGrid : public DatasetGrid
 {
     Q_OBJECT
 public:

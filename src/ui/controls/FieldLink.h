@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,7 +16,7 @@ class QWidget;
 // Ties one control to one field of a dataset: the control is reloaded whenever the current row,
 // the row's values or the dataset's state change, and what the user types is written back
 // (which starts editing a browsed record).
-class FieldLink : public QObject
+class CRV_UI_CONTROLS_EXPORT FieldLink : public QObject
 {
     Q_OBJECT
 public:
@@ -55,4 +57,4 @@ private:
 };
 
 // True when a dataset can change rows at all (it has an insert, update or delete statement).
-bool isModifiable(const Dataset *ds);
+CRV_UI_CONTROLS_EXPORT bool isModifiable(const Dataset *ds);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_controls_export.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -55,7 +57,7 @@ private:
     QStringList m_order;
 };
 
-class FormTable
+class CRV_UI_CONTROLS_EXPORT FormTable
 {
 public:
     using Resolver = std::function<Dataset *(const QString &)>;

@@ -1,6 +1,7 @@
 #include "ui/editors/ActionListPart.h"
 
 #include "data/ErrorHandler.h"
+#include "data/Messages.h"
 #include "data/RecordRules.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -153,8 +154,12 @@ void ActionListPart::openActionFromList()
     runCommand([&] {
         Dataset *action = dm.pFIBDataSetAction;
         action->open();
-        if (!action->locate(QStringLiteral("ACTION_NBR"), nbr))
+        if (!action->locate(QStringLiteral("ACTION_NBR"), nbr)) {
+            // A status filter hides it; without one, someone has deleted it and the refresh shows that.
+            if (action->isFiltered() && !action->filter().trimmed().isEmpty())
+                Messages::information(kRecordHiddenMessage);
             return;
+        }
         WindowTable::openKind(WindowTable::Action, dm, &m_editor);
     });
     refresh();

@@ -2,6 +2,7 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/RecentDatabases.h"
+#include "ui/widgets/WindowTable.h"
 
 #include <QComboBox>
 #include <QHash>
@@ -47,9 +48,6 @@ signals:
 // The main window: menus, toolbar with the search controls, group bar, status bar, and the
 // workspace area showing one workspace panel at a time. It decides the current workspace and
 // the current list, and what Insert, Edit, Print and Preview do for them.
-// Edit from an outstanding list when the record's own list, filtered, does not hold it.
-inline const QString kRecordHiddenMessage =
-    QStringLiteral("This record is hidden by the filter of its list. Show all records in that list to open it.");
 
 class TFrmMain : public QMainWindow
 {

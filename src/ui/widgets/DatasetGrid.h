@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include "ui/widgets/DatasetTableModel.h"
 
 #include <QHash>
@@ -8,7 +10,7 @@
 // The read-only record grid: column titles, a row indicator, resizable columns, row and
 // column lines, several rows selectable, the selection kept visible when the grid loses
 // focus. The grid's current row and the dataset's current row are one and the same.
-class DatasetGrid : public QTableView
+class CRV_UI_WIDGETS_EXPORT DatasetGrid : public QTableView
 {
     Q_OBJECT
 public:

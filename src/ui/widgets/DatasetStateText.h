@@ -1,15 +1,17 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include "data/Dataset.h"
 
 #include <QLabel>
 #include <QPointer>
 
 // The state of a dataset as a status-bar pane shows it.
-QString datasetStateText(const Dataset *ds);
+CRV_UI_WIDGETS_EXPORT QString datasetStateText(const Dataset *ds);
 
 // A status-bar pane that follows one dataset's state; the dataset can be swapped at any time.
-class DatasetStateLabel : public QLabel
+class CRV_UI_WIDGETS_EXPORT DatasetStateLabel : public QLabel
 {
     Q_OBJECT
 public:

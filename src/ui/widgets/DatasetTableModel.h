@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 
@@ -20,7 +22,7 @@ struct GridColumn
 // A read-only table over a dataset of the data module. It shows the dataset's rows in the
 // dataset's order (filter and sort included); rows of datasets that read on demand stream in
 // as the view scrolls (canFetchMore/fetchMore). The vertical header is the row indicator.
-class DatasetTableModel : public QAbstractTableModel
+class CRV_UI_WIDGETS_EXPORT DatasetTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -33,6 +35,10 @@ public:
     // Empty: every visible field of the dataset, in field order.
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const { return m_columns; }
+
+    // Rows whose number in this field is below zero are overdue: drawn in red.
+    void setOverdueField(const QString &field) { m_overdueField = field; }
+    bool isOverdue(int row) const;
 
     // The dataset field shown in a column, -1 while the dataset has no such field.
     int fieldOfColumn(int column) const;
@@ -83,6 +89,7 @@ private:
     QVector<GridColumn> m_columns; // as declared
     QVector<GridColumn> m_shown;   // as shown now
     QVector<int> m_fieldOf;
+    QString m_overdueField;
     int m_rows = 0;
     int m_indicatorRow = -1;
     QList<QMetaObject::Connection> m_conns;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -19,12 +21,12 @@ enum Id {
     Count
 };
 
-QIcon icon(Id id);
+CRV_UI_WIDGETS_EXPORT QIcon icon(Id id);
 // The bundled picture alone, whatever the theme offers.
-QIcon bundled(Id id);
+CRV_UI_WIDGETS_EXPORT QIcon bundled(Id id);
 // The freedesktop name looked up in the theme first; empty where no standard name means the same.
-QString themeName(Id id);
+CRV_UI_WIDGETS_EXPORT QString themeName(Id id);
 // The bundled sizes, in pixels.
-QList<int> bundledSizes();
+CRV_UI_WIDGETS_EXPORT QList<int> bundledSizes();
 
 } // namespace Icons

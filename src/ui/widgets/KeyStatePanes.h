@@ -1,12 +1,14 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include <QLabel>
 #include <QWidget>
 
 // Status-bar panes for the Caps Lock, Insert, Num Lock and Scroll Lock keys. Qt offers no
 // portable way to read lock states, so the panes follow the key presses the application
 // sees; Insert starts in insert mode, the locks start off. A pane is greyed while its key is off.
-class KeyStatePanes : public QWidget
+class CRV_UI_WIDGETS_EXPORT KeyStatePanes : public QWidget
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,9 @@ class QLibrary;
 namespace ModuleFolders {
 
 // Existing folders, in the order they are searched, without repeats.
-QStringList folders();
+CRV_UI_WIDGETS_EXPORT QStringList folders();
 // Loads the module NAME ("CRVW80"; the platform's prefix and suffix are added) from the first of
 // the folders that has one that loads. Nothing outside those folders is tried.
-bool load(QLibrary &lib, const QString &name, const QStringList &where = folders());
+CRV_UI_WIDGETS_EXPORT bool load(QLibrary &lib, const QString &name, const QStringList &where = folders());
 
 } // namespace ModuleFolders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include "data/Messages.h"
 
 #include <QString>
@@ -11,16 +13,16 @@ namespace QtMessagePresenter {
 
 // Captions by kind: "Information", "Warning", "Error", "Confirm"; plain messages carry the
 // product title. A message's own title wins.
-QString captionFor(const Messages::Message &message, const QString &productTitle);
+CRV_UI_WIDGETS_EXPORT QString captionFor(const Messages::Message &message, const QString &productTitle);
 
 // "Firebird Database|*.FDB" -> "Firebird Database (*.FDB *.fdb)", pairs separated by '|'.
 // Patterns also match the other letter case, since file systems here are case-sensitive.
-QString toQtFilter(const QString &filter);
+CRV_UI_WIDGETS_EXPORT QString toQtFilter(const QString &filter);
 
-Messages::Answer present(const Messages::Message &message, const QString &productTitle);
-QString presentFile(const Messages::FilePrompt &prompt);
+CRV_UI_WIDGETS_EXPORT Messages::Answer present(const Messages::Message &message, const QString &productTitle);
+CRV_UI_WIDGETS_EXPORT QString presentFile(const Messages::FilePrompt &prompt);
 
 // Installs both presenters with the given product title.
-void install(const QString &productTitle);
+CRV_UI_WIDGETS_EXPORT void install(const QString &productTitle);
 
 } // namespace QtMessagePresenter

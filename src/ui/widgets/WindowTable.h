@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_ui_widgets_export.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -13,6 +15,11 @@ class TDMod;
 // window's Edit, Insert and Maintain commands, the editors' create and maintain buttons, the
 // action editor's "..." and the action lists. The program's hooks for reports, help and wizards
 // live beside it, so windows never include each other or the program.
+// A record asked for by number that its own list, filtered, does not hold: from an outstanding
+// list, or from a record's action list while the Actions workspace filters by status.
+inline const QString kRecordHiddenMessage =
+    QStringLiteral("This record is hidden by the filter of its list. Show all records in that list to open it.");
+
 namespace WindowTable {
 
 // Modal results of every editor.
@@ -47,38 +54,38 @@ struct WindowDecl
 };
 
 // Adds a declaration, replacing one of the same window class.
-void declare(const WindowDecl &decl);
-void remove(const QString &windowClass);
-const WindowDecl *byClass(const QString &windowClass);
-const WindowDecl *byKind(const QString &kind);
+CRV_UI_WIDGETS_EXPORT void declare(const WindowDecl &decl);
+CRV_UI_WIDGETS_EXPORT void remove(const QString &windowClass);
+CRV_UI_WIDGETS_EXPORT const WindowDecl *byClass(const QString &windowClass);
+CRV_UI_WIDGETS_EXPORT const WindowDecl *byKind(const QString &kind);
 inline bool hasWindow(const QString &windowClass) { return byClass(windowClass) != nullptr; }
 inline bool hasEditor(const QString &kind) { return byKind(kind) != nullptr; }
 
 // kModalCancel when nothing is declared under the name.
-int open(const QString &windowClass, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
-int openKind(const QString &kind, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
+CRV_UI_WIDGETS_EXPORT int open(const QString &windowClass, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
+CRV_UI_WIDGETS_EXPORT int openKind(const QString &kind, TDMod &dm, QWidget *parent, const QVariantMap &options = {});
 
 // Editor windows open at this moment, by kind.
-void windowOpened(const QString &kind);
-void windowClosed(const QString &kind);
-int openWindows(const QString &kind);
+CRV_UI_WIDGETS_EXPORT void windowOpened(const QString &kind);
+CRV_UI_WIDGETS_EXPORT void windowClosed(const QString &kind);
+CRV_UI_WIDGETS_EXPORT int openWindows(const QString &kind);
 inline bool actionEditorOpen() { return openWindows(Action) > 0; }
 
 // RunReport of the report module: device "Screen" (preview) or "Printer".
 using ReportRunner = std::function<void(QWidget *parent, const QString &report, const QString &device)>;
-void setReportRunner(ReportRunner runner);
-bool hasReportRunner();
-void runReport(QWidget *parent, const QString &report, const QString &device);
+CRV_UI_WIDGETS_EXPORT void setReportRunner(ReportRunner runner);
+CRV_UI_WIDGETS_EXPORT bool hasReportRunner();
+CRV_UI_WIDGETS_EXPORT void runReport(QWidget *parent, const QString &report, const QString &device);
 
 using HelpHandler = std::function<void()>;
-void setHelpHandler(HelpHandler handler);
-void showHelp();
+CRV_UI_WIDGETS_EXPORT void setHelpHandler(HelpHandler handler);
+CRV_UI_WIDGETS_EXPORT void showHelp();
 
 // Wizard commands: "ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE".
 // Returns after the wizard has closed.
 using WizardRunner = std::function<void(QWidget *mainWindow, const QString &command)>;
-void setWizardRunner(WizardRunner runner);
-bool hasWizardRunner();
-void runWizard(QWidget *mainWindow, const QString &command);
+CRV_UI_WIDGETS_EXPORT void setWizardRunner(WizardRunner runner);
+CRV_UI_WIDGETS_EXPORT bool hasWizardRunner();
+CRV_UI_WIDGETS_EXPORT void runWizard(QWidget *mainWindow, const QString &command);
 
 } // namespace WindowTable

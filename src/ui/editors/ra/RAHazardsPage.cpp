@@ -1,6 +1,7 @@
 #include "ui/editors/ra/RAHazardsPage.h"
 
 #include "data/ErrorHandler.h"
+#include "data/Messages.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
@@ -177,8 +178,10 @@ QWidget *RAHazardsPage::buildDetails()
         },
         [&dm]() -> QList<Dataset *> {
             // An action against no hazard could never lead back to one.
-            if (dm.pFIBDataSetRAHaz->currentRow() < 0)
+            if (dm.pFIBDataSetRAHaz->currentRow() < 0) {
+                Messages::information(noHazardText());
                 throw Abort{};
+            }
             return {dm.pFIBDataSetRA, dm.pFIBDataSetRAHaz};
         },
         ActionListPart::Placement{m_dimensions, false, false});
@@ -189,6 +192,13 @@ QWidget *RAHazardsPage::buildDetails()
     for (RiskDimensionPage *p : std::as_const(m_pages))
         connect(p, &RiskDimensionPage::ratingChosen, this, &RAHazardsPage::applyRatingRule);
     return w;
+}
+
+const QString &RAHazardsPage::noHazardText()
+{
+    static const QString text =
+        QStringLiteral("There is no current hazard to raise the action against. Add or select a hazard first.");
+    return text;
 }
 
 RiskDimensionPage *RAHazardsPage::dimension(int position) const { return m_pages.value(position); }

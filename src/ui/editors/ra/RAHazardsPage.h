@@ -40,6 +40,8 @@ public:
     RiskDimensionPage *frontDimension() const;
     void applyRatingRule();
     void refreshActions();
+    // Create Action on the hazard's Actions tab when there is no hazard to raise it against.
+    static const QString &noHazardText();
 
 private:
     QWidget *buildList();

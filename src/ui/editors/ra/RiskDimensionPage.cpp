@@ -123,13 +123,18 @@ void RiskDimensionPage::applyRatingRule()
         showResidualExplanation();
         return;
     }
-    const QString level = RecordRules::riskLevel(ds->value(column("LIKELIHOOD_")).toString(),
-                                                 ds->value(column("SEVERITY_")).toString());
+    const QString likelihood = ds->value(column("LIKELIHOOD_")).toString();
+    const QString severity = ds->value(column("SEVERITY_")).toString();
+    const QString level = RecordRules::riskLevel(likelihood, severity);
     if (!level.isEmpty()) {
         // Only a different level is written: a hazard shown as stored stays unchanged.
         if (ds->value(column("RISK_LEVEL_")).toString() != level)
             runCommand([&] { ds->setValue(column("RISK_LEVEL_"), level); });
         m_levelText->setPlainText(RecordRules::riskLevelExplanation(level));
+    } else if ((likelihood.isEmpty() || severity.isEmpty()) && ds->isEditing() &&
+               !ds->value(column("RISK_LEVEL_")).toString().isEmpty()) {
+        // A level left from an earlier rating would be printed beside the blank one.
+        runCommand([&] { ds->setValue(column("RISK_LEVEL_"), QVariant()); });
     }
     showResidualExplanation();
 }
