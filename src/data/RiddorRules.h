@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crv_data_export.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -42,12 +44,12 @@ struct Category
 };
 
 // In declaration order; where several apply, the earliest deadline counts, then this order.
-const QVector<Category> &categories();
+CRV_DATA_EXPORT const QVector<Category> &categories();
 
 // What the list shows for an accident marked reportable that no rule classifies, and the
 // deadline it gets: the shortest of the table, since nothing tells which applies.
-QString markedOnlyName();
-int markedOnlyDeadline();
+CRV_DATA_EXPORT QString markedOnlyName();
+CRV_DATA_EXPORT int markedOnlyDeadline();
 
 // An accident's answers as stored: ACCIDENT columns and its ACCIDENT_INJURED_PERSON rows.
 struct Accident
@@ -57,7 +59,7 @@ struct Accident
 };
 
 // The category with the earliest deadline that the answers meet, -1 for none.
-int classify(const Accident &accident);
+CRV_DATA_EXPORT int classify(const Accident &accident);
 
 enum class Standing
 {
@@ -75,7 +77,7 @@ struct Status
     int daysLeft = 0;  // Due: due - today (negative when overdue); ReportedLate: days late
 };
 
-Status status(const Accident &accident, const QDate &today);
+CRV_DATA_EXPORT Status status(const Accident &accident, const QDate &today);
 
 // Whether the stored RIDDOR_REPORTABLE answer says "Yes".
 bool markedReportable(const QVariant &answer);
@@ -83,7 +85,7 @@ bool markedReportable(const QVariant &answer);
 // The OUTSTANDING_RIDDOR view: accidents with no report date that are marked reportable or that
 // the table classifies. Columns ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT,
 // RIDDOR_REPORTABLE.
-QString viewSql();
+CRV_DATA_EXPORT QString viewSql();
 // The view and its grants to the roles.
 QStringList installStatements();
 // Creates the view and grants it, committed.
