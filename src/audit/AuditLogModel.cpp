@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -66,18 +67,31 @@ void AuditLogModel::read(int count)
     }
 }
 
-// Rows read past the ones the view has are announced to it as inserted.
+// Rows read past the ones the view has are announced to it as inserted, those read before a
+// failure too: the view must never hold fewer rows than the model.
 void AuditLogModel::readMore(int count)
 {
-    const int had = int(m_rows.size());
-    read(count);
-    if (m_rows.size() == had)
+    if (m_reading)
         return;
-    QList<QStringList> added = m_rows.mid(had);
-    m_rows.resize(had);
-    beginInsertRows({}, had, had + int(added.size()) - 1);
-    m_rows += added;
-    endInsertRows();
+    m_reading = true;
+    const auto done = qScopeGuard([this] { m_reading = false; });
+    const int had = int(m_rows.size());
+    const auto announce = [&] {
+        if (m_rows.size() == had)
+            return;
+        QList<QStringList> added = m_rows.mid(had);
+        m_rows.resize(had);
+        beginInsertRows({}, had, had + int(added.size()) - 1);
+        m_rows += added;
+        endInsertRows();
+    };
+    try {
+        read(count);
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
 }
 
 void AuditLogModel::readAll() { readMore(std::numeric_limits<int>::max()); }
@@ -109,11 +123,11 @@ QVariant AuditLogModel::headerData(int section, Qt::Orientation orientation, int
     return AuditLog::captions().value(section);
 }
 
-bool AuditLogModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_atEnd; }
+bool AuditLogModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && !m_atEnd && !m_reading; }
 
 void AuditLogModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || m_atEnd)
+    if (!canFetchMore(parent))
         return;
     // Runs while the view lays out: a failure is shown after it, once.
     runHoldingErrors([&] { readMore(kBatch); });

@@ -55,5 +55,6 @@ private:
     AuditLog::Filter m_filter;
     bool m_newestFirst = true;
     bool m_atEnd = true;
+    bool m_reading = false; // a view asking for more while rows are announced waits
     QList<QStringList> m_rows;
 };

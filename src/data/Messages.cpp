@@ -36,21 +36,10 @@ Answer cautiousAnswer(Buttons b)
     return Answer::Ok;
 }
 
-namespace {
-// Texts may come from the wizards library, which is unloaded after each run: a literal's text
-// lives in the library's memory, so whatever the service keeps is a copy of its own.
-QString kept(const QString &text)
-{
-    QString copy = text;
-    copy.detach();
-    return copy;
-}
-} // namespace
-
 Answer show(const Message &message)
 {
     State &s = state();
-    s.log.append(Message{message.kind, message.buttons, kept(message.text), kept(message.title)});
+    s.log.append(message);
     if (!s.scripted.isEmpty())
         return s.scripted.takeFirst();
     if (s.presenter)
@@ -70,8 +59,7 @@ void setPresenter(Presenter presenter) { state().presenter = std::move(presenter
 QString askFileName(const FilePrompt &prompt)
 {
     State &s = state();
-    s.fileLog.append(FilePrompt{prompt.save, kept(prompt.title), kept(prompt.filter), kept(prompt.directory),
-                                kept(prompt.suggestedName)});
+    s.fileLog.append(prompt);
     if (!s.scriptedFiles.isEmpty())
         return s.scriptedFiles.takeFirst();
     if (s.filePresenter)

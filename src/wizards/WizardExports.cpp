@@ -12,36 +12,10 @@
 #include "wizards/TfrmRAWizard.h"
 
 #include <QApplication>
-#include <QMetaType>
-
-#include <dlfcn.h>
 
 #include <memory>
 
 namespace {
-
-// Qt keeps the interface of every type registered at run time for the life of the process. Those
-// this library registered (Qt::CheckState, Qt::Alignment, ...) point into it and must go before it
-// is unloaded, or the next use of such a type, by the program or the next wizard, reads memory
-// that is no longer mapped.
-void forgetOwnMetaTypes()
-{
-    Dl_info self{};
-    if (!dladdr(reinterpret_cast<void *>(&forgetOwnMetaTypes), &self))
-        return;
-    int misses = 0;
-    for (int id = QMetaType::User; misses < 256; ++id) {
-        QMetaType type(id);
-        if (!type.isValid()) {
-            ++misses;
-            continue;
-        }
-        misses = 0;
-        Dl_info owner{};
-        if (dladdr(type.iface(), &owner) && owner.dli_fbase == self.dli_fbase)
-            QMetaType::unregisterMetaType(type);
-    }
-}
 
 template <typename W> std::int32_t runCreatingWizard(const char *call, QWidget *host, Firebird::IAttachment *connection)
 {
@@ -75,7 +49,6 @@ template <typename W> std::int32_t runCreatingWizard(const char *call, QWidget *
     } catch (...) {
         result = -1;
     }
-    forgetOwnMetaTypes();
     return result;
 }
 

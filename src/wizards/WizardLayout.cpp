@@ -121,7 +121,7 @@ QComboBox *dropDown(const char *name, const QStringList &items, int selected, QW
 
 void centreColumn(QTreeWidgetItem *item, int column)
 {
-    item->setData(column, Qt::TextAlignmentRole, int(Qt::AlignCenter));
+    item->setTextAlignment(column, Qt::AlignCenter);
 }
 
 } // namespace WizardLayout

@@ -52,9 +52,7 @@ void limitLength(QPlainTextEdit *memo, int maxLength);
 // A named drop-down list with its entries and the one selected (-1: none).
 QComboBox *dropDown(const char *name, const QStringList &items, int selected, QWidget *parent);
 
-// Centres a column of a list row or header. The alignment is stored as a plain number: a
-// Qt::Alignment value would register its type from this library, and the type registry would
-// keep pointing into it once the program has unloaded it.
+// Centres a column of a list row or header.
 void centreColumn(QTreeWidgetItem *item, int column);
 
 } // namespace WizardLayout

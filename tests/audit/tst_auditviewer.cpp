@@ -9,6 +9,7 @@
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +63,7 @@ private slots:
         att.attach(path, testenv::sysdba());
         {
             TFrmAuditLog w(att);
+            QAbstractItemModelTester tester(w.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             w.show();
             // Newest first: the department's insert, then the action updates.
             QCOMPARE(w.model()->value(0, "TABLE_NAME"), QString("DEPARTMENT"));
@@ -130,6 +132,8 @@ private slots:
             model.select(AuditLog::Filter{}, true);
             QCOMPARE(model.rowCount(), AuditLogModel::kBatch);
             QVERIFY(model.canFetchMore({}));
+            // The tester asks for more rows itself, and again while rows are announced.
+            QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.fetchMore({});
             QVERIFY(model.rowCount() > AuditLogModel::kBatch);
             model.readAll();

@@ -7,6 +7,7 @@
 #include "ui/controls/DBTextControls.h"
 #include "ui/controls/EditableGrid.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -215,6 +216,7 @@ private slots:
     {
         QFETCH(bool, editable);
         std::unique_ptr<DatasetGrid> grid(editable ? new EditableGrid : new DatasetGrid);
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid->setColumns({{"ACTION_DESCRIPTION"}, {"ACTION_TO_BE_TAKEN"}});
         grid->setDataset(actions());
         grid->resize(500, 200);

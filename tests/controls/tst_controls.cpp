@@ -5,7 +5,9 @@
 #include "ui/controls/DBTextControls.h"
 #include "ui/controls/EditableGrid.h"
 #include "ui/controls/FormTable.h"
+#include "ui/widgets/DatasetTableModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
@@ -271,9 +273,43 @@ private slots:
         QCOMPARE(grid->itemAtPosition(2, 0)->widget(), caption);
     }
 
+    // Every change a dataset goes through reaches the grid's model as Qt's rules for models ask.
+    void gridModelFollowsTheDatasetLawfully()
+    {
+        DatasetTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setColumns({{"HAZARD_DESCRIPTION", "Hazard"}});
+        model.setDataset(haz());
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(haz()->locate("HAZARD_DESCRIPTION", "Noise"));
+        haz()->setValue("HAZARD_DESCRIPTION", "Noise at work");
+        haz()->post();
+        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise at work"));
+        haz()->setValue("HAZARD_DESCRIPTION", "Noise");
+        haz()->post();
+        haz()->setFilter("HAZARD_DESCRIPTION = 'Noise'");
+        haz()->setFiltered(true);
+        QCOMPARE(model.rowCount(), 1);
+        haz()->setFiltered(false);
+        haz()->sort("HAZARD_DESCRIPTION", false);
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QString("Scaffolding"));
+        model.setColumns({});
+        QVERIFY(model.columnCount() > 0);
+        haz()->close();
+        QCOMPARE(model.rowCount(), 0);
+        haz()->open();
+        QCOMPARE(model.rowCount(), 3);
+        model.setDataset(action());
+        QCOMPARE(model.rowCount(), 2);
+        model.setDataset(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        haz()->setFilter(QString());
+    }
+
     void editableGridWritesThroughTheDataset()
     {
         EditableGrid grid;
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         grid.setColumns({{"HAZARD_DESCRIPTION"}});
         grid.setDataset(haz());
         QCOMPARE(grid.model()->rowCount(), 3);

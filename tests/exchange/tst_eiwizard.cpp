@@ -32,15 +32,14 @@ using namespace wizdrv;
 namespace {
 
 
-// Texts of the library's widgets are copied: the library is unloaded after the run.
-QString labelText(QWidget *wiz, const QString &name) { return owned(child<QLabel>(wiz, name)->text()); }
-QString summary(QWidget *wiz) { return owned(child<QPlainTextEdit>(wiz, "mmSummary")->toPlainText()); }
+QString labelText(QWidget *wiz, const QString &name) { return child<QLabel>(wiz, name)->text(); }
+QString summary(QWidget *wiz) { return child<QPlainTextEdit>(wiz, "mmSummary")->toPlainText(); }
 
 QStringList column(QTreeWidget *list, int c)
 {
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << owned(list->topLevelItem(i)->text(c));
+        out << list->topLevelItem(i)->text(c);
     return out;
 }
 
@@ -60,7 +59,7 @@ struct Responder
             if (!m || m->objectName() == QLatin1String("TfrmEIWizard") || handled.contains(m))
                 return;
             handled << m;
-            seen << owned(m->windowTitle());
+            seen << m->windowTitle();
             answer(m);
         });
         timer.start();
@@ -185,8 +184,8 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
             click(d, "btnSave");
             return;
         }
-        const QString old = owned(child<QLineEdit>(d, "edOldName")->text());
-        newNames << owned(child<QLineEdit>(d, "edNewName")->text());
+        const QString old = child<QLineEdit>(d, "edOldName")->text();
+        newNames << child<QLineEdit>(d, "edNewName")->text();
         click(d, old.startsWith(QLatin1String("Forklift")) ? "btnSkip" : "btnOK");
     };
     drove = false;

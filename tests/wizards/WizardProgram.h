@@ -103,24 +103,17 @@ inline void setText(QWidget *wiz, const QString &name, const QString &text)
         m->setPlainText(text);
 }
 
-// Texts read from the library's widgets may be literals in the library's memory, gone once it is
-// unloaded: the test keeps copies of its own.
-inline QString owned(const QString &s)
-{
-    return QString(s.constData(), s.size());
-}
-
 inline QString text(QWidget *wiz, const QString &name)
 {
-    if (auto *e = wiz->findChild<QLineEdit *>(name)) return owned(e->text());
-    if (auto *c = wiz->findChild<QComboBox *>(name)) return owned(c->currentText());
-    if (auto *l = wiz->findChild<QLabel *>(name)) return owned(l->text());
+    if (auto *e = wiz->findChild<QLineEdit *>(name)) return e->text();
+    if (auto *c = wiz->findChild<QComboBox *>(name)) return c->currentText();
+    if (auto *l = wiz->findChild<QLabel *>(name)) return l->text();
     return QStringLiteral("<no %1>").arg(name);
 }
 
 inline QString activePage(QWidget *wiz)
 {
-    return owned(child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName());
+    return child<QStackedWidget>(wiz, "pcWizard")->currentWidget()->objectName();
 }
 
 // A new row in an action frame with every required field filled.

@@ -110,7 +110,7 @@ void TestWizardAS::assessmentEndToEnd()
         QCOMPARE(list->currentItem(), list->topLevelItem(0));
         QVERIFY(child(wiz, "pnlQuestion")->isVisible());
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            refs << owned(list->topLevelItem(i)->text(0));
+            refs << list->topLevelItem(i)->text(0);
         QVERIFY(std::is_sorted(refs.begin(), refs.end()));
         QCOMPARE(text(wiz, "cbAnswer"), QString());
         for (int i = 0; i + 1 < list->topLevelItemCount(); ++i) {

@@ -82,7 +82,7 @@ private slots:
     void detailsChecks();
     void refusedPartsSaveNothingUntilCorrected();
     void missingLibrary();
-    void twoRunsLoadAndUnloadTheLibrary();
+    void eachWizardTwiceOnTheLoadedLibrary();
     void entryPointWithoutConnection();
 
 private:
@@ -253,7 +253,6 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     });
     p.runWizard(QStringLiteral("ActionWizRA"));
     QVERIFY(drove);
-    QVERIFY(!libraryMapped());
 
     shelldb::Sql sql(p.path);
     const int n =
@@ -664,32 +663,66 @@ void TestWizardLaunch::missingLibrary()
 }
 
 
-// Two wizard runs in a row: the library is loaded, unloaded and loaded again, and the log holds
-// the second run only.
-void TestWizardLaunch::twoRunsLoadAndUnloadTheLibrary()
+namespace {
+
+// Qt's warnings about its type registry, collected while the object lives.
+struct TypeWarnings
+{
+    static inline QStringList seen;
+    static inline QtMessageHandler previous = nullptr;
+    TypeWarnings()
+    {
+        seen.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg &&
+                (text.contains(QLatin1String("invalid type"), Qt::CaseInsensitive) ||
+                 text.contains(QLatin1String("QMetaType"), Qt::CaseInsensitive)))
+                seen << text;
+            if (previous)
+                previous(type, context, text);
+        });
+    }
+    ~TypeWarnings() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+// Every wizard twice in a row: the library is loaded once and stays, the types it used stay
+// valid for the program and the next run, and each run's log is its own.
+void TestWizardLaunch::eachWizardTwiceOnTheLoadedLibrary()
 {
     Program p;
     Watchdog watchdog;
-    for (const QString &name : {QStringLiteral("First run"), QStringLiteral("Second run")}) {
-        bool closed = false;
-        onNextModal([&](QWidget *wiz) {
-            QVERIFY(wiz);
+    TypeWarnings warnings;
+    const char *commands[] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"};
+    for (int run = 0; run < 2; ++run) {
+        for (const char *command : commands) {
+            bool closed = false;
+            onNextModal([&](QWidget *wiz) {
+                QVERIFY(wiz);
+                QVERIFY(libraryMapped());
+                click(wiz, "btnNext");
+                // Some wizards ask before leaving, some do not.
+                click(wiz, "btnExit");
+                if (wiz->isVisible()) {
+                    Messages::answerNext(Messages::Answer::Yes);
+                    click(wiz, "btnExit");
+                }
+                closed = !wiz->isVisible();
+            });
+            p.runWizard(QLatin1String(command));
+            QVERIFY2(closed, command);
             QVERIFY(libraryMapped());
-            setText(wiz, "edRAName", name);
-            Messages::answerNext(Messages::Answer::Yes);
-            click(wiz, "btnExit");
-            closed = !wiz->isVisible();
-        });
-        p.runWizard(QStringLiteral("ActionWizRA"));
-        QVERIFY(closed);
-        QVERIFY(!libraryMapped());
+            const QStringList log = wizlog::entries();
+            QCOMPARE(log.count(QStringLiteral("D [TLogger] Logger start")), 1);
+            QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
+        }
     }
-    const QStringList log = wizlog::entries();
-    QCOMPARE(log.count(QStringLiteral("D [TLogger] Logger start")), 1);
-    QCOMPARE(log.first(), QStringLiteral("D [TLogger] Logger start"));
-    QCOMPARE(log.last(), QStringLiteral("D [TLogger] Logger stop"));
-    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Risk Assessment was NOT created", "Are you sure?",
-                                             "Risk Assessment was NOT created"}));
+    QVERIFY2(warnings.seen.isEmpty(), qPrintable(warnings.seen.join(QLatin1Char('\n'))));
+    // The types the wizards used work on in the program.
+    QCOMPARE(QVariant::fromValue(Qt::Checked).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(Messages::texts().filter(QStringLiteral("was successfully created")), QStringList());
 }
 
 // A failure inside an entry point does not leave the library: the call returns -1 having freed
@@ -701,8 +734,6 @@ void TestWizardLaunch::entryPointWithoutConnection()
     auto call = reinterpret_cast<CreatingWizardCall>(lib.resolve("RAWizardCall"));
     QVERIFY(call);
     QCOMPARE(call(qApp, nullptr, nullptr), -1);
-    QVERIFY(lib.unload());
-    QVERIFY(!libraryMapped());
     const QStringList log = wizlog::entries();
     QCOMPARE(log, QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
                                "E [TdmDM] [RAWizardCall] Error: The database is not open",

@@ -52,7 +52,8 @@ void WizardLauncher::run(const QString &name)
     if (!c)
         return;
     // Only the program's module folders: a library of that name elsewhere on the search path is
-    // not ours.
+    // not ours. The library stays loaded after its first use: Qt keeps records of the types it
+    // used, which would point into unmapped memory after an unload.
     QLibrary lib;
     QFunctionPointer entry = ModuleFolders::load(lib, QLatin1String(WizardLibrary::kName), libraryFolders())
                                  ? lib.resolve(c->entryPoint.toLatin1().constData())
@@ -63,13 +64,10 @@ void WizardLauncher::run(const QString &name)
     if (c->workspace == 0) {
         if (entry)
             reinterpret_cast<EIWizardCallFunction>(entry)(app, &m_w, connection);
-        lib.unload();
         return;
     }
 
     const std::int32_t number = entry ? reinterpret_cast<CreatingWizardCall>(entry)(app, &m_w, connection) : -1;
-    // Everything the library made is gone once its entry point has returned.
-    lib.unload();
     if (number < 0) {
         Messages::plain(c->notCreated);
         return;

@@ -8,8 +8,9 @@ class TDMod;
 class TFrmMain;
 
 // The program's side of the wizards: each wizard command loads the wizards library from the
-// program's module folders (beside the program, or its installed library folder), calls the command's entry point with the application, the main window
-// and the open connection, and unloads the library before the command ends. A creating wizard
+// program's module folders (beside the program, or its installed library folder) and calls the
+// command's entry point with the application, the main window and the open connection; the
+// library stays loaded for the rest of the program's life. A creating wizard
 // that made its record is announced, its workspace shown and the record made current;
 // otherwise the command says the record was not created.
 class WizardLauncher
