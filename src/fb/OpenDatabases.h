@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+namespace fb {
+
+// The database names of every attachment of this process that is open now (a borrowed one is
+// its owner's), so that a file the process writes can be told apart from its databases.
+QStringList openDatabases();
+
+} // namespace fb
