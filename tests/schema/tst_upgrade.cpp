@@ -1,5 +1,6 @@
 // "crvadmin upgrade" stopped at every step, by an error or by a kill: the database is still the
 // old one, whole and sound, and the next run finishes the upgrade.
+#include "FullDisk.h"
 #include "RunTool.h"
 #include "TestEnv.h"
 #include "data/DatabaseCreator.h"
@@ -177,6 +178,21 @@ private slots:
                 verifyPages(path, what);
             }
         }
+    }
+
+    // No room beside the database for the copy: the upgrade fails and leaves nothing behind.
+    void fullDiskLeavesTheOldDatabase()
+    {
+        testenv::SmallDisk disk(int(QFileInfo(m_old).size() / 1024) + 512);
+        if (!disk.valid()) QSKIP("mounting a small file system needs root");
+        const QString path = disk.filePath("old.fdb");
+        QVERIFY(QFile::copy(m_old, path));
+        disk.fill();
+        const testenv::ToolRun r = run(testenv::binDir() + "/crvadmin", {"upgrade", path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("No space left on device"), qPrintable(r.err));
+        QCOMPARE(disk.entries(), (QStringList{"filler", "old.fdb"}));
+        verifyOld(path, "full disk");
     }
 
     // A database that is open cannot be swapped under its users: refused, left as it was.
