@@ -149,10 +149,10 @@ void Attachment::dropDatabase()
     if (m_borrowed)
         throw Error(codes::ioError, QStringLiteral("A borrowed connection cannot drop its database"));
     releaseResources();
-    forget(this);
     Status st;
     m_att->dropDatabase(st.get());
     st.check();
+    forget(this);
     m_att = nullptr;
 }
 
