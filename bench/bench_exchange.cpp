@@ -10,6 +10,7 @@
 #include "wizards/TdmDM.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -95,20 +96,11 @@ struct Session
 
 QString source() { return keptDatabase(QStringLiteral("exchange-source-1000.fdb"), fillSource); }
 
-// Every save commits on its own; with forced writes each commit waits for the disk, which
-// swamps what is measured here (the import's own work against the bare saves) and makes one
-// run last most of an hour. The target is written without forced writes.
 QString targetTemplate()
 {
-    static const QString path = [] {
-        const QString p = keptDatabase(QStringLiteral("exchange-target.fdb"), [](fb::Attachment &att, fb::Transaction &tx) {
-            att.executeImmediate(tx, QLatin1String(kLookups));
-        });
-        QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), p,
-                                                   QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-        return p;
-    }();
-    return path;
+    return keptDatabase(QStringLiteral("exchange-target.fdb"), [](fb::Attachment &att, fb::Transaction &tx) {
+        att.executeImmediate(tx, QLatin1String(kLookups));
+    });
 }
 
 QVector<int> allNumbers()
@@ -131,13 +123,17 @@ QString exchangeFile()
     return path;
 }
 
-// A fresh copy of the target with the department, location and author the file names.
-QString freshTarget()
+// A fresh copy of the target with the department, location and author the file names, with
+// forced writes on (as crvadmin creates databases) or off.
+QString freshTarget(bool forcedWrites)
 {
     const QString path = QFileInfo(targetTemplate()).absolutePath() + QStringLiteral("/exchange-target-run.fdb");
     QFile::remove(path);
     QFile::copy(targetTemplate(), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess::execute(QStringLiteral("gfix"), {QStringLiteral("-write"),
+                                               forcedWrites ? QStringLiteral("sync") : QStringLiteral("async"), path,
+                                               QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     return path;
 }
 
@@ -154,21 +150,23 @@ void BM_ExchangeExport1000(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(out).size());
 }
 
+// Argument: forced writes on (1) or off (0).
 void BM_ExchangeImport1000(benchmark::State &state)
 {
     const QString file = exchangeFile();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = freshTarget();
+        const QString target = freshTarget(state.range(0) != 0);
         {
             Session s(target);
             state.ResumeTiming();
-            ExchangeFile exchange;
             QString why;
-            if (!exchange.read(file, &why))
+            int total = 0;
+            ExchangeFile::Reader reader(file, ExchangeImport::columnLimits(*s.dm));
+            if (!reader.check(&total, &why))
                 state.SkipWithError(qPrintable(why));
             QuietHost host;
-            const ExchangeImport::Counts c = ExchangeImport(*s.dm, host).XMLLoad(exchange);
+            const ExchangeImport::Counts c = ExchangeImport(*s.dm, host).XMLLoad(reader, total, &why);
             if (c.imported != kAssessments || !c.complete())
                 state.SkipWithError("not every assessment was imported");
             state.PauseTiming();
@@ -177,7 +175,8 @@ void BM_ExchangeImport1000(benchmark::State &state)
     }
 }
 
-// The same saves as the import, from records already in memory: no file, no name or value checks.
+// The same saves as the import, one transaction per assessment, from records already in memory:
+// no file, no name, value or length checks. Argument as above.
 void BM_ExchangeImportFloor1000(benchmark::State &state)
 {
     ExchangeFile exchange;
@@ -185,12 +184,13 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
     exchange.read(exchangeFile(), &why);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString target = freshTarget();
+        const QString target = freshTarget(state.range(0) != 0);
         {
             Session s(target);
             state.ResumeTiming();
             TdmDM &dm = *s.dm;
             for (const ExchangeFile::Assessment &a : exchange.assessments) {
+                dm.beginSave();
                 TRiskAssessment ra = a.ra;
                 ra.RA_NBR = dm.GenRANBR();
                 dm.RASave(ra);
@@ -203,6 +203,7 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
                 }
                 for (const QString &permit : a.permits)
                     dm.RAPermitSave(ra.RA_NBR, permit);
+                dm.endSave();
             }
             state.PauseTiming();
         }
@@ -213,5 +214,5 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ExchangeExport1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExchangeImportFloor1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExchangeImport1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExchangeImportFloor1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExchangeImport1000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);

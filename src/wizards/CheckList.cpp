@@ -46,8 +46,26 @@ CheckList::CheckList(const QString &name, const QString &column, const EventLog 
     });
 }
 
+void CheckList::reload(const QStringList &texts)
+{
+    if (!m_loaded) {
+        load(texts);
+        return;
+    }
+    m_loading = true;
+    for (const QString &t : texts) {
+        if (find(t))
+            continue;
+        auto *item = new QTreeWidgetItem(m_list, {t});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    m_loading = false;
+}
+
 void CheckList::load(const QStringList &texts)
 {
+    m_loaded = true;
     m_loading = true;
     m_list->clear();
     for (const QString &t : texts) {

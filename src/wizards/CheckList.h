@@ -21,6 +21,9 @@ public:
 
     // Replaces the rows: all unticked, the first selected.
     void load(const QStringList &texts);
+    // The first load as load(); after it only adds the texts not yet listed, keeping every
+    // row, its tick and the selection: going Back and Next again keeps what was entered.
+    void reload(const QStringList &texts);
     // Adds a row unticked (or finds the row already holding the text) and selects it.
     void addText(const QString &text);
     // Texts of the ticked rows, in list order.
@@ -49,4 +52,5 @@ private:
 
     QTreeWidget *m_list = nullptr;
     bool m_loading = false;
+    bool m_loaded = false;
 };

@@ -2,6 +2,7 @@
 
 #include "wizards/TdmDM.h"
 
+#include <QBitArray>
 #include <QFile>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -23,8 +24,7 @@ struct Node
     const Node *child(const QString &childName) const
     {
         for (const Node &c : children) {
-            if (c.name == childName)
-                return &c;
+            if (c.name == childName) return &c;
         }
         return nullptr;
     }
@@ -35,17 +35,24 @@ struct Refused
     QString message;
 };
 
-QString where(const Node &n) { return QStringLiteral(" (line %1)").arg(n.line); }
+// Deeper than any exchange file goes: a file nested further is no exchange file, and reading
+// it must not run out of stack.
+constexpr int kMaxDepth = 8;
+
+const QString kRoot = QStringLiteral("RISK_ASSESSMENTS");
+const QString kAssessment = QStringLiteral("RISK_ASSESSMENT");
+
+QString where(const Node &n)
+{
+    return QStringLiteral(" (line %1)").arg(n.line);
+}
 
 const Node &need(const Node &parent, const QString &name)
 {
     const Node *c = parent.child(name);
-    if (!c)
-        throw Refused{QStringLiteral("element %1 is missing in %2%3").arg(name, parent.name, where(parent))};
+    if (!c) throw Refused{QStringLiteral("element %1 is missing in %2%3").arg(name, parent.name, where(parent))};
     return *c;
 }
-
-QString text(const Node &parent, const QString &name) { return need(parent, name).text; }
 
 QDate date(const Node &parent, const QString &name)
 {
@@ -57,46 +64,101 @@ QDate date(const Node &parent, const QString &name)
 }
 
 // The rows of a group: every child in document order, whatever its name.
-const std::deque<Node> &rows(const Node &parent, const QString &group) { return need(parent, group).children; }
-
-bool parse(QFile &file, Node *root, QString *error)
+const std::deque<Node> &rows(const Node &parent, const QString &group)
 {
-    QXmlStreamReader xml(&file);
-    std::vector<Node *> open;
+    return need(parent, group).children;
+}
+
+qsizetype characters(const QString &t)
+{
+    qsizetype n = t.size();
+    for (QChar c : t) {
+        if (c.isLowSurrogate()) --n;
+    }
+    return n;
+}
+
+// Texts are checked against their columns here, as the structure is, so a text that would fail
+// its save refuses the file before anything is written.
+class Fields
+{
+public:
+    Fields(const ExchangeFile::Limits &limits, const QString &group) : m_limits(limits), m_group(group + '/') {}
+
+    QString text(const Node &parent, const QString &name) const
+    {
+        const Node &n = need(parent, name);
+        const int limit = m_limits.value(m_group + name, 0);
+        if (limit > 0 && n.text.size() > limit) {
+            const qsizetype length = characters(n.text);
+            if (length > limit)
+                throw Refused{QStringLiteral("element %1 in %2 holds %3 characters, more than the %4 its column "
+                                             "takes%5")
+                                  .arg(name, parent.name)
+                                  .arg(length)
+                                  .arg(limit)
+                                  .arg(where(n))};
+        }
+        return n.text;
+    }
+
+private:
+    const ExchangeFile::Limits &m_limits;
+    QString m_group;
+};
+
+void refuseEntity(const QXmlStreamReader &xml)
+{
+    throw Refused{QStringLiteral("the file refers to the entity \"%1\" (line %2), whose text is not read; a file "
+                                 "with entities is not imported")
+                      .arg(xml.name().toString())
+                      .arg(xml.lineNumber())};
+}
+
+// Reads the element the reader stands on, with everything in it.
+void readNode(QXmlStreamReader &xml, Node &n, int depth)
+{
+    if (depth > kMaxDepth)
+        throw Refused{QStringLiteral("element %1 is nested deeper than an exchange file goes (line %2)")
+                          .arg(xml.name().toString())
+                          .arg(xml.lineNumber())};
+    n.name = xml.name().toString();
+    n.line = xml.lineNumber();
+    const auto attrs = xml.attributes();
+    if (attrs.hasAttribute(QStringLiteral("RECORDCOUNT"))) {
+        n.hasRecordCount = true;
+        n.recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
+    }
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            Node *n = root;
-            if (!open.empty()) {
-                open.back()->children.emplace_back();
-                n = &open.back()->children.back();
-            }
-            n->name = xml.name().toString();
-            n->line = xml.lineNumber();
-            const auto attrs = xml.attributes();
-            if (attrs.hasAttribute(QStringLiteral("RECORDCOUNT"))) {
-                n->hasRecordCount = true;
-                n->recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
-            }
-            open.push_back(n);
+        case QXmlStreamReader::StartElement:
+            n.children.emplace_back();
+            readNode(xml, n.children.back(), depth + 1);
             break;
-        }
         case QXmlStreamReader::EndElement:
-            open.pop_back();
-            break;
+            return;
         case QXmlStreamReader::Characters:
-            if (!open.empty() && open.back()->children.empty())
-                open.back()->text += xml.text();
+            if (n.children.empty()) n.text += xml.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            refuseEntity(xml);
             break;
         default:
             break;
         }
     }
-    if (xml.hasError()) {
-        *error = QStringLiteral("the file is not readable XML: %1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
-        return false;
+}
+
+// An entity declared to come from elsewhere would be dropped silently, leaving an empty text.
+void checkEntities(const QXmlStreamReader &xml)
+{
+    for (const QXmlStreamEntityDeclaration &e : xml.entityDeclarations()) {
+        if (!e.systemId().isEmpty() || !e.publicId().isEmpty())
+            throw Refused{QStringLiteral("the file declares the external entity \"%1\" (line %2), whose text is not "
+                                         "read; a file with external entities is not imported")
+                              .arg(e.name().toString())
+                              .arg(xml.lineNumber())};
     }
-    return true;
 }
 
 int recordCount(const Node &n)
@@ -111,121 +173,234 @@ int recordCount(const Node &n)
     return count;
 }
 
+// The i of RISK_ASSESSMENTi, or -1.
+int assessmentIndex(QStringView name)
+{
+    if (!name.startsWith(kAssessment) || name.size() == kAssessment.size()) return -1;
+    const QStringView digits = name.mid(kAssessment.size());
+    for (QChar c : digits) {
+        if (!c.isDigit()) return -1;
+    }
+    bool ok = false;
+    const int i = digits.toInt(&ok);
+    return ok ? i : -1;
+}
+
+ExchangeFile::Assessment toAssessment(const Node &n, const ExchangeFile::Limits &limits)
+{
+    ExchangeFile::Assessment a;
+    TRiskAssessment &ra = a.ra;
+    const Fields f(limits, kAssessment);
+    ra.RA_NBR = f.text(n, QStringLiteral("RA_NBR")).toInt();
+    ra.riskAssessmentType = f.text(n, QStringLiteral("RISK_ASSESSMENT_TYPE"));
+    ra.name = f.text(n, QStringLiteral("RA_NAME"));
+    ra.scope = f.text(n, QStringLiteral("RA_SCOPE"));
+    ra.departmentName = f.text(n, QStringLiteral("DEPARTMENT_NAME"));
+    ra.locationName = f.text(n, QStringLiteral("LOCATION_NAME"));
+    ra.activityFrequency = f.text(n, QStringLiteral("ACTIVITY_FREQUENCY"));
+    ra.reference = f.text(n, QStringLiteral("REFERENCE"));
+    ra.process = f.text(n, QStringLiteral("PROCESS"));
+    ra.notes = f.text(n, QStringLiteral("NOTES"));
+    ra.status = f.text(n, QStringLiteral("STATUS"));
+    ra.statusDate = date(n, QStringLiteral("STATUS_DATE"));
+    ra.author = f.text(n, QStringLiteral("AUTHOR"));
+    ra.lastReviewDate = date(n, QStringLiteral("LAST_REVIEW_DATE"));
+    ra.nextReviewDate = date(n, QStringLiteral("NEXT_REVIEW_DATE"));
+    ra.outstandingAction = f.text(n, QStringLiteral("OUTSTANDING_ACTION"));
+    ra.authorTitle = f.text(n, QStringLiteral("TITLE"));
+    ra.authorForename = f.text(n, QStringLiteral("FORENAME"));
+    ra.authorMiddleName = f.text(n, QStringLiteral("MIDDLE_NAME"));
+    ra.authorSurname = f.text(n, QStringLiteral("SURNAME"));
+    ra.authorGender = f.text(n, QStringLiteral("GENDER"));
+    const Fields hf(limits, QStringLiteral("RA_HAZARD"));
+    const Fields parf(limits, QStringLiteral("RA_HAZ_PAR"));
+    const Fields ppef(limits, QStringLiteral("RA_HAZ_PPE"));
+    const Fields permitf(limits, QStringLiteral("RA_PERMIT"));
+    const QStringList &ratingColumns = TdmDM::hazardRatingColumns();
+    for (const Node &h : rows(n, QStringLiteral("RA_HAZARDS"))) {
+        ExchangeFile::Hazard hazard;
+        hazard.description = hf.text(h, QStringLiteral("HAZARD_DESCRIPTION"));
+        for (const QString &c : ratingColumns)
+            hazard.ratings.append(hf.text(h, c));
+        for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PARS")))
+            hazard.pars.append(parf.text(p, QStringLiteral("PAR_DESCRIPTION")));
+        for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PPES")))
+            hazard.ppes.append(ppef.text(p, QStringLiteral("PPE_DESCRIPTION")));
+        a.hazards.append(std::move(hazard));
+    }
+    for (const Node &p : rows(n, QStringLiteral("RA_PERMITS")))
+        a.permits.append(permitf.text(p, QStringLiteral("PERMIT_DESCRIPTION")));
+    return a;
+}
+
 } // namespace
 
 const QStringList &ExchangeFile::assessmentColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("RA_NBR"),           QStringLiteral("RISK_ASSESSMENT_TYPE"), QStringLiteral("RA_NAME"),
-        QStringLiteral("RA_SCOPE"),         QStringLiteral("DEPARTMENT_NAME"),      QStringLiteral("LOCATION_NAME"),
-        QStringLiteral("ACTIVITY_FREQUENCY"), QStringLiteral("REFERENCE"),          QStringLiteral("PROCESS"),
-        QStringLiteral("NOTES"),            QStringLiteral("STATUS"),               QStringLiteral("STATUS_DATE"),
-        QStringLiteral("AUTHOR"),           QStringLiteral("LAST_REVIEW_DATE"),     QStringLiteral("NEXT_REVIEW_DATE"),
-        QStringLiteral("OUTSTANDING_ACTION"), QStringLiteral("TITLE"),              QStringLiteral("FORENAME"),
-        QStringLiteral("MIDDLE_NAME"),      QStringLiteral("SURNAME"),              QStringLiteral("GENDER")};
+    static const QStringList columns = {QStringLiteral("RA_NBR"),
+                                        QStringLiteral("RISK_ASSESSMENT_TYPE"),
+                                        QStringLiteral("RA_NAME"),
+                                        QStringLiteral("RA_SCOPE"),
+                                        QStringLiteral("DEPARTMENT_NAME"),
+                                        QStringLiteral("LOCATION_NAME"),
+                                        QStringLiteral("ACTIVITY_FREQUENCY"),
+                                        QStringLiteral("REFERENCE"),
+                                        QStringLiteral("PROCESS"),
+                                        QStringLiteral("NOTES"),
+                                        QStringLiteral("STATUS"),
+                                        QStringLiteral("STATUS_DATE"),
+                                        QStringLiteral("AUTHOR"),
+                                        QStringLiteral("LAST_REVIEW_DATE"),
+                                        QStringLiteral("NEXT_REVIEW_DATE"),
+                                        QStringLiteral("OUTSTANDING_ACTION"),
+                                        QStringLiteral("TITLE"),
+                                        QStringLiteral("FORENAME"),
+                                        QStringLiteral("MIDDLE_NAME"),
+                                        QStringLiteral("SURNAME"),
+                                        QStringLiteral("GENDER")};
     return columns;
 }
 
 QString ExchangeFile::dateText(const QDate &date)
 {
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+    // The short date format differs between readers' locales and may hold two-digit years.
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 bool ExchangeFile::parseDate(const QString &text, QDate *date)
 {
     *date = QDate();
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return true;
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    QDate d = QLocale().toDate(t, format);
-    if (d.isValid() && !format.contains(QLatin1String("yyyy"))) {
-        // A two-digit year is read into the century that keeps it within twenty years ahead.
-        const int latest = QDate::currentDate().year() + 20;
-        while (d.year() + 100 <= latest)
-            d = d.addYears(100);
+    if (t.isEmpty()) return true;
+    QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        // Older files: the writer's short date format, read in this user's.
+        const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+        d = QLocale().toDate(t, format);
+        if (d.isValid() && !format.contains(QLatin1String("yyyy"))) {
+            // A two-digit year is read into the century that keeps it within twenty years ahead.
+            const int latest = QDate::currentDate().year() + 20;
+            while (d.year() + 100 <= latest)
+                d = d.addYears(100);
+        }
     }
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     *date = d;
     return d.isValid();
 }
 
 QString ExchangeFile::valueText(const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (value.typeId() == QMetaType::QDate)
-        return dateText(value.toDate());
-    if (value.typeId() == QMetaType::QDateTime)
-        return dateText(value.toDateTime().date());
+    if (value.isNull() || !value.isValid()) return QString();
+    if (value.typeId() == QMetaType::QDate) return dateText(value.toDate());
+    if (value.typeId() == QMetaType::QDateTime) return dateText(value.toDateTime().date());
     return value.toString();
+}
+
+// --- Reader ----------------------------------------------------------------------------------
+
+ExchangeFile::Reader::Reader(const QString &path, Limits limits) : m_path(path), m_limits(std::move(limits)) {}
+
+bool ExchangeFile::Reader::check(int *count, QString *error)
+{
+    return run({}, count, error);
+}
+
+bool ExchangeFile::Reader::read(const std::function<bool(Assessment &&)> &take, QString *error)
+{
+    int count = 0;
+    return run(take, &count, error);
+}
+
+bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, int *count, QString *error)
+{
+    error->clear();
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    try {
+        Node root;
+        bool haveRoot = false;
+        int total = 0;
+        QBitArray seen;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                checkEntities(xml);
+                continue;
+            }
+            if (token == QXmlStreamReader::EntityReference) refuseEntity(xml);
+            if (token != QXmlStreamReader::StartElement) continue;
+            if (!haveRoot) {
+                haveRoot = true;
+                root.name = xml.name().toString();
+                root.line = xml.lineNumber();
+                if (root.name != kRoot)
+                    throw Refused{
+                        QStringLiteral("the root element is %1, not RISK_ASSESSMENTS%2").arg(root.name, where(root))};
+                const auto attrs = xml.attributes();
+                root.hasRecordCount = attrs.hasAttribute(QStringLiteral("RECORDCOUNT"));
+                root.recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
+                total = recordCount(root);
+                seen.resize(total);
+                continue;
+            }
+            // Each child of the root is read whole, so every start seen here is one.
+            const int i = assessmentIndex(xml.name());
+            if (i < 0 || i >= total || seen.testBit(i)) {
+                // Not one of the assessments the count names, or one already read: not imported.
+                xml.skipCurrentElement();
+                continue;
+            }
+            Node n;
+            readNode(xml, n, 1);
+            if (xml.hasError()) break; // an assessment cut short is never handed over
+            seen.setBit(i);
+            Assessment a = toAssessment(n, m_limits);
+            if (take && !take(std::move(a))) return false;
+        }
+        if (xml.hasError()) {
+            *error = QStringLiteral("the file is not readable XML: %1 (line %2)")
+                         .arg(xml.errorString())
+                         .arg(xml.lineNumber());
+            return false;
+        }
+        if (!haveRoot)
+            throw Refused{
+                QStringLiteral("the root element is missing, not RISK_ASSESSMENTS (line %1)").arg(xml.lineNumber())};
+        for (int i = 0; i < total; ++i) {
+            if (!seen.testBit(i))
+                throw Refused{
+                    QStringLiteral("element %1%2 is missing in %3%4").arg(kAssessment).arg(i).arg(kRoot, where(root))};
+        }
+        *count = total;
+        return true;
+    } catch (const Refused &r) {
+        // A fault of the XML itself comes first: the structure read before it may be cut short.
+        if (xml.hasError())
+            *error = QStringLiteral("the file is not readable XML: %1 (line %2)")
+                         .arg(xml.errorString())
+                         .arg(xml.lineNumber());
+        else
+            *error = r.message;
+        return false;
+    }
 }
 
 bool ExchangeFile::read(const QString &path, QString *error)
 {
     assessments.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
-        return false;
-    }
-    Node root;
-    if (!parse(file, &root, error))
-        return false;
-    try {
-        if (root.name != QLatin1String("RISK_ASSESSMENTS"))
-            throw Refused{QStringLiteral("the root element is %1, not RISK_ASSESSMENTS%2")
-                              .arg(root.name.isEmpty() ? QStringLiteral("missing") : root.name, where(root))};
-        const int count = recordCount(root);
-        const QStringList &ratingColumns = TdmDM::hazardRatingColumns();
-        assessments.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            const Node &n = need(root, QStringLiteral("RISK_ASSESSMENT%1").arg(i));
-            Assessment a;
-            TRiskAssessment &ra = a.ra;
-            ra.RA_NBR = text(n, QStringLiteral("RA_NBR")).toInt();
-            ra.riskAssessmentType = text(n, QStringLiteral("RISK_ASSESSMENT_TYPE"));
-            ra.name = text(n, QStringLiteral("RA_NAME"));
-            ra.scope = text(n, QStringLiteral("RA_SCOPE"));
-            ra.departmentName = text(n, QStringLiteral("DEPARTMENT_NAME"));
-            ra.locationName = text(n, QStringLiteral("LOCATION_NAME"));
-            ra.activityFrequency = text(n, QStringLiteral("ACTIVITY_FREQUENCY"));
-            ra.reference = text(n, QStringLiteral("REFERENCE"));
-            ra.process = text(n, QStringLiteral("PROCESS"));
-            ra.notes = text(n, QStringLiteral("NOTES"));
-            ra.status = text(n, QStringLiteral("STATUS"));
-            ra.statusDate = date(n, QStringLiteral("STATUS_DATE"));
-            ra.author = text(n, QStringLiteral("AUTHOR"));
-            ra.lastReviewDate = date(n, QStringLiteral("LAST_REVIEW_DATE"));
-            ra.nextReviewDate = date(n, QStringLiteral("NEXT_REVIEW_DATE"));
-            ra.outstandingAction = text(n, QStringLiteral("OUTSTANDING_ACTION"));
-            ra.authorTitle = text(n, QStringLiteral("TITLE"));
-            ra.authorForename = text(n, QStringLiteral("FORENAME"));
-            ra.authorMiddleName = text(n, QStringLiteral("MIDDLE_NAME"));
-            ra.authorSurname = text(n, QStringLiteral("SURNAME"));
-            ra.authorGender = text(n, QStringLiteral("GENDER"));
-            for (const Node &h : rows(n, QStringLiteral("RA_HAZARDS"))) {
-                Hazard hazard;
-                hazard.description = text(h, QStringLiteral("HAZARD_DESCRIPTION"));
-                for (const QString &c : ratingColumns)
-                    hazard.ratings.append(text(h, c));
-                for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PARS")))
-                    hazard.pars.append(text(p, QStringLiteral("PAR_DESCRIPTION")));
-                for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PPES")))
-                    hazard.ppes.append(text(p, QStringLiteral("PPE_DESCRIPTION")));
-                a.hazards.append(std::move(hazard));
-            }
-            for (const Node &p : rows(n, QStringLiteral("RA_PERMITS")))
-                a.permits.append(text(p, QStringLiteral("PERMIT_DESCRIPTION")));
+    Reader reader(path);
+    const bool ok = reader.read(
+        [this](Assessment &&a) {
             assessments.append(std::move(a));
-        }
-    } catch (const Refused &r) {
-        assessments.clear();
-        *error = r.message;
-        return false;
-    }
-    return true;
+            return true;
+        },
+        error);
+    if (!ok) assessments.clear();
+    return ok;
 }
 
 // --- Writer ----------------------------------------------------------------------------------
@@ -270,7 +445,10 @@ void ExchangeFile::Writer::beginRow(const char *prefix, int m, const QStringList
         m_xml.writeTextElement(columns.at(i), valueText(values.value(i)));
 }
 
-void ExchangeFile::Writer::end() { m_xml.writeEndElement(); }
+void ExchangeFile::Writer::end()
+{
+    m_xml.writeEndElement();
+}
 
 bool ExchangeFile::Writer::commit(QString *error)
 {

@@ -9,13 +9,17 @@
 #include <QVector>
 #include <QXmlStreamWriter>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
-// The risk assessment exchange file: reading a whole file into records (refusing a file
-// without the exchange structure before anything is imported), and writing one as it goes.
+// The risk assessment exchange file: reading it as a stream, one assessment at a time (a first
+// pass checks the whole file, so a file without the exchange structure is refused before
+// anything is imported), and writing one as it goes.
 //
-// Dates are written in the user's short date format, which stored files rely on; reading also
-// takes ISO dates (yyyy-mm-dd), so files can move between machines with other formats.
+// Dates are written yyyy-MM-dd; reading also takes the user's short date format, which older
+// files hold.
 class ExchangeFile
 {
 public:
@@ -32,17 +36,42 @@ public:
         QStringList permits;
     };
 
+    // The most characters each text may hold, by "GROUP/ELEMENT" (RISK_ASSESSMENT/RA_NAME,
+    // RA_HAZARD/HAZARD_DESCRIPTION, RA_HAZ_PAR/PAR_DESCRIPTION, RA_HAZ_PPE/PPE_DESCRIPTION,
+    // RA_PERMIT/PERMIT_DESCRIPTION); an element not named is not limited.
+    using Limits = QHash<QString, int>;
+
+    // Streams through a file. Nothing but the assessment being read is kept in memory.
+    class Reader
+    {
+    public:
+        explicit Reader(const QString &path, Limits limits = {});
+        // Checks the whole file: structure, dates, entities and text lengths. The number of
+        // assessments in *count; false with one message naming the element and, where known,
+        // the line.
+        bool check(int *count, QString *error);
+        // Hands each assessment to take in file order. False as check() when the file is
+        // refused (what was handed over before stays handed over) or when take returns false.
+        bool read(const std::function<bool(Assessment &&)> &take, QString *error);
+
+    private:
+        bool run(const std::function<bool(Assessment &&)> &take, int *count, QString *error);
+
+        QString m_path;
+        Limits m_limits;
+    };
+
     QVector<Assessment> assessments;
 
-    // Reads and checks the whole file. False with one message naming the element and, where
-    // known, the line.
+    // Reads the whole file into assessments (small files, tests). False as Reader::check().
     bool read(const QString &path, QString *error);
 
     // The element names of an assessment's 21 fields, in file order.
     static const QStringList &assessmentColumns();
+    // Written yyyy-MM-dd, the same in every locale.
     static QString dateText(const QDate &date);
-    // A date in the user's short date format or ISO; an empty text is no date. False when the
-    // text is neither.
+    // A date as yyyy-MM-dd or in the user's short date format (older files); an empty text is
+    // no date. False when the text is neither.
     static bool parseDate(const QString &text, QDate *date);
     static QString valueText(const QVariant &value);
 

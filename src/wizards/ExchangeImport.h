@@ -1,38 +1,54 @@
 #pragma once
 
-#include <QString>
+#include "wizards/ExchangeFile.h"
 
-class ExchangeFile;
+#include <QString>
+#include <QStringList>
+
 class ExchangeHost;
 class TdmDM;
 struct TRiskAssessment;
 
-// Imports the assessments of a checked exchange file as new assessments with new numbers, each
-// committed part by part. Name clashes and missing departments, locations and authors are
-// resolved by the host. A failed save is reported in the summary and the import goes on.
+// Imports the assessments of a checked exchange file as new assessments with new numbers. Each
+// assessment is one save: it is written with its hazards, people at risk, protective equipment,
+// permits and the new lookup values they need in one transaction, whole or not at all, and
+// committed before the next is read. Name clashes and missing departments, locations and
+// authors are resolved by the host.
 class ExchangeImport
 {
 public:
     struct Counts
     {
-        int imported = 0; // assessments saved
-        int skipped = 0;  // left out at a name clash
-        int failed = 0;   // assessments not saved
-        int partsFailed = 0; // hazards, people at risk, PPE and permits not saved
+        int imported = 0;    // assessments saved
+        int skipped = 0;     // left out at a name clash
+        int failed = 0;      // assessments not saved, none of their parts either
+        int partsFailed = 0; // hazards, people at risk, PPE and permits whose failure kept their assessment out
         bool complete() const { return skipped == 0 && failed == 0 && partsFailed == 0; }
     };
 
     ExchangeImport(TdmDM &dm, ExchangeHost &host);
 
-    Counts XMLLoad(const ExchangeFile &file);
+    // The widths of the importing database's columns, for the file's check.
+    static ExchangeFile::Limits columnLimits(TdmDM &dm);
+
+    // total: the file's assessment count from the check. False with *error when the file was
+    // refused on the way (changed since the check); the assessments imported before stay.
+    Counts XMLLoad(ExchangeFile::Reader &file, int total, QString *error);
 
 private:
+    void importOne(ExchangeFile::Assessment &&a);
     bool resolve(TRiskAssessment &ra);
-    void XMLLoadHazards(int number, const ExchangeFile &file, int index);
-    void XMLLoadPermits(int number, const ExchangeFile &file, int index);
+    void XMLLoadHazards(int number, const ExchangeFile::Assessment &a);
+    void XMLLoadPermits(int number, const ExchangeFile::Assessment &a);
+    void partFailed(const QString &line, const QString &what);
     void log(const QString &message);
 
     TdmDM &m_dm;
     ExchangeHost &m_host;
     Counts m_counts;
+    int m_done = 0;
+    int m_total = 0;
+    // The summary lines of the assessment being saved: shown once it is known whether it was.
+    QStringList m_lines;
+    QStringList m_failedLines;
 };

@@ -16,3 +16,8 @@ QStringList TRAHazardStruct::ratings() const
         out << r.likelihood << r.severity << r.riskLevel << r.description << r.controlMeasure << r.residualRiskLevel;
     return out;
 }
+
+bool TRAHazardStruct::hasEntries() const
+{
+    return !PPEs.isEmpty() || !peopleAtRisk.isEmpty() || !actions.isEmpty() || ratings() != TRAHazardStruct().ratings();
+}

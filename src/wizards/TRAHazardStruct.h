@@ -27,4 +27,6 @@ struct TRAHazardStruct
 
     // The 24 rating values in the order of the hazard table's columns.
     QStringList ratings() const;
+    // Anything differs from a new hazard's details.
+    bool hasEntries() const;
 };

@@ -17,9 +17,9 @@ fb::TransactionOptions readCommittedNoWait(bool readOnly)
     return o;
 }
 
-const QString kDepartments = QStringLiteral(
-    "select DEPARTMENT_NAME from DEPARTMENT where DEPARTMENT_NAME = :ADEPARTMENT_NAME or "
-    "cast (:ADEPARTMENT_NAME as varchar(60)) = '' order by DEPARTMENT_NAME");
+const QString kDepartments =
+    QStringLiteral("select DEPARTMENT_NAME from DEPARTMENT where DEPARTMENT_NAME = :ADEPARTMENT_NAME or "
+                   "cast (:ADEPARTMENT_NAME as varchar(60)) = '' order by DEPARTMENT_NAME");
 const QString kLocations = QStringLiteral(
     "select LOCATION_NAME, DEPARTMENT_NAME || ' - ' || LOCATION_NAME FULL_LOCATION_NAME from LOCATION where "
     "LOCATION_NAME = :ALOCATION_NAME or cast (:ALOCATION_NAME as varchar(60)) = '' order by LOCATION_NAME");
@@ -32,12 +32,12 @@ const QString kRA = QStringLiteral(
     "ra.ACTIVITY_FREQUENCY, ra.REFERENCE, ra.PROCESS, ra.NOTES, ra.STATUS, ra.STATUS_DATE, ra.AUTHOR, "
     "ra.LAST_REVIEW_DATE, ra.NEXT_REVIEW_DATE, ra.OUTSTANDING_ACTION, p.TITLE, p.FORENAME, p.MIDDLE_NAME, p.SURNAME, "
     "p.GENDER from RISK_ASSESSMENT ra left join PERSON p on p.FULL_NAME = ra.AUTHOR where ra.RA_NBR = :ARA_NBR");
-const QString kHazardPARs = QStringLiteral(
-    "select RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION from RA_HAZ_PAR where RA_NBR = :ARA_NBR and "
-    "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
-const QString kHazardPPEs = QStringLiteral(
-    "select RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION from RA_HAZ_PPE where RA_NBR = :ARA_NBR and "
-    "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
+const QString kHazardPARs =
+    QStringLiteral("select RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION from RA_HAZ_PAR where RA_NBR = :ARA_NBR and "
+                   "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
+const QString kHazardPPEs =
+    QStringLiteral("select RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION from RA_HAZ_PPE where RA_NBR = :ARA_NBR and "
+                   "HAZARD_DESCRIPTION = :AHAZARD_DESCRIPTION");
 const QString kPermits = QStringLiteral("select RA_NBR, PERMIT_DESCRIPTION from RA_PERMIT where RA_NBR = :ARA_NBR");
 const QString kExportRecords =
     QStringLiteral("select RA_NBR, RISK_ASSESSMENT_TYPE, RA_NAME, AUTHOR from RISK_ASSESSMENT order by RA_NBR");
@@ -62,13 +62,15 @@ TdmDM::~TdmDM()
     m_logger.reset();
 }
 
-void TdmDM::Attach(Firebird::IAttachment *connection) { pFIBDatabase.borrow(connection); }
+void TdmDM::Attach(Firebird::IAttachment *connection)
+{
+    pFIBDatabase.borrow(connection);
+}
 
 QString TdmDM::DocumentsFolder()
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
-        return QDir::separator();
+    if (docs.isEmpty()) return QDir::separator();
     // A new account may not have the folder yet.
     QDir().mkpath(docs);
     return QDir::toNativeSeparators(docs) + QDir::separator();
@@ -92,8 +94,7 @@ const QStringList &TdmDM::hazardRatingColumns()
 fb::Statement &TdmDM::statement(fb::Transaction &tx, const QString &sql)
 {
     auto &slot = m_statements[{&tx, sql}];
-    if (!slot)
-        slot = std::make_unique<fb::Statement>(tx, sql);
+    if (!slot) slot = std::make_unique<fb::Statement>(tx, sql);
     return *slot;
 }
 
@@ -155,7 +156,10 @@ bool TdmDM::qRANameCheck(const QString &name)
     return !rows(kRANameCheck, {{QStringLiteral("ARA_NAME"), name}}).isEmpty();
 }
 
-TdmDM::Rows TdmDM::qRA(int raNbr) { return rows(kRA, {{QStringLiteral("ARA_NBR"), raNbr}}); }
+TdmDM::Rows TdmDM::qRA(int raNbr)
+{
+    return rows(kRA, {{QStringLiteral("ARA_NBR"), raNbr}});
+}
 
 TdmDM::Rows TdmDM::qHazards(int raNbr)
 {
@@ -175,9 +179,15 @@ TdmDM::Rows TdmDM::qHazardPPEs(int raNbr, const QString &hazard)
     return rows(kHazardPPEs, {{QStringLiteral("ARA_NBR"), raNbr}, {QStringLiteral("AHAZARD_DESCRIPTION"), hazard}});
 }
 
-TdmDM::Rows TdmDM::qPermits(int raNbr) { return rows(kPermits, {{QStringLiteral("ARA_NBR"), raNbr}}); }
+TdmDM::Rows TdmDM::qPermits(int raNbr)
+{
+    return rows(kPermits, {{QStringLiteral("ARA_NBR"), raNbr}});
+}
 
-TdmDM::Rows TdmDM::qExportRecords() { return rows(kExportRecords); }
+TdmDM::Rows TdmDM::qExportRecords()
+{
+    return rows(kExportRecords);
+}
 
 // --- Generators ------------------------------------------------------------------------------
 
@@ -198,13 +208,106 @@ int TdmDM::generate(const QString &tag, const QString &procedure)
     }
 }
 
-int TdmDM::GenRANBR() { return generate(QStringLiteral("GenRANBR"), QStringLiteral("P_GEN_RISK_ASSESSMENT_NBR")); }
-int TdmDM::GenARNBR() { return generate(QStringLiteral("GenARNBR"), QStringLiteral("P_GEN_ACCIDENT_NBR")); }
-int TdmDM::GenFANBR() { return generate(QStringLiteral("GenFANBR"), QStringLiteral("P_GEN_FIRST_AID_NBR")); }
-int TdmDM::GenASNBR() { return generate(QStringLiteral("GenASNBR"), QStringLiteral("P_GEN_DSE_ASSESSMENT_NBR")); }
-int TdmDM::GenALNBR() { return generate(QStringLiteral("GenALNBR"), QStringLiteral("P_GEN_ACTION_LIST_NBR")); }
+int TdmDM::GenRANBR()
+{
+    return generate(QStringLiteral("GenRANBR"), QStringLiteral("P_GEN_RISK_ASSESSMENT_NBR"));
+}
+int TdmDM::GenARNBR()
+{
+    return generate(QStringLiteral("GenARNBR"), QStringLiteral("P_GEN_ACCIDENT_NBR"));
+}
+int TdmDM::GenFANBR()
+{
+    return generate(QStringLiteral("GenFANBR"), QStringLiteral("P_GEN_FIRST_AID_NBR"));
+}
+int TdmDM::GenASNBR()
+{
+    return generate(QStringLiteral("GenASNBR"), QStringLiteral("P_GEN_DSE_ASSESSMENT_NBR"));
+}
+int TdmDM::GenALNBR()
+{
+    return generate(QStringLiteral("GenALNBR"), QStringLiteral("P_GEN_ACTION_LIST_NBR"));
+}
 
 // --- The save pattern ------------------------------------------------------------------------
+
+void TdmDM::beginSave()
+{
+    cancelSave();
+    m_inSave = true;
+    m_saveFailures = 0;
+    m_partDepth = 0;
+}
+
+bool TdmDM::endSave(QString *error)
+{
+    if (!m_inSave) return false;
+    m_inSave = false;
+    const bool whole = m_saveFailures == 0;
+    try {
+        if (whole) {
+            if (trProc.isActive()) trProc.commit();
+            return true;
+        }
+        if (trProc.isActive()) trProc.rollback();
+    } catch (const fb::Error &e) {
+        logError(QStringLiteral("[EndSave] Error: ") + e.text());
+        if (error) *error = e.text();
+        try {
+            if (trProc.isActive()) trProc.rollback();
+        } catch (const fb::Error &) {
+            trProc.releaseHandles();
+        }
+    }
+    return false;
+}
+
+void TdmDM::cancelSave() noexcept
+{
+    if (!m_inSave) return;
+    m_inSave = false;
+    try {
+        if (trProc.isActive()) trProc.rollback();
+    } catch (const fb::Error &) {
+        trProc.releaseHandles();
+    }
+}
+
+fb::Statement &TdmDM::savepointStatement(const char *verb, int depth)
+{
+    return statement(trProc, QLatin1String(verb) + QStringLiteral(" CRV_PART") + QString::number(depth) +
+                                 (qstrcmp(verb, "RELEASE SAVEPOINT") == 0 ? QStringLiteral(" ONLY") : QString()));
+}
+
+// One operation inside a user save: its own savepoint, so a failure takes back this part alone
+// and the others stay for the log; the user save as a whole is decided by endSave.
+bool TdmDM::runPart(fb::Statement &st, const Params &params)
+{
+    const int depth = ++m_partDepth;
+    struct Depth
+    {
+        int &d;
+        ~Depth() { --d; }
+    } restore{m_partDepth};
+    savepointStatement("SAVEPOINT", depth).execute();
+    try {
+        st.close();
+        st.clearParameters();
+        for (const Param &p : params)
+            st.setParameter(QLatin1String(p.name), p.value);
+        st.execute();
+    } catch (const fb::Error &) {
+        try {
+            savepointStatement("ROLLBACK TO SAVEPOINT", depth).execute();
+        } catch (const fb::Error &) {
+            // Nothing of the user save can be trusted now, even where the caller ignores this part.
+            ++m_saveFailures;
+        }
+        throw;
+    }
+    savepointStatement("RELEASE SAVEPOINT", depth).execute();
+    return true;
+}
 
 bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &sql, const Params &params,
                  const std::function<void()> &lookupFirst, const QString &success)
@@ -213,24 +316,39 @@ bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &
     try {
         trProc.ensureStarted();
         if (lookupFirst) {
+            // Its result is ignored: the part after it fails on its own if the value is missing.
+            ++m_ignoredDepth;
+            struct Restore
+            {
+                int &d;
+                ~Restore() { --d; }
+            } restore{m_ignoredDepth};
             lookupFirst();
             trProc.ensureStarted();
         }
         fb::Statement &st = statement(trProc, sql);
-        st.close();
-        st.clearParameters();
-        for (const Param &p : params)
-            st.setParameter(QLatin1String(p.name), p.value);
-        st.execute();
-        trProc.commit();
+        if (m_inSave) {
+            runPart(st, params);
+        } else {
+            st.close();
+            st.clearParameters();
+            for (const Param &p : params)
+                st.setParameter(QLatin1String(p.name), p.value);
+            st.execute();
+            trProc.commit();
+        }
         log(QLatin1Char('[') + tag + QLatin1Char(']') + success);
         return true;
     } catch (const fb::Error &e) {
-        try {
-            trProc.rollback();
-        } catch (const fb::Error &) {
-            // The connection is gone; the transaction handle is dropped below.
-            trProc.releaseHandles();
+        if (m_inSave) {
+            if (m_ignoredDepth == 0) ++m_saveFailures;
+        } else {
+            try {
+                trProc.rollback();
+            } catch (const fb::Error &) {
+                // The connection is gone; the transaction handle is dropped below.
+                trProc.releaseHandles();
+            }
         }
         logError(QLatin1Char('[') + tag + QStringLiteral("] Error: ") + e.text());
         return false;
@@ -245,8 +363,8 @@ bool TdmDM::lookupSave(const QString &tag, const QString &procedure, const QStri
     return save(tag, QString(),
                 QStringLiteral("EXECUTE PROCEDURE %1 (:%2, :%3)")
                     .arg(procedure, QLatin1String(oldName), QLatin1String(newName)),
-                {{oldName.constData(), asText(oldValue)}, {newName.constData(), asText(newValue)}},
-                {}, QStringLiteral(" Successfull"));
+                {{oldName.constData(), asText(oldValue)}, {newName.constData(), asText(newValue)}}, {},
+                QStringLiteral(" Successfull"));
 }
 
 bool TdmDM::HazardSave(const QString &oldValue, const QString &newValue)
@@ -290,8 +408,8 @@ bool TdmDM::LocationAdd(const QString &locationName, const QString &departmentNa
                 {{"ALOCATION_NAME", locationName}, {"ADEPARTMENT_NAME", departmentName}});
 }
 
-bool TdmDM::AuthorAdd(const QString &surname, const QString &middleName, const QString &forename,
-                      const QString &title, const QString &gender)
+bool TdmDM::AuthorAdd(const QString &surname, const QString &middleName, const QString &forename, const QString &title,
+                      const QString &gender)
 {
     return save(QStringLiteral("AuthorAdd"),
                 QStringLiteral(" (ASurName: ") + surname + QStringLiteral(", AMiddleName: ") + middleName +

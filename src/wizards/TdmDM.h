@@ -17,8 +17,10 @@
 
 // The wizards' data module, made for one wizard run. It works on the program's connection
 // (borrowed, never closed) with two transactions of its own: trQuery for every read, trProc for
-// every write. Each write is a stored procedure (or one of three inserts) committed on its own;
-// a failed write is rolled back, logged and reported as false, never shown to the user.
+// every write. Each write is a stored procedure (or one of three inserts). Outside a user save a
+// write is committed on its own; inside one (beginSave ... endSave) it runs under its own
+// savepoint and is kept only if everything of that save succeeded. A failed write is logged and
+// reported as false, never shown to the user from here.
 class TdmDM
 {
 public:
@@ -62,7 +64,20 @@ public:
     int GenASNBR();
     int GenALNBR();
 
-    // Saves: true when committed.
+    // One user save: a wizard's Finish or one imported assessment. Every save operation until
+    // endSave runs in trProc under its own savepoint; a failed one is rolled back to it and
+    // logged, and endSave then undoes the whole. Number generators inside use trProc as well.
+    void beginSave();
+    // Commits when every operation since beginSave succeeded, else rolls all of it back. True when
+    // committed; otherwise *error (if given) says why the commit itself failed, or stays empty.
+    bool endSave(QString *error = nullptr);
+    // Rolls back an open user save (leaving a run early); nothing when none is open.
+    void cancelSave() noexcept;
+    bool inSave() const { return m_inSave; }
+    // Operations that failed in the open user save.
+    int saveFailures() const { return m_saveFailures; }
+
+    // Saves: true when done (committed on their own outside a user save).
     bool DepartmentAdd(const QString &departmentName);
     bool LocationAdd(const QString &locationName, const QString &departmentName);
     bool AuthorAdd(const QString &surname, const QString &middleName, const QString &forename, const QString &title,
@@ -111,7 +126,15 @@ private:
     void log(const QString &message) { m_logger->Log(kSource, message); }
     void logError(const QString &message) { m_logger->LogError(kSource, message); }
 
+    bool runPart(fb::Statement &st, const Params &params);
+    fb::Statement &savepointStatement(const char *verb, int depth);
+
     static inline const QString kSource = QStringLiteral("TdmDM");
+
+    bool m_inSave = false;
+    int m_saveFailures = 0;
+    int m_partDepth = 0;    // savepoints open inside the user save
+    int m_ignoredDepth = 0; // inside a lookup save whose result the caller ignores
 
     std::unique_ptr<TLogger> m_logger;
     // Prepared once per run, by transaction and text.

@@ -348,7 +348,7 @@ void TfrmARWizard::NextAction(const QString &tab)
             showPage(QStringLiteral("tsInfo"));
     } else if (tab == QLatin1String("tsInfo")) {
         startFinish();
-        SaveAccidentReport();
+        runFinishSave([this] { SaveAccidentReport(); });
         showPage(QStringLiteral("tsResult"));
     }
 }
@@ -372,8 +372,10 @@ void TfrmARWizard::BackAction(const QString &tab)
 void TfrmARWizard::SaveAccidentReport()
 {
     logStart(QStringLiteral("SaveAccidentReport"));
-    auto fail = [this](const char *message) { lblResult->setText(QLatin1String(message)); };
-    m_created = 2;
+    auto fail = [this](const char *message, const QString &what = {}) {
+        const QString line = QLatin1String(message);
+        failed(what.isEmpty() ? line : QString(line + QStringLiteral(" (") + what + QLatin1Char(')')));
+    };
     const int number = dm().GenARNBR();
     m_newNumber = number;
 
@@ -403,7 +405,6 @@ void TfrmARWizard::SaveAccidentReport()
         logFinish(QStringLiteral("SaveAccidentReport"));
         return;
     }
-    m_created = 1;
 
     for (int i = 0; i < lvPersons->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvPersons->topLevelItem(i);
@@ -430,7 +431,7 @@ void TfrmARWizard::SaveAccidentReport()
         ip.needResuscitation = s.needResuscitation;
         ip.hospital24hr = s.hospital24hr;
         if (!dm().AccidentIPSave(ip))
-            fail("One of Persons has not been saved!");
+            fail("One of Persons has not been saved!", ip.personName);
         if (!s.createFirstAid)
             continue;
         TFirstAidTreatmentRec fa;
@@ -453,7 +454,7 @@ void TfrmARWizard::SaveAccidentReport()
         fa.nameAndAddrOfHospital = s.hospital;
         fa.anyOtherInformation = s.faInformation;
         if (!dm().FirstAidSave(fa))
-            fail("One of First Aid Treatment has not been saved!");
+            fail("One of First Aid Treatment has not been saved!", ip.personName);
     }
     // The actions entered for the accident are kept with it.
     if (!frameActions->SaveARActions(number))

@@ -200,15 +200,18 @@ void TfrmARWizard::LoadPersons()
         "select FULL_NAME, EMP_NBR, APPOINTMENT, DEPARTMENT_NAME, DOB, GENDER from PERSON order by FULL_NAME"));
     const QDate today = QDate::currentDate();
     m_loading = true;
-    lvPersons->clear();
+    // Back and Next again: the rows already listed keep their ticks and the details entered.
+    const bool first = lvPersons->topLevelItemCount() == 0;
     for (const TdmDM::Row &r : people) {
+        if (!first && WizardLayout::findRow(lvPersons, r.value(0).toString()))
+            continue;
         lvPersons->addTopLevelItem(
             new PersonItem(r.value(0).toString(),
                            TIPStruct::fromPerson(r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
                                                  r.value(4).toDate(), r.value(5).toString(), today)));
     }
     m_loading = false;
-    if (lvPersons->topLevelItemCount() > 0)
+    if (first && lvPersons->topLevelItemCount() > 0)
         lvPersons->setCurrentItem(lvPersons->topLevelItem(0));
     SelectItem();
     logFinish(QStringLiteral("LoadPersons"));

@@ -406,7 +406,7 @@ void TfrmASWizard::NextAction(const QString &tab)
         if (frameActions->ValidData()) showPage(QStringLiteral("tsNotes"));
     } else if (tab == QLatin1String("tsNotes")) {
         startFinish();
-        SaveDSEAssessment();
+        runFinishSave([this] { SaveDSEAssessment(); });
         showPage(QStringLiteral("tsResult"));
     }
 }
@@ -425,7 +425,6 @@ void TfrmASWizard::BackAction(const QString &tab)
 void TfrmASWizard::SaveDSEAssessment()
 {
     logStart(QStringLiteral("SaveDSEAssessment"));
-    m_created = 2;
     const int number = dm().GenASNBR();
     m_newNumber = number;
 
@@ -446,18 +445,17 @@ void TfrmASWizard::SaveDSEAssessment()
     d.nextDSEAssessmentDate = dtNextAssessmentDate->date();
     d.notes = mmNotes->toPlainText();
     if (!dm().DSEAssessmentSave(d)) {
-        lblResult->setText(QStringLiteral("DSE Assessment has not been saved!"));
+        failed(QStringLiteral("DSE Assessment has not been saved!"));
         logFinish(QStringLiteral("SaveDSEAssessment"));
         return;
     }
-    m_created = 1;
 
     for (int i = 0; i < lvQuestions->topLevelItemCount(); ++i) {
         const TQuestion &q = questionOf(lvQuestions->topLevelItem(i));
         if (!dm().DSEAssessmentQSave(number, q.refId, q.question, kNoYes.value(q.answer), q.comments))
-            lblResult->setText(QStringLiteral("One of Answers has not been saved!"));
+            failed(QStringLiteral("One of Answers has not been saved! (") + q.refId + QLatin1Char(')'));
     }
     if (!frameActions->SaveASActions(number, d.dseUserName, d.assessmentDate))
-        lblResult->setText(QStringLiteral("One of Actions has not been saved!"));
+        failed(QStringLiteral("One of Actions has not been saved!"));
     logFinish(QStringLiteral("SaveDSEAssessment"));
 }

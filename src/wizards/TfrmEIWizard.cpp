@@ -221,12 +221,15 @@ void TfrmEIWizard::NextAction(const QString &tab)
             // The whole file is checked here, so a file that cannot be imported is refused
             // before anything is written.
             QString why;
-            if (!m_file.read(path, &why)) {
+            int count = 0;
+            m_limits = ExchangeImport::columnLimits(dm());
+            if (!ExchangeFile::Reader(path, m_limits).check(&count, &why)) {
                 dm().logger().LogError(QStringLiteral("TfrmEIWizard"), QStringLiteral("[XMLLoad] Error: ") + why);
                 Messages::error(QStringLiteral("The file cannot be imported: ") + why);
                 return;
             }
-            m_recordCount = m_file.assessments.size();
+            m_recordCount = count;
+            m_importPath = path;
             lblProgress->setText(QStringLiteral("Progress of import"));
         }
         PrepareResult();
@@ -394,8 +397,17 @@ void TfrmEIWizard::XMLLoad()
 {
     Host host(*this);
     ExchangeImport run(dm(), host);
-    run.XMLLoad(m_file);
-    lblSummary->setText(QStringLiteral("Import complete"));
+    ExchangeFile::Reader reader(m_importPath, m_limits);
+    QString why;
+    run.XMLLoad(reader, m_recordCount, &why);
+    if (why.isEmpty()) {
+        lblSummary->setText(QStringLiteral("Import complete"));
+        return;
+    }
+    // The file changed after it was checked: what was imported before stays, whole.
+    mmSummary->appendPlainText(QStringLiteral("IMPORT STOPPED: ") + why);
+    lblSummary->setText(QStringLiteral("Import stopped"));
+    Messages::error(QStringLiteral("The import stopped: ") + why);
 }
 
 void TfrmEIWizard::saveSummary()

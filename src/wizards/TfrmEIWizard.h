@@ -71,5 +71,7 @@ private:
 
     int m_recordCount = 0;
     QVector<SortKey> m_sortKeys;
-    ExchangeFile m_file;
+    // The checked import file, read again as the import goes.
+    QString m_importPath;
+    ExchangeFile::Limits m_limits;
 };

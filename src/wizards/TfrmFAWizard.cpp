@@ -265,7 +265,7 @@ void TfrmFAWizard::NextAction(const QString &tab)
         if (frameActions->ValidData()) showPage(QStringLiteral("tsInfo"));
     } else if (tab == QLatin1String("tsInfo")) {
         startFinish();
-        SaveFirstAidRecord();
+        runFinishSave([this] { SaveFirstAidRecord(); });
         showPage(QStringLiteral("tsResult"));
     }
 }
@@ -284,7 +284,6 @@ void TfrmFAWizard::BackAction(const QString &tab)
 void TfrmFAWizard::SaveFirstAidRecord()
 {
     logStart(QStringLiteral("SaveFirstAidRecord"));
-    m_created = 2;
     const int number = dm().GenFANBR();
     m_newNumber = number;
 
@@ -309,12 +308,11 @@ void TfrmFAWizard::SaveFirstAidRecord()
     f.nameAndAddrOfHospital = mmHospital->toPlainText();
     f.anyOtherInformation = mmInfo->toPlainText();
     if (!dm().FirstAidSave(f)) {
-        lblResult->setText(QStringLiteral("First Aid Record has not been saved!"));
+        failed(QStringLiteral("First Aid Record has not been saved!"));
         logFinish(QStringLiteral("SaveFirstAidRecord"));
         return;
     }
-    m_created = 1;
     if (!frameActions->SaveFAActions(number, f.personName, f.incidentDate))
-        lblResult->setText(QStringLiteral("One of Actions has not been saved!"));
+        failed(QStringLiteral("One of Actions has not been saved!"));
     logFinish(QStringLiteral("SaveFirstAidRecord"));
 }

@@ -182,6 +182,7 @@ void TfrmRAWizard::NextAction(const QString &tab)
         showPage(QStringLiteral("tsHazards"));
         btnBack->setEnabled(true);
     } else if (tab == QLatin1String("tsHazards")) {
+        DropUntickedHazards();
         LoadPermits();
         showPage(QStringLiteral("tsPermits"));
     } else if (tab == QLatin1String("tsPermits")) {
@@ -193,7 +194,7 @@ void TfrmRAWizard::NextAction(const QString &tab)
         showPage(QStringLiteral("tsNotes"));
     } else if (tab == QLatin1String("tsNotes")) {
         startFinish();
-        SaveRiskAssessment();
+        runFinishSave([this] { SaveRiskAssessment(); });
         showPage(QStringLiteral("tsResult"));
     }
 }
@@ -218,7 +219,7 @@ void TfrmRAWizard::BackAction(const QString &tab)
 void TfrmRAWizard::LoadPermits()
 {
     logStart(QStringLiteral("LoadPermits"));
-    clPermits->load(
+    clPermits->reload(
         dm().listQuery(QStringLiteral("select PERMIT_DESCRIPTION from PERMIT order by PERMIT_DESCRIPTION")));
     logFinish(QStringLiteral("LoadPermits"));
 }
@@ -226,14 +227,14 @@ void TfrmRAWizard::LoadPermits()
 void TfrmRAWizard::LoadPPEs()
 {
     logStart(QStringLiteral("LoadPPEs"));
-    clPPE->load(dm().listQuery(QStringLiteral("select PPE_DESCRIPTION from PPE order by PPE_DESCRIPTION")));
+    clPPE->reload(dm().listQuery(QStringLiteral("select PPE_DESCRIPTION from PPE order by PPE_DESCRIPTION")));
     logFinish(QStringLiteral("LoadPPEs"));
 }
 
 void TfrmRAWizard::LoadPARs()
 {
     logStart(QStringLiteral("LoadPARs"));
-    clPAR->load(dm().listQuery(QStringLiteral("select PAR_DESCRIPTION from PEOPLE_AT_RISK order by PAR_DESCRIPTION")));
+    clPAR->reload(dm().listQuery(QStringLiteral("select PAR_DESCRIPTION from PEOPLE_AT_RISK order by PAR_DESCRIPTION")));
     logFinish(QStringLiteral("LoadPARs"));
 }
 
@@ -272,8 +273,11 @@ void TfrmRAWizard::addNewValue(int kind)
 void TfrmRAWizard::SaveRiskAssessment()
 {
     logStart(QStringLiteral("SaveRiskAssessment"));
-    auto fail = [this](const char *message) { lblResult->setText(QLatin1String(message)); };
-    m_created = 2;
+    // Each line names what failed, so the user knows what to correct.
+    auto fail = [this](const char *message, const QString &what = {}) {
+        const QString line = QLatin1String(message);
+        failed(what.isEmpty() ? line : QString(line + QStringLiteral(" (") + what + QLatin1Char(')')));
+    };
     const int number = dm().GenRANBR();
     m_newNumber = number;
 
@@ -299,19 +303,18 @@ void TfrmRAWizard::SaveRiskAssessment()
         logFinish(QStringLiteral("SaveRiskAssessment"));
         return;
     }
-    m_created = 1;
 
     for (int i = 0; i < lvHazards->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvHazards->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked) continue;
         const QString hazard = row->text(0);
         const TRAHazardStruct &h = hazardOf(row);
-        if (!dm().RAHazardSave(number, hazard, h.ratings())) fail("One of Hazards has not been added!");
+        if (!dm().RAHazardSave(number, hazard, h.ratings())) fail("One of Hazards has not been added!", hazard);
         for (const QString &ppe : h.PPEs) {
-            if (!dm().RAHazPPESave(number, hazard, ppe)) fail("One of PPEs has not been added!");
+            if (!dm().RAHazPPESave(number, hazard, ppe)) fail("One of PPEs has not been added!", hazard + QStringLiteral(": ") + ppe);
         }
         for (const QString &par : h.peopleAtRisk) {
-            if (!dm().RAHazPARSave(number, hazard, par)) fail("One of Peoples at Risk has not been added!");
+            if (!dm().RAHazPARSave(number, hazard, par)) fail("One of Peoples at Risk has not been added!", hazard + QStringLiteral(": ") + par);
         }
         for (const TActionRec &a : h.actions) {
             TActionLinks links;
@@ -320,11 +323,11 @@ void TfrmRAWizard::SaveRiskAssessment()
             const QString description =
                 QStringLiteral("RA Haz: ") + QString::number(number) + QLatin1Char(' ') + hazard;
             if (!dm().ActionSave(dm().GenALNBR(), a, description.left(80), QStringLiteral("RAH"), links))
-                fail("One of Hazard Actions has not been saved!");
+                fail("One of Hazard Actions has not been saved!", hazard);
         }
     }
     for (const QString &permit : clPermits->checkedTexts()) {
-        if (!dm().RAPermitSave(number, permit)) fail("One of Permits has not been added!");
+        if (!dm().RAPermitSave(number, permit)) fail("One of Permits has not been added!", permit);
     }
     if (!frameActions->SaveRAActions(number, ra.name)) fail("One of Actions has not been added!");
     logFinish(QStringLiteral("SaveRiskAssessment"));

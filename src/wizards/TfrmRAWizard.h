@@ -61,6 +61,7 @@ private:
 
     bool checkDetails();
     void LoadHazards();
+    void DropUntickedHazards();
     void LoadPPEs();
     void LoadPARs();
     void LoadPermits();

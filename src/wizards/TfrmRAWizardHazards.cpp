@@ -2,6 +2,7 @@
 // hazard's details, and the detail pages shown while the selected hazard is ticked.
 #include "wizards/TfrmRAWizard.h"
 
+#include "data/Messages.h"
 #include "wizards/CheckList.h"
 #include "wizards/RatingPage.h"
 #include "wizards/TRAHazardStruct.h"
@@ -90,12 +91,19 @@ void TfrmRAWizard::LoadHazards()
     const QStringList hazards =
         dm().listQuery(QStringLiteral("select HAZARD_DESCRIPTION from HAZARD order by HAZARD_DESCRIPTION"));
     m_loading = true;
-    lvHazards->clear();
-    for (const QString &h : hazards)
-        lvHazards->addTopLevelItem(new HazardItem(h));
+    if (lvHazards->topLevelItemCount() == 0) {
+        for (const QString &h : hazards)
+            lvHazards->addTopLevelItem(new HazardItem(h));
+        if (lvHazards->topLevelItemCount() > 0)
+            lvHazards->setCurrentItem(lvHazards->topLevelItem(0));
+    } else {
+        // Back and Next again: every row keeps its tick and details; only new hazards are added.
+        for (const QString &h : hazards) {
+            if (!WizardLayout::findRow(lvHazards, h))
+                lvHazards->addTopLevelItem(new HazardItem(h));
+        }
+    }
     m_loading = false;
-    if (lvHazards->topLevelItemCount() > 0)
-        lvHazards->setCurrentItem(lvHazards->topLevelItem(0));
     SelectItem();
     logFinish(QStringLiteral("LoadHazards"));
 }
@@ -112,6 +120,26 @@ void TfrmRAWizard::addHazardRow(const QString &hazard)
     }
     lvHazards->setCurrentItem(row);
     lvHazards->scrollToItem(row);
+}
+
+// An unticked hazard is not saved: entries made for it before it was unticked are dropped when
+// the page is left, and the user is told which, rather than finding them gone later.
+void TfrmRAWizard::DropUntickedHazards()
+{
+    QStringList dropped;
+    for (int i = 0; i < lvHazards->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = lvHazards->topLevelItem(i);
+        TRAHazardStruct &h = hazardOf(row);
+        if (row->checkState(0) == Qt::Checked || !h.hasEntries())
+            continue;
+        h = TRAHazardStruct();
+        dropped << row->text(0);
+    }
+    if (dropped.isEmpty())
+        return;
+    log(QStringLiteral("[DropUntickedHazards] ") + dropped.join(QStringLiteral(", ")));
+    Messages::information(QStringLiteral("These hazards are not ticked, so what was entered for them is not kept: ") +
+                          dropped.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
 TRAHazardStruct *TfrmRAWizard::selectedHazard() const

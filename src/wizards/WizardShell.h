@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -57,6 +59,12 @@ protected:
     virtual void closing() {}
     // Hides Back and disables Next before the work of Finish starts.
     void startFinish();
+    // A record wizard's Finish is one user save: save writes everything and calls failed() for
+    // each line the result page must show; then it is committed whole or not at all. Created
+    // only when committed; otherwise the result page lists every failed line and Back returns
+    // to the page Finish was pressed on, with everything entered still there.
+    void runFinishSave(const std::function<void()> &save);
+    void failed(const QString &line) { m_failures.append(line); }
     void setNextCaption(const QString &caption);
     void showEvent(QShowEvent *event) override;
 
@@ -79,6 +87,11 @@ private:
     TdmDM &m_dm;
     EventLog m_events;
     QString m_resultPage;
+    QLabel *m_resultLabel = nullptr;
+    QString m_resultText;
+    QString m_finishPage, m_finishCaption;
+    QStringList m_failures;
+    bool m_canRetry = false;
     bool m_logFinish = false;
     bool m_shown = false;
 };

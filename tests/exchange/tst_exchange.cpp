@@ -4,6 +4,8 @@
 #include "ExchangeTestDb.h"
 #include "wizards/ExchangeFile.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,45 @@ QString sourceWithRatings()
     return db;
 }
 
+// n copies of the file's first assessment, each named "Copy i", as one exchange file.
+QString copies(const QString &xml, int n)
+{
+    const QRegularExpression first(QStringLiteral("<RISK_ASSESSMENT0>[\\s\\S]*?</RISK_ASSESSMENT0>"));
+    const QString block = first.match(xml).captured(0);
+    QString out = QStringLiteral("<RISK_ASSESSMENTS RECORDCOUNT=\"%1\">\n").arg(n);
+    for (int i = 0; i < n; ++i) {
+        QString b = block;
+        b.replace(QStringLiteral("RISK_ASSESSMENT0>"), QStringLiteral("RISK_ASSESSMENT%1>").arg(i));
+        b.replace(QRegularExpression(QStringLiteral("<RA_NAME>[^<]*</RA_NAME>")),
+                  QStringLiteral("<RA_NAME>Copy %1</RA_NAME>").arg(i));
+        out += b + QLatin1Char('\n');
+    }
+    return out + QStringLiteral("</RISK_ASSESSMENTS>\n");
+}
+
+// Per imported assessment: its hazards, people at risk, PPE and permits.
+QStringList partCounts(const QString &db)
+{
+    return exdb::select(db, QStringLiteral(
+        "select r.RA_NAME, (select count(*) from RA_HAZARD x where x.RA_NBR = r.RA_NBR), "
+        "(select count(*) from RA_HAZ_PAR x where x.RA_NBR = r.RA_NBR), "
+        "(select count(*) from RA_HAZ_PPE x where x.RA_NBR = r.RA_NBR), "
+        "(select count(*) from RA_PERMIT x where x.RA_NBR = r.RA_NBR) from RISK_ASSESSMENT r order by r.RA_NBR"));
+}
+
+int nextTransaction(const QString &db)
+{
+    return exdb::scalar(db, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+}
+
+testenv::ToolRun crvadminIn(const QString &locale, const QStringList &args)
+{
+    QProcessEnvironment env = exdb::toolEnv();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    return testenv::runTool(QStringLiteral("crvadmin"), args, env);
+}
+
 } // namespace
 
 class TestExchange : public QObject
@@ -84,6 +125,11 @@ private slots:
     void malformedFilesAreRefused_data();
     void malformedFilesAreRefused();
     void isoDatesAccepted();
+    void datesSurviveLocales_data();
+    void datesSurviveLocales();
+    void refusedPartKeepsItsAssessmentOut();
+    void oneTransactionPerAssessment();
+    void killedImportLeavesWholeAssessments();
     void dates_data();
     void dates();
     void exitCodes_data();
@@ -220,6 +266,18 @@ void TestExchange::malformedFilesAreRefused_data()
                                            << "element HAZARD_DESCRIPTION is missing in RA_HAZARD0 (line ";
     QTest::newRow("no permits group") << "<RA_PERMITS RECORDCOUNT=\"1\">[\\s\\S]*?</RA_PERMITS>" << ""
                                       << "element RA_PERMITS is missing in RISK_ASSESSMENT0 (line ";
+    QTest::newRow("rating too long") << "<LIKELIHOOD_HTP>value 1</LIKELIHOOD_HTP>"
+                                     << "<LIKELIHOOD_HTP>" + QString(300, QLatin1Char('x')) + "</LIKELIHOOD_HTP>"
+                                     << "element LIKELIHOOD_HTP in RA_HAZARD0 holds 300 characters, more than the ";
+    QTest::newRow("name too long") << "<RA_NAME>Every rating</RA_NAME>"
+                                   << "<RA_NAME>" + QString(81, QChar(0x00e9)) + "</RA_NAME>"
+                                   << "element RA_NAME in RISK_ASSESSMENT";
+    // The entity is never read; without the refusal the name would come in empty.
+    QTest::newRow("external entity")
+        << "<RISK_ASSESSMENTS RECORDCOUNT=\"4\">([\\s\\S]*?)<RA_NAME>[^<]*</RA_NAME>"
+        << "<!DOCTYPE RISK_ASSESSMENTS [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+           "<RISK_ASSESSMENTS RECORDCOUNT=\"4\">\\1<RA_NAME>&x;</RA_NAME>"
+        << "the file declares the external entity \"x\"";
     QTest::newRow("no date") << "<NEXT_REVIEW_DATE>[^<]+</NEXT_REVIEW_DATE>"
                              << "<NEXT_REVIEW_DATE>next spring</NEXT_REVIEW_DATE>"
                              << "element NEXT_REVIEW_DATE holds \"next spring\", which is no date (line ";
@@ -260,6 +318,130 @@ void TestExchange::isoDatesAccepted()
              QStringList{QStringLiteral("2027-06-30")});
     QCOMPARE(exdb::select(db, QStringLiteral("select distinct LAST_REVIEW_DATE from RISK_ASSESSMENT")),
              QStringList{QStringLiteral("2027-06-30")});
+}
+
+// Dates are written yyyy-MM-dd whatever the writer's locale, so they mean the same to a reader
+// with another day and month order or with two-digit years, also far ahead.
+void TestExchange::datesSurviveLocales_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("day first to month first") << "en_AU.UTF-8" << "en_US.UTF-8";
+    QTest::newRow("two-digit years on one machine") << "en_US.UTF-8" << "en_US.UTF-8";
+    QTest::newRow("month first to day first") << "en_US.UTF-8" << "de_DE.UTF-8";
+}
+
+void TestExchange::datesSurviveLocales()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, reader);
+    const QString source = shelldb::copy(false, QStringLiteral("exlocsrc"));
+    {
+        shelldb::Sql sql(source);
+        sql.exec(QStringLiteral("insert into RISK_ASSESSMENT (RA_NAME, STATUS_DATE, LAST_REVIEW_DATE, NEXT_REVIEW_DATE) "
+                                "values ('Dated', date '2027-03-04', date '2026-12-05', date '2050-03-01')"));
+    }
+    const QString file = m_dir.filePath(QStringLiteral("dated.xml"));
+    QCOMPARE(crvadminIn(writer, {"export", "--db", source, "--out", file, "--ra", "1"}).exitCode, 0);
+    QVERIFY(exdb::readText(file).contains(QStringLiteral("<NEXT_REVIEW_DATE>2050-03-01</NEXT_REVIEW_DATE>")));
+    QCOMPARE(exdb::schemaErrors(file), QString());
+    const QString target = shelldb::copy(false, QStringLiteral("exloctgt"));
+    QCOMPARE(crvadminIn(reader, {"import", "--db", target, "--in", file}).exitCode, 0);
+    QCOMPARE(exdb::select(target, QStringLiteral("select STATUS_DATE, LAST_REVIEW_DATE, NEXT_REVIEW_DATE from "
+                                                 "RISK_ASSESSMENT")),
+             QStringList{QStringLiteral("2027-03-04|2026-12-05|2050-03-01")});
+}
+
+// A part the database refuses keeps its whole assessment out, lookup values and all; the other
+// assessments come in whole, and the summary names the part.
+void TestExchange::refusedPartKeepsItsAssessmentOut()
+{
+    const QString refused = exdb::select(m_source, QStringLiteral(
+        "select first 1 r.RA_NAME || '|' || x.HAZARD_DESCRIPTION || '|' || x.PPE_DESCRIPTION from RA_HAZ_PPE x "
+        "join RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR order by 1")).value(0);
+    const QStringList f = refused.split(QLatin1Char('|'));
+    QCOMPARE(f.size(), 3);
+    const QString target = shelldb::copy(false, QStringLiteral("exrefuse"));
+    {
+        shelldb::Sql sql(target);
+        sql.exec(QStringLiteral("alter table RA_HAZ_PPE add constraint CHK_TEST_PPE check (PPE_DESCRIPTION <> '%1')")
+                     .arg(f.at(2)));
+    }
+    const auto run = exdb::crvadmin({"import", "--db", target, "--in", m_file});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("Risk Assessment: %1\nHazPPE ADD FAILED!!! (%2: %3)\n")
+                                  .arg(f.at(0), f.at(1), f.at(2))),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("RISK ASSESSMENT ADD FAILED!!!\nNothing of this risk assessment was "
+                                            "imported.\n----------\n")));
+    // Every assessment with that equipment is refused.
+    const QStringList out = exdb::select(m_source, QStringLiteral("select distinct r.RA_NAME from RA_HAZ_PPE x join "
+                                                                  "RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR where "
+                                                                  "x.PPE_DESCRIPTION = '%1'").arg(f.at(2)));
+    QVERIFY(run.out.contains(QStringLiteral("risk assessments imported, 0 skipped, %1 failed").arg(out.size())));
+    QStringList expected;
+    for (const QString &line : parts(m_source)) {
+        if (!out.contains(line.section(QLatin1Char('|'), 0, 0)))
+            expected << line;
+    }
+    QCOMPARE(exdb::scalar(target, QStringLiteral("select count(*) from RISK_ASSESSMENT")),
+             exdb::scalar(m_source, QStringLiteral("select count(*) from RISK_ASSESSMENT")) - out.size());
+    QCOMPARE(parts(target), expected);
+    QCOMPARE(exdb::scalar(target, QStringLiteral("select count(*) from RA_HAZ_PPE where PPE_DESCRIPTION = '%1'").arg(f.at(2))), 0);
+}
+
+// Each assessment is one transaction (the number drawn in it), not one per part.
+void TestExchange::oneTransactionPerAssessment()
+{
+    constexpr int n = 40;
+    const QString file = m_dir.filePath(QStringLiteral("forty.xml"));
+    exdb::writeText(file, copies(exdb::readText(m_file), n));
+    const QString target = shelldb::copy(false, QStringLiteral("extx"));
+    const int before = nextTransaction(target);
+    const auto run = exdb::crvadmin({"import", "--db", target, "--in", file});
+    QCOMPARE(run.exitCode, 0);
+    const int used = nextTransaction(target) - before;
+    QVERIFY2(used <= 2 * n, qPrintable(QStringLiteral("%1 transactions for %2 assessments").arg(used).arg(n)));
+}
+
+// An import killed half way has committed whole assessments only: each has every part.
+void TestExchange::killedImportLeavesWholeAssessments()
+{
+    constexpr int n = 1500;
+    const QString xml = exdb::readText(m_file);
+    const QString file = m_dir.filePath(QStringLiteral("many.xml"));
+    exdb::writeText(file, copies(xml, n));
+    const QString target = shelldb::copy(false, QStringLiteral("exkill"));
+    // What one whole copy holds, from a file of one.
+    const QString oneFile = m_dir.filePath(QStringLiteral("one.xml"));
+    exdb::writeText(oneFile, copies(xml, 1));
+    const QString oneDb = shelldb::copy(false, QStringLiteral("exkillone"));
+    QCOMPARE(exdb::crvadmin({"import", "--db", oneDb, "--in", oneFile}).exitCode, 0);
+    const QString whole = partCounts(oneDb).value(0).section(QLatin1Char('|'), 1);
+    QVERIFY(!whole.startsWith(QLatin1String("0|")));
+
+    QProcess proc;
+    proc.setProcessEnvironment(exdb::toolEnv());
+    proc.start(qEnvironmentVariable("CRV_BIN_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")) +
+                   QStringLiteral("/crvadmin"),
+               {"import", "--db", target, "--in", file});
+    QVERIFY(proc.waitForStarted());
+    QByteArray out;
+    QElapsedTimer waited;
+    waited.start();
+    while (out.count("----------\n") < 5 && waited.elapsed() < 120000 && proc.state() == QProcess::Running) {
+        proc.waitForReadyRead(200);
+        out += proc.readAllStandardOutput();
+    }
+    proc.kill();
+    proc.waitForFinished();
+    QVERIFY2(out.count("----------\n") >= 5, out.constData());
+
+    const QStringList imported = partCounts(target);
+    QVERIFY(imported.size() >= 5);
+    QVERIFY2(imported.size() < n, "the import finished before it was killed");
+    for (const QString &line : imported)
+        QCOMPARE(line.section(QLatin1Char('|'), 1), whole);
 }
 
 void TestExchange::dates_data()

@@ -86,7 +86,8 @@ private slots:
     void accidentWithTwoInjuredPersons();
     void exitCreatesNothing();
     void personChecks();
-    void failedPersonStillReportsTheAccident();
+    void failedPersonSavesNothing_data();
+    void failedPersonSavesNothing();
 
 private:
     PrivateHome m_home;
@@ -521,12 +522,16 @@ void TestARWizard::personChecks()
         QVERIFY(child<QPlainTextEdit>(wiz, "mmWasThePersonDetails")->toPlainText().isEmpty());
         QVERIFY(choose(wiz, "cbWasThePerson", "on a training scheme"));
         QVERIFY(child<QPlainTextEdit>(wiz, "mmWasThePersonDetails")->toPlainText().isEmpty());
-        // Back to the second page and forward again starts the list afresh.
+        // Back to the second page and forward again keeps the ticks and what was entered.
         click(wiz, "btnBack");
         click(wiz, "btnNext");
-        QCOMPARE(first->checkState(0), Qt::Unchecked);
-        QCOMPARE(persons->currentItem(), persons->topLevelItem(0));
-        QCOMPARE(child<QStackedWidget>(wiz, "pnlPerson")->currentWidget()->objectName(), QStringLiteral("lblPersonHint"));
+        QCOMPARE(first->checkState(0), Qt::Checked);
+        QCOMPARE(second->checkState(0), Qt::Checked);
+        persons->setCurrentItem(second);
+        QCOMPARE(child<QStackedWidget>(wiz, "pnlPerson")->currentWidget()->objectName(), QStringLiteral("pcPerson"));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmHomeAddress")->toPlainText(), QStringLiteral("2 Low Street"));
+        QCOMPARE(text(wiz, "edInjury"), QStringLiteral("Burn"));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmTreatment")->toPlainText(), QStringLiteral("Cooled under water"));
         Messages::answerNext(Messages::Answer::Yes);
         click(wiz, "btnExit");
     });
@@ -545,16 +550,29 @@ void TestARWizard::personChecks()
                                                                 "Are you sure?", "Accident Report No. was NOT created"}));
 }
 
-// A person the database refuses does not undo the accident: the result line says so, the
-// person's first aid record is still written and the program announces the accident.
-void TestARWizard::failedPersonStillReportsTheAccident()
+// A person the database refuses leaves nothing of the accident: not the accident, not the
+// first aid record of that person. The result page says why and Back leads to the entries; the
+// user corrects them and finishes, or leaves and is told that nothing was created.
+void TestARWizard::failedPersonSavesNothing_data()
 {
+    QTest::addColumn<bool>("correct");
+    QTest::newRow("corrected and finished again") << true;
+    QTest::newRow("left") << false;
+}
+
+void TestARWizard::failedPersonSavesNothing()
+{
+    QFETCH(bool, correct);
     Program p;
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral("ALTER TABLE ACCIDENT_INJURED_PERSON ADD CONSTRAINT CHK_TEST_INJURY CHECK (INJURY <> "
                             "'Refused')"));
+    const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM ACCIDENT) || '/' || (SELECT COUNT(*) FROM "
+                                          "FIRST_AID_TREATMENT) FROM RDB$DATABASE");
+    const QString before = sql.scalar(counts).toString();
     QString result;
+    bool backShown = false;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
         fillFirstPages(wiz);
@@ -574,19 +592,48 @@ void TestARWizard::failedPersonStillReportsTheAccident()
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
         result = text(wiz, "lblResult");
-        click(wiz, "btnExit");
+        backShown = child<QPushButton>(wiz, "btnBack")->isVisible();
+        if (correct) {
+            for (int i = 0; i < 3; ++i)
+                click(wiz, "btnBack");
+            QCOMPARE(activePage(wiz), QStringLiteral("tsPersons"));
+            persons->setCurrentItem(row(persons, kHelen));
+            QCOMPARE(text(wiz, "edInjury"), QStringLiteral("Refused"));
+            setText(wiz, "edInjury", "Cut");
+            for (int i = 0; i < 3; ++i)
+                click(wiz, "btnNext");
+            QCOMPARE(text(wiz, "lblResult"), QStringLiteral("Accident Report sucessfully added"));
+            click(wiz, "btnExit");
+        } else {
+            Messages::answerNext(Messages::Answer::Yes);
+            click(wiz, "btnExit");
+        }
     });
     p.runWizard(QStringLiteral("ActionWizAcc"));
-    QCOMPARE(result, QStringLiteral("One of Persons has not been saved!"));
+    QVERIFY(result.startsWith(QStringLiteral("One of Persons has not been saved! (") + kHelen + ")\n"));
+    QVERIFY(result.contains(QLatin1String("Nothing has been saved.")));
+    QVERIFY(backShown);
+    // Every operation of the failed Finish kept its log line.
+    const QStringList log = wizlog::entries();
+    QVERIFY(containsInOrder(log, {"D [TdmDM] [AccidentSave] Successfully", "D [TdmDM] [AccidentIPSave] Start",
+                                  "D [TdmDM] [FirstAidSave] Successfully"}));
+    QCOMPARE(log.filter(QStringLiteral("E [TdmDM] [AccidentIPSave] Error: ")).size(), 1);
+    if (!correct) {
+        QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Accident Report No. was NOT created"}));
+        QCOMPARE(sql.scalar(counts).toString(), before);
+        return;
+    }
     const QString nbr = sql.scalar("SELECT MAX(ACCIDENT_NBR) FROM ACCIDENT").toString();
     QCOMPARE(Messages::texts(), QStringList({"Accident Report No. " + nbr + " was successfully created"}));
-    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM ACCIDENT_INJURED_PERSON WHERE ACCIDENT_NBR = " + nbr).toInt(), 0);
+    const QStringList was = before.split(QLatin1Char('/'));
+    QCOMPARE(sql.scalar(counts).toString(),
+             QStringLiteral("%1/%2").arg(was.at(0).toInt() + 1).arg(was.at(1).toInt() + 1));
+    QCOMPARE(sql.scalar("SELECT CAST(INJURY AS VARCHAR(40)) FROM ACCIDENT_INJURED_PERSON WHERE ACCIDENT_NBR = " + nbr)
+                 .toString(),
+             QStringLiteral("Cut"));
     QCOMPARE(sql.scalar("SELECT CAST(INJURY_OR_CONDITION AS VARCHAR(40)) FROM FIRST_AID_TREATMENT WHERE "
                         "CRV_ACCIDENT_NBR = " + nbr).toString(),
-             QStringLiteral("Refused Hand"));
-    const QStringList log = wizlog::entries();
-    QVERIFY(containsInOrder(log, {"D [TdmDM] [AccidentIPSave] Start", "D [TdmDM] [FirstAidSave] Successfully"}));
-    QCOMPARE(log.filter(QStringLiteral("E [TdmDM] [AccidentIPSave] Error: ")).size(), 1);
+             QStringLiteral("Cut Hand"));
 }
 
 int main(int argc, char *argv[])

@@ -327,8 +327,8 @@ void TestWizardAS::noOptionsRow()
     QCOMPARE(next, QDate::currentDate());
 }
 
-// An answer the database refuses: the assessment and the other answers stay, the result
-// page says so, and the program still reports the new assessment.
+// An answer the database refuses keeps the whole assessment out: the result page names the
+// question, and leaving, the program reports that nothing was created.
 void TestWizardAS::answerRefused()
 {
     Program p;
@@ -337,6 +337,9 @@ void TestWizardAS::answerRefused()
     sql.exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'"));
     sql.exec(QStringLiteral("CREATE TRIGGER T_TEST_REFUSE FOR DSE_ASSESSMENT_QUESTION BEFORE INSERT OR UPDATE AS BEGIN "
                             "IF (NEW.REF_ID = 'DSE02' AND NEW.ANSWER = 'Yes') THEN EXCEPTION E_TEST_REFUSED; END"));
+    const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM DSE_ASSESSMENT) || '/' || (SELECT COUNT(*) "
+                                          "FROM DSE_ASSESSMENT_QUESTION) FROM RDB$DATABASE");
+    const QString before = sql.scalar(counts).toString();
     QString result;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
@@ -354,17 +357,13 @@ void TestWizardAS::answerRefused()
             click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
         result = text(wiz, "lblResult");
+        Messages::answerNext(Messages::Answer::Yes);
         click(wiz, "btnExit");
     });
     p.runWizard(QStringLiteral("ActionWizDSE"));
-    QCOMPARE(result, QStringLiteral("One of Answers has not been saved!"));
-    const int n = sql.scalar("SELECT MAX(DSE_ASSESSMENT_NBR) FROM DSE_ASSESSMENT").toInt();
-    QCOMPARE(Messages::texts(), QStringList({QStringLiteral("DSE Assessment No. %1 was successfully created").arg(n)}));
-    const int questions = sql.scalar("SELECT COUNT(*) FROM DSE_ASSESSMENT_QUESTION_LIST").toInt();
-    QCOMPARE(sql.scalar("SELECT COUNT(*) FROM DSE_ASSESSMENT_QUESTION WHERE ANSWER = 'Yes' AND DSE_ASSESSMENT_NBR = " +
-                        QString::number(n))
-                 .toInt(),
-             questions - 1);
+    QVERIFY2(result.startsWith(QLatin1String("One of Answers has not been saved! (DSE02)\n")), qPrintable(result));
+    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "DSE Assessment was NOT created"}));
+    QCOMPARE(sql.scalar(counts).toString(), before);
 }
 
 int main(int argc, char *argv[])

@@ -45,6 +45,19 @@ void typeInto(QComboBox *box, const QString &typed)
     QTest::keyClicks(box->lineEdit(), typed);
 }
 
+// The details and treatment pages with every required field, left on the treatment page.
+void fillBothPages(QWidget *wiz)
+{
+    chooseIndex(wiz, "cbPersonName", 0);
+    setText(wiz, "mmHomeAddress", "Address");
+    setText(wiz, "edHomeTel", "123");
+    choose(wiz, "cbGender", "Male");
+    click(wiz, "btnNext");
+    setText(wiz, "mmInjury", "Bruise");
+    setText(wiz, "mmTreatment", "Cold compress");
+    chooseIndex(wiz, "cbCareProvider", 0);
+}
+
 const QString kRecord = QStringLiteral(
     "SELECT COALESCE(CRV_ACCIDENT_NBR, -1) || '|' || INCIDENT_DATE || '|' || INCIDENT_TIME || '|' || PERSON_NAME || "
     "'|' "
@@ -69,6 +82,7 @@ private slots:
     void typedPersonSavedAsTyped();
     void exitCreatesNothing();
     void numberGeneratorFails();
+    void refusedActionSavesNothing();
 
 private:
     PrivateHome m_home;
@@ -300,29 +314,60 @@ void TestWizardFA::numberGeneratorFails()
     QString result;
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
-        chooseIndex(wiz, "cbPersonName", 0);
-        setText(wiz, "mmHomeAddress", "Address");
-        setText(wiz, "edHomeTel", "123");
-        QVERIFY(choose(wiz, "cbGender", "Male"));
-        click(wiz, "btnNext");
-        setText(wiz, "mmInjury", "Bruise");
-        setText(wiz, "mmTreatment", "Cold compress");
-        chooseIndex(wiz, "cbCareProvider", 0);
+        fillBothPages(wiz);
         for (int i = 0; i < 3; ++i)
             click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
         result = text(wiz, "lblResult");
+        Messages::answerNext(Messages::Answer::Yes);
         click(wiz, "btnExit");
     });
     p.runWizard(QStringLiteral("ActionWizFA"));
-    QCOMPARE(result, QStringLiteral("First Aid Record has not been saved!"));
-    QCOMPARE(Messages::texts(), QStringList({"First Aid Record was NOT created"}));
+    QVERIFY2(result.startsWith(QLatin1String("First Aid Record has not been saved!\n")), qPrintable(result));
+    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "First Aid Record was NOT created"}));
     QCOMPARE(sql.scalar("SELECT COUNT(*) FROM FIRST_AID_TREATMENT").toString(), before);
     QStringList errors;
     for (const QString &line : wizlog::entries()) {
         if (line.startsWith(QLatin1String("E "))) errors << line.section(QLatin1String(" Error: "), 0, 0);
     }
     QCOMPARE(errors, QStringList({"E [TdmDM] [GenFANBR]", "E [TdmDM] [FirstAidSave]"}));
+}
+
+// An action the database refuses keeps the first aid record out with the other action; the
+// result page says which line failed and the program reports nothing created.
+void TestWizardFA::refusedActionSavesNothing()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    sql.exec(QStringLiteral(
+        "ALTER TABLE ACTION_LIST ADD CONSTRAINT CHK_TEST_ACTION CHECK (CAST(ACTION_TO_BE_TAKEN AS VARCHAR(100)) <> "
+        "'Refused')"));
+    const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM FIRST_AID_TREATMENT) || '/' || "
+                                          "(SELECT COUNT(*) FROM ACTION_LIST) FROM RDB$DATABASE");
+    const QString before = sql.scalar(counts).toString();
+    QString result;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        fillBothPages(wiz);
+        click(wiz, "btnNext");
+        QWidget *frame = child(wiz, "TframeActions");
+        enterFrameAction(frame, "Not Started", "Medium", "Refill the first aid kit");
+        enterFrameAction(frame, "Not Started", "High", "Refused");
+        click(wiz, "btnNext");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        result = text(wiz, "lblResult");
+        QVERIFY(child<QPushButton>(wiz, "btnBack")->isVisible());
+        Messages::answerNext(Messages::Answer::Yes);
+        click(wiz, "btnExit");
+    });
+    p.runWizard(QStringLiteral("ActionWizFA"));
+    QVERIFY2(result.startsWith(QLatin1String("One of Actions has not been saved!\n")), qPrintable(result));
+    QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "First Aid Record was NOT created"}));
+    QCOMPARE(sql.scalar(counts).toString(), before);
+    QVERIFY(containsInOrder(wizlog::entries(),
+                            {"D [TdmDM] [FirstAidSave] Successfully", "D [TdmDM] [ActionSave] Successfully"}));
 }
 
 int main(int argc, char *argv[])

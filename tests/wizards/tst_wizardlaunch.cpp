@@ -80,6 +80,7 @@ private slots:
     void riskAssessmentEndToEnd();
     void exitBeforeTheEndCreatesNothing();
     void detailsChecks();
+    void refusedPartsSaveNothingUntilCorrected();
     void missingLibrary();
     void twoRunsLoadAndUnloadTheLibrary();
     void entryPointWithoutConnection();
@@ -495,13 +496,13 @@ void TestWizardLaunch::detailsChecks()
             click(wiz, "btnNext");
             pages << activePage(wiz);
         }
-        // Back to the details and forward again: the hazard choices start afresh.
+        // Back to the details and forward again keeps the hazard choices.
         auto *hazards = child<QTreeWidget>(wiz, "lvHazards");
         tick(hazards, hazards->topLevelItem(0));
         click(wiz, "btnBack");
         QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
         click(wiz, "btnNext");
-        QCOMPARE(hazards->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        QCOMPARE(hazards->topLevelItem(0)->checkState(0), Qt::Checked);
         Messages::answerNext(Messages::Answer::Yes);
         click(wiz, "btnExit");
     });
@@ -514,6 +515,136 @@ void TestWizardLaunch::detailsChecks()
     expected << "Are you sure?"
              << "Risk Assessment was NOT created";
     QCOMPARE(Messages::texts(), expected);
+}
+
+// Finish is one save: two parts the database refuses leave nothing of the assessment, the
+// result page names both, and Back leads to the entries, all still there (also across Back and
+// Next from the details page); corrected, Finish saves the whole. A hazard unticked after its
+// entries were made loses only those, with a word.
+void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
+{
+    Program p;
+    Watchdog watchdog;
+    shelldb::Sql sql(p.path);
+    const QString ppe = sql.scalar("SELECT FIRST 1 PPE_DESCRIPTION FROM PPE ORDER BY PPE_DESCRIPTION").toString();
+    const QString permit =
+        sql.scalar("SELECT FIRST 1 PERMIT_DESCRIPTION FROM PERMIT ORDER BY PERMIT_DESCRIPTION").toString();
+    sql.exec(QStringLiteral("ALTER TABLE RA_HAZ_PPE ADD CONSTRAINT CHK_TEST_PPE CHECK (PPE_DESCRIPTION <> '%1')").arg(ppe));
+    sql.exec(QStringLiteral("ALTER TABLE RA_PERMIT ADD CONSTRAINT CHK_TEST_PERMIT CHECK (PERMIT_DESCRIPTION <> '%1')")
+                 .arg(permit));
+    const QString counts = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM RISK_ASSESSMENT) || '/' || (SELECT COUNT(*) FROM RA_HAZARD) || '/' || "
+        "(SELECT COUNT(*) FROM RA_HAZ_PAR) || '/' || (SELECT COUNT(*) FROM ACTION_LIST) FROM RDB$DATABASE");
+    const QString before = sql.scalar(counts).toString();
+    const QString name = QStringLiteral("Refused parts ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QString hazardA, hazardB, firstResult, secondResult;
+    bool backShown = false;
+
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        setText(wiz, "edRAName", name);
+        setText(wiz, "mmScope", "Stores");
+        chooseIndex(wiz, "cbAuthor", 0);
+        click(wiz, "btnNext");
+        auto *hazards = child<QTreeWidget>(wiz, "lvHazards");
+        auto *par = child<QTreeWidget>(wiz, "lvPAR");
+        auto *ppes = child<QTreeWidget>(wiz, "lvPPE");
+        QTreeWidgetItem *a = hazards->topLevelItem(0);
+        QTreeWidgetItem *b = hazards->topLevelItem(1);
+        hazardA = a->text(0);
+        hazardB = b->text(0);
+        tick(hazards, a);
+        rate(wiz, "HTP", {"High", "Severe", "Intolerable", "Crushing", "Racking guards", "Tolerable"});
+        par->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        row(ppes, ppe)->setCheckState(0, Qt::Checked);
+        tick(hazards, b);
+        rate(wiz, "HTP", {"Medium", "Minor", "Tolerable", "Trips", "Tidy aisles", "Trivial"});
+        tick(hazards, b, false);
+
+        // Back to the details and on again: ticks, ratings and lists are as they were.
+        click(wiz, "btnBack");
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsHazards"));
+        QCOMPARE(a->checkState(0), Qt::Checked);
+        hazards->setCurrentItem(a);
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("High"));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmHTP")->toPlainText(), QStringLiteral("Crushing"));
+        QCOMPARE(par->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(row(ppes, ppe)->checkState(0), Qt::Checked);
+
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsPermits"));
+        auto *permits = child<QTreeWidget>(wiz, "lvPermits");
+        row(permits, permit)->setCheckState(0, Qt::Checked);
+        click(wiz, "btnBack");
+        click(wiz, "btnNext");
+        QCOMPARE(row(permits, permit)->checkState(0), Qt::Checked);
+        // The unticked hazard's entries are gone: ticked again, it starts afresh.
+        click(wiz, "btnBack");
+        tick(hazards, b);
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("Low"));
+        tick(hazards, b, false);
+        for (int i = 0; i < 4; ++i)
+            click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsNotes"));
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        firstResult = text(wiz, "lblResult");
+        shot(wiz, QStringLiteral("ra-finish-refused"));
+        auto *back = child<QPushButton>(wiz, "btnBack");
+        backShown = back->isVisible() && back->isEnabled();
+
+        // Back to the notes, Finish again, then to the parts to take the refused ones out.
+        click(wiz, "btnBack");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsNotes"));
+        QCOMPARE(child<QPushButton>(wiz, "btnNext")->text(), QStringLiteral("Finish"));
+        QVERIFY(child<QPushButton>(wiz, "btnNext")->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            click(wiz, "btnBack");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsPermits"));
+        QCOMPARE(row(permits, permit)->checkState(0), Qt::Checked);
+        row(permits, permit)->setCheckState(0, Qt::Unchecked);
+        click(wiz, "btnBack");
+        hazards->setCurrentItem(a);
+        row(ppes, ppe)->setCheckState(0, Qt::Unchecked);
+        for (int i = 0; i < 5; ++i)
+            click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        secondResult = text(wiz, "lblResult");
+        QVERIFY(child<QPushButton>(wiz, "btnBack")->isHidden());
+        click(wiz, "btnExit");
+    });
+    p.runWizard(QStringLiteral("ActionWizRA"));
+
+    const QStringList lines = firstResult.split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(0, 2), QStringList({QStringLiteral("One of PPEs has not been added! (%1: %2)").arg(hazardA, ppe),
+                                           QStringLiteral("One of Permits has not been added! (%1)").arg(permit)}));
+    QVERIFY(lines.last().startsWith(QLatin1String("Nothing has been saved.")));
+    QVERIFY(backShown);
+    QCOMPARE(secondResult, QStringLiteral("Sucessfully added!"));
+    const int n = sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
+    QVERIFY(n > 0);
+    QCOMPARE(Messages::texts(),
+             QStringList({QStringLiteral("These hazards are not ticked, so what was entered for them is not kept: %1.")
+                              .arg(hazardB),
+                          QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
+    // Only the second Finish is kept: one assessment, one hazard with its person at risk.
+    const QStringList was = before.split(QLatin1Char('/'));
+    QCOMPARE(sql.scalar(counts).toString(), QStringLiteral("%1/%2/%3/%4")
+                                                .arg(was.at(0).toInt() + 1)
+                                                .arg(was.at(1).toInt() + 1)
+                                                .arg(was.at(2).toInt() + 1)
+                                                .arg(was.at(3)));
+    QCOMPARE(sql.scalar("SELECT LIKELIHOOD_HTP || CAST(HTP AS VARCHAR(20)) FROM RA_HAZARD WHERE RA_NBR = " +
+                        QString::number(n)).toString(),
+             QStringLiteral("HighCrushing"));
+    // Every operation of the failed Finish kept its log line; the refused ones logged their errors.
+    const QStringList log = wizlog::entries();
+    QVERIFY(containsInOrder(log, {"D [TdmDM] [RASave] Successfully", "D [TdmDM] [RAHazardSave] Successfully",
+                                  "D [TdmDM] [RAHazPPESave] Start", "D [TdmDM] [RAHazPARSave] Successfully",
+                                  "D [TdmDM] [RAPermitSave] Start", "D [TdmDM] [RASave] Successfully"}));
+    QCOMPARE(log.filter(QStringLiteral("E [TdmDM] [RAHazPPESave] Error: ")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("E [TdmDM] [RAPermitSave] Error: ")).size(), 1);
 }
 
 // Without the library every creating command says its record was not created; the

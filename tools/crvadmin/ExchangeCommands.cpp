@@ -69,10 +69,11 @@ public:
     void summary(const QString &line) override { m_out << line << "\n"; }
     void progress(int done, int total) override
     {
+        // Each assessment's lines as soon as it is committed, also into a pipe.
+        m_out.flush();
         if (!m_tty)
             return;
         m_shown = true;
-        m_out.flush();
         m_err << "\r" << done << " of " << total << Qt::flush;
     }
     bool renameClash(const QString &name, QString *newName) override
@@ -223,23 +224,30 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (missing != QLatin1String("add") && missing != QLatin1String("empty"))
         return usageError(err, QStringLiteral("--on-missing takes add or empty, not %1").arg(missing));
 
-    // The whole file is checked before the database is opened: a refused file changes nothing.
-    ExchangeFile exchange;
-    QString why;
-    if (!exchange.read(file, &why)) {
-        err << "crvadmin: " << QDir::toNativeSeparators(file) << " cannot be imported: " << why << "\n";
-        return 2;
-    }
     Session s;
     if (!s.open(db, err))
         return 1;
+    // The whole file is checked, against this database's columns too, before anything is written:
+    // a refused file changes nothing.
+    QString why;
+    int total = 0;
+    ExchangeFile::Reader reader(file, ExchangeImport::columnLimits(*s.dm));
+    if (!reader.check(&total, &why)) {
+        err << "crvadmin: " << QDir::toNativeSeparators(file) << " cannot be imported: " << why << "\n";
+        return 2;
+    }
     TerminalHost host(out, err, clash == QLatin1String("rename"), missing == QLatin1String("add"), *s.dm);
     ExchangeImport run(*s.dm, host);
-    const ExchangeImport::Counts c = run.XMLLoad(exchange);
-    out << "Import complete: " << c.imported << " of " << exchange.assessments.size() << " risk assessments imported, "
-        << c.skipped << " skipped, " << c.failed << " failed";
+    const ExchangeImport::Counts c = run.XMLLoad(reader, total, &why);
+    out << "Import complete: " << c.imported << " of " << total << " risk assessments imported, " << c.skipped
+        << " skipped, " << c.failed << " failed";
     if (c.partsFailed > 0)
         out << ", " << c.partsFailed << " hazard, people at risk, PPE or permit lines failed";
     out << "\n";
+    if (!why.isEmpty()) {
+        out.flush();
+        err << "crvadmin: " << QDir::toNativeSeparators(file) << " changed while it was imported: " << why << "\n";
+        return 1;
+    }
     return c.complete() ? 0 : 1;
 }
