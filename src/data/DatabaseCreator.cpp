@@ -1,6 +1,7 @@
 #include "data/DatabaseCreator.h"
 
 #include "data/AuditTrail.h"
+#include "data/RiddorRules.h"
 #include "data/SqlScript.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -158,6 +159,9 @@ void finishVersion(fb::Attachment &att, int version)
 {
     if (version == 2)
         AuditTrail::install(att);
+    // The view is made from the rules table, so the list and the program cannot disagree.
+    if (version == 3)
+        RiddorRules::install(att);
     if (version >= 2)
         setVersion(att, version);
 }

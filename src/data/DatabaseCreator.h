@@ -27,8 +27,9 @@ public:
     static void createFile(const QString &path, bool demo = false);
 
     // The schema a new database gets. Version 1 is the records schema alone; version 2 adds the
-    // audit trail (scripts from 100 on and the per-table triggers).
-    static constexpr int kSchemaVersion = 2;
+    // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
+    // outstanding list (made from RiddorRules).
+    static constexpr int kSchemaVersion = 3;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -110,7 +110,8 @@ QStringList TDMod::workspaceDatasets(int code)
                 "RAActions", "RAHazActions"};
     case 7:
     case 21: return {"Action", "ActionCat", "Person"};
-    case 8: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
+    case 8:
+    case 26: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
     case 9: return {"Department", "Location", "Person", "COD", "Action", "ActionCat"};
     case 10: return {"Department", "Person", "FA", "Action", "ActionCat"};
     case 11:

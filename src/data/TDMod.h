@@ -16,7 +16,7 @@
 #include <array>
 #include <functional>
 
-// The main data module: the one connection, its transactions, the error reporter and the 52
+// The main data module: the one connection, its transactions, the error reporter and the 53
 // named datasets with their rules. Windows hold no datasets of their own.
 //
 // Lists are read in pFIBTransaction, read-only and read committed, which lives as long as the
@@ -60,11 +60,13 @@ public:
     void discardPendingEdits();
     void OpenWorkspaceDataSets(int code);
     void OpenOutstandingDataSets();
-    // The outstanding-item lists in the order of workspaces 21 to 25 (actions, risk assessments,
-    // DSE assessments, equipment, personnel skills).
-    std::array<Dataset *, 5> outstandingDataSets() const
+    // The outstanding-item lists in the order of workspaces 21 to 26 (actions, risk assessments,
+    // DSE assessments, equipment, personnel skills, RIDDOR reports).
+    static constexpr int kOutstandingLists = 6;
+    std::array<Dataset *, kOutstandingLists> outstandingDataSets() const
     {
-        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer};
+        return {pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE, pFIBDataSetOutEqpt, pFIBDataSetOutPer,
+                pFIBDataSetOutRIDDOR};
     }
 
     static QStringList workspaceDatasets(int code);

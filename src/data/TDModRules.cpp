@@ -162,6 +162,8 @@ void TDMod::bindRules()
         {pFIBDataSetPAR, {pFIBDataSetNotRAHazPAR}},
         {pFIBDataSetAction, {pFIBDataSetOutActions}},
         {pFIBDataSetFA, {pFIBDataSetAccPerFA}},
+        {pFIBDataSetAR, {pFIBDataSetOutRIDDOR}},
+        {pFIBDataSetAccPer, {pFIBDataSetOutRIDDOR}},
         {pFIBDataSetEqpt, {pFIBDataSetOutEqpt}},
         {pFIBDataSetEqptTest, {pFIBDataSetOutEqpt}},
         {pFIBDataSetDSEAss, {pFIBDataSetOutDSE, pFIBDataSetDSEAssQ}},

@@ -143,6 +143,16 @@ ReportDef outSkill()
                  {"Re-Qualification Date", {}, 213, 50, C, {value("REQUALIFICATION_DATE", ddmmmyyyy)}}});
 }
 
+ReportDef outRiddor()
+{
+    return list("ppReportOutRIDDOR", "Outstanding RIDDOR Reports", "ppDBPipelineOutRIDDOR", L,
+                {{"Accident No.", {}, 0, 28, C, {value("ACCIDENT_NBR")}},
+                 {"Incident Date", {}, 31, 40, C, {value("INCIDENT_DATE", ddmmmyyyy)}},
+                 {"Category", {}, 74, 110, Left, {value("CATEGORY")}},
+                 {"Report by", {}, 187, 40, C, {value("DUE_DATE", ddmmmyyyy)}},
+                 {"Days Left", {}, 230, 30, C, {value("DAYS_LEFT")}}});
+}
+
 ReportDef depList()
 {
     ReportDef def = list("ppReportDepList", "Departments", "ppDBPipelineDep", L,
@@ -351,7 +361,8 @@ const std::map<QString, std::function<ReportDef()>> &catalogue()
 {
     static const std::map<QString, std::function<ReportDef()>> reports{
         {"ppReportOutActions", outActions}, {"ppReportOutRA", outRA},       {"ppReportOutDSE", outDSE},
-        {"ppReportOutEqpt", outEqpt},       {"ppReportOutSkill", outSkill}, {"ppReportDepList", depList},
+        {"ppReportOutEqpt", outEqpt},       {"ppReportOutSkill", outSkill}, {"ppReportOutRIDDOR", outRiddor},
+        {"ppReportDepList", depList},
         {"ppReportLocList", locList},       {"ppReportPerList", perList},   {"ppReportEqptList", eqptList},
         {"ppReportRAList", raList},         {"ppReportActList", actList},   {"ppReportAccList", accList},
         {"ppReportCODList", codList},       {"ppReportFAList", faList},     {"ppReportDSEAssList", dseAssList},

@@ -271,9 +271,9 @@ private slots:
         }
         QString out;
         QCOMPARE(crvadmin({"upgrade", path}, &out), 0);
-        QVERIFY2(out.contains("from schema version 1 to 2"), qPrintable(out));
+        QVERIFY2(out.contains(QString("from schema version 1 to %1").arg(DatabaseCreator::kSchemaVersion)), qPrintable(out));
         QCOMPARE(crvadmin({"upgrade", path}, &out), 0);
-        QVERIFY2(out.contains("already has schema version 2"), qPrintable(out));
+        QVERIFY2(out.contains(QString("already has schema version %1").arg(DatabaseCreator::kSchemaVersion)), qPrintable(out));
         shelldb::Sql sql(path);
         sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
         sql.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')");

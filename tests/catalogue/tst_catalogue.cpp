@@ -117,6 +117,11 @@ private slots:
             << "ppReportOutSkill" << landscapeA4
             << QStringList{"Outstanding Personnel Skills", "Skill", "Qualification Date", "Re-Qualification Date"}
             << QStringList{"Mark Anthony Reid", "Counterbalance Forklift", day(-1115), day(-20)};
+        QTest::newRow("outstanding RIDDOR reports")
+            << "ppReportOutRIDDOR" << landscapeA4
+            << QStringList{"Outstanding RIDDOR Reports", "Accident No.", "Incident Date", "Category", "Report by",
+                           "Days Left"}
+            << QStringList{"1", day(-12), "Specified (major) injury", day(-2), "-2"};
         QTest::newRow("departments")
             << "ppReportDepList" << landscapeA4
             << QStringList{"Departments", "Department Name", "Telephone No.s", "Fax No.", "Responsible for Locations",
@@ -407,7 +412,8 @@ private slots:
             {7, "ppReportActList"},     {8, "ppReportAccList"},     {9, "ppReportCODList"},
             {10, "ppReportFAList"},     {11, "ppReportDSEAssList"}, {21, "ppReportOutActions"},
             {22, "ppReportOutRA"},      {23, "ppReportOutDSE"},     {24, "ppReportOutEqpt"},
-            {25, "ppReportOutSkill"},   {20, QString()},            {13, QString()}};
+            {25, "ppReportOutSkill"},   {26, "ppReportOutRIDDOR"},  {20, QString()},
+            {13, QString()}};
         for (const auto &[code, report] : table)
             for (const char *device : {"Screen", "Printer"})
                 QTest::addRow("%d %s", code, device) << code << QString(device) << report;

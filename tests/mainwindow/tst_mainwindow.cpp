@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,6 +105,7 @@ private slots:
     void sortAndSwitchBack();
     void organisationInsertDisabledEditOpens();
     void outstandingEditorAndInsert();
+    void riddorListOpensTheAccident();
     void recentDatabasesMenu();
     void findAndAuditLog();
     void wiredEditorAndPreview();
@@ -202,9 +204,10 @@ void TestMainWindow::startOpensRecentAndShowsHome()
     int total = 0;
     {
         shelldb::Sql sql(db);
-        const char *views[5] = {"OUTSTANDING_ACTIONS", "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE",
-                                "OUTSTANDING_EQPT", "OUTSTANDING_SKILLS"};
-        for (int i = 0; i < 5; ++i) {
+        const char *views[] = {"OUTSTANDING_ACTIONS", "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE",
+                               "OUTSTANDING_EQPT",    "OUTSTANDING_SKILLS",           "OUTSTANDING_RIDDOR"};
+        static_assert(std::size(views) == TFrameHome::kOutstandingCount);
+        for (int i = 0; i < TFrameHome::kOutstandingCount; ++i) {
             const int n = sql.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(views[i]))).toInt();
             total += n;
             QCOMPARE(p.w.homePanel()->outstandingLink(i)->text(),
@@ -443,6 +446,40 @@ void TestMainWindow::outstandingEditorAndInsert()
     p.w.RzToolButtonInsert->trigger();
     QCOMPARE(p.dm.pFIBDataSetEqpt->state(), Dataset::State::Browse);
     QCOMPARE(opened, 2);
+}
+
+// The RIDDOR list is reached like the other outstanding lists, shows overdue accidents in red
+// and opens the accident editor on the accident.
+void TestMainWindow::riddorListOpensTheAccident()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    QCOMPARE(p.w.homePanel()->outstandingLink(5)->text(), QStringLiteral("RIDDOR Reports (1)"));
+    p.w.homePanel()->outstandingLink(5)->clicked();
+    QCOMPARE(p.w.currentWorkspace(), 26);
+    QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutRIDDOR);
+    QStringList menu;
+    for (QAction *a : p.w.MenuOutstanding->actions())
+        menu << a->text();
+    QCOMPARE(menu.last(), QStringLiteral("R&IDDOR Reports"));
+
+    // The sample accident is two days past its deadline.
+    DatasetGrid *grid = p.w.panel(26)->grid();
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Specified (major) injury"));
+    QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("-2"));
+    QCOMPARE(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    int seen = 0;
+    WindowTable::declare({"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", {},
+                          [&](TDMod &dm, QWidget *, const QVariantMap &) {
+                              seen = dm.pFIBDataSetAR->value(QStringLiteral("ACCIDENT_NBR")).toInt();
+                              return WindowTable::kModalOk;
+                          }});
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    WindowTable::remove(QStringLiteral("TFrmAR"));
+    QCOMPARE(seen, 1);
 }
 
 void TestMainWindow::recentDatabasesMenu()

@@ -60,7 +60,7 @@ class TestListReports : public QObject
 private slots:
     void catalogue()
     {
-        QCOMPARE(ListReports::names().size(), 17);
+        QCOMPARE(ListReports::names().size(), 18); // the 17 lists and the RIDDOR list
         QVERIFY(ListReports::definition("ppReportNothing").name.isEmpty());
     }
 
@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("OutSkill") << "ppReportOutSkill"
                                   << "Outstanding Personnel Skills" << landscape
                                   << QStringList{"Name", "Skill", "Qualification Date", "Re-Qualification Date"};
+        QTest::newRow("OutRIDDOR") << "ppReportOutRIDDOR"
+                                   << "Outstanding RIDDOR Reports" << landscape
+                                   << QStringList{"Accident No.", "Incident Date", "Category", "Report by", "Days Left"};
         QTest::newRow("DepList") << "ppReportDepList"
                                  << "Departments" << landscape
                                  << QStringList{"Department Name", "Telephone No.s", "Fax No."};

@@ -111,7 +111,7 @@ private slots:
         for (const char *role : {"SUPERVISOR", "SYSUSER", "VIEWER"}) {
             for (const char *from : {"OPTIONS", "PERSON", "ACTION_LIST", "DSE_ASSESSMENT_QUESTION", "OUTSTANDING_ACTIONS",
                                      "OUTSTANDING_RISK_ASSESSMENTS", "OUTSTANDING_DSE", "OUTSTANDING_EQPT",
-                                     "OUTSTANDING_SKILLS"})
+                                     "OUTSTANDING_SKILLS", "OUTSTANDING_RIDDOR"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(role, from)))
                     << role << QStringLiteral("SELECT COUNT(*) FROM %1").arg(from);
         }

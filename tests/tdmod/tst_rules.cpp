@@ -100,7 +100,7 @@ private slots:
         for (const QString &name : TDMod::workspaceDatasets(code))
             QVERIFY2(db.dm->dataset(name)->isOpen(), qPrintable(name));
         for (Dataset *ds : {db.dm->pFIBDataSetOutActions, db.dm->pFIBDataSetOutRA, db.dm->pFIBDataSetOutDSE,
-                            db.dm->pFIBDataSetOutEqpt, db.dm->pFIBDataSetOutPer})
+                            db.dm->pFIBDataSetOutEqpt, db.dm->pFIBDataSetOutPer, db.dm->pFIBDataSetOutRIDDOR})
             QVERIFY2(ds->rowCount() > 0, qPrintable(ds->name())); // the sample shows something everywhere
     }
 
@@ -109,7 +109,7 @@ private slots:
         TDMod dm;
         QCOMPARE(dm.dataSource(QStringLiteral("DataSourceRAHaz")), dm.pFIBDataSetRAHaz);
         QCOMPARE(dm.dataSource(QStringLiteral("DataSourceOutPersonnel")), dm.pFIBDataSetOutPer);
-        QCOMPARE(dm.datasets().size(), 52);
+        QCOMPARE(dm.datasets().size(), 53); // the 52 record datasets and the RIDDOR list
     }
 
     void deleteConfirmationTexts_data()

@@ -54,7 +54,8 @@ bool parseDate(const QString &text, QDate &date)
     return date.isValid();
 }
 
-// The records database at path, attached through the embedded engine under the SUPERVISOR role.
+} // namespace
+
 bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
 {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -75,8 +76,6 @@ bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
     }
     return true;
 }
-
-} // namespace
 
 int upgradeCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {

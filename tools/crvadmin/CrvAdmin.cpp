@@ -19,6 +19,7 @@ const char *const kHelp =
     "       crvadmin export --db PATH --out FILE (--all | --ra N ...)\n"
     "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
     "                            [--on-missing add|empty]\n"
+    "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin --help\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -56,13 +57,14 @@ const char *const kHelp =
     "                ppReportOrg) is KEY; without it the first record.\n"
     "\n"
     "  upgrade PATH  Bring a database made by an earlier version of Corvane to the\n"
-    "                current schema (today: add the audit trail). A database that is\n"
-    "                already current is left as it is. The work is done on a copy\n"
-    "                beside PATH (PATH.upgrade-part), which takes PATH's place only\n"
-    "                when complete: an upgrade stopped at any moment leaves the old\n"
-    "                database as it was, and running it again finishes it. The\n"
-    "                database must not be open in the program or on a server, and\n"
-    "                its folder needs room for the copy.\n"
+    "                current schema (today: add the audit trail and the RIDDOR\n"
+    "                list). A database that is already current is left as it is.\n"
+    "                The work is done on a copy beside PATH (PATH.upgrade-part),\n"
+    "                which takes PATH's place only when complete: an upgrade\n"
+    "                stopped at any moment leaves the old database as it was, and\n"
+    "                running it again finishes it. The database must not be open\n"
+    "                in the program or on a server, and its folder needs room for\n"
+    "                the copy.\n"
     "\n"
     "  audit         Write the audit trail of the database PATH to a CSV file, oldest\n"
     "                change first: who changed which record, when, and each column's\n"
@@ -119,20 +121,37 @@ const char *const kHelp =
     "                A department, location or author the database lacks is added\n"
     "                (add, the default) or left empty (empty).\n"
     "\n"
+    "  due           List every outstanding item of the database PATH: overdue\n"
+    "                actions, risk assessments, equipment, DSE assessments and\n"
+    "                skills as the program's outstanding lists show them, and the\n"
+    "                accidents to report under RIDDOR, one line each with its kind,\n"
+    "                record, due date, whether it is overdue and why it is listed.\n"
+    "\n"
+    "Options of due:\n"
+    "  --db PATH     The database file.\n"
+    "  --within DAYS Only the items due within DAYS days from today, overdue ones\n"
+    "                included; items outstanding whatever their date (a risk\n"
+    "                assessment not completed, equipment that failed a test, an\n"
+    "                item without a date) are always listed.\n"
+    "  --csv         Write CSV: a heading line kind,record,due,overdue,reason, then\n"
+    "                one line per item; dates as yyyy-mm-dd.\n"
+    "  --check       Exit with status 3 when any item listed is overdue.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "\n"
-    "Files written (--out, --csv): a file is replaced only by a complete one,\n"
-    "written beside it first; when writing fails the old file stays as it was. A\n"
-    "device or pipe (/dev/stdout) is written directly. The database the command\n"
-    "reads is refused as the file to write, however it is named (a link, \"..\",\n"
-    "a hard link).\n"
+    "Files written (--out of report and export, --csv FILE of audit): a file is\n"
+    "replaced only by a complete one, written beside it first; when writing fails\n"
+    "the old file stays as it was. A device or pipe (/dev/stdout) is written\n"
+    "directly. The database the command reads is refused as the file to write,\n"
+    "however it is named (a link, \"..\", a hard link).\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
     "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
     "databases list not written, audit rows not removed, an assessment or a part of\n"
     "one skipped or not imported), 2 wrong command line (also an unknown report name,\n"
     "filter field or assessment number, a date not written yyyy-mm-dd, --out or\n"
-    "--csv naming the database, or an import file that is refused).\n";
+    "--csv naming the database, or an import file that is refused), 3 due --check\n"
+    "listed an overdue item.\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -205,7 +224,8 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"export", exportCommand},
                                        {"import", importCommand},
                                        {"upgrade", upgradeCommand},
-                                       {"audit", auditCommand}};
+                                       {"audit", auditCommand},
+                                       {"due", dueCommand}};
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
             continue;

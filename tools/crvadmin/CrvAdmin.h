@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QStringList>
+
+namespace fb {
+class Attachment;
+}
 #include <QTextStream>
 
 // crvadmin's commands. Returns the process exit status: 0 done, 1 the work failed,
@@ -20,3 +24,10 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
 // "crvadmin export ..." and "crvadmin import ...": risk assessments to and from an exchange file.
 int exportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 int importCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// "crvadmin due ...": every outstanding item of every kind, for a scheduled job to mail.
+int dueCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// Attaches the records database at path through the embedded engine under the SUPERVISOR role;
+// false after saying why on err.
+bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err);

@@ -153,6 +153,25 @@ DatasetDef accPerFA()
     return d;
 }
 
+// The accidents to report under RIDDOR, soonest deadline first.
+DatasetDef outRiddor()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetOutRIDDOR");
+    d.fields = {
+        {"ACCIDENT_NBR", "Accident No."},
+        {"INCIDENT_DATE", "Incident Date", 0, kDate},
+        {"CATEGORY", "Category"},
+        {"DUE_DATE", "Report by", 0, kDate},
+        {"DAYS_LEFT", "Days Left"},
+        {"RIDDOR_REPORTABLE", "RIDDOR Reportable", Hidden},
+    };
+    d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_RIDDOR")) +
+                  QStringLiteral(" ORDER BY DUE_DATE, ACCIDENT_NBR");
+    d.fetchAll = true;
+    return d;
+}
+
 } // namespace
 
 QVector<DatasetDef> incidentDatasets()
@@ -168,5 +187,6 @@ QVector<DatasetDef> incidentDatasets()
         fa,
         numberedRecord(QStringLiteral("pFIBDataSetCOD"), QStringLiteral("CASE_OF_DISEASE"), QStringLiteral("COD_NBR"),
                        caseOfDiseaseFields()),
+        outRiddor(),
     };
 }

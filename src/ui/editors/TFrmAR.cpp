@@ -8,6 +8,7 @@
 #include "ui/editors/PersonDetails.h"
 #include "ui/editors/ar/ARIncidentPage.h"
 #include "ui/editors/ar/ARInjuredPage.h"
+#include "ui/editors/ar/RiddorNotice.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -57,6 +58,10 @@ TFrmAR::TFrmAR(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAR
     });
     m_actions->command()->setToolTip(QStringLiteral("Create Action against Accident Record"));
     addPropertiesTab();
+
+    m_riddor = new RiddorNotice(mainDataset(), dm.pFIBDataSetAccPer, this);
+    body()->insertWidget(body()->indexOf(tabs()), m_riddor);
+    connect(m_riddor, &RiddorNotice::markRequested, this, &TFrmAR::markReportable);
 
     // File > Print and File > Preview, each with both reports.
     const struct
@@ -132,7 +137,19 @@ void TFrmAR::showEvent(QShowEvent *event)
     if (m_shown) return;
     m_shown = true;
     applyRecordRules();
+    m_riddor->refresh();
     m_incident->authorBox()->setFocus();
+}
+
+// As if the user chose "Yes": the record starts editing and the reporting questions show.
+void TFrmAR::markReportable()
+{
+    auto *box = m_incident->control<DBComboBox>(ARIncidentPage::kReportable);
+    const int yes = box ? box->findText(QStringLiteral("Yes")) : -1;
+    if (yes < 0)
+        return;
+    box->setCurrentIndex(yes);
+    emit box->activated(yes);
 }
 
 void TFrmAR::tabShown(int index)

@@ -7,6 +7,7 @@ class ARIncidentPage;
 class ARInjuredPage;
 class PersonDetails;
 class QMenu;
+class RiddorNotice;
 
 // The accident report editor over pFIBDataSetAR and its injured persons (pFIBDataSetAccPer),
 // in the terms of the statutory form F2508.
@@ -19,6 +20,7 @@ public:
     ARIncidentPage *incidentPage() const { return m_incident; }
     ARInjuredPage *injuredPage() const { return m_injured; }
     ActionListPart *actions() const { return m_actions; }
+    RiddorNotice *riddorNotice() const { return m_riddor; }
     QMenu *printMenu() const { return m_printMenu; }
     QMenu *previewMenu() const { return m_previewMenu; }
 
@@ -38,11 +40,13 @@ protected:
 private:
     void applyRecordRules();
     void tabShown(int index);
+    void markReportable();
 
     PersonDetails *m_people = nullptr;
     ARIncidentPage *m_incident = nullptr;
     ARInjuredPage *m_injured = nullptr;
     ActionListPart *m_actions = nullptr;
+    RiddorNotice *m_riddor = nullptr;
     QMenu *m_printMenu = nullptr;
     QMenu *m_previewMenu = nullptr;
     int m_incidentTab = -1;

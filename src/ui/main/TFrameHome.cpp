@@ -6,12 +6,13 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-const char *const TFrameHome::kOutstandingPrefixes[5] = {"Actions (", "Risk Assessments (", "DSE Assessments (",
-                                                         "Equipments (", "Personnel Skills and Qualifications ("};
-const int TFrameHome::kOutstandingCodes[5] = {21, 22, 23, 24, 25};
-const char *const TFrameHome::kWizardCaptions[5] = {"Risk Assessment", "DSE Assessment", "Accident Report",
+const char *const TFrameHome::kOutstandingPrefixes[kOutstandingCount] = {
+    "Actions (", "Risk Assessments (", "DSE Assessments (", "Equipments (", "Personnel Skills and Qualifications (",
+    "RIDDOR Reports ("};
+const int TFrameHome::kOutstandingCodes[kOutstandingCount] = {21, 22, 23, 24, 25, 26};
+const char *const TFrameHome::kWizardCaptions[kWizardCount] = {"Risk Assessment", "DSE Assessment", "Accident Report",
                                                     "First Aid Report", "Import/Export Risk Assessments"};
-const char *const TFrameHome::kWizardCommands[5] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA",
+const char *const TFrameHome::kWizardCommands[kWizardCount] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA",
                                                     "ActionWizIE"};
 
 LinkLabel::LinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -81,11 +82,11 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
     layout->addLayout(row);
     layout->addStretch();
 
-    auto makeGroup = [this, row](const QString &caption, LinkLabel **links, const char *const *texts, auto pictureOf,
-                                 auto onClick) {
+    auto makeGroup = [this, row](const QString &caption, LinkLabel **links, const char *const *texts, int count,
+                                 auto pictureOf, auto onClick) {
         auto *box = new QGroupBox(caption, this);
         auto *grid = new QGridLayout(box);
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto *picture = new LinkLabel(QString(), box);
             picture->setPixmap(Icons::icon(pictureOf(i)).pixmap(24, 24));
             links[i] = new LinkLabel(QLatin1String(texts[i]), box);
@@ -95,22 +96,23 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
             connect(picture, &LinkLabel::clicked, this, [onClick, i] { onClick(i); });
         }
         grid->setColumnStretch(1, 1);
+        grid->setRowStretch(count, 1);
         row->addWidget(box, 1);
     };
     makeGroup(
-        QStringLiteral("Outstanding Items"), m_outstanding, kOutstandingPrefixes,
+        QStringLiteral("Outstanding Items"), m_outstanding, kOutstandingPrefixes, kOutstandingCount,
         [](int i) { return WorkspaceDefs::picture(kOutstandingCodes[i]); },
         [this](int i) { emit switchRequested(kOutstandingCodes[i]); });
     makeGroup(
-        QStringLiteral("Wizards"), m_wizards, kWizardCaptions,
+        QStringLiteral("Wizards"), m_wizards, kWizardCaptions, kWizardCount,
         [](int i) { return WorkspaceDefs::wizardPicture(QLatin1String(kWizardCommands[i])); },
         [this](int i) { emit wizardRequested(QLatin1String(kWizardCommands[i])); });
-    setCounts(0, 0, 0, 0, 0);
+    setCounts({});
 }
 
-void TFrameHome::setCounts(int actions, int ra, int dse, int equipment, int skills)
+void TFrameHome::setCounts(const std::array<int, kOutstandingCount> &counts)
 {
-    const int n[5] = {actions, ra, dse, equipment, skills};
-    for (int i = 0; i < 5; ++i)
-        m_outstanding[i]->setText(QLatin1String(kOutstandingPrefixes[i]) + QString::number(n[i]) + QLatin1Char(')'));
+    for (int i = 0; i < kOutstandingCount; ++i)
+        m_outstanding[i]->setText(QLatin1String(kOutstandingPrefixes[i]) + QString::number(counts[i]) +
+                                  QLatin1Char(')'));
 }

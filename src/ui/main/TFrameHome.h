@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <array>
+
 // A link-style label: 13-pixel text, highlighted while the mouse is over it, clicked by mouse.
 class LinkLabel : public QLabel
 {
@@ -22,29 +24,32 @@ private:
     void setHighlighted(bool on);
 };
 
-// The home page: links to the five outstanding-items workspaces with their counts, and to
-// the wizards.
+// The home page: links to the outstanding-items workspaces with their counts, and to the wizards.
 class TFrameHome : public QWidget
 {
     Q_OBJECT
 public:
     explicit TFrameHome(QWidget *parent = nullptr);
 
-    // Counts of the outstanding actions, risk assessments, DSE assessments, equipment and skills.
-    void setCounts(int actions, int ra, int dse, int equipment, int skills);
+    static constexpr int kOutstandingCount = 6;
+    static constexpr int kWizardCount = 5;
+
+    // Counts of the outstanding actions, risk assessments, DSE assessments, equipment, skills and
+    // RIDDOR reports.
+    void setCounts(const std::array<int, kOutstandingCount> &counts);
     LinkLabel *outstandingLink(int index) const { return m_outstanding[index]; }
     LinkLabel *wizardLink(int index) const { return m_wizards[index]; }
 
-    static const char *const kOutstandingPrefixes[5];
-    static const int kOutstandingCodes[5];
-    static const char *const kWizardCaptions[5];
-    static const char *const kWizardCommands[5];
+    static const char *const kOutstandingPrefixes[kOutstandingCount];
+    static const int kOutstandingCodes[kOutstandingCount];
+    static const char *const kWizardCaptions[kWizardCount];
+    static const char *const kWizardCommands[kWizardCount];
 
 signals:
     void switchRequested(int code);
     void wizardRequested(const QString &command);
 
 private:
-    LinkLabel *m_outstanding[5] = {};
-    LinkLabel *m_wizards[5] = {};
+    LinkLabel *m_outstanding[kOutstandingCount] = {};
+    LinkLabel *m_wizards[kWizardCount] = {};
 };

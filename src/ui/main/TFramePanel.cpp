@@ -65,6 +65,7 @@ TFramePanel::TFramePanel(const PanelDef &def, TDMod &dm, QWidget *parent)
         m_grid->setObjectName(QStringLiteral("Grid"));
         m_grid->setColumns(def.columns);
         m_grid->setDataset(m_ds);
+        m_grid->datasetModel()->setOverdueField(def.overdueField);
         connect(m_grid, &DatasetGrid::recordActivated, this, &TFramePanel::editRequested);
         ul->addWidget(m_grid, 1);
     }

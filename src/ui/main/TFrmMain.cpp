@@ -168,6 +168,7 @@ void TFrmMain::buildMenus()
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Equipment"), 24);
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&DSE Assessments"), 23);
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Personnel Skills and Qualifications"), 25);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("R&IDDOR Reports"), 26);
     MenuView->addSeparator();
     addWorkspaceAction(MenuView, QStringLiteral("&Actions"), 7);
     MenuView->addSeparator();
@@ -319,7 +320,8 @@ void TFrmMain::buildGroupBar()
           {"&Risk Assessments", 22},
           {"Equipments", 24},
           {"&DSE Assessments", 23},
-          {"&Personnel Skills and Qualifications", 25}},
+          {"&Personnel Skills and Qualifications", 25},
+          {"R&IDDOR Reports", 26}},
          true},
         {"Tasks", {{"&Actions", 7}}, false},
         {"Assessments", {{"&Risk Assessments", 6}, {"&DSE Assessments", 11}, {"&Equipment Tests", 12}}, false},

@@ -124,13 +124,14 @@ void TFrmMain::fillHome()
 {
     if (!m_home)
         return;
-    int n[5] = {};
+    static_assert(TFrameHome::kOutstandingCount == TDMod::kOutstandingLists);
+    std::array<int, TFrameHome::kOutstandingCount> n{};
     const auto lists = m_dm.outstandingDataSets();
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < lists.size(); ++i) {
         runCommand([&] { lists[i]->fetchAll(); });
         n[i] = lists[i]->isOpen() ? lists[i]->rowCount() : 0;
     }
-    m_home->setCounts(n[0], n[1], n[2], n[3], n[4]);
+    m_home->setCounts(n);
 }
 
 void TFrmMain::RefreshConnectionState()

@@ -227,6 +227,14 @@ QHash<int, PanelDef> buildPanels()
                          C("REQUALIFICATION_DATE")};
         add(d);
     }
+    {
+        PanelDef d{OutRIDDOR, "TFrameOutRIDDOR", "Accidents that must be reported under RIDDOR, and by when",
+                   "pFIBDataSetOutRIDDOR"};
+        d.columns = Cols{C("ACCIDENT_NBR", 80), C("INCIDENT_DATE", 99), C("CATEGORY", 304), C("DUE_DATE", 99),
+                         C("DAYS_LEFT", 80)};
+        d.overdueField = QStringLiteral("DAYS_LEFT");
+        add(d);
+    }
     return p;
 }
 
@@ -256,6 +264,8 @@ QHash<int, WorkspaceDef> buildWorkspaces()
          "ppReportOutEqpt"},
         {OutSkills, "pFIBDataSetOutPer", "TFrmPer", "pFIBDataSetPerson", "FULL_NAME", true, "ppReportOutSkill",
          "ppReportOutSkill"},
+        {OutRIDDOR, "pFIBDataSetOutRIDDOR", "TFrmAR", "pFIBDataSetAR", "ACCIDENT_NBR", false, "ppReportOutRIDDOR",
+         "ppReportOutRIDDOR"},
     };
     QHash<int, WorkspaceDef> out;
     for (const WorkspaceDef &w : rows)
@@ -312,6 +322,7 @@ QList<int> openingOrder(int code, bool *outstanding)
     case OutDSE: return {DSEAssessments};
     case OutEqpt: return {Equipment};
     case OutSkills: return {Personnel};
+    case OutRIDDOR: return {AccidentReports};
     default: return {code};
     }
 }
@@ -322,7 +333,7 @@ bool isSortable(const QString &name)
         "pFIBDataSetOutActions", "pFIBDataSetOutDSE", "pFIBDataSetOutRA", "pFIBDataSetOutEqpt", "pFIBDataSetOutPer",
         "pFIBDataSetAction",     "pFIBDataSetRA",     "pFIBDataSetDSEAss", "pFIBDataSetEqpt",   "pFIBDataSetEqptTest",
         "pFIBDataSetAR",         "pFIBDataSetFA",     "pFIBDataSetCOD",    "pFIBDataSetDepartment",
-        "pFIBDataSetLocation",   "pFIBDataSetPerson"};
+        "pFIBDataSetLocation",   "pFIBDataSetPerson", "pFIBDataSetOutRIDDOR"};
     return sortable.contains(name);
 }
 
@@ -340,7 +351,8 @@ Icons::Id picture(int code)
     case OutRA: return Icons::RiskAssessments;
     case Actions:
     case OutActions: return Icons::Actions;
-    case AccidentReports: return Icons::Accidents;
+    case AccidentReports:
+    case OutRIDDOR: return Icons::Accidents;
     case DiseaseReports: return Icons::Diseases;
     case FirstAidReports: return Icons::FirstAid;
     case DSEAssessments:

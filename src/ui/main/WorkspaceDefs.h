@@ -38,6 +38,8 @@ struct PanelDef
     QVector<GridColumn> columns;
     QVector<DetailGroup> details;
     QVector<FilterItem> filters;
+    // A number field: rows where it is below zero are overdue and drawn in red.
+    QString overdueField;
     // The accident panel's second grid (injured persons of the current accident).
     QString secondDataset;
     QVector<GridColumn> secondColumns;
@@ -61,7 +63,7 @@ namespace WorkspaceDefs {
 enum Code {
     Organisation = 1, Departments, Locations, Personnel, Equipment, RiskAssessments, Actions, AccidentReports,
     DiseaseReports, FirstAidReports, DSEAssessments, EquipmentTests,
-    Home = 20, OutActions, OutRA, OutDSE, OutEqpt, OutSkills
+    Home = 20, OutActions, OutRA, OutDSE, OutEqpt, OutSkills, OutRIDDOR
 };
 
 bool exists(int code);
@@ -69,7 +71,7 @@ const PanelDef *panel(int code); // null for home and unknown codes
 const WorkspaceDef *workspace(int code);
 QList<int> codes();
 // The datasets a workspace opens, in order, after the organisation dataset.
-// Returns the workspace codes for OpenWorkspaceDataSets; outstanding=true first opens the five lists.
+// Returns the workspace codes for OpenWorkspaceDataSets; outstanding=true first opens the outstanding lists.
 QList<int> openingOrder(int code, bool *outstanding);
 // Lists the search controls may sort in memory.
 bool isSortable(const QString &datasetName);

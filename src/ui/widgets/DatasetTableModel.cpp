@@ -1,5 +1,7 @@
 #include "ui/widgets/DatasetTableModel.h"
 
+#include <QColor>
+
 DatasetTableModel::DatasetTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DatasetTableModel::setDataset(Dataset *ds)
@@ -176,6 +178,8 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
         }
         return text;
     }
+    if (role == Qt::ForegroundRole)
+        return isOverdue(index.row()) ? QVariant(QColor(Qt::red)) : QVariant();
     if (role == Qt::TextAlignmentRole) {
         switch (m_ds->fields().at(field).kind) {
         case FieldKind::SmallInt:
@@ -186,6 +190,18 @@ QVariant DatasetTableModel::data(const QModelIndex &index, int role) const
         }
     }
     return {};
+}
+
+bool DatasetTableModel::isOverdue(int row) const
+{
+    if (m_overdueField.isEmpty() || !m_ds || row < 0 || row >= m_rows)
+        return false;
+    const int field = m_ds->fieldIndex(m_overdueField);
+    if (field < 0)
+        return false;
+    QVariant v;
+    readCell(row, field, [&] { v = m_ds->valueAt(row, field); });
+    return !v.isNull() && v.toInt() < 0;
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const

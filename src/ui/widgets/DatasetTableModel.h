@@ -34,6 +34,10 @@ public:
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const { return m_columns; }
 
+    // Rows whose number in this field is below zero are overdue: drawn in red.
+    void setOverdueField(const QString &field) { m_overdueField = field; }
+    bool isOverdue(int row) const;
+
     // The dataset field shown in a column, -1 while the dataset has no such field.
     int fieldOfColumn(int column) const;
     QString fieldNameOfColumn(int column) const;
@@ -83,6 +87,7 @@ private:
     QVector<GridColumn> m_columns; // as declared
     QVector<GridColumn> m_shown;   // as shown now
     QVector<int> m_fieldOf;
+    QString m_overdueField;
     int m_rows = 0;
     int m_indicatorRow = -1;
     QList<QMetaObject::Connection> m_conns;

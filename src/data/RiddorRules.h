@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <QVector>
+
+namespace fb {
+class Attachment;
+}
+
+// The RIDDOR reporting categories, declared once: the accident editor's notice, the outstanding
+// list (the OUTSTANDING_RIDDOR view is generated from this table), crvadmin and the charts all
+// read them here.
+namespace RiddorRules {
+
+// Where a condition reads its answer: the accident itself or any one of its injured persons.
+enum class Source
+{
+    Accident,
+    InjuredPerson
+};
+
+struct Condition
+{
+    Source source;
+    QString column;
+    // The stored answer that meets the condition (blanks at either end do not count); empty:
+    // the column is filled in at all.
+    QString answer;
+};
+
+struct Category
+{
+    QString name;            // as the list, crvadmin and reports show it
+    QString noticeName;      // as the editor's sentence names it: "a specified injury"
+    int deadlineDays;        // after the incident date
+    QString onlyIf;          // when the duty depends on what happens later; empty for none
+    QString note;            // added to the editor's notice
+    QVector<Condition> when; // any one of them puts the accident in the category
+};
+
+// In declaration order; where several apply, the earliest deadline counts, then this order.
+const QVector<Category> &categories();
+
+// What the list shows for an accident marked reportable that no rule classifies, and the
+// deadline it gets: the shortest of the table, since nothing tells which applies.
+QString markedOnlyName();
+int markedOnlyDeadline();
+
+// An accident's answers as stored: ACCIDENT columns and its ACCIDENT_INJURED_PERSON rows.
+struct Accident
+{
+    QVariantHash values;
+    QVector<QVariantHash> injured;
+};
+
+// The category with the earliest deadline that the answers meet, -1 for none.
+int classify(const Accident &accident);
+
+enum class Standing
+{
+    None,         // not reportable, or reported in time
+    NotMarked,    // classified reportable while "RIDDOR Reportable" is not "Yes"
+    Due,          // marked reportable, no report date yet
+    ReportedLate, // the report date is after the deadline
+};
+
+struct Status
+{
+    Standing standing = Standing::None;
+    int category = -1; // -1: none (or marked reportable without a category)
+    QDate due;         // invalid when the incident date is missing
+    int daysLeft = 0;  // Due: due - today (negative when overdue); ReportedLate: days late
+};
+
+Status status(const Accident &accident, const QDate &today);
+
+// Whether the stored RIDDOR_REPORTABLE answer says "Yes".
+bool markedReportable(const QVariant &answer);
+
+// The OUTSTANDING_RIDDOR view: accidents with no report date that are marked reportable or that
+// the table classifies. Columns ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT,
+// RIDDOR_REPORTABLE.
+QString viewSql();
+// The view and its grants to the roles.
+QStringList installStatements();
+// Creates the view and grants it, committed.
+void install(fb::Attachment &att);
+
+} // namespace RiddorRules

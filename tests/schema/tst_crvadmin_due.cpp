@@ -1,0 +1,201 @@
+#include "RunTool.h"
+#include "TestEnv.h"
+#include "data/DatabaseCreator.h"
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QTest>
+
+// "crvadmin due" as a scheduled job runs it, on a real sample database.
+class TstCrvAdminDue : public QObject
+{
+    Q_OBJECT
+
+    using Run = testenv::ToolRun;
+
+    QString m_demo;
+    QDate m_today;
+    QHash<QString, int> m_viewRows; // kind -> rows of its outstanding view
+
+    static Run crvadmin(const QStringList &args)
+    {
+        return testenv::runTool("crvadmin", args, QProcessEnvironment::systemEnvironment());
+    }
+
+    // The CSV's data lines, split (no field of the sample needs quoting).
+    static QList<QStringList> csvRows(const QString &out)
+    {
+        QList<QStringList> rows;
+        for (const QString &line : out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            rows << line.split(QLatin1Char(','));
+        return rows;
+    }
+
+    static void exec(const QString &path, const QString &sql)
+    {
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, sql);
+            tx.commit();
+        }
+        att.detach();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_demo = testenv::newDatabasePath("due-demo");
+        DatabaseCreator::createFile(m_demo, true);
+        fb::Attachment att;
+        att.attach(m_demo, testenv::sysdba());
+        fb::Transaction tx(att);
+        const QList<QPair<QString, QString>> views{
+            {"Action", "OUTSTANDING_ACTIONS"}, {"RiskAssessment", "OUTSTANDING_RISK_ASSESSMENTS"},
+            {"Equipment", "OUTSTANDING_EQPT"}, {"DSEAssessment", "OUTSTANDING_DSE"},
+            {"Skill", "OUTSTANDING_SKILLS"},   {"RIDDOR", "OUTSTANDING_RIDDOR"}};
+        for (const auto &[kind, view] : views) {
+            fb::Statement st(tx, QStringLiteral("SELECT COUNT(*), CURRENT_DATE FROM ") + view);
+            st.open();
+            QVERIFY(st.fetch());
+            m_viewRows.insert(kind, st.value(0).toInt());
+            m_today = st.value(1).toDate();
+            st.close();
+        }
+        tx.commit();
+        att.detach();
+    }
+    void cleanupTestCase() { QFile::remove(m_demo); }
+
+    // Every outstanding item of every kind, one CSV line each, the RIDDOR accident among them.
+    void csvListsEveryKind()
+    {
+        const Run r = crvadmin({"due", "--db", m_demo, "--csv"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QList<QStringList> rows = csvRows(r.out);
+        QCOMPARE(rows.takeFirst(), (QStringList{"kind", "record", "due", "overdue", "reason"}));
+        QHash<QString, int> perKind;
+        for (const QStringList &row : rows) {
+            QCOMPARE(row.size(), 5);
+            ++perKind[row.at(0)];
+            const QDate due = QDate::fromString(row.at(2), Qt::ISODate);
+            QVERIFY2(row.at(2).isEmpty() || due.isValid(), qPrintable(row.join(',')));
+            QCOMPARE(row.at(3), QString(due.isValid() && due < m_today ? "yes" : "no"));
+            QVERIFY2(!row.at(4).isEmpty(), qPrintable(row.join(',')));
+        }
+        for (auto it = m_viewRows.begin(); it != m_viewRows.end(); ++it) {
+            QVERIFY2(it.value() > 0, qPrintable(it.key())); // the sample has something of each kind
+            QCOMPARE(perKind.value(it.key()), it.value());
+        }
+        QCOMPARE(perKind.size(), m_viewRows.size());
+        QVERIFY(rows.contains(
+            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
+        QVERIFY(rows.contains(
+            QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no", "failed a test"}));
+    }
+
+    // --within keeps what is due by then, overdue or outstanding whatever its date; --check
+    // turns an overdue item into exit status 3.
+    void withinAndCheck()
+    {
+        const Run all = crvadmin({"due", "--db", m_demo, "--csv"});
+        const Run week = crvadmin({"due", "--db=" + m_demo, "--within", "7", "--csv", "--check"});
+        QCOMPARE(week.exitCode, 3);
+        QList<QStringList> kept = csvRows(week.out);
+        kept.removeFirst();
+        QList<QStringList> dropped = csvRows(all.out);
+        dropped.removeFirst();
+        for (const QStringList &row : kept)
+            dropped.removeOne(row);
+        QVERIFY(!dropped.isEmpty());
+        for (const QStringList &row : dropped)
+            QVERIFY2(QDate::fromString(row.at(2), Qt::ISODate) > m_today.addDays(7), qPrintable(row.join(',')));
+        for (const QStringList &row : kept) {
+            const QDate due = QDate::fromString(row.at(2), Qt::ISODate);
+            const bool always = row.at(4) == "failed a test" || row.at(4) == "not completed";
+            QVERIFY2(always || !due.isValid() || due <= m_today.addDays(7), qPrintable(row.join(',')));
+        }
+        QVERIFY(kept.contains(
+            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
+
+        // The text form: the same items under a heading, and a count.
+        const Run text = crvadmin({"due", "--db", m_demo, "--within", "7"});
+        QCOMPARE(text.exitCode, 0);
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.first().startsWith("kind"), qPrintable(text.out));
+        QCOMPARE(lines.size(), kept.size() + 2);
+        QVERIFY2(lines.last().startsWith(QStringLiteral("%1 items, ").arg(kept.size())), qPrintable(lines.last()));
+    }
+
+    // Nothing outstanding: the heading alone, and --check passes.
+    void emptyDatabase()
+    {
+        const QString path = testenv::newDatabasePath("due-empty");
+        DatabaseCreator::createFile(path);
+        const Run r = crvadmin({"due", "--db", path, "--csv", "--check"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString("kind,record,due,overdue,reason\r\n"));
+        // A RIDDOR item reported in time leaves the list; one only marked reportable stays.
+        exec(path, "INSERT INTO ACCIDENT (ACCIDENT_NBR, RIDDOR_REPORTABLE, INCIDENT_DATE, REPORT_DATE) "
+                   "VALUES (5, 'Yes', CURRENT_DATE - 3, CURRENT_DATE)");
+        exec(path, "INSERT INTO ACCIDENT (ACCIDENT_NBR, RIDDOR_REPORTABLE, INCIDENT_DATE) "
+                   "VALUES (6, 'Yes', CURRENT_DATE - 3)");
+        const Run one = crvadmin({"due", "--db", path, "--csv", "--check"});
+        QCOMPARE(one.exitCode, 0);
+        QCOMPARE(csvRows(one.out).mid(1), (QList<QStringList>{{"RIDDOR", "6", m_today.addDays(7).toString(Qt::ISODate),
+                                                               "no", "Marked reportable"}}));
+        QFile::remove(path);
+    }
+
+    void mistakes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no database") << QStringList{"due", "--csv"} << 2 << "due needs --db PATH";
+        QTest::newRow("days not a number")
+            << QStringList{"due", "--db", "x.fdb", "--within", "soon"} << 2 << "--within";
+        QTest::newRow("negative days") << QStringList{"due", "--db", "x.fdb", "--within=-1"} << 2 << "--within";
+        QTest::newRow("unknown option") << QStringList{"due", "--db", "x.fdb", "--mail"} << 2
+                                        << "unknown option --mail";
+        QTest::newRow("missing file") << QStringList{"due", "--db", testenv::tempDir() + "/none.fdb"} << 1
+                                      << "does not exist";
+    }
+    void mistakes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        const Run r = crvadmin(args);
+        QCOMPARE(r.exitCode, status);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // A database from before the RIDDOR list is not half listed: it must be upgraded first.
+    void olderSchemaIsRefused()
+    {
+        const QString path = testenv::newDatabasePath("due-old");
+        {
+            fb::Attachment att;
+            att.create(path, testenv::sysdba());
+            DatabaseCreator::applySchema(att, 2);
+            att.detach();
+        }
+        const Run r = crvadmin({"due", "--db", path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("crvadmin upgrade"), qPrintable(r.err));
+        QCOMPARE(crvadmin({"upgrade", path}).exitCode, 0);
+        QCOMPARE(crvadmin({"due", "--db", path}).exitCode, 0);
+        QFile::remove(path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCrvAdminDue)
+#include "tst_crvadmin_due.moc"

@@ -1,0 +1,207 @@
+#include "CrvAdmin.h"
+
+#include "data/AuditLog.h"
+#include "data/DatabaseCreator.h"
+#include "fb/Attachment.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The oldest schema that has every outstanding list.
+constexpr int kDueSchema = 3;
+
+struct Item
+{
+    QString kind;
+    QString record;
+    QDate due;
+    bool now = false; // outstanding whatever its date says (not completed, failed a test)
+    QString reason;
+};
+
+// One outstanding list: its view, the columns read (key parts, the due date, then what the
+// reason is made from) and how a row becomes an item.
+struct Kind
+{
+    const char *name;
+    const char *sql;
+    int keyParts;
+    void (*finish)(Item &, const QVariant &extra);
+};
+
+const Kind kKinds[] = {
+    {"Action", "SELECT ACTION_NBR, COMPLETE_BY_DATE, '' FROM OUTSTANDING_ACTIONS", 1,
+     [](Item &i, const QVariant &) { i.reason = QStringLiteral("exceeded the complete-by date"); }},
+    {"RiskAssessment", "SELECT RA_NBR, NEXT_REVIEW_DATE, STATUS FROM OUTSTANDING_RISK_ASSESSMENTS", 1,
+     [](Item &i, const QVariant &status) {
+         i.now = status.toString() != QLatin1String("Completed");
+         i.reason = i.now ? QStringLiteral("not completed") : QStringLiteral("requires review");
+     }},
+    {"Equipment", "SELECT EQUIPMENT_ID, NEXT_TEST_DATE, STATUS FROM OUTSTANDING_EQPT", 1,
+     [](Item &i, const QVariant &status) {
+         i.now = status.toString() == QLatin1String("Failed Test");
+         i.reason = i.now ? QStringLiteral("failed a test") : QStringLiteral("requires testing");
+     }},
+    {"DSEAssessment", "SELECT DSE_ASSESSMENT_NBR, NEXT_DSE_ASSESSMENT_DATE, '' FROM OUTSTANDING_DSE", 1,
+     [](Item &i, const QVariant &) { i.reason = QStringLiteral("due for re-assessment"); }},
+    {"Skill", "SELECT FULL_NAME, SKILL_DESCRIPTION, REQUALIFICATION_DATE, '' FROM OUTSTANDING_SKILLS", 2,
+     [](Item &i, const QVariant &) { i.reason = QStringLiteral("needs re-qualification"); }},
+    {"RIDDOR", "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY FROM OUTSTANDING_RIDDOR", 1,
+     [](Item &i, const QVariant &category) { i.reason = category.toString(); }},
+};
+
+QList<Item> readItems(fb::Attachment &att)
+{
+    QList<Item> items;
+    fb::Transaction tx(att, fb::TransactionOptions{.readOnly = true});
+    for (const Kind &k : kKinds) {
+        QList<Item> ofKind;
+        fb::Statement st(tx, QLatin1String(k.sql));
+        st.open();
+        while (st.fetch()) {
+            Item i;
+            i.kind = QLatin1String(k.name);
+            QStringList key;
+            for (int p = 0; p < k.keyParts; ++p)
+                key << st.value(p).toString();
+            i.record = key.join(QLatin1Char('|'));
+            i.due = st.value(k.keyParts).toDate();
+            k.finish(i, st.value(k.keyParts + 1));
+            ofKind << i;
+        }
+        st.close();
+        // Soonest first; items without a date after those with one.
+        std::stable_sort(ofKind.begin(), ofKind.end(), [](const Item &a, const Item &b) {
+            if (a.due.isValid() != b.due.isValid()) return a.due.isValid();
+            return a.due < b.due;
+        });
+        items << ofKind;
+    }
+    tx.commit();
+    return items;
+}
+
+bool overdue(const Item &i, const QDate &today)
+{
+    return i.due.isValid() && i.due < today;
+}
+
+// The one place the listing is written (standard output today).
+void writeItems(QTextStream &out, const QList<Item> &items, bool csv, const QDate &today)
+{
+    const QStringList heading{"kind", "record", "due", "overdue", "reason"};
+    QList<QStringList> rows;
+    for (const Item &i : items)
+        rows << QStringList{i.kind, i.record, i.due.toString(Qt::ISODate),
+                            overdue(i, today) ? QStringLiteral("yes") : QStringLiteral("no"), i.reason};
+    if (csv) {
+        out << AuditLog::csvLine(heading);
+        for (const QStringList &r : rows)
+            out << AuditLog::csvLine(r);
+        return;
+    }
+    QList<int> width;
+    for (const QString &h : heading)
+        width << int(h.size());
+    for (const QStringList &r : rows)
+        for (int c = 0; c < r.size(); ++c)
+            width[c] = std::max(width[c], int(r.at(c).size()));
+    auto line = [&](const QStringList &r) {
+        QString text;
+        for (int c = 0; c < r.size(); ++c)
+            text += c + 1 < r.size() ? r.at(c).leftJustified(width[c] + 2) : r.at(c);
+        out << text.trimmed() << "\n";
+    };
+    line(heading);
+    for (const QStringList &r : rows)
+        line(r);
+    const auto late = std::count_if(items.begin(), items.end(), [&](const Item &i) { return overdue(i, today); });
+    out << items.size() << (items.size() == 1 ? " item" : " items") << ", " << late << " overdue\n";
+}
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "crvadmin: " << message << "\n"
+        << "Try 'crvadmin --help'.\n";
+    return 2;
+}
+
+} // namespace
+
+int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString db;
+    int within = -1;
+    bool csv = false, check = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args.at(i);
+        QString value;
+        const int eq = a.indexOf(u'=');
+        const bool inlineValue = a.startsWith(QLatin1String("--")) && eq > 0;
+        if (inlineValue) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        }
+        if (a == QLatin1String("--csv") && !inlineValue) {
+            csv = true;
+        } else if (a == QLatin1String("--check") && !inlineValue) {
+            check = true;
+        } else if (a == QLatin1String("--db") || a == QLatin1String("--within")) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
+                value = args.at(++i);
+            }
+            if (a == QLatin1String("--db")) {
+                db = value;
+            } else {
+                bool ok = false;
+                within = value.toInt(&ok);
+                if (!ok || within < 0)
+                    return usageError(err, QStringLiteral("--within needs a number of days (0 or more)"));
+            }
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usageError(err, QStringLiteral("unknown option %1").arg(a));
+        } else {
+            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
+        }
+    }
+    if (db.isEmpty()) return usageError(err, QStringLiteral("due needs --db PATH"));
+
+    fb::Attachment att;
+    if (!attachRecords(att, db, err)) return 1;
+    const QString shown = QDir::toNativeSeparators(QFileInfo(db).absoluteFilePath());
+    QList<Item> items;
+    try {
+        const int version = DatabaseCreator::schemaVersion(att);
+        if (version < kDueSchema) {
+            err << "crvadmin: " << shown << " has schema version " << version
+                << ", which lacks the RIDDOR list; run 'crvadmin upgrade " << shown << "' first\n";
+            return 1;
+        }
+        items = readItems(att);
+    } catch (const fb::Error &e) {
+        err << "crvadmin: could not read the outstanding items of " << shown << ": " << e.text().simplified() << "\n";
+        return 1;
+    }
+    att.detach();
+
+    // The views count days from the database's today; the embedded engine's is this machine's.
+    const QDate today = QDate::currentDate();
+    if (within >= 0) {
+        const QDate last = today.addDays(within);
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const Item &i) { return !i.now && i.due.isValid() && i.due > last; }),
+                    items.end());
+    }
+    writeItems(out, items, csv, today);
+    const bool anyOverdue = std::any_of(items.begin(), items.end(), [&](const Item &i) { return overdue(i, today); });
+    return check && anyOverdue ? 3 : 0;
+}
