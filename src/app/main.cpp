@@ -4,6 +4,7 @@
 #include "ui/shell/TDModOther.h"
 #include "app/TFrmLogin.h"
 #include "app/TerminationSignal.h"
+#include "data/OutputFile.h"
 #include "data/TDMod.h"
 #include "fb/Client.h"
 #include "reports/TRMod.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QSaveFile>
 #include <QStackedWidget>
 
 namespace {
@@ -29,9 +29,6 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
     if (file.isEmpty())
         return;
     auto write = [&w, &dm, file] {
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
         QWidget *panel = w.currentPanel();
         const QString text = QStringLiteral("title=%1\nconnected=%2\nworkspace=%3\npanel=%4\npanelVisible=%5\n"
                                             "windowVisible=%6\ndatabase=%7\nmoduleFolders=%8\nhelpFile=%9\n")
@@ -43,8 +40,7 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
                                  .arg(w.isVisible() ? 1 : 0)
                                  .arg(dm.connectionSettings.databasePath, ModuleFolders::folders().join(u':'),
                                       TDModOther::helpFile());
-        f.write(text.toUtf8());
-        f.commit();
+        OutputFile::save(file, text.toUtf8());
     };
     QObject::connect(&w, &TFrmMain::workspaceSwitched, &w, write);
     QObject::connect(&w, &TFrmMain::connectionStateRefreshed, &w, write);

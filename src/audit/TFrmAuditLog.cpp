@@ -234,6 +234,7 @@ void TFrmAuditLog::exportCsv()
     prompt.title = QStringLiteral("Export Audit Log");
     prompt.filter = QStringLiteral("CSV Files|*.csv");
     prompt.suggestedName = QStringLiteral("audit-log.csv");
+    prompt.defaultSuffix = QStringLiteral("csv");
     const QString path = Messages::askFileName(prompt);
     if (path.isEmpty())
         return;

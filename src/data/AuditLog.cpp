@@ -1,11 +1,11 @@
 #include "data/AuditLog.h"
 
+#include "data/OutputFile.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -89,7 +89,7 @@ QString text(const QVariant &v)
 
 bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows, bool newestFirst)
 {
-    QSaveFile file(path);
+    OutputFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

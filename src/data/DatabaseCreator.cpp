@@ -96,6 +96,32 @@ bool moveIntoPlace(const QString &from, const QString &to)
 } // namespace
 
 namespace {
+struct StepHook
+{
+    std::function<void(int)> hook;
+    int steps = 0;
+};
+
+StepHook &stepHook()
+{
+    static StepHook h;
+    return h;
+}
+} // namespace
+
+void DatabaseCreator::upgradeStepDone()
+{
+    StepHook &h = stepHook();
+    if (h.hook)
+        h.hook(++h.steps);
+}
+
+void DatabaseCreator::setUpgradeStepHook(std::function<void(int step)> hook)
+{
+    stepHook() = StepHook{std::move(hook), 0};
+}
+
+namespace {
 // The first script number of each schema version after the first.
 int versionOf(const QString &script)
 {
@@ -138,7 +164,8 @@ void noteUncheckedNumbers(fb::Attachment &att)
     tx.commit();
 }
 
-// What a version adds beyond its scripts.
+// The one place for what a version needs beyond its scripts (code such as installing the
+// audit triggers again), run after them on create and upgrade alike; then the version stamp.
 void finishVersion(fb::Attachment &att, int version)
 {
     if (version == 2 || version == 4)
@@ -187,8 +214,12 @@ int DatabaseCreator::upgrade(fb::Attachment &att)
 {
     const int had = schemaVersion(att);
     for (int v = had + 1; v <= kSchemaVersion; ++v) {
-        runScripts(att, schemaScripts(v - 1, v), true);
+        for (const QString &script : schemaScripts(v - 1, v)) {
+            runScripts(att, {script}, true);
+            upgradeStepDone();
+        }
         finishVersion(att, v);
+        upgradeStepDone();
     }
     return had;
 }

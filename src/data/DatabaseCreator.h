@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 // Makes Corvane databases from the schema compiled in as resources (":/schema/*.sql",
@@ -38,8 +39,18 @@ public:
     static void applySchema(fb::Attachment &att, int version = kSchemaVersion);
     // The version an attached database holds: 0 when it holds no records schema at all.
     static int schemaVersion(fb::Attachment &att);
-    // Brings an older database to kSchemaVersion; returns the version it had. Throws fb::Error.
+    // Brings an older database to kSchemaVersion in place; returns the version it had. Throws
+    // fb::Error. A stop half-way leaves a part-upgraded database: use upgradeFile for a file.
     static int upgrade(fb::Attachment &att);
+    // Brings the database file at path to kSchemaVersion by upgrading a copy beside it and
+    // renaming the copy over it once complete, so a stop at any moment leaves either the old
+    // database as it was or the new one whole, and a second run finishes. The file must not be
+    // open anywhere. Returns the version it had. Throws Failure.
+    static int upgradeFile(const QString &path);
+    // Tests only: called with 1, 2, ... after each finished step of an upgrade; may throw or exit.
+    static void setUpgradeStepHook(std::function<void(int step)> hook);
+    // Marks a finished upgrade step for that hook.
+    static void upgradeStepDone();
     // Adds the sample records in one transaction; the schema must be there and the tables empty.
     static void applyDemo(fb::Attachment &att);
 

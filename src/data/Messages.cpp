@@ -1,5 +1,7 @@
 #include "data/Messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace Messages {
@@ -56,15 +58,37 @@ Answer show(Kind kind, const QString &text, Buttons buttons, const QString &titl
 
 void setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
 
-QString askFileName(const FilePrompt &prompt)
+namespace {
+QString askOnce(const FilePrompt &prompt)
 {
     State &s = state();
-    s.fileLog.append(prompt);
+    s.fileLog.append(FilePrompt{prompt.save, kept(prompt.title), kept(prompt.filter), kept(prompt.directory),
+                                kept(prompt.suggestedName), kept(prompt.defaultSuffix)});
     if (!s.scriptedFiles.isEmpty())
         return s.scriptedFiles.takeFirst();
     if (s.filePresenter)
         return s.filePresenter(prompt);
     return QString();
+}
+} // namespace
+
+QString askFileName(const FilePrompt &prompt)
+{
+    for (;;) {
+        QString name = askOnce(prompt);
+        if (name.isEmpty() || !prompt.save)
+            return name;
+        if (!prompt.defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += QLatin1Char('.') + prompt.defaultSuffix;
+        if (!QFileInfo::exists(name))
+            return name;
+        const Message replace{Kind::Question, Buttons::YesNo,
+                              QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                  .arg(QDir::toNativeSeparators(name)),
+                              prompt.title, true};
+        if (show(replace) == Answer::Yes)
+            return name;
+    }
 }
 
 void setFilePresenter(FilePresenter presenter) { state().filePresenter = std::move(presenter); }

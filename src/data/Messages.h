@@ -58,8 +58,13 @@ struct FilePrompt
     QString filter; // "Firebird Database|*.FDB" style, as the windows describe it
     QString directory;
     QString suggestedName;
+    // For save prompts: added to a name typed without one, before the question whether to
+    // replace an existing file, so the question is about the file that will be written.
+    QString defaultSuffix;
 };
 using FilePresenter = std::function<QString(const FilePrompt &)>;
+// A save prompt asks here, not in the dialog, before a chosen file that exists is replaced;
+// No asks for another name.
 CRV_DATA_EXPORT QString askFileName(const FilePrompt &prompt);
 CRV_DATA_EXPORT void setFilePresenter(FilePresenter presenter);
 

@@ -1,6 +1,7 @@
 #include "fb/Attachment.h"
 #include "fb/Client.h"
 #include "fb/Error.h"
+#include "fb/OpenDatabases.h"
 #include "fb/Transaction.h"
 
 #include <algorithm>
@@ -22,6 +23,18 @@ Firebird::IXpbBuilder *buildDpb(Firebird::CheckStatusWrapper *st, const ConnectP
         dpb->insertString(st, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
     Client::check(st);
     return dpb;
+}
+
+std::vector<const Attachment *> &allAttachments()
+{
+    static std::vector<const Attachment *> all;
+    return all;
+}
+
+void forget(const Attachment *att)
+{
+    auto &all = allAttachments();
+    all.erase(std::remove(all.begin(), all.end(), att), all.end());
 }
 
 } // namespace
@@ -55,6 +68,7 @@ void Attachment::attach(const QString &database, const ConnectParams &params)
     st.check();
     m_att = att;
     m_database = database;
+    allAttachments().push_back(this);
 }
 
 void Attachment::create(const QString &database, const ConnectParams &params, int pageSize)
@@ -74,6 +88,17 @@ void Attachment::create(const QString &database, const ConnectParams &params, in
     st.check();
     m_att = att;
     m_database = database;
+    allAttachments().push_back(this);
+}
+
+QStringList openDatabases()
+{
+    QStringList out;
+    for (const Attachment *a : allAttachments()) {
+        if (a->isAttached() && !a->isBorrowed() && !a->database().isEmpty())
+            out << a->database();
+    }
+    return out;
 }
 
 void Attachment::releaseResources() noexcept
@@ -97,6 +122,7 @@ void Attachment::borrow(Firebird::IAttachment *att)
 
 void Attachment::detach() noexcept
 {
+    forget(this);
     if (!m_att)
         return;
     releaseResources();
@@ -126,6 +152,7 @@ void Attachment::dropDatabase()
     Status st;
     m_att->dropDatabase(st.get());
     st.check();
+    forget(this);
     m_att = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "reports/ReportRenderer.h"
 
-#include "reports/PdfFile.h"
+#include "data/OutputFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportFormat.h"
 
@@ -716,7 +716,7 @@ bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData,
         if (error) *error = QStringLiteral("the report could not be painted");
         return false;
     }
-    return PdfFile::write(path, document, error);
+    return OutputFile::save(path, document, error);
 }
 
 } // namespace reports

@@ -1,6 +1,6 @@
 #include "reports/ReportRunner.h"
 
-#include "reports/PdfFile.h"
+#include "data/OutputFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportPreferences.h"
 #include "reports/ReportPreview.h"
@@ -59,7 +59,7 @@ bool printToPdfFile(const ReportRenderer &renderer, QPrinter &printer)
     if (!pdf.trimmed().endsWith("%%EOF")) return false;
     const QString &subject = renderer.definition().subject;
     if (!subject.isEmpty() && !PdfInfo::setSubject(pdf, subject)) return false;
-    return PdfFile::write(target, pdf);
+    return OutputFile::save(target, pdf);
 }
 
 } // namespace
@@ -91,10 +91,10 @@ bool ReportRunner::savePdf(const ReportRenderer &renderer, QWidget *)
     const ReportServices &services = ReportServices::instance();
     if (!services.pdfFileName) return false;
     const QString folder = ReportPreferences::value(QStringLiteral("Pdf/Folder"), QDir::homePath()).toString();
-    QString path = services.pdfFileName(QObject::tr("Save Report as PDF"),
-                                        QDir(folder).filePath(renderer.definition().documentName + ".pdf"));
+    // The file prompt adds ".pdf" before it asks about replacing a file.
+    const QString path = services.pdfFileName(QObject::tr("Save Report as PDF"),
+                                              QDir(folder).filePath(renderer.definition().documentName + ".pdf"));
     if (path.isEmpty()) return false;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     if (!renderer.writePdf(path)) {
         if (services.message)
             services.message(renderer.definition().documentName,

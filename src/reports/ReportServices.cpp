@@ -38,6 +38,7 @@ void ReportServices::useMessageService()
         prompt.save = true;
         prompt.title = title;
         prompt.filter = QStringLiteral("PDF Files|*.pdf");
+        prompt.defaultSuffix = QStringLiteral("pdf");
         prompt.directory = QFileInfo(suggested).absolutePath();
         prompt.suggestedName = QFileInfo(suggested).fileName();
         return Messages::askFileName(prompt);

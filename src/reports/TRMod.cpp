@@ -7,7 +7,7 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
-#include "reports/PdfFile.h"
+#include "data/OutputFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
 #include "reports/records/RecordReports.h"
@@ -271,7 +271,7 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
         if (error) *error = tr("the report could not be painted");
         return false;
     }
-    return PdfFile::write(path, pdf, error);
+    return OutputFile::save(path, pdf, error);
 }
 
 void TRMod::openDatasetsFor(const QString &report)

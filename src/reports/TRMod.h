@@ -67,7 +67,7 @@ public:
     bool RunReport(const QString &report, const QString &device, QWidget *parent = nullptr);
 
     // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
-    // only by a complete document (PdfFile). A database error is reported, touches no file and
+    // only by a complete document (OutputFile). A database error is reported, touches no file and
     // gives false; a file that could not be written gives false with the reason in error.
     bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
                    QString *error = nullptr);

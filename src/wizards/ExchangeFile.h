@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/OutputFile.h"
 #include "wizards/WizardTypes.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,7 +90,7 @@ public:
         bool commit(QString *error);
 
     private:
-        QSaveFile m_file;
+        OutputFile m_file;
         QXmlStreamWriter m_xml;
     };
 };

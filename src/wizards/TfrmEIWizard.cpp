@@ -1,6 +1,7 @@
 #include "wizards/TfrmEIWizard.h"
 
 #include "data/Messages.h"
+#include "data/OutputFile.h"
 #include "wizards/ExchangeExport.h"
 #include "wizards/ExchangeHost.h"
 #include "wizards/ExchangeImport.h"
@@ -10,7 +11,6 @@
 #include "wizards/WizardLayout.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextStream>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -360,11 +359,11 @@ void TfrmEIWizard::browse()
     } else {
         prompt.directory = TdmDM::DocumentsFolder();
     }
-    QString chosen = Messages::askFileName(prompt);
+    if (exporting())
+        prompt.defaultSuffix = QStringLiteral("xml");
+    const QString chosen = Messages::askFileName(prompt);
     if (chosen.isEmpty())
         return;
-    if (exporting() && QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".xml");
     edFileName->setText(chosen);
 }
 
@@ -419,15 +418,11 @@ void TfrmEIWizard::saveSummary()
     prompt.filter = QStringLiteral("Text file (*.txt)|*.txt|All files|*.*");
     prompt.directory = TdmDM::DocumentsFolder();
     prompt.suggestedName = exporting() ? QStringLiteral("ExportResult.txt") : QStringLiteral("ImportResult.txt");
-    QString chosen = Messages::askFileName(prompt);
+    prompt.defaultSuffix = QStringLiteral("txt");
+    const QString chosen = Messages::askFileName(prompt);
     if (chosen.isEmpty())
         return;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".txt");
-    QFile f(chosen);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        Messages::error(QStringLiteral("The summary cannot be saved: ") + f.errorString());
-        return;
-    }
-    QTextStream(&f) << mmSummary->toPlainText() << '\n';
+    QString why;
+    if (!OutputFile::save(chosen, (mmSummary->toPlainText() + QLatin1Char('\n')).toUtf8(), &why))
+        Messages::error(QStringLiteral("The summary cannot be saved: ") + why);
 }

@@ -15,13 +15,14 @@ struct ToolRun
     QString err;
 };
 
-inline ToolRun runTool(const QString &program, const QStringList &args, const QProcessEnvironment &env,
-                       int timeoutMs = 120000)
+// Any program by its path, optionally started in a folder of its own.
+inline ToolRun runProgram(const QString &path, const QStringList &args, const QProcessEnvironment &env,
+                          const QString &workingDir = {}, int timeoutMs = 120000)
 {
     QProcess proc;
     proc.setProcessEnvironment(env);
-    const QString bin = qEnvironmentVariable("CRV_BIN_DIR", QCoreApplication::applicationDirPath() + "/../bin");
-    proc.start(bin + QLatin1Char('/') + program, args);
+    if (!workingDir.isEmpty()) proc.setWorkingDirectory(workingDir);
+    proc.start(path, args);
     if (!proc.waitForFinished(timeoutMs)) {
         proc.kill();
         proc.waitForFinished();
@@ -29,6 +30,17 @@ inline ToolRun runTool(const QString &program, const QStringList &args, const QP
     }
     return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()),
             QString::fromUtf8(proc.readAllStandardError())};
+}
+
+inline QString binDir()
+{
+    return qEnvironmentVariable("CRV_BIN_DIR", QCoreApplication::applicationDirPath() + "/../bin");
+}
+
+inline ToolRun runTool(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                       int timeoutMs = 120000)
+{
+    return runProgram(binDir() + QLatin1Char('/') + program, args, env, QString(), timeoutMs);
 }
 
 } // namespace testenv

@@ -2,6 +2,7 @@
 
 #include "data/AuditLog.h"
 #include "data/DatabaseCreator.h"
+#include "data/OutputFile.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 
@@ -119,19 +120,20 @@ int upgradeCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
         return usageError(err, QStringLiteral("upgrade takes the PATH of one database"));
-    fb::Attachment att;
-    if (!attachRecords(att, args.first(), err))
-        return 1;
     const QString shown = QDir::toNativeSeparators(QFileInfo(args.first()).absoluteFilePath());
+    if (!QFileInfo::exists(args.first())) {
+        err << "crvadmin: " << shown << " does not exist\n";
+        return 1;
+    }
     try {
-        const int had = DatabaseCreator::upgrade(att);
+        const int had = DatabaseCreator::upgradeFile(args.first());
         if (had == DatabaseCreator::kSchemaVersion)
             out << shown << " already has schema version " << had << "\n";
         else
             out << "Upgraded " << shown << " from schema version " << had << " to " << DatabaseCreator::kSchemaVersion
                 << "\n";
-    } catch (const fb::Error &e) {
-        err << "crvadmin: could not upgrade " << shown << ": " << e.text().simplified() << "\n";
+    } catch (const DatabaseCreator::Failure &f) {
+        err << "crvadmin: " << QString::fromLocal8Bit(f.what()) << "\n";
         return 1;
     }
     return 0;
@@ -186,7 +188,7 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
     const QString csv = o.value("--csv");
     if (csv.isEmpty())
         return usageError(err, QStringLiteral("audit needs --csv FILE"));
-    if (QFileInfo(csv).exists() && QFileInfo(csv).canonicalFilePath() == QFileInfo(o.value("--db")).canonicalFilePath())
+    if (OutputFile::sameFile(csv, o.value("--db")))
         return usageError(err, QStringLiteral("--csv names the database itself"));
     fb::Attachment att;
     if (!attachRecords(att, o.value("--db"), err))

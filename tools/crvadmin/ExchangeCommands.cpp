@@ -2,6 +2,7 @@
 // The import never asks: name clashes and missing values are settled by the command line.
 #include "CrvAdmin.h"
 
+#include "data/OutputFile.h"
 #include "fb/Error.h"
 #include "wizards/ExchangeExport.h"
 #include "wizards/ExchangeFile.h"
@@ -166,7 +167,7 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return usageError(err, QStringLiteral("export needs --out FILE"));
     if (all == !numbers.isEmpty())
         return usageError(err, QStringLiteral("export needs either --all or --ra N ..."));
-    if (QFileInfo(file).absoluteFilePath() == QFileInfo(db).absoluteFilePath())
+    if (OutputFile::sameFile(file, db))
         return usageError(err, QStringLiteral("--out names the database itself"));
 
     Session s;

@@ -1,17 +1,15 @@
 #include "CrvAdmin.h"
 
 #include "data/ErrorHandler.h"
+#include "data/OutputFile.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "fb/Error.h"
 #include "reports/TRMod.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -84,16 +82,6 @@ Messages::Answer cautious(Messages::Buttons b)
     }
 }
 
-// Whether two paths name one file, whatever the spelling: links, "..", hard links.
-bool sameFile(const QString &a, const QString &b)
-{
-    struct stat sa{};
-    struct stat sb{};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 QStringList fieldNames(const Dataset &ds)
 {
     QStringList out;
@@ -129,7 +117,7 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     const QString outPath = QFileInfo(o.out).absoluteFilePath();
-    if (sameFile(dbPath, outPath))
+    if (OutputFile::sameFile(dbPath, outPath))
         return usageError(err, QStringLiteral("--out %1 is the database itself; name another file for the PDF")
                                    .arg(QDir::toNativeSeparators(o.out)));
 

@@ -100,9 +100,16 @@ QString presentFile(const Messages::FilePrompt &prompt)
     if (!prompt.suggestedName.isEmpty())
         start = start.isEmpty() ? prompt.suggestedName : start + QLatin1Char('/') + prompt.suggestedName;
     const QString filter = toQtFilter(prompt.filter);
-    if (prompt.save)
-        return QFileDialog::getSaveFileName(dialogParent(), prompt.title, start, filter);
-    return QFileDialog::getOpenFileName(dialogParent(), prompt.title, start, filter);
+    if (!prompt.save)
+        return QFileDialog::getOpenFileName(dialogParent(), prompt.title, start, filter);
+    // The message service asks before replacing, once the default suffix is on the name.
+    QFileDialog dialog(dialogParent(), prompt.title, start, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(prompt.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void install(const QString &productTitle)

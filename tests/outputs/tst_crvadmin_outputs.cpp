@@ -1,0 +1,192 @@
+// Every file crvadmin writes, as an administrator names it: the database under another name,
+// devices, a full disk.
+#include "FullDisk.h"
+#include "RunTool.h"
+#include "TestEnv.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The command line that writes to target, for each command that writes a file.
+QStringList commandLine(const QString &command, const QString &db, const QString &target)
+{
+    if (command == "report") return {"report", "ppReportActList", "--db", db, "--out", target};
+    if (command == "export") return {"export", "--db", db, "--out", target, "--all"};
+    return {"audit", "--db", db, "--csv", target};
+}
+
+void addCommandRows(const char *what)
+{
+    for (const char *command : {"report", "export", "audit"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(command))))
+            << QString::fromLatin1(command);
+}
+
+} // namespace
+
+class TstCrvAdminOutputs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QString m_demo;
+
+    testenv::ToolRun crvadmin(const QStringList &args, const QString &workingDir = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        return testenv::runProgram(testenv::binDir() + "/crvadmin", args, env, workingDir);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        m_demo = testenv::newDatabasePath("outputs-demo");
+        const testenv::ToolRun r = crvadmin({"create", m_demo, "--demo"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+
+    void cleanupTestCase() { QFile::remove(m_demo); }
+
+    // The database named as the file to write, in every spelling, by every command: refused,
+    // and the database is byte for byte what it was.
+    void refusesTheDatabaseHoweverNamed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("spelling");
+        for (const char *spelling : {"same path", "dot-dot", "symbolic link", "/proc/self/cwd", "hard link"}) {
+            for (const char *command : {"report", "export", "audit"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(spelling), QLatin1String(command))))
+                    << QString::fromLatin1(command) << QString::fromLatin1(spelling);
+        }
+    }
+    void refusesTheDatabaseHoweverNamed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, spelling);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.fdb");
+        QVERIFY(QFile::copy(m_demo, db));
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        QString target = db;
+        if (spelling == "dot-dot") target = dir.filePath("sub/../db.fdb");
+        if (spelling == "symbolic link") {
+            target = dir.filePath("l.xml");
+            QVERIFY(QFile::link(db, target));
+        }
+        if (spelling == "/proc/self/cwd") target = "/proc/self/cwd/db.fdb";
+        if (spelling == "hard link") {
+            target = dir.filePath("hard.xml");
+            QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(target).constData()), 0);
+        }
+        const QByteArray before = digest(db);
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+        const testenv::ToolRun r = crvadmin(commandLine(command, db, target), dir.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("the database itself"), qPrintable(r.err));
+        QCOMPARE(digest(db), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
+    }
+
+    // A device is written, never replaced by a plain file: one that takes the bytes, one that
+    // fails every write.
+    void writesDevicesInPlace_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("minor"); // 3 null, 7 full
+        for (const char *command : {"report", "export", "audit"}) {
+            QTest::newRow(qPrintable(QStringLiteral("null device, %1").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << 3;
+            QTest::newRow(qPrintable(QStringLiteral("full device, %1").arg(QLatin1String(command))))
+                << QString::fromLatin1(command) << 7;
+        }
+    }
+    void writesDevicesInPlace()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, minor);
+        QTemporaryDir dir;
+        const QString node = dir.filePath("devnode");
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)) != 0)
+            QSKIP("making a device node needs root");
+
+        const testenv::ToolRun r = crvadmin(commandLine(command, m_demo, node));
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(node).constData(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+        QCOMPARE(st.st_rdev, makedev(1, minor));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"devnode"});
+        if (minor == 3) {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        } else {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains("No space left on device"), qPrintable(r.err));
+        }
+    }
+
+    // A pipe is written as it is: the CSV arrives on standard output.
+    void writesAPipe()
+    {
+        const testenv::ToolRun r = crvadmin({"audit", "--db", m_demo, "--csv", "/dev/stdout"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith("AUDIT_ID,CHANGED_ON,"), qPrintable(r.out));
+    }
+
+    // On a full disk the older file stays whole, nothing is left beside it, and the command fails.
+    void fullDiskKeepsTheOlderFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        addCommandRows("full disk");
+    }
+    void fullDiskKeepsTheOlderFile()
+    {
+        QFETCH(QString, command);
+        testenv::SmallDisk disk(64);
+        if (!disk.valid()) QSKIP("mounting a small file system needs root");
+        const QString target = disk.filePath("older.out");
+        const QByteArray older = "an older file the administrator keeps";
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(older), older.size());
+        }
+        disk.fill();
+        const testenv::ToolRun r = crvadmin(commandLine(command, m_demo, target));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("No space left on device"), qPrintable(r.err));
+        QCOMPARE(readAll(target), older);
+        QCOMPARE(disk.entries(), (QStringList{"filler", "older.out"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCrvAdminOutputs)
+#include "tst_crvadmin_outputs.moc"

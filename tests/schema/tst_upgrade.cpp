@@ -1,0 +1,214 @@
+// "crvadmin upgrade" stopped at every step, by an error or by a kill: the database is still the
+// old one, whole and sound, and the next run finishes the upgrade.
+#include "FullDisk.h"
+#include "RunTool.h"
+#include "TestEnv.h"
+#include "data/DatabaseCreator.h"
+#include "fb/Attachment.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int intValue(fb::Attachment &att, const QString &sql)
+{
+    fb::Transaction tx(att);
+    int v = -1;
+    {
+        fb::Statement st(tx, sql);
+        st.open();
+        if (st.fetch()) v = st.value(0).toInt();
+        st.close();
+    }
+    tx.commit();
+    return v;
+}
+
+void execute(fb::Attachment &att, const QStringList &statements)
+{
+    fb::Transaction tx(att);
+    for (const QString &sql : statements)
+        att.executeImmediate(tx, sql);
+    tx.commit();
+}
+
+struct StopHere
+{
+    int step;
+};
+
+} // namespace
+
+class TstUpgrade : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_old; // a database of the first schema version, with a record
+    static inline int m_oldObjects = 0;
+
+    QString freshCopy(const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QFile::remove(path + ".upgrade-part");
+        if (!QFile::copy(m_old, path)) return {};
+        return path;
+    }
+
+    // What a finished upgrade gives: the current version, the record kept, changes logged.
+    static void verifyUpgraded(const QString &path)
+    {
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        QCOMPARE(DatabaseCreator::schemaVersion(att), DatabaseCreator::kSchemaVersion);
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM DEPARTMENT WHERE DEPARTMENT_NAME = 'Stores'"), 1);
+        execute(att, {"INSERT INTO OPTIONS (LOG) VALUES ('Yes')",
+                      "INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Workshop')"});
+        QVERIFY(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'DEPARTMENT'") > 0);
+        att.detach();
+    }
+
+    // The old database whole: its version, its record, nothing of the next version half-made.
+    static void verifyOld(const QString &path, const QString &what)
+    {
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        QVERIFY2(DatabaseCreator::schemaVersion(att) == 1, qPrintable(what));
+        QVERIFY2(intValue(att, "SELECT COUNT(*) FROM DEPARTMENT WHERE DEPARTMENT_NAME = 'Stores'") == 1, qPrintable(what));
+        QVERIFY2(intValue(att, "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) + "
+                               "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0) + "
+                               "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0) FROM RDB$DATABASE") ==
+                     m_oldObjects,
+                 qPrintable(what + ": objects of the next version are there"));
+        att.detach();
+    }
+
+    // The engine's own check of every page and index, system tables included.
+    void verifyPages(const QString &path, const QString &what)
+    {
+        const testenv::ToolRun r = run("gfix", {"-v", "-full", "-n", "-user", "SYSDBA", "-password", "masterkey", path});
+        QVERIFY2(r.exitCode == 0 && r.out.trimmed().isEmpty() && r.err.trimmed().isEmpty(),
+                 qPrintable(what + ": " + r.out + r.err));
+    }
+
+    testenv::ToolRun run(const QString &program, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        return testenv::runProgram(program, args, env);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_old = m_dir.filePath("old.fdb");
+        fb::Attachment att;
+        att.create(m_old, testenv::sysdba());
+        DatabaseCreator::applySchema(att, 1);
+        execute(att, {"INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')"});
+        m_oldObjects = intValue(att, "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) + "
+                                     "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0) + "
+                                     "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$SYSTEM_FLAG = 0) FROM RDB$DATABASE");
+        att.detach();
+    }
+
+    void cleanup() { DatabaseCreator::setUpgradeStepHook({}); }
+
+    // Stopped after each step in turn, by an error (the run cleans up) and by a kill (it
+    // cannot): the file is the old database, whole and sound, and a second run, through a
+    // link, finishes it. The steps are counted, so versions added later are covered too.
+    void stoppedAtEveryStepThenFinished()
+    {
+        int steps = 0;
+        {
+            const QString path = freshCopy("count.fdb");
+            DatabaseCreator::setUpgradeStepHook([&steps](int) { ++steps; });
+            QCOMPARE(DatabaseCreator::upgradeFile(path), 1);
+            DatabaseCreator::setUpgradeStepHook({});
+            verifyUpgraded(path);
+        }
+        // The copy, a script, the version's own code, the copy on disk.
+        QVERIFY2(steps >= 4, qPrintable(QString::number(steps)));
+
+        for (const char *how : {"error", "kill"}) {
+            for (int k = 1; k <= steps; ++k) {
+                const QString what = QStringLiteral("%1 after step %2").arg(QLatin1String(how)).arg(k);
+                const QString path = freshCopy(QStringLiteral("stopped-%1-%2.fdb").arg(QLatin1String(how)).arg(k));
+                QVERIFY(!path.isEmpty());
+                if (QLatin1String(how) == QLatin1String("error")) {
+                    DatabaseCreator::setUpgradeStepHook([k](int step) {
+                        if (step == k) throw StopHere{step};
+                    });
+                    bool stopped = false;
+                    try {
+                        DatabaseCreator::upgradeFile(path);
+                    } catch (const StopHere &) {
+                        stopped = true;
+                    }
+                    DatabaseCreator::setUpgradeStepHook({});
+                    QVERIFY2(stopped, qPrintable(what));
+                    QVERIFY2(!QFile::exists(path + ".upgrade-part"), qPrintable(what));
+                } else {
+                    const testenv::ToolRun r = run(QCoreApplication::applicationDirPath() + "/upgrade_stopper",
+                                                   {path, QString::number(k)});
+                    QVERIFY2(r.exitCode == 3, qPrintable(what + ": " + r.err));
+                }
+                verifyOld(path, what);
+                verifyPages(path, what);
+                if (QTest::currentTestFailed()) return;
+
+                const QString link = path + ".link";
+                QVERIFY(QFile::link(path, link));
+                const testenv::ToolRun again = run(testenv::binDir() + "/crvadmin", {"upgrade", link});
+                QVERIFY2(again.exitCode == 0, qPrintable(what + ": " + again.err));
+                QVERIFY2(again.out.contains(QStringLiteral("from schema version 1 to %1").arg(DatabaseCreator::kSchemaVersion)),
+                         qPrintable(what + ": " + again.out));
+                QVERIFY(QFileInfo(link).isSymLink());
+                QVERIFY2(!QFile::exists(path + ".upgrade-part"), qPrintable(what));
+                verifyUpgraded(path);
+                verifyPages(path, what);
+            }
+        }
+    }
+
+    // No room beside the database for the copy: the upgrade fails and leaves nothing behind.
+    void fullDiskLeavesTheOldDatabase()
+    {
+        testenv::SmallDisk disk(int(QFileInfo(m_old).size() / 1024) + 512);
+        if (!disk.valid()) QSKIP("mounting a small file system needs root");
+        const QString path = disk.filePath("old.fdb");
+        QVERIFY(QFile::copy(m_old, path));
+        disk.fill();
+        const testenv::ToolRun r = run(testenv::binDir() + "/crvadmin", {"upgrade", path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("No space left on device"), qPrintable(r.err));
+        QCOMPARE(disk.entries(), (QStringList{"filler", "old.fdb"}));
+        verifyOld(path, "full disk");
+    }
+
+    // A database that is open cannot be swapped under its users: refused, left as it was.
+    void refusesADatabaseInUse()
+    {
+        const QString path = freshCopy("in-use.fdb");
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        const testenv::ToolRun r = run(testenv::binDir() + "/crvadmin", {"upgrade", path});
+        att.detach();
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("is open in the program or on a server"), qPrintable(r.err));
+        verifyOld(path, "in use");
+        QVERIFY(!QFile::exists(path + ".upgrade-part"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
