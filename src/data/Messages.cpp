@@ -62,8 +62,7 @@ namespace {
 QString askOnce(const FilePrompt &prompt)
 {
     State &s = state();
-    s.fileLog.append(FilePrompt{prompt.save, kept(prompt.title), kept(prompt.filter), kept(prompt.directory),
-                                kept(prompt.suggestedName), kept(prompt.defaultSuffix)});
+    s.fileLog.append(prompt);
     if (!s.scriptedFiles.isEmpty())
         return s.scriptedFiles.takeFirst();
     if (s.filePresenter)
