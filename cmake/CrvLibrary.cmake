@@ -38,10 +38,9 @@ function(crv_add_library name type)
   endif()
 endfunction()
 
-# Precompiled headers: the Qt and standard headers nearly every file includes, compiled once per
-# library. A target with fewer files than CRV_PCH_MIN_SOURCES (a test, a program's main.cpp) would
-# pay more for its header than it saves; tests cannot share one, as QtTest defines each test's
-# own build folder.
+# Precompiled headers: the Qt and standard headers nearly every file includes, compiled once for
+# all libraries of a kind (core or widgets) and once for all tests. A program with fewer files
+# than CRV_PCH_MIN_SOURCES would pay more for its own header than it saves.
 option(CRV_PCH "Precompile the Qt headers the targets share" ON)
 set(CRV_PCH_MIN_SOURCES 4)
 set(CRV_PCH_CORE <QObject> <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap>
@@ -49,9 +48,10 @@ set(CRV_PCH_CORE <QObject> <QString> <QStringList> <QVariant> <QVariantMap> <QLi
 set(CRV_PCH_WIDGETS ${CRV_PCH_CORE} <QWidget> <QDialog> <QAction> <QLabel> <QLineEdit> <QPushButton>
   <QComboBox> <QCheckBox> <QGroupBox> <QTableView> <QHeaderView> <QBoxLayout> <QGridLayout> <QApplication>)
 
-# Whether target, or anything it links, uses Qt's widgets.
-function(_crv_uses_widgets target out)
-  set(todo ${target})
+# Whether target is compiled with the Qt module qt (Qt6::Widgets, Qt6::Gui): linked by the target
+# itself or passed on by what it links (their interface links, which carry the module's macros).
+function(_crv_links target qt out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
   set(seen)
   set(found OFF)
   while(todo)
@@ -60,15 +60,11 @@ function(_crv_uses_widgets target out)
       continue()
     endif()
     list(APPEND seen ${t})
-    if(t STREQUAL "Qt6::Widgets")
+    if(t STREQUAL qt)
       set(found ON)
       break()
     endif()
-    get_target_property(imported ${t} IMPORTED)
-    if(imported)
-      continue()
-    endif()
-    get_target_property(libs ${t} LINK_LIBRARIES)
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
     if(libs)
       list(APPEND todo ${libs})
     endif()
@@ -86,15 +82,62 @@ function(_crv_targets_below dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# One precompiled header of each kind for all libraries, built first and reused (REUSE_FROM): a
+# header per library cost about as much as ten of its files and sat at the head of each layer's
+# build. The libraries share the compile options that decide whether GCC accepts a header
+# (-fPIC, hidden visibility, the same Qt and build-type macros); -Winvalid-pch would name any
+# library for which it is refused. Programs and tests with enough files keep one of their own, as
+# their options differ.
+function(_crv_pch_base name libs header_list)
+  set(src ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// The precompiled header's own translation unit.\n")
+  endif()
+  add_library(${name} OBJECT ${src})
+  target_link_libraries(${name} PRIVATE ${libs})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    AUTOMOC OFF)
+  target_precompile_headers(${name} PRIVATE ${${header_list}})
+endfunction()
+
 # Called once the whole tree is known.
 function(crv_precompile_headers)
   if(NOT CRV_PCH)
     return()
   endif()
+  _crv_pch_base(crv_pch_core Qt6::Core CRV_PCH_CORE)
+  _crv_pch_base(crv_pch_widgets Qt6::Widgets CRV_PCH_WIDGETS)
+  if(BUILD_TESTING AND TARGET Qt6::Test)
+    # QtTest's header reads which Qt modules a test links (QT_GUI_LIB, QT_WIDGETS_LIB): one header
+    # for each of tests without windows, with painting only, and with windows.
+    set(CRV_PCH_TESTS_CORE ${CRV_PCH_CORE} <QTest> <QSignalSpy> <QTemporaryDir>)
+    set(CRV_PCH_TESTS_WIDGETS ${CRV_PCH_WIDGETS} <QTest> <QSignalSpy> <QTemporaryDir>)
+    _crv_pch_base(crv_pch_tests_core "Qt6::Core;Qt6::Test" CRV_PCH_TESTS_CORE)
+    _crv_pch_base(crv_pch_tests_gui "Qt6::Gui;Qt6::Test" CRV_PCH_TESTS_CORE)
+    _crv_pch_base(crv_pch_tests_widgets "Qt6::Widgets;Qt6::Test" CRV_PCH_TESTS_WIDGETS)
+    foreach(pch crv_pch_tests_core crv_pch_tests_gui crv_pch_tests_widgets)
+      # Built as the tests are, not as the libraries.
+      set_target_properties(${pch} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+      target_compile_options(${pch} PRIVATE ${CRV_TEST_COMPILE_OPTIONS})
+    endforeach()
+  endif()
   _crv_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    _crv_links(${t} Qt6::Widgets widgets)
+    get_target_property(test ${t} CRV_TEST)
+    if(test AND TARGET crv_pch_tests_core)
+      _crv_links(${t} Qt6::Gui gui)
+      if(widgets)
+        target_precompile_headers(${t} REUSE_FROM crv_pch_tests_widgets)
+      elseif(gui)
+        target_precompile_headers(${t} REUSE_FROM crv_pch_tests_gui)
+      else()
+        target_precompile_headers(${t} REUSE_FROM crv_pch_tests_core)
+      endif()
       continue()
     endif()
     get_target_property(sources ${t} SOURCES)
@@ -103,11 +146,16 @@ function(crv_precompile_headers)
     if(n LESS CRV_PCH_MIN_SOURCES)
       continue()
     endif()
-    _crv_uses_widgets(${t} widgets)
-    if(widgets)
-      target_precompile_headers(${t} PRIVATE ${CRV_PCH_WIDGETS})
+    if(type STREQUAL "EXECUTABLE")
+      if(widgets)
+        target_precompile_headers(${t} PRIVATE ${CRV_PCH_WIDGETS})
+      else()
+        target_precompile_headers(${t} PRIVATE ${CRV_PCH_CORE})
+      endif()
+    elseif(widgets)
+      target_precompile_headers(${t} REUSE_FROM crv_pch_widgets)
     else()
-      target_precompile_headers(${t} PRIVATE ${CRV_PCH_CORE})
+      target_precompile_headers(${t} REUSE_FROM crv_pch_core)
     endif()
   endforeach()
 endfunction()
