@@ -20,7 +20,9 @@ function(crv_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    # QtTest stops a function after 5 minutes; a loaded machine may need longer, and ctest's own
+    # limit below still ends a test that hangs.
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CRV_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QTEST_FUNCTION_TIMEOUT=900000"
     TIMEOUT 900)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
