@@ -1,4 +1,5 @@
 // The connect step, the login window and its histories, on real databases.
+#include "ServerLogin.h"
 #include "ShellTestDb.h"
 #include "TestEnv.h"
 #include "app/HistoryComboBox.h"
@@ -67,7 +68,6 @@ private slots:
 
 private:
     QString makeServerDatabase();
-    static ConnectionSettings serverSettings(const QString &user, const QString &password, const QString &role);
     QTemporaryDir m_config;
 };
 
@@ -346,17 +346,6 @@ void TestConnect::anotherProgramsDatabaseIsRefused()
 
 // --- Server mode ---------------------------------------------------------------------------
 
-ConnectionSettings TestConnect::serverSettings(const QString &user, const QString &password, const QString &role)
-{
-    ConnectionSettings s;
-    s.host = testenv::serverHost();
-    s.protocolIndex = ConnectionSettings::TcpIp;
-    s.userName = user;
-    s.password = password;
-    s.role = role;
-    return s;
-}
-
 QString TestConnect::makeServerDatabase()
 {
     const QString file = shelldb::copy(true, QStringLiteral("server"));
@@ -376,7 +365,7 @@ void TestConnect::serverGoodLogin()
     dm.showLogin = [&](ConnectionSettings &s) {
         ++shown;
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QStringLiteral("SUPERVISOR"));
+        s = shelldb::serverSettings(QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QStringLiteral("SUPERVISOR"));
         s.databasePath = path;
         return true;
     };
@@ -401,7 +390,7 @@ void TestConnect::serverWrongLoginKeepsConnection()
     dm.connectionMode = ConnectionMode::Server;
     dm.showLogin = [&](ConnectionSettings &s) {
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("SYSDBA"), QStringLiteral("wrong-password"), QStringLiteral("SUPERVISOR"));
+        s = shelldb::serverSettings(QStringLiteral("SYSDBA"), QStringLiteral("wrong-password"), QStringLiteral("SUPERVISOR"));
         s.databasePath = path;
         return true;
     };
@@ -449,7 +438,7 @@ void TestConnect::serverViewerRefusedWrite()
     dm.connectionMode = ConnectionMode::Server;
     dm.showLogin = [&](ConnectionSettings &s) {
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("CRVVIEWER"), QStringLiteral("look"), QStringLiteral("VIEWER"));
+        s = shelldb::serverSettings(QStringLiteral("CRVVIEWER"), QStringLiteral("look"), QStringLiteral("VIEWER"));
         s.databasePath = path;
         return true;
     };

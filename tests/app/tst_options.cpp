@@ -1,4 +1,5 @@
 // The options window and the password change, on real databases and the loopback server.
+#include "ServerLogin.h"
 #include "ShellTestDb.h"
 #include "TestEnv.h"
 #include "app/HistoryComboBox.h"

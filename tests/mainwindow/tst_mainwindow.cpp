@@ -1,9 +1,6 @@
 // The main window on real databases: start-up, workspaces, search and sort, filters, editors,
 // the home page and the reminder.
-#include "ShellTestDb.h"
-#include "app/ProgramWiring.h"
-#include "reports/TRMod.h"
-#include "ui/shell/TDModOther.h"
+#include "TestProgram.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -57,28 +54,7 @@ QStringList column(Dataset *ds, const QString &field)
     return out;
 }
 
-// The program as main.cpp wires it, with the splash answered at once.
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    int splashes = 0;
-    explicit Program(ConnectionMode mode = ConnectionMode::Local) : w(dm, other, mode)
-    {
-        dm.connectionMode = mode;
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-    }
-    void start()
-    {
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-};
+using testprog::Program;
 
 } // namespace
 
@@ -610,8 +586,6 @@ void TestMainWindow::wiredEditorAndPreview()
 {
     seedRecent({shelldb::copy(true)});
     Program p;
-    TRMod rm(p.dm);
-    ProgramWiring wiring(p.dm, rm, p.w);
     p.start();
     p.w.SwitchWorkspace(7);
     const QString action = p.dm.pFIBDataSetAction->text(QStringLiteral("ACTION_DESCRIPTION"));
