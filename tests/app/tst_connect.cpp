@@ -9,6 +9,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "fb/Service.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,22 +72,29 @@ private:
     QTemporaryDir m_config;
 };
 
+// The database name, and the service manager that server mode reaches for the same settings.
 void TestConnect::connectionString_data()
 {
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Local") << 0 << "C:\\Data\\A.FDB";
-    QTest::newRow("NetBEUI") << 1 << "\\\\srv1\\C:\\Data\\A.FDB";
-    QTest::newRow("SPX") << 2 << "srv1:C:\\Data\\A.FDB";
-    QTest::newRow("TCP/IP") << 3 << "srv1:C:\\Data\\A.FDB";
+    QTest::addColumn<QString>("service");
+    QTest::newRow("Local") << 0 << "C:\\Data\\A.FDB" << "localhost:service_mgr";
+    QTest::newRow("NetBEUI") << 1 << "\\\\srv1\\C:\\Data\\A.FDB" << "\\\\srv1\\service_mgr";
+    QTest::newRow("SPX") << 2 << "srv1:C:\\Data\\A.FDB" << "srv1:service_mgr";
+    QTest::newRow("TCP/IP") << 3 << "srv1:C:\\Data\\A.FDB" << "srv1:service_mgr";
 }
 
 void TestConnect::connectionString()
 {
     QFETCH(int, protocol);
     QFETCH(QString, expected);
+    QFETCH(QString, service);
     QCOMPARE(ConnectionSettings::connectionString(protocol, QStringLiteral("srv1"), QStringLiteral("C:\\Data\\A.FDB")),
              expected);
+    ConnectionSettings s;
+    s.protocolIndex = protocol;
+    s.host = QStringLiteral("srv1");
+    QCOMPARE(fb::Service::serviceName(s.serviceHost()), service);
 }
 
 void TestConnect::loginChecks_data()

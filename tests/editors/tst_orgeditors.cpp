@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -101,6 +102,7 @@ private slots:
     void deletingANameInUseIsRefused_data();
     void deletingANameInUseIsRefused();
     void skillsDueShowInTheOutstandingList();
+    void everySkillsMaintainButtonOpensTheSkillList();
     void renamedPersonKeepsPendingSkillChanges_data();
     void renamedPersonKeepsPendingSkillChanges();
     void personCreatedFromTheActionEditorBecomesOwner();
@@ -346,6 +348,37 @@ void TstOrgEditors::deletingANameInUseIsRefused()
     QCOMPARE(list->rowCount(), rows);
     const QString table = code == 2 ? "DEPARTMENT" : code == 3 ? "LOCATION" : "PERSON";
     QCOMPARE(p.count(table, keyField + QStringLiteral(" = :N"), {{"N", name}}), 1);
+}
+
+// The skills tab's three Maintain buttons (its toolbar, beside the list, beside the box) each open
+// the skill list, and say so in their hint.
+void TstOrgEditors::everySkillsMaintainButtonOpensTheSkillList()
+{
+    Program p(shelldb::copy(true));
+    p.w.SwitchWorkspace(4);
+    QStringList opened;
+    onNextModal([&](QWidget *w) {
+        auto *e = qobject_cast<TFrmPer *>(w);
+        QVERIFY(e);
+        e->tabs()->setCurrentIndex(2);
+        QWidget *tab = e->tabs()->currentWidget();
+        if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+            e->grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("person-skills.png"));
+        QStringList names;
+        for (QToolButton *b : tab->findChildren<QToolButton *>()) {
+            if (b->toolTip() != QStringLiteral("Maintain Skills and Qualifications")) continue;
+            names << b->objectName();
+            QVERIFY2(b->isVisibleTo(e), qPrintable(b->objectName()));
+            onNextModal([&](QWidget *list) { opened << (list ? list->windowTitle() : QStringLiteral("nothing")); });
+            b->click();
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"MaintainSkills", "MaintainSkillsBox", "MaintainSkillsList"}));
+        e->cancelButton()->click();
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(opened, QStringList(3, QStringLiteral("Maintain Skills and Qualifications")));
+    QVERIFY(Messages::texts().isEmpty());
 }
 
 // A skill due for re-qualification, entered on the person's skills tab, is listed as outstanding.
