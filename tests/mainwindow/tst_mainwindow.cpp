@@ -8,6 +8,8 @@
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/editors/EditorWindows.h"
+#include "ui/editors/TFrmEditorBase.h"
 #include "ui/widgets/DatasetGrid.h"
 
 #include <QAbstractButton>
@@ -17,12 +19,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -56,6 +62,23 @@ QStringList column(Dataset *ds, const QString &field)
 
 using testprog::Program;
 
+// Buttons that show a picture or a sign ("...", "+") instead of words, and whose hint names no
+// command either; Qt's own arrows (tab and toolbar scrolling) aside.
+QStringList unnamedButtons(QWidget *window)
+{
+    const auto hasWords = [](const QString &t) { return t.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); };
+    QStringList out;
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (!b->isVisibleTo(window) || b->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        const bool wordsShown = b->toolButtonStyle() != Qt::ToolButtonIconOnly && hasWords(b->text());
+        if (!wordsShown && !hasWords(b->toolTip()))
+            out << window->objectName() + QLatin1Char('|') + b->objectName() + QLatin1Char('|') + b->text();
+    }
+    return out;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -88,6 +111,7 @@ private slots:
     void closingWithChangesThatCannotBeSaved();
     void switchingDatabasesKeepsPendingChanges_data();
     void switchingDatabasesKeepsPendingChanges();
+    void buttonsWithoutWordsNameTheirCommand();
 
 private:
     QTemporaryDir m_config;
@@ -640,4 +664,43 @@ void TestMainWindow::closingWithChangesThatCannotBeSaved()
     QVERIFY(!p.w.isVisible());
     QVERIFY(!p.dm.isConnected());
     QCOMPARE(Messages::texts().size(), 4); // the same two again, nothing more
+}
+
+// The main window's buttons and those of every window of the table, each opened on a sample
+// record as its opener leaves it.
+void TestMainWindow::buttonsWithoutWordsNameTheirCommand()
+{
+    Program p(shelldb::copy(true));
+    QVERIFY(p.dm.isConnected());
+    QStringList unnamed = unnamedButtons(&p.w);
+    QStringList windows;
+    for (const WindowTable::WindowDecl &d : editorWindows())
+        windows << d.windowClass;
+    windows << QStringLiteral("TFrmOptions");
+    for (const QString &windowClass : windows) {
+        const WindowTable::WindowDecl *d = WindowTable::byClass(windowClass);
+        QVERIFY2(d, qPrintable(windowClass));
+        if (Dataset *ds = p.dm.dataset(d->dataset))
+            QVERIFY2(runCommand([ds] {
+                         if (!ds->isOpen()) ds->open();
+                         ds->first();
+                     }),
+                     qPrintable(windowClass));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m) return;
+            seen = true;
+            m->resize(1366, 768);
+            unnamed << unnamedButtons(m);
+            if (auto *e = qobject_cast<TFrmEditorBase *>(m))
+                e->cancelButton()->click();
+            else
+                m->close();
+        });
+        WindowTable::open(windowClass, p.dm, &p.w);
+        QVERIFY2(seen, qPrintable(windowClass));
+    }
+    QCOMPARE(unnamed, QStringList());
+    QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(QLatin1Char('|'))));
 }
