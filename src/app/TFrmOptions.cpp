@@ -3,6 +3,7 @@
 #include "ui/controls/DBChoiceControls.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 
 TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
@@ -14,6 +15,12 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
     for (QAction *a : {newAction(), deleteAction(), printAction(), previewAction()})
         a->setVisible(false);
     saveAction()->setToolTip(QStringLiteral("Post"));
+    // Hidden commands would leave their separators behind.
+    QMenu *file = fileMenu();
+    file->clear();
+    file->addActions({editAction(), saveAction()});
+    file->addSeparator();
+    file->addAction(closeAction());
 
     const auto spin = [](const char *caption, const char *column) {
         return FormField{QLatin1String(caption), QLatin1String(column), ControlKind::Spin};
@@ -38,7 +45,6 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
         for (const FormField &f : page.rows) {
             if (auto *box = form.control<DBSpinBox>(f.column)) {
                 box->setRange(0, kMaxPeriod);
-                box->setSuffix(QStringLiteral(" days"));
                 box->setFixedWidth(130);
             }
         }

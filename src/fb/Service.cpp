@@ -8,7 +8,12 @@ Service::~Service() { detach(); }
 
 QString Service::serviceName(const QString &host)
 {
-    return host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr");
+    if (host.isEmpty())
+        return QStringLiteral("service_mgr");
+    // A named-pipe host joins with a backslash, as its database names do.
+    if (host.startsWith(QLatin1String("\\\\")))
+        return host + QStringLiteral("\\service_mgr");
+    return host + QStringLiteral(":service_mgr");
 }
 
 void Service::attach(const QString &host, const QString &user, const QString &password)

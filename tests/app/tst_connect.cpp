@@ -1,4 +1,5 @@
 // The connect step, the login window and its histories, on real databases.
+#include "ServerLogin.h"
 #include "ShellTestDb.h"
 #include "TestEnv.h"
 #include "app/HistoryComboBox.h"
@@ -8,6 +9,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "fb/Service.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,26 +69,32 @@ private slots:
 
 private:
     QString makeServerDatabase();
-    static ConnectionSettings serverSettings(const QString &user, const QString &password, const QString &role);
     QTemporaryDir m_config;
 };
 
+// The database name, and the service manager that server mode reaches for the same settings.
 void TestConnect::connectionString_data()
 {
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Local") << 0 << "C:\\Data\\A.FDB";
-    QTest::newRow("NetBEUI") << 1 << "\\\\srv1\\C:\\Data\\A.FDB";
-    QTest::newRow("SPX") << 2 << "srv1:C:\\Data\\A.FDB";
-    QTest::newRow("TCP/IP") << 3 << "srv1:C:\\Data\\A.FDB";
+    QTest::addColumn<QString>("service");
+    QTest::newRow("Local") << 0 << "C:\\Data\\A.FDB" << "localhost:service_mgr";
+    QTest::newRow("NetBEUI") << 1 << "\\\\srv1\\C:\\Data\\A.FDB" << "\\\\srv1\\service_mgr";
+    QTest::newRow("SPX") << 2 << "srv1:C:\\Data\\A.FDB" << "srv1:service_mgr";
+    QTest::newRow("TCP/IP") << 3 << "srv1:C:\\Data\\A.FDB" << "srv1:service_mgr";
 }
 
 void TestConnect::connectionString()
 {
     QFETCH(int, protocol);
     QFETCH(QString, expected);
+    QFETCH(QString, service);
     QCOMPARE(ConnectionSettings::connectionString(protocol, QStringLiteral("srv1"), QStringLiteral("C:\\Data\\A.FDB")),
              expected);
+    ConnectionSettings s;
+    s.protocolIndex = protocol;
+    s.host = QStringLiteral("srv1");
+    QCOMPARE(fb::Service::serviceName(s.serviceHost()), service);
 }
 
 void TestConnect::loginChecks_data()
@@ -346,17 +354,6 @@ void TestConnect::anotherProgramsDatabaseIsRefused()
 
 // --- Server mode ---------------------------------------------------------------------------
 
-ConnectionSettings TestConnect::serverSettings(const QString &user, const QString &password, const QString &role)
-{
-    ConnectionSettings s;
-    s.host = testenv::serverHost();
-    s.protocolIndex = ConnectionSettings::TcpIp;
-    s.userName = user;
-    s.password = password;
-    s.role = role;
-    return s;
-}
-
 QString TestConnect::makeServerDatabase()
 {
     const QString file = shelldb::copy(true, QStringLiteral("server"));
@@ -376,7 +373,7 @@ void TestConnect::serverGoodLogin()
     dm.showLogin = [&](ConnectionSettings &s) {
         ++shown;
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QStringLiteral("SUPERVISOR"));
+        s = shelldb::serverSettings(QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QStringLiteral("SUPERVISOR"));
         s.databasePath = path;
         return true;
     };
@@ -401,7 +398,7 @@ void TestConnect::serverWrongLoginKeepsConnection()
     dm.connectionMode = ConnectionMode::Server;
     dm.showLogin = [&](ConnectionSettings &s) {
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("SYSDBA"), QStringLiteral("wrong-password"), QStringLiteral("SUPERVISOR"));
+        s = shelldb::serverSettings(QStringLiteral("SYSDBA"), QStringLiteral("wrong-password"), QStringLiteral("SUPERVISOR"));
         s.databasePath = path;
         return true;
     };
@@ -449,7 +446,7 @@ void TestConnect::serverViewerRefusedWrite()
     dm.connectionMode = ConnectionMode::Server;
     dm.showLogin = [&](ConnectionSettings &s) {
         const QString path = s.databasePath;
-        s = serverSettings(QStringLiteral("CRVVIEWER"), QStringLiteral("look"), QStringLiteral("VIEWER"));
+        s = shelldb::serverSettings(QStringLiteral("CRVVIEWER"), QStringLiteral("look"), QStringLiteral("VIEWER"));
         s.databasePath = path;
         return true;
     };

@@ -1,4 +1,5 @@
 // The options window and the password change, on real databases and the loopback server.
+#include "ServerLogin.h"
 #include "ShellTestDb.h"
 #include "TestEnv.h"
 #include "app/HistoryComboBox.h"
@@ -11,8 +12,12 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 
+#include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -55,6 +60,24 @@ QSpinBox *spin(TFrmOptions &w, const QString &column)
     return nullptr;
 }
 
+// A menu's entries as it shows them: hidden ones left out, a separator ("-") only between entries.
+QStringList shownEntries(const QMenu *menu)
+{
+    QStringList out;
+    bool separator = false;
+    for (QAction *a : menu->actions()) {
+        if (!a->isVisible()) continue;
+        if (a->isSeparator()) {
+            separator = !out.isEmpty();
+            continue;
+        }
+        if (separator) out << QStringLiteral("-");
+        separator = false;
+        out << a->text();
+    }
+    return out;
+}
+
 } // namespace
 
 class TestOptions : public QObject
@@ -89,6 +112,13 @@ private slots:
             for (const QString &c : kPeriods)
                 values << spin(w, c)->value();
             QCOMPARE(values, (QList<int>{30, 365, 30, 30, 365, 30, 365, 30}));
+            QCOMPARE(spin(w, "RA_REMINDER_PERIOD")->text(), QString("30"));
+            QCOMPARE(shownEntries(w.findChild<QMenuBar *>()->actions().first()->menu()),
+                     (QStringList{"&Edit Record", "Save Record", "-", "Close"}));
+            QStringList hints;
+            for (QAction *a : w.toolBar()->actions())
+                if (a->isVisible()) hints << a->toolTip();
+            QCOMPARE(hints, (QStringList{"Edit", "Post"}));
             auto *log = w.forms().at(5).control<DBCheckBox>("LOG");
             QVERIFY(log && !log->isChecked());
             QVERIFY(w.forms().at(5).control<QLineEdit>("CENTRAL_REPORTING_EMAIL")->text().isEmpty());

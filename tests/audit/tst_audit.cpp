@@ -492,14 +492,7 @@ private slots:
     void upgradeGivesWhatANewDatabaseHas()
     {
         QFETCH(int, version);
-        const QString path = testenv::newDatabasePath("old");
-        {
-            fb::Attachment att;
-            att.create(path, testenv::sysdba());
-            DatabaseCreator::applySchema(att, version);
-            QCOMPARE(DatabaseCreator::schemaVersion(att), version);
-            att.detach();
-        }
+        const QString path = shelldb::olderSchema(version);
         if (version == 2) {
             shelldb::Sql sql(path);
             // As that version made them: logging after the write, the stamps left to triggers of their own.

@@ -1,19 +1,13 @@
 // The audit viewer as the program runs it: libOmbrel.so loaded by the main window's View Audit
 // Log, sharing the program's report layer. The test links no viewer code of its own.
 #include "PdfText.h"
-#include "ShellTestDb.h"
-#include "app/ProgramWiring.h"
+#include "TestProgram.h"
 #include "data/Messages.h"
-#include "data/TDMod.h"
 #include "reports/ReportServices.h"
-#include "reports/TRMod.h"
-#include "ui/main/TFrmMain.h"
-#include "ui/shell/TDModOther.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -55,16 +49,8 @@ private slots:
             sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
             sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'Low' WHERE ACTION_NBR = 1");
         }
-        QSettings(QStringLiteral("Velmora"), QStringLiteral("CRV")).setValue(QStringLiteral("MRU1"), db);
-
-        TDMod dm;
-        TDModOther other;
-        TFrmMain w(dm, other, ConnectionMode::Local);
-        TRMod rm(dm);
-        ProgramWiring wiring(dm, rm, w);
-        w.showSplash = [] { return true; };
-        w.show();
-        QTRY_VERIFY(dm.isConnected());
+        testprog::Program p(db);
+        QTRY_VERIFY(p.dm.isConnected());
         // Nothing may start a PDF viewer here; the hook is the program's, so the module's
         // preview must see it gone.
         reports::ReportServices::instance().openFile = nullptr;
@@ -98,7 +84,7 @@ private slots:
             previewButton->click();
             log->close();
         });
-        w.ViewAuditLog();
+        p.w.ViewAuditLog();
 
         QCOMPARE(viewer, QStringLiteral("TFrmAuditLog"));
         QCOMPARE(preview, QStringLiteral("reports::ReportPreview"));
@@ -110,7 +96,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("ACTION_LIST")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("PRIORITY")), qPrintable(text));
         QVERIFY(Messages::texts().isEmpty());
-        QVERIFY(dm.isConnected());
+        QVERIFY(p.dm.isConnected());
     }
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
@@ -43,8 +42,7 @@ inline void execute(fb::Attachment &att, const QStringList &statements)
 // A new sample database with the given statements applied, closed again for another process.
 inline QString demoFile(const QStringList &statements = {})
 {
-    const QString path = testenv::newDatabasePath(QStringLiteral("catalogue"));
-    DatabaseCreator::createFile(path, true);
+    const QString path = shelldb::copy(true, QStringLiteral("catalogue"));
     if (!statements.isEmpty()) {
         fb::Attachment att;
         att.attach(path, testenv::sysdba());

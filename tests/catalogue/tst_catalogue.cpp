@@ -344,9 +344,7 @@ private slots:
 
     void printingAnEmptyListGivesTheNoDataPage()
     {
-        const QString path = testenv::newDatabasePath("empty");
-        DatabaseCreator::createFile(path, false);
-        Db db(path);
+        Db db(shelldb::copy(false, "empty"));
         db.openFor("ppReportPerList");
         QVERIFY(db.dm->pFIBDataSetPerson->isEmpty());
         m_printTo = pdf("no-data");

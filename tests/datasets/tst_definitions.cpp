@@ -1,5 +1,4 @@
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "data/Dataset.h"
 #include "data/DatasetDefs.h"
 #include "data/DatasetNames.h"
@@ -239,8 +238,7 @@ class TstDefinitions : public QObject
 private slots:
     void initTestCase()
     {
-        const QString path = testenv::newDatabasePath(QStringLiteral("defs"));
-        DatabaseCreator::createFile(path);
+        const QString path = shelldb::copy(false, QStringLiteral("defs"));
         m_att = std::make_unique<fb::Attachment>();
         m_att->attach(path, testenv::sysdba());
         m_tx = std::make_unique<fb::Transaction>(*m_att);

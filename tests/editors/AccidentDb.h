@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../controls/DmFixture.h"
+#include "DmFixture.h"
 
 #include <QDate>
 #include <QTime>
@@ -29,6 +29,21 @@ public:
         exec("INSERT INTO LOCATION (LOCATION_NAME, DEPARTMENT_NAME) VALUES ('Bay 1', 'Workshop')");
         exec("INSERT INTO LOCATION (LOCATION_NAME, DEPARTMENT_NAME) VALUES ('Bay 2', 'Workshop')");
         exec("INSERT INTO ACTION_CATEGORY (ACTION_CATEGORY) VALUES ('Safety')");
+    }
+
+    // The data module as the accidents workspace leaves it before an editor opens.
+    void openWorkspace()
+    {
+        dm->closeAllDataSets();
+        dm->pFIBDataSetOrg->open();
+        dm->OpenWorkspaceDataSets(8); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+    }
+
+    // The accident current in its list, as the workspace leaves it before opening the editor.
+    bool makeCurrent(int accident)
+    {
+        dm->pFIBDataSetAR->requery();
+        return dm->pFIBDataSetAR->locate(QStringLiteral("ACCIDENT_NBR"), accident);
     }
 
     // A stored accident with every required answer; more overrides or adds columns.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../controls/DmFixture.h"
+#include "DmFixture.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/editors/TFrmEditorBase.h"
 #include "ui/main/TFrmMain.h"
@@ -17,31 +17,27 @@
 // What the editor tests on the sample database share.
 namespace editortest {
 
-// The sample database, made once per test program and copied fresh for each test; the program's
-// windows declared; settings kept in a temporary folder.
+// A fresh copy of the sample database for each test; the program's windows declared; settings
+// kept in a temporary folder.
 class SampleDatabase
 {
 public:
-    explicit SampleDatabase(const QString &stem)
+    SampleDatabase()
     {
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_template = testenv::newDatabasePath(stem);
-        DatabaseCreator::createFile(m_template, true);
         declareEditorWindows();
     }
-    ~SampleDatabase() { QFile::remove(m_template); }
 
     // A fresh copy with the message log and the scripted answers emptied.
     std::unique_ptr<DmFixture> copy() const
     {
         Messages::clearLog();
         Messages::resetScript();
-        return std::make_unique<DmFixture>(DmFixture::CopyOf{m_template});
+        return std::make_unique<DmFixture>(true);
     }
 
 private:
     QTemporaryDir m_config;
-    QString m_template;
 };
 
 // Runs check on the next modal window once the caller's flow has opened it. A window the check

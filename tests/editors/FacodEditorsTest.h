@@ -4,8 +4,8 @@
 // as a health and safety officer uses them; every question is answered through the message
 // service, and the reports they print are rendered and read back. The record rules are tested in
 // tst_facodeditors.cpp, the ways in and out (actions, printing, the main window) in FacodFlows.cpp.
-#include "../controls/DmFixture.h"
 #include "../reports/PdfText.h"
+#include "EditorTestKit.h"
 
 #include "data/SettingsNames.h"
 #include "reports/TRMod.h"
@@ -63,12 +63,7 @@ inline void typeInto(QWidget *w, const QString &text)
     QTest::keyClicks(w, text);
 }
 
-inline void doubleClickRow(DatasetGrid *grid, int row)
-{
-    const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-}
+using editortest::doubleClickRow;
 
 inline QString pdfText(const QString &pdf)
 {
@@ -87,7 +82,7 @@ using namespace facodtest;
 class TstFACODEditors : public QObject
 {
     Q_OBJECT
-    QString m_template;
+    std::unique_ptr<editortest::SampleDatabase> m_sample;
     QTemporaryDir m_dir;
     std::unique_ptr<DmFixture> db;
     QString ann, bob; // a person with every detail, birthday today; one without address, birthday tomorrow

@@ -274,10 +274,8 @@ void TstFACODEditors::workspacesOpenTheEditors()
     QFETCH(QString, value);
     // The window opens the database used last at start: none, it works on this one.
     QSettings(SettingsNames::Organisation, SettingsNames::Crv).clear();
-    TDModOther other;
-    TFrmMain w(dm(), other, ConnectionMode::Local);
-    w.showSplash = [] { return true; };
-    w.show();
+    editortest::MainWindow main(dm());
+    TFrmMain &w = main.w;
     QTRY_COMPARE(w.currentWorkspace(), 20);
     w.SwitchWorkspace(code);
     QCoreApplication::processEvents();

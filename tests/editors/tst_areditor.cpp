@@ -1,9 +1,9 @@
 // The accident report editor on real databases, driven offscreen: the questions and the
 // follow-ups their answers open, the injured persons, the first aid link, the organisation copy,
 // the date checks, the actions, printing, and the ways the program opens it.
-#include "../app/ShellTestDb.h"
 #include "../reports/PdfText.h"
 #include "AccidentDb.h"
+#include "ShellTestDb.h"
 
 #include "reports/TRMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -76,12 +76,7 @@ class TstAREditor : public QObject
         });
     }
 
-    // The accident current, as the workspace leaves it before opening the editor.
-    void current(int accident)
-    {
-        ar()->requery();
-        QVERIFY(ar()->locate("ACCIDENT_NBR", accident));
-    }
+    void current(int accident) { QVERIFY(db->makeCurrent(accident)); }
 
 private slots:
     void initTestCase()
@@ -96,9 +91,7 @@ private slots:
     {
         Messages::clearLog();
         Messages::resetScript();
-        dm().closeAllDataSets();
-        dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(8); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+        db->openWorkspace();
     }
     void cleanup()
     {

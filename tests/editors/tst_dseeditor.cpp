@@ -33,7 +33,7 @@ class TstDSEEditor : public QObject
     Dataset *answers() { return dm().pFIBDataSetDSEAssQ; }
 
 private slots:
-    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("dse-template")); }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(); }
     void init()
     {
         db = m_sample->copy();

@@ -1,6 +1,6 @@
 // The common editor and the action editor on a real database, driven offscreen; every
 // question is answered through the message service.
-#include "../controls/DmFixture.h"
+#include "DmFixture.h"
 #include "TestEditor.h"
 #include "data/Messages.h"
 #include "ui/controls/DBChoiceControls.h"

@@ -103,7 +103,7 @@ class TstEqptEditors : public QObject
     }
 
 private slots:
-    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("eqpt-template")); }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(); }
     void init() { db = m_sample->copy(); }
     void cleanup()
     {

@@ -3,17 +3,12 @@
 void TstFACODEditors::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
-    m_template = testenv::newDatabasePath(QStringLiteral("facod-template"));
-    DatabaseCreator::createFile(m_template, true);
-    declareEditorWindows();
+    m_sample = std::make_unique<editortest::SampleDatabase>();
 }
 
 void TstFACODEditors::init()
 {
-    Messages::clearLog();
-    Messages::resetScript();
-    db = std::make_unique<DmFixture>(DmFixture::CopyOf{m_template});
+    db = m_sample->copy();
     const QDate today = QDate::currentDate();
     ann = db->addPerson("Ann", "Lee",
                         {{"STREET", "1 High St"},
@@ -39,7 +34,7 @@ void TstFACODEditors::cleanup()
 
 void TstFACODEditors::cleanupTestCase()
 {
-    QFile::remove(m_template);
+    m_sample.reset();
 }
 
 void TstFACODEditors::declaredAndShaped_data()

@@ -1,6 +1,6 @@
 // The eight lookup list editors on a real database: search, typing a new row at once, the
 // save prompt, delete confirmation, and the Maintain command's open and close of the list.
-#include "../controls/DmFixture.h"
+#include "DmFixture.h"
 #include "ui/controls/EditableGrid.h"
 #include "ui/widgets/WindowTable.h"
 #include "ui/editors/LookupEditors.h"

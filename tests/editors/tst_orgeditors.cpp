@@ -2,12 +2,8 @@
 // opened the ways an officer opens them: the main window's Edit, Insert and double-click, the
 // create buttons of other editors and the action editor's "...". Every question is answered
 // through the message service.
-#include "../controls/DmFixture.h"
-#include "ShellTestDb.h"
-#include "app/ProgramWiring.h"
+#include "TestProgram.h"
 #include "data/Messages.h"
-#include "data/TDMod.h"
-#include "reports/TRMod.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/editors/ActionListPart.h"
@@ -18,13 +14,13 @@
 #include "ui/editors/TFrmPer.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
-#include "ui/shell/TDModOther.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -43,28 +39,7 @@ namespace {
 const QString kInUse =
     QStringLiteral("Master Record must be saved or if attempting deletion Record is in use - Deletion not possible");
 
-// The program as main.cpp wires it, on its own copy of the demo database.
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    TRMod rm;
-    ProgramWiring wiring;
-    QString path = shelldb::copy(true, QStringLiteral("org"));
-
-    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w)
-    {
-        w.showSplash = [] { return true; };
-        w.show();
-        w.OpenRecentDatabase(path);
-    }
-    void exec(const QString &sql) { dmsql::exec(dm, sql); }
-    int count(const QString &table, const QString &where, const QVariantMap &params = {})
-    {
-        return dmsql::count(dm, table, where, params);
-    }
-};
+using testprog::Program;
 
 // Runs f on the next modal window once the event loop shows it. A window f left open (a failed
 // check returns early) is closed, so that the test goes on to report the failure.
@@ -127,6 +102,7 @@ private slots:
     void deletingANameInUseIsRefused_data();
     void deletingANameInUseIsRefused();
     void skillsDueShowInTheOutstandingList();
+    void everySkillsMaintainButtonOpensTheSkillList();
     void renamedPersonKeepsPendingSkillChanges_data();
     void renamedPersonKeepsPendingSkillChanges();
     void personCreatedFromTheActionEditorBecomesOwner();
@@ -176,7 +152,7 @@ void TstOrgEditors::mainWindowOpensTheEditors()
     QFETCH(QString, caption);
     QFETCH(bool, inserting);
     QFETCH(QString, firstField);
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(code);
     Dataset *list = p.w.currentList();
     const WindowTable::WindowDecl *decl = WindowTable::byClass(window);
@@ -265,7 +241,7 @@ void TstOrgEditors::renameFollowsIntoOpenRecords()
     QFETCH(QString, typed);
     QFETCH(QString, newName);
     QFETCH(QString, raColumn);
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(code);
     // The risk assessments are open beside the list, as they are behind an action editor.
     p.dm.OpenWorkspaceDataSets(6);
@@ -301,7 +277,7 @@ void TstOrgEditors::renameFollowsIntoOpenRecords()
 // saves, instead of naming a location that is gone.
 void TstOrgEditors::renameReachesAPendingRiskAssessment()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(6);
     QVERIFY(p.dm.pFIBDataSetRA->locate(QStringLiteral("RA_NBR"), 2));
     QString shown;
@@ -353,7 +329,7 @@ void TstOrgEditors::deletingANameInUseIsRefused()
     QFETCH(QString, keyField);
     QFETCH(QString, name);
     QFETCH(QString, question);
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(code);
     Dataset *list = p.w.currentList();
     QVERIFY(list->locate(keyField, name));
@@ -374,10 +350,41 @@ void TstOrgEditors::deletingANameInUseIsRefused()
     QCOMPARE(p.count(table, keyField + QStringLiteral(" = :N"), {{"N", name}}), 1);
 }
 
+// The skills tab's three Maintain buttons (its toolbar, beside the list, beside the box) each open
+// the skill list, and say so in their hint.
+void TstOrgEditors::everySkillsMaintainButtonOpensTheSkillList()
+{
+    Program p(shelldb::copy(true));
+    p.w.SwitchWorkspace(4);
+    QStringList opened;
+    onNextModal([&](QWidget *w) {
+        auto *e = qobject_cast<TFrmPer *>(w);
+        QVERIFY(e);
+        e->tabs()->setCurrentIndex(2);
+        QWidget *tab = e->tabs()->currentWidget();
+        if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+            e->grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("person-skills.png"));
+        QStringList names;
+        for (QToolButton *b : tab->findChildren<QToolButton *>()) {
+            if (b->toolTip() != QStringLiteral("Maintain Skills and Qualifications")) continue;
+            names << b->objectName();
+            QVERIFY2(b->isVisibleTo(e), qPrintable(b->objectName()));
+            onNextModal([&](QWidget *list) { opened << (list ? list->windowTitle() : QStringLiteral("nothing")); });
+            b->click();
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"MaintainSkills", "MaintainSkillsBox", "MaintainSkillsList"}));
+        e->cancelButton()->click();
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(opened, QStringList(3, QStringLiteral("Maintain Skills and Qualifications")));
+    QVERIFY(Messages::texts().isEmpty());
+}
+
 // A skill due for re-qualification, entered on the person's skills tab, is listed as outstanding.
 void TstOrgEditors::skillsDueShowInTheOutstandingList()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(25);
     const int before = p.dm.pFIBDataSetOutPer->rowCount();
     p.w.SwitchWorkspace(4);
@@ -442,7 +449,7 @@ void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
 {
     QFETCH(bool, newRow);
     QFETCH(bool, failsFirst);
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(4);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Mark Anthony Reid")));
     const QDate renewed = QDate::currentDate().addYears(3);
@@ -488,7 +495,7 @@ void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
 // with the blank middle name stored as one space.
 void TstOrgEditors::personCreatedFromTheActionEditorBecomesOwner()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(7);
     QString header, ownerItemsAfter;
     bool offered = false;
@@ -535,7 +542,7 @@ void TstOrgEditors::personCreatedFromTheActionEditorBecomesOwner()
 // nested editor closes, for the keys of the closed box too.
 void TstOrgEditors::createDepartmentOffersTheNewName()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(3);
     QVERIFY(p.dm.pFIBDataSetLocation->locate(QStringLiteral("LOCATION_NAME"), QStringLiteral("Paint Shop")));
     QStringList offered;
@@ -583,7 +590,7 @@ void TstOrgEditors::associatedRecordOpensLocationAndPerson()
     QFETCH(QString, window);
     QFETCH(QString, keyField);
     QFETCH(QString, name);
-    Program p;
+    Program p(shelldb::copy(true));
     const QString column = type == "LOC" ? "LOCATION_NAME" : "PERSON_FULL_NAME";
     p.exec(
         QStringLiteral("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, OWNER_NAME, "
@@ -616,7 +623,7 @@ void TstOrgEditors::associatedRecordOpensLocationAndPerson()
 // person's pending change.
 void TstOrgEditors::closingWithNoDropsPersonAndSkill()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(4);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Helen   Marsh")));
     onNextModal([&](QWidget *w) {
@@ -640,7 +647,7 @@ void TstOrgEditors::closingWithNoDropsPersonAndSkill()
 // editing, so closing asks to save; an empty organisation field empties the department's.
 void TstOrgEditors::copyCommands()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.exec("UPDATE ORGANISATION SET LOCALITY = NULL, TEL_NBR2 = NULL");
     p.w.SwitchWorkspace(1);
     onNextModal([&](QWidget *w) {
@@ -699,7 +706,7 @@ void TstOrgEditors::printAndPreviewNameTheReport()
     QFETCH(int, code);
     QFETCH(QString, window);
     QFETCH(QString, report);
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(code);
     QStringList runs;
     WindowTable::setReportRunner([&](QWidget *parent, const QString &r, const QString &device) {
@@ -725,7 +732,7 @@ void TstOrgEditors::printAndPreviewNameTheReport()
 // action with the person.
 void TstOrgEditors::createActionFromAPerson()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(4);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Priya   Patel")));
     QStringList preset;

@@ -95,7 +95,7 @@ class TstRAEditor : public QObject
     }
 
 private slots:
-    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("ra-template")); }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(); }
     void init()
     {
         db = m_sample->copy();

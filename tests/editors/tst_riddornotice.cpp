@@ -43,11 +43,7 @@ class TstRiddorNotice : public QObject
     TDMod &dm() { return *db->dm; }
     Dataset *ar() { return dm().pFIBDataSetAR; }
 
-    void current(int accident)
-    {
-        ar()->requery();
-        QVERIFY(ar()->locate("ACCIDENT_NBR", accident));
-    }
+    void current(int accident) { QVERIFY(db->makeCurrent(accident)); }
 
 private slots:
     void initTestCase()
@@ -59,9 +55,7 @@ private slots:
     {
         Messages::clearLog();
         Messages::resetScript();
-        dm().closeAllDataSets();
-        dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(8);
+        db->openWorkspace();
     }
     void cleanup() { dm().closeAllDataSets(); }
     void cleanupTestCase() { db.reset(); }

@@ -91,7 +91,7 @@ private:
 
 void TestEIWizard::exportThenImportIntoTheSameDatabase()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     const QString file = m_dir.filePath(QStringLiteral("wizard.xml"));
     const QString summaryFile = m_dir.filePath(QStringLiteral("summary.txt"));
@@ -253,7 +253,7 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
 // A file that cannot be written is said so, and the run does not claim to be complete.
 void TestEIWizard::exportToAnUnwritableFolder()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     bool drove = false;
     onNextModal([&](QWidget *wiz) {

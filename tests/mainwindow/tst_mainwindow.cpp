@@ -1,9 +1,6 @@
 // The main window on real databases: start-up, workspaces, search and sort, filters, editors,
 // the home page and the reminder.
-#include "ShellTestDb.h"
-#include "app/ProgramWiring.h"
-#include "reports/TRMod.h"
-#include "ui/shell/TDModOther.h"
+#include "TestProgram.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -11,6 +8,8 @@
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
+#include "ui/editors/EditorWindows.h"
+#include "ui/editors/TFrmEditorBase.h"
 #include "ui/widgets/DatasetGrid.h"
 
 #include <QAbstractButton>
@@ -20,12 +19,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -57,28 +60,24 @@ QStringList column(Dataset *ds, const QString &field)
     return out;
 }
 
-// The program as main.cpp wires it, with the splash answered at once.
-struct Program
+using testprog::Program;
+
+// Buttons that show a picture or a sign ("...", "+") instead of words, and whose hint names no
+// command either; Qt's own arrows (tab and toolbar scrolling) aside.
+QStringList unnamedButtons(QWidget *window)
 {
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    int splashes = 0;
-    explicit Program(ConnectionMode mode = ConnectionMode::Local) : w(dm, other, mode)
-    {
-        dm.connectionMode = mode;
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
+    const auto hasWords = [](const QString &t) { return t.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); };
+    QStringList out;
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (!b->isVisibleTo(window) || b->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        const bool wordsShown = b->toolButtonStyle() != Qt::ToolButtonIconOnly && hasWords(b->text());
+        if (!wordsShown && !hasWords(b->toolTip()))
+            out << window->objectName() + QLatin1Char('|') + b->objectName() + QLatin1Char('|') + b->text();
     }
-    void start()
-    {
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-};
+    return out;
+}
 
 } // namespace
 
@@ -112,6 +111,7 @@ private slots:
     void closingWithChangesThatCannotBeSaved();
     void switchingDatabasesKeepsPendingChanges_data();
     void switchingDatabasesKeepsPendingChanges();
+    void buttonsWithoutWordsNameTheirCommand();
 
 private:
     QTemporaryDir m_config;
@@ -610,8 +610,6 @@ void TestMainWindow::wiredEditorAndPreview()
 {
     seedRecent({shelldb::copy(true)});
     Program p;
-    TRMod rm(p.dm);
-    ProgramWiring wiring(p.dm, rm, p.w);
     p.start();
     p.w.SwitchWorkspace(7);
     const QString action = p.dm.pFIBDataSetAction->text(QStringLiteral("ACTION_DESCRIPTION"));
@@ -666,4 +664,43 @@ void TestMainWindow::closingWithChangesThatCannotBeSaved()
     QVERIFY(!p.w.isVisible());
     QVERIFY(!p.dm.isConnected());
     QCOMPARE(Messages::texts().size(), 4); // the same two again, nothing more
+}
+
+// The main window's buttons and those of every window of the table, each opened on a sample
+// record as its opener leaves it.
+void TestMainWindow::buttonsWithoutWordsNameTheirCommand()
+{
+    Program p(shelldb::copy(true));
+    QVERIFY(p.dm.isConnected());
+    QStringList unnamed = unnamedButtons(&p.w);
+    QStringList windows;
+    for (const WindowTable::WindowDecl &d : editorWindows())
+        windows << d.windowClass;
+    windows << QStringLiteral("TFrmOptions");
+    for (const QString &windowClass : windows) {
+        const WindowTable::WindowDecl *d = WindowTable::byClass(windowClass);
+        QVERIFY2(d, qPrintable(windowClass));
+        if (Dataset *ds = p.dm.dataset(d->dataset))
+            QVERIFY2(runCommand([ds] {
+                         if (!ds->isOpen()) ds->open();
+                         ds->first();
+                     }),
+                     qPrintable(windowClass));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m) return;
+            seen = true;
+            m->resize(1366, 768);
+            unnamed << unnamedButtons(m);
+            if (auto *e = qobject_cast<TFrmEditorBase *>(m))
+                e->cancelButton()->click();
+            else
+                m->close();
+        });
+        WindowTable::open(windowClass, p.dm, &p.w);
+        QVERIFY2(seen, qPrintable(windowClass));
+    }
+    QCOMPARE(unnamed, QStringList());
+    QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(QLatin1Char('|'))));
 }

@@ -2,6 +2,7 @@
 // devices, a full disk.
 #include "FullDisk.h"
 #include "RunTool.h"
+#include "ShellTestDb.h"
 #include "TestEnv.h"
 
 #include <QCryptographicHash>
@@ -68,12 +69,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        m_demo = testenv::newDatabasePath("outputs-demo");
-        const testenv::ToolRun r = crvadmin({"create", m_demo, "--demo"});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        m_demo = shelldb::templatePath(true);
     }
-
-    void cleanupTestCase() { QFile::remove(m_demo); }
 
     // The database named as the file to write, in every spelling, by every command: refused,
     // and the database is byte for byte what it was.

@@ -2,7 +2,7 @@
 // read back from the PDF, a risk assessment over several pages, and crvadmin printing one record.
 #include "../catalogue/CatalogueDb.h"
 #include "../catalogue/ReportDb.h"
-#include "../reports/PdfText.h"
+#include "../reports/PdfRules.h"
 #include "RunTool.h"
 
 #include "data/Messages.h"
@@ -426,6 +426,40 @@ private slots:
             QVERIFY(pdftext::page(file, p).contains(
                 QStringLiteral("Harbour Engineering Ltd Page %1 of %2").arg(p).arg(pages)));
         QVERIFY(Messages::log().isEmpty());
+    }
+
+    // The DSE answers: one rule under the headings, then one under each answer, every one across
+    // all four columns, Comments included.
+    void dseAnswerRulesCrossEveryColumn()
+    {
+        const QString file = print(QStringLiteral("ppReportDSEAss"), QStringLiteral("1"));
+        QVERIFY(!file.isEmpty());
+        const auto words = pdftext::words(file);
+        const auto *heading = pdftext::find(words, "Reference");
+        const auto *comments = pdftext::find(words, "Comments");
+        QVERIFY(heading && comments);
+        QList<double> bounds{heading->yMax};
+        for (const char *ref : {"DSE01", "DSE02", "DSE03", "DSE04", "DSE05"}) {
+            const auto *w = pdftext::find(words, QLatin1String(ref));
+            QVERIFY2(w, ref);
+            bounds << w->yMin;
+        }
+        const auto *page = pdftext::find(words, "Page");
+        QVERIFY(page);
+        bounds << page->yMin;
+        const auto rules = pdftext::rules(file, 1, m_dir.filePath("dse-answers"));
+        for (int i = 0; i + 1 < bounds.size(); ++i) {
+            QList<pdftext::Rule> between;
+            for (const pdftext::Rule &r : rules)
+                if (r.y > bounds.at(i) && r.y < bounds.at(i + 1)) between << r;
+            // The page footer has a rule of its own below the last answer's.
+            const int expected = i + 2 == bounds.size() ? 2 : 1;
+            QVERIFY2(between.size() == expected, qPrintable(QStringLiteral("%1 rules above line %2")
+                                                                 .arg(between.size())
+                                                                 .arg(i + 1)));
+            QVERIFY2(between.first().right >= comments->xMax,
+                     qPrintable(QStringLiteral("rule %1 ends at %2").arg(i).arg(between.first().right)));
+        }
     }
 
     // Twelve hazards run over several pages: the legend once, every hazard whole on its page with

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -12,20 +11,14 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <stdexcept>
 
 // A database made by the same code as "crvadmin create", attached as SYSDBA. Every
 // statement is committed at once, as the program does.
 class SchemaDb
 {
 public:
-    explicit SchemaDb(bool demo = false) : m_path(testenv::newDatabasePath(QStringLiteral("schema")))
+    explicit SchemaDb(bool demo = false) : m_path(shelldb::copy(demo, QStringLiteral("schema")))
     {
-        // Each test gets a copy of one database made per run, which is much faster than
-        // making every one afresh.
-        if (!QFile::copy(templatePath(demo), m_path))
-            throw std::runtime_error("cannot copy the template database");
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_att = std::make_unique<fb::Attachment>();
         m_att->attach(m_path, testenv::sysdba());
         m_tx = std::make_unique<fb::Transaction>(*m_att);
@@ -102,29 +95,6 @@ public:
             m_tx->rollbackRetaining();
             return e.code();
         }
-    }
-
-    // A database made by DatabaseCreator::createFile, as crvadmin makes it; removed at exit.
-    static QString templatePath(bool demo)
-    {
-        struct Template
-        {
-            QString path;
-            ~Template()
-            {
-                if (!path.isEmpty())
-                    QFile::remove(path);
-            }
-        };
-        static Template plain, sample;
-        Template &t = demo ? sample : plain;
-        if (t.path.isEmpty()) {
-            const QString path = testenv::newDatabasePath(demo ? QStringLiteral("template-demo")
-                                                               : QStringLiteral("template"));
-            DatabaseCreator::createFile(path, demo);
-            t.path = path;
-        }
-        return t.path;
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "RunTool.h"
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -50,8 +49,7 @@ class TstCrvAdminDue : public QObject
 private slots:
     void initTestCase()
     {
-        m_demo = testenv::newDatabasePath("due-demo");
-        DatabaseCreator::createFile(m_demo, true);
+        m_demo = shelldb::copy(true, "due-demo");
         fb::Attachment att;
         att.attach(m_demo, testenv::sysdba());
         fb::Transaction tx(att);
@@ -136,8 +134,7 @@ private slots:
     // Nothing outstanding: the heading alone, and --check passes.
     void emptyDatabase()
     {
-        const QString path = testenv::newDatabasePath("due-empty");
-        DatabaseCreator::createFile(path);
+        const QString path = shelldb::copy(false, "due-empty");
         const Run r = crvadmin({"due", "--db", path, "--csv", "--check"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString("kind,record,due,overdue,reason\r\n"));
@@ -181,13 +178,7 @@ private slots:
     // A database from before the RIDDOR list is not half listed: it must be upgraded first.
     void olderSchemaIsRefused()
     {
-        const QString path = testenv::newDatabasePath("due-old");
-        {
-            fb::Attachment att;
-            att.create(path, testenv::sysdba());
-            DatabaseCreator::applySchema(att, 2);
-            att.detach();
-        }
+        const QString path = shelldb::olderSchema(2, "due-old");
         const Run r = crvadmin({"due", "--db", path});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("crvadmin upgrade"), qPrintable(r.err));

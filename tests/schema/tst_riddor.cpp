@@ -223,10 +223,9 @@ private slots:
     // An older database gets the list from the upgrade, and the list works there.
     void upgradeAddsTheList()
     {
-        const QString path = testenv::newDatabasePath("riddor-old");
+        const QString path = shelldb::olderSchema(2, "riddor-old");
         fb::Attachment att;
-        att.create(path, testenv::sysdba());
-        DatabaseCreator::applySchema(att, 2);
+        att.attach(path, testenv::sysdba());
         QCOMPARE(DatabaseCreator::schemaVersion(att), 2);
         QCOMPARE(DatabaseCreator::upgrade(att), 2);
         QCOMPARE(DatabaseCreator::schemaVersion(att), DatabaseCreator::kSchemaVersion);

@@ -2,7 +2,7 @@
 // old one, whole and sound, and the next run finishes the upgrade.
 #include "FullDisk.h"
 #include "RunTool.h"
-#include "TestEnv.h"
+#include "ShellTestDb.h"
 #include "data/DatabaseCreator.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
@@ -110,10 +110,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_old = m_dir.filePath("old.fdb");
+        m_old = shelldb::olderSchema(1);
         fb::Attachment att;
-        att.create(m_old, testenv::sysdba());
-        DatabaseCreator::applySchema(att, 1);
+        att.attach(m_old, testenv::sysdba());
         execute(att, {"INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')"});
         m_oldObjects = intValue(att, "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) + "
                                      "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0) + "
@@ -121,6 +120,7 @@ private slots:
         att.detach();
     }
 
+    void cleanupTestCase() { QFile::remove(m_old); }
     void cleanup() { DatabaseCreator::setUpgradeStepHook({}); }
 
     // Stopped after each step in turn, by an error (the run cleans up) and by a kill (it

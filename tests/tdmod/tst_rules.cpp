@@ -1,7 +1,6 @@
 // The data module's record rules on real databases made from the schema.
 #include "Runs.h"
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -39,8 +38,7 @@ struct Db
     std::unique_ptr<TDMod> dm;
     explicit Db(bool demo)
     {
-        path = testenv::newDatabasePath(demo ? QStringLiteral("demo") : QStringLiteral("empty"));
-        DatabaseCreator::createFile(path, demo);
+        path = shelldb::copy(demo, demo ? QStringLiteral("demo") : QStringLiteral("empty"));
         dm = std::make_unique<TDMod>();
         dm->attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
         Messages::resetScript();

@@ -1,18 +1,11 @@
 #pragma once
 
-// The program as the wizard tests run it: main window, launcher and the real library from
-// build/bin, on a copy of the demo database; and reading and filling the library's widgets by
-// their component names.
-#include "ShellTestDb.h"
+// The program as the wizard tests run it, with the real library from build/bin; and reading and
+// filling the library's widgets by their component names.
+#include "TestProgram.h"
 #include "WizardDriver.h"
 #include "WizardLog.h"
 #include "data/Messages.h"
-#include "app/ProgramWiring.h"
-#include "data/TDMod.h"
-#include "reports/TRMod.h"
-#include "ui/main/TFrmMain.h"
-#include "ui/main/WizardLauncher.h"
-#include "ui/shell/TDModOther.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -46,33 +38,7 @@ struct PrivateHome
     }
 };
 
-// The program as main.cpp wires it, on a copy of the demo database, with the library taken
-// from build/bin (the tests run from build/tests).
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    TRMod rm;
-    ProgramWiring wiring;
-    QString path;
-    int splashes = 0;
-    Program() : w(dm, other, ConnectionMode::Local), rm(dm), wiring(dm, rm, w), path(shelldb::copy(true, "wiz"))
-    {
-        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
-        s.clear();
-        s.setValue(QStringLiteral("MRU1"), path);
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-        wiring.wizards().setLibraryFolder(qEnvironmentVariable("CRV_BIN_DIR"));
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-    void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
-};
+using testprog::Program;
 
 inline bool containsInOrder(const QStringList &lines, const QStringList &wanted)
 {

@@ -98,7 +98,7 @@ private:
 // its persons, the first aid record and the actions in the database and the log.
 void TestARWizard::accidentWithTwoInjuredPersons()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString visitor = QStringLiteral("Visitor ") + QUuid::createUuid().toString(QUuid::Id128).left(6);
@@ -380,7 +380,7 @@ void TestARWizard::accidentWithTwoInjuredPersons()
 // Exit before the end asks first; leaving writes nothing and the program says so.
 void TestARWizard::exitCreatesNothing()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString counts = QStringLiteral(
@@ -422,7 +422,7 @@ void TestARWizard::exitCreatesNothing()
 // first aid record is asked for; hiding the details of "Was the injured person" empties them.
 void TestARWizard::personChecks()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     struct Step
     {
@@ -537,7 +537,7 @@ void TestARWizard::failedPersonSavesNothing_data()
 void TestARWizard::failedPersonSavesNothing()
 {
     QFETCH(bool, correct);
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral("ALTER TABLE ACCIDENT_INJURED_PERSON ADD CONSTRAINT CHK_TEST_INJURY CHECK (INJURY <> "

@@ -47,7 +47,7 @@ private:
 // shown and cleared, two actions and the notes; then the rows and the log.
 void TestWizardAS::assessmentEndToEnd()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral("UPDATE OPTIONS SET DSE_ASSESSMENT_PERIOD = 365"));
@@ -278,7 +278,7 @@ void TestWizardAS::assessmentEndToEnd()
 // Exit part way: "Are you sure?", No stays, Yes leaves having written nothing.
 void TestWizardAS::exitCreatesNothing()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM DSE_ASSESSMENT) || '/' || (SELECT COUNT(*) "
@@ -313,7 +313,7 @@ void TestWizardAS::exitCreatesNothing()
 // Without an options row the period counts as no days.
 void TestWizardAS::noOptionsRow()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql(p.path).exec(QStringLiteral("DELETE FROM OPTIONS"));
     QDate next;
@@ -331,7 +331,7 @@ void TestWizardAS::noOptionsRow()
 // question, and leaving, the program reports that nothing was created.
 void TestWizardAS::answerRefused()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral("CREATE EXCEPTION E_TEST_REFUSED 'refused'"));

@@ -92,7 +92,7 @@ private:
 // hidden again, two actions; the record stands on its own, with no accident.
 void TestWizardFA::firstAidEndToEnd()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     addPersons(sql);
@@ -233,7 +233,7 @@ void TestWizardFA::firstAidEndToEnd()
 // gender; empty job title and department go in as NULL; a blank care provider passes.
 void TestWizardFA::typedPersonSavedAsTyped()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     addPersons(sql);
@@ -281,7 +281,7 @@ void TestWizardFA::typedPersonSavedAsTyped()
 // Exit on the first page: "Are you sure?", then the program says nothing was created.
 void TestWizardFA::exitCreatesNothing()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString counts = QStringLiteral("SELECT (SELECT COUNT(*) FROM FIRST_AID_TREATMENT) || '/' || "
@@ -306,7 +306,7 @@ void TestWizardFA::exitCreatesNothing()
 // errors and the program reports that nothing was created.
 void TestWizardFA::numberGeneratorFails()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral("DROP PROCEDURE P_GEN_FIRST_AID_NBR"));
@@ -337,7 +337,7 @@ void TestWizardFA::numberGeneratorFails()
 // result page says which line failed and the program reports nothing created.
 void TestWizardFA::refusedActionSavesNothing()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     sql.exec(QStringLiteral(

@@ -93,7 +93,7 @@ private:
 // their command through the one wizard hook.
 void TestWizardLaunch::commandsReachTheLauncher()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     QVERIFY(p.dm.isConnected());
     QStringList ran;
     WindowTable::setWizardRunner([&ran](QWidget *, const QString &c) { ran << c; });
@@ -115,7 +115,7 @@ void TestWizardLaunch::commandsReachTheLauncher()
 
 void TestWizardLaunch::riskAssessmentEndToEnd()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     const QString name = QStringLiteral("Wizard RA ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString newHazard = QStringLiteral("Hot work ") + QUuid::createUuid().toString(QUuid::Id128).left(6);
@@ -400,7 +400,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
 // message service; No keeps the wizard, Yes leaves it having written only the picker's value.
 void TestWizardLaunch::exitBeforeTheEndCreatesNothing()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString counts = QStringLiteral(
@@ -462,7 +462,7 @@ void TestWizardLaunch::exitBeforeTheEndCreatesNothing()
 // author, in that order, and stays put.
 void TestWizardLaunch::detailsChecks()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString existing = sql.scalar(QStringLiteral("SELECT FIRST 1 RA_NAME FROM RISK_ASSESSMENT")).toString();
@@ -522,7 +522,7 @@ void TestWizardLaunch::detailsChecks()
 // entries were made loses only those, with a word.
 void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     shelldb::Sql sql(p.path);
     const QString ppe = sql.scalar("SELECT FIRST 1 PPE_DESCRIPTION FROM PPE ORDER BY PPE_DESCRIPTION").toString();
@@ -650,7 +650,7 @@ void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
 // import/export command says nothing.
 void TestWizardLaunch::missingLibrary()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     QTemporaryDir empty;
     p.wiring.wizards().setLibraryFolder(empty.path());
     for (const char *c : {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"})
@@ -691,7 +691,7 @@ struct TypeWarnings
 // valid for the program and the next run, and each run's log is its own.
 void TestWizardLaunch::eachWizardTwiceOnTheLoadedLibrary()
 {
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     TypeWarnings warnings;
     const char *commands[] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA", "ActionWizIE"};

@@ -19,12 +19,14 @@ Block answers()
         heading.add(label(text).at(left, 8, width).aligned(align).withFont(FontSpec::heading()));
     heading.add(line(0, 13.5, 0, 0.3));
 
+    // Each row closes with a rule across every column, Comments included, pushed down by the
+    // longer of its texts; the heading's own rule stands above the first row.
     Band row(7);
-    row.add(line(0, 0.5, 139, 0.15));
-    row.add(field(QStringLiteral("REF_ID")).at(0, 1.5, 22).centred());
-    row.add(field(QStringLiteral("QUESTION")).at(24, 1.5, 95).growing());
-    row.add(field(QStringLiteral("ANSWER")).at(121, 1.5, 18).centred());
-    row.add(field(QStringLiteral("COMMENTS")).at(141, 1.5, 56).growing());
+    row.add(field(QStringLiteral("REF_ID")).at(0, 1, 22).centred());
+    row.add(field(QStringLiteral("QUESTION")).at(24, 1, 95).growing());
+    row.add(field(QStringLiteral("ANSWER")).at(121, 1, 18).centred());
+    row.add(field(QStringLiteral("COMMENTS")).at(141, 1, 56).growing());
+    row.add(line(0, 6.5, 0, 0.15));
     return Block::subList(QStringLiteral("ppDBPipelineDSEAssQ"), {Block::of(heading)}, {Block::of(row).keptTogether()});
 }
 

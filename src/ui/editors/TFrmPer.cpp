@@ -124,7 +124,10 @@ QWidget *TFrmPer::skillsPage()
     m_skillsGrid->setAlternatingRowColors(true);
     m_skillsGrid->setDataset(skills);
     m_skillsGrid->setColumns({{QStringLiteral("SKILL_DESCRIPTION"), {}, 420}});
-    column->addWidget(m_skillsGrid, 1);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(m_skillsGrid, 1);
+    gridRow->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkillsList")), 0, Qt::AlignTop);
+    column->addLayout(gridRow, 1);
 
     auto *bar = new QToolBar(page);
     m_skillInsert = bar->addAction(QStringLiteral("Insert"));
@@ -139,11 +142,8 @@ QWidget *TFrmPer::skillsPage()
     connect(m_skillDelete, &QAction::triggered, this, [skills] { runCommand([skills] { skills->remove(); }); });
     connect(m_skillSave, &QAction::triggered, this, [skills] { runCommand([skills] { skills->post(); }); });
     connect(m_skillCancel, &QAction::triggered, this, [skills] { runCommand([skills] { skills->cancel(); }); });
-    QToolButton *maintain =
-        maintainButton(QStringLiteral("TFrmSkill"), QStringLiteral("Maintain Skills and Qualifications"));
-    maintain->setObjectName(QStringLiteral("MaintainSkills"));
     bar->addSeparator();
-    bar->addWidget(maintain);
+    bar->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkills")));
     m_skillState = new DatasetStateLabel(page);
     m_skillState->setDataset(skills);
     auto *barRow = new QHBoxLayout;
@@ -171,6 +171,7 @@ QWidget *TFrmPer::skillsPage()
     grid->setColumnStretch(1, 0);
     grid->setColumnStretch(2, 1);
     grid->addWidget(m_skillBox, 0, 1, 1, 2);
+    grid->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkillsBox")), 0, 3);
     column->addWidget(fields);
 
     connect(skills, &Dataset::stateChanged, this, &TFrmPer::skillStateChanged);
@@ -181,6 +182,13 @@ QWidget *TFrmPer::skillsPage()
     connect(&m_skillBox->link(), &FieldLink::reloaded, this,
             [this, skills] { m_skillBox->setEnabled(skills->state() == Dataset::State::Insert); });
     return page;
+}
+
+QToolButton *TFrmPer::maintainSkillsButton(const QString &objectName)
+{
+    QToolButton *b = maintainButton(QStringLiteral("TFrmSkill"), QStringLiteral("Maintain Skills and Qualifications"));
+    b->setObjectName(objectName);
+    return b;
 }
 
 QWidget *TFrmPer::nextOfKinPage()

@@ -33,6 +33,8 @@ private:
     QWidget *skillsPage();
     QWidget *nextOfKinPage();
     void skillStateChanged();
+    // The skills tab offers the skill list in three places: its toolbar, beside the list and beside the box.
+    QToolButton *maintainSkillsButton(const QString &objectName);
 
     ActionListPart *m_actions = nullptr;
     DatasetGrid *m_skillsGrid = nullptr;

@@ -19,7 +19,7 @@ constexpr Entry kEntries[] = {
     {New, "document-new", "document-new"},
     {Edit, "document-edit", "accessories-text-editor"},
     {Save, "document-save", "document-save"},
-    {Delete, "edit-delete", "edit-delete"},
+    {Delete, "edit-delete", "user-trash"},
     {Print, "document-print", "document-print"},
     {Preview, "document-print-preview", "document-print-preview"},
     {Close, "window-close", "process-stop"},

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TestEnv.h"
-#include "data/DatabaseCreator.h"
+#include "ShellTestDb.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "fb/Statement.h"
@@ -47,27 +46,16 @@ inline int count(TDMod &dm, const QString &table, const QString &where, const QV
 
 } // namespace dmsql
 
-// The data module attached to a new database made from the schema, with helpers to put rows
+// The data module attached to its own database made from the schema, with helpers to put rows
 // in and read them back beside the datasets (committed at once, as the program does).
 class DmFixture
 {
 public:
-    DmFixture() : m_path(testenv::newDatabasePath(QStringLiteral("editors")))
+    // On its own copy of the empty or the sample database, deleted at the end.
+    explicit DmFixture(bool demo = false) : m_path(shelldb::copy(demo, QStringLiteral("editors")))
     {
-        DatabaseCreator::createFile(m_path, false);
-        attach();
-    }
-    // On a copy of a database file (a template made once per run), deleted at the end.
-    struct CopyOf
-    {
-        QString file;
-    };
-    explicit DmFixture(const CopyOf &source) : m_path(testenv::newDatabasePath(QStringLiteral("editors")))
-    {
-        if (!QFile::copy(source.file, m_path))
-            qFatal("cannot copy the template database");
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        attach();
+        dm = std::make_unique<TDMod>();
+        dm->attach(m_path, testenv::sysdba());
     }
     ~DmFixture()
     {
@@ -98,11 +86,5 @@ public:
     std::unique_ptr<TDMod> dm;
 
 private:
-    void attach()
-    {
-        dm = std::make_unique<TDMod>();
-        dm->attach(m_path, testenv::sysdba());
-    }
-
     QString m_path;
 };

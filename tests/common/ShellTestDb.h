@@ -1,31 +1,44 @@
 #pragma once
 
 #include "TestEnv.h"
-#include "data/ConnectionSettings.h"
 #include "data/DatabaseCreator.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QFile>
-#include <QHash>
 #include <QVariant>
 
-// Real databases for the shell tests: one empty and one demo database are made per run by the
-// same code as "crvadmin create"; each test works on its own copy.
+#include <memory>
+
+// The tests' databases: one empty and one sample database are made per test program by the same
+// code as "crvadmin create", and each test works on its own copy, which is much faster than
+// making every one afresh.
 namespace shelldb {
 
+// Removed when the test program ends.
 inline QString templatePath(bool demo)
 {
-    static QHash<bool, QString> made;
-    if (!made.contains(demo)) {
+    struct Template
+    {
+        QString path;
+        ~Template()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    };
+    static Template plain, sample;
+    Template &t = demo ? sample : plain;
+    if (t.path.isEmpty()) {
         const QString path = testenv::newDatabasePath(demo ? QStringLiteral("tmpl-demo") : QStringLiteral("tmpl-empty"));
         DatabaseCreator::createFile(path, demo);
-        made.insert(demo, path);
+        t.path = path;
     }
-    return made.value(demo);
+    return t.path;
 }
 
+// A copy only this account may open, as a new database is.
 inline QString copy(bool demo, const QString &stem = QStringLiteral("shell"))
 {
     const QString path = testenv::newDatabasePath(stem);
@@ -44,16 +57,15 @@ inline QString serverCopy()
     return file;
 }
 
-// What the login window returns for the loopback server over TCP/IP.
-inline ConnectionSettings serverSettings(const QString &user, const QString &password, const QString &role)
+// A database as an older release made it: the schema up to version, no rows.
+inline QString olderSchema(int version, const QString &stem = QStringLiteral("old"))
 {
-    ConnectionSettings s;
-    s.host = testenv::serverHost();
-    s.protocolIndex = ConnectionSettings::TcpIp;
-    s.userName = user;
-    s.password = password;
-    s.role = role;
-    return s;
+    const QString path = testenv::newDatabasePath(stem);
+    fb::Attachment att;
+    att.create(path, testenv::sysdba());
+    DatabaseCreator::applySchema(att, version);
+    att.detach();
+    return path;
 }
 
 // Creates or resets a server user with one role; users outlive a run in the security database.
