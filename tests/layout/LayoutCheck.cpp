@@ -388,6 +388,55 @@ void Checker::checkHeaders(QWidget *w, const QString &where)
     }
 }
 
+void Checker::checkCellsWhole(QWidget *w, const QString &where)
+{
+    auto *view = qobject_cast<QTableView *>(w);
+    if (!view || !view->isVisible() || !view->model())
+        return;
+    settle();
+    QAbstractItemModel *m = view->model();
+    QHeaderView *h = view->horizontalHeader();
+    const int viewport = view->viewport()->width();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int right = h->sectionViewportPosition(c) + h->sectionSize(c);
+        if (right > viewport + 1)
+            fail(where, w,
+                 QStringLiteral("column %1 is out of view: it ends at %2 px, the grid shows %3")
+                     .arg(quoted(m->headerData(c, Qt::Horizontal).toString()))
+                     .arg(right)
+                     .arg(viewport));
+    }
+    const QFontMetrics fm = view->fontMetrics();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int r = 0; r < qMin(m->rowCount(), 30); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (view->isColumnHidden(c))
+                continue;
+            const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const int width = view->columnWidth(c) - margin;
+            const int height = view->rowHeight(r);
+            const QRect need = view->wordWrap()
+                                   ? fm.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, text)
+                                   : QRect(0, 0, fm.horizontalAdvance(text), fm.height());
+            if (need.width() > width || need.height() > height + 1) {
+                fail(where, w,
+                     QStringLiteral("row %1 of column %2 needs %3 x %4 px, the cell is %5 x %6: %7")
+                         .arg(r + 1)
+                         .arg(quoted(m->headerData(c, Qt::Horizontal).toString()))
+                         .arg(need.width())
+                         .arg(need.height())
+                         .arg(width)
+                         .arg(height)
+                         .arg(quoted(text.left(60))));
+            }
+        }
+    }
+}
+
 void Checker::checkTabBar(QWidget *w, const QString &where)
 {
     auto *bar = static_cast<QTabBar *>(w);

@@ -23,6 +23,10 @@ public:
     // One widget and what it contains, without the window's size.
     void checkTree(QWidget *root, const QString &where = {});
 
+    // For short lists: every column in view without scrolling sideways, and every cell's text
+    // whole (on several lines where the grid wraps).
+    void checkCellsWhole(QWidget *tableView, const QString &where);
+
     // Failures found in a window this one opened.
     void add(const QStringList &failures) { m_failures += failures; }
     const QStringList &failures() const { return m_failures; }

@@ -15,6 +15,9 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QToolBar>
 
 using namespace wizdrv;
@@ -167,7 +170,12 @@ void TestLayout::window()
     }
     case Kind::Maintain:
         QVERIFY(w.maintainActions.contains(what));
-        failures = checkModal(name, [&] { w.maintainActions.value(what)->trigger(); });
+        // A short list in a small window: all of it is in view.
+        failures = checkModal(name, [&] { w.maintainActions.value(what)->trigger(); },
+                              [&](QWidget *window, layoutcheck::Checker &checker) {
+                                  for (QTableView *grid : window->findChildren<QTableView *>())
+                                      checker.checkCellsWhole(grid, name);
+                              });
         break;
     case Kind::Password:
         // The program offers it only in server mode; the window itself is the same.
@@ -228,10 +236,26 @@ QStringList TestLayout::checkModal(const QString &name, const std::function<void
 
 QStringList TestLayout::checkWizard(const QString &name, const QString &command)
 {
+    bool actionDialog = false;
     return checkModal(name, [&] { m_p->runWizard(command); }, [&](QWidget *wiz, layoutcheck::Checker &checker) {
         auto *pages = wiz->findChild<QStackedWidget *>(QStringLiteral("pcWizard"));
         if (!pages)
             return;
+        // The hazards page shows its rating tabs and action list once a hazard is ticked, and
+        // the hazards are read when the first page is left: walk there as a user does.
+        if (command == QLatin1String("ActionWizRA")) {
+            choose(wiz, "cbRAType", "Task");
+            setText(wiz, "edRAName", "Layout check");
+            setText(wiz, "mmScope", "Scope");
+            chooseIndex(wiz, "cbDepartment", 0);
+            chooseIndex(wiz, "cbLocation", 0);
+            chooseIndex(wiz, "cbActivityFrequency", 0);
+            chooseIndex(wiz, "cbAuthor", 0);
+            click(wiz, "btnNext");
+            if (auto *hazards = wiz->findChild<QTreeWidget *>(QStringLiteral("lvHazards")); hazards && hazards->topLevelItemCount() > 0)
+                tick(hazards, hazards->topLevelItem(0));
+            layoutcheck::settle();
+        }
         const int first = pages->currentIndex();
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
@@ -241,13 +265,24 @@ QStringList TestLayout::checkWizard(const QString &name, const QString &command)
             checker.checkTree(pages->widget(i), where);
             // The action dialog of a page's action list.
             for (auto *b : pages->widget(i)->findChildren<QPushButton *>(QStringLiteral("btnNew"))) {
-                if (!b->isVisible() || !b->isEnabled() || !QByteArray(b->parent()->metaObject()->className()).contains("Hazard"))
+                if (!QByteArray(b->parent()->metaObject()->className()).contains("Hazard"))
+                    continue;
+                // Bring its tab to the front.
+                for (QWidget *w = b; w && w != pages; w = w->parentWidget()) {
+                    if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                        tabs->setCurrentWidget(w);
+                }
+                layoutcheck::settle();
+                if (!b->isVisible() || !b->isEnabled())
                     continue;
                 checker.add(checkModal(where + QStringLiteral(" / action dialog"), [b] { b->click(); }));
+                actionDialog = true;
             }
         }
         pages->setCurrentIndex(first);
         layoutcheck::settle();
+        if (command == QLatin1String("ActionWizRA") && !actionDialog)
+            checker.add({name + QStringLiteral(": the hazard's action dialog could not be opened")});
     });
 }
 
