@@ -51,5 +51,8 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
         m_forms << form;
     }
     tabs()->setCurrentIndex(0);
+    // Every tab's caption in view: the window is never narrower than its tab bar.
+    tabs()->setUsesScrollButtons(false);
+    tabs()->setElideMode(Qt::ElideNone);
     resize(720, 300);
 }

@@ -170,7 +170,11 @@ TFrmAuditLog::TFrmAuditLog(fb::Attachment &att, QWidget *parent)
         m_user->addItems(column(att, QStringLiteral("SELECT DISTINCT USER_NAME FROM AUDIT_LOG ORDER BY 1")));
     });
     applyFilter();
-    resize(1280, 680);
+    QSize size(1280, 680);
+    // A laptop's screen gets a window it can show whole, with room for the desktop's frame.
+    if (parent && parent->screen())
+        size = size.boundedTo(parent->screen()->availableGeometry().size() - QSize(16, 39));
+    resize(size);
     if (parent && parent->screen())
         move(parent->screen()->availableGeometry().center() - rect().center());
 }

@@ -56,7 +56,7 @@ grep -qx "Icon=corvane" "$usr/share/applications/corvane.desktop" || fail "deskt
 # The declared dependencies are real packages (all installed here) and cover what the programs
 # load without linking it.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in firebird3.0-server-core libfbclient2 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2; do
+for needed in firebird3.0-server-core libfbclient2 libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins fonts-liberation2 fonts-wine; do
   echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$needed" || fail "Depends lacks $needed: $depends"
 done
 for dep in $(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do

@@ -6,9 +6,14 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kSideColumnWidth = 140;
+}
 
 const QVector<LookupListDef> &lookupListDefs()
 {
@@ -59,8 +64,42 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
     QVector<GridColumn> cols;
     for (const QString &c : def.columns)
         cols.append(GridColumn{c, QString(), 0});
+    // Several columns share a narrow window: the longest text takes the spare width and wraps,
+    // the others keep a modest width, so every column stays in view.
+    int wide = -1;
+    if (cols.size() > 1) {
+        Dataset *ds = mainDataset();
+        int longest = -1;
+        for (int i = 0; i < cols.size(); ++i) {
+            const int f = ds ? ds->fieldIndex(cols.at(i).field) : -1;
+            const int size = f >= 0 ? ds->fields().at(f).size : 0;
+            if (size > longest) {
+                longest = size;
+                wide = i;
+            }
+        }
+        // The others as wide as their values (the list is short), never wider than a share.
+        const QFontMetrics fm = fontMetrics();
+        for (int i = 0; i < cols.size(); ++i) {
+            const int f = ds ? ds->fieldIndex(cols.at(i).field) : -1;
+            if (i == wide || f < 0)
+                continue;
+            int widest = 0;
+            for (int r = 0; r < ds->rowCount(); ++r)
+                widest = qMax(widest, fm.horizontalAdvance(ds->displayText(r, f)));
+            cols[i].width = qMin(kSideColumnWidth, widest + 2 * fm.averageCharWidth());
+        }
+    }
     m_grid->setColumns(cols);
     m_grid->setDataset(mainDataset());
+    if (wide >= 0) {
+        m_grid->horizontalHeader()->setSectionResizeMode(wide, QHeaderView::Stretch);
+        m_grid->setWordWrap(true);
+        m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // A wrapped text needs more lines when its column narrows.
+        connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, m_grid, &QTableView::resizeRowsToContents,
+                Qt::QueuedConnection);
+    }
     body()->addWidget(m_grid, 1);
 
     // A new row is typed at once, once the dataset has made it current.

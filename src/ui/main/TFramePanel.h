@@ -32,6 +32,12 @@ public:
     QWidget *detailBox(const QString &field) const { return m_boxes.value(field); }
     QString detailText(const QString &field) const;
     void setAlternateRowShading(bool on);
+    QSplitter *splitter() const { return m_splitter; }
+
+    // The splitter position and column widths the user left, kept per user between runs.
+    void saveLayout() const;
+    void restoreLayout();
+    void resetLayout();
 
     // A click on a "Filter by" item.
     void applyFilter(int item);
@@ -42,6 +48,8 @@ signals:
 private:
     void refreshDetails();
     QWidget *buildDetails();
+    void fitBox(QWidget *box, const QString &field, const QString &text);
+    QList<int> defaultSplit() const;
 
     PanelDef m_def;
     TDMod &m_dm;

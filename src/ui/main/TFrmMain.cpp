@@ -7,7 +7,9 @@
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/main/LayoutSettings.h"
 #include "ui/main/TFrameHome.h"
+#include "ui/main/TFramePanel.h"
 #include "ui/main/WorkspaceDefs.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/DatasetStateText.h"
@@ -15,6 +17,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +60,28 @@ void fitCaption(QToolButton *b, int width)
     }
 }
 
+// The program is drawn in Tahoma 8 point, the font its pixel widths were made for. A desktop
+// without it gets the metric-compatible one the fonts-wine package ships; otherwise a
+// substitute, and the widths are measured in whatever font is used.
+void provideTahoma()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        return;
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        if (QFile::exists(QLatin1String(file)))
+            QFontDatabase::addApplicationFont(QLatin1String(file));
+    }
+}
+
+// The design's client area with room for the menu, the toolbar and the status bar.
+const QSize kDefaultSize(964, 665 + 80);
+// The frame a desktop adds is known only once the window is shown.
+const QSize kFrameAllowance(16, 39);
+
 } // namespace
 
 TFrmMain::TFrmMain(TDMod &dm, TDModOther &other, ConnectionMode mode, QWidget *parent)
@@ -63,7 +89,7 @@ TFrmMain::TFrmMain(TDMod &dm, TDModOther &other, ConnectionMode mode, QWidget *p
 {
     setObjectName(QStringLiteral("TFrmMain"));
     setWindowIcon(ProductArt::programIcon());
-    resize(964, 665 + 80);
+    provideTahoma();
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
@@ -95,8 +121,42 @@ TFrmMain::TFrmMain(TDMod &dm, TDModOther &other, ConnectionMode mode, QWidget *p
     buildStatusBar();
     buildTray();
 
+    applyDefaultGeometry();
+    const QByteArray kept = LayoutSettings::value(LayoutSettings::mainWindow());
+    if (!kept.isEmpty())
+        restoreGeometry(kept);
+}
+
+void TFrmMain::applyDefaultGeometry()
+{
+    QSize size = kDefaultSize;
+    // A small screen gets a window it can show whole.
+    if (QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - kFrameAllowance);
+    resize(size);
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void TFrmMain::saveLayout() const
+{
+    LayoutSettings::setValue(LayoutSettings::mainWindow(), saveGeometry());
+    for (QWidget *w : m_panels) {
+        if (auto *p = qobject_cast<TFramePanel *>(w))
+            p->saveLayout();
+    }
+}
+
+void TFrmMain::ResetLayout()
+{
+    LayoutSettings::clear();
+    for (QWidget *w : std::as_const(m_panels)) {
+        if (auto *p = qobject_cast<TFramePanel *>(w))
+            p->resetLayout();
+    }
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    applyDefaultGeometry();
 }
 
 TFrmMain::~TFrmMain()
@@ -185,6 +245,11 @@ void TFrmMain::buildMenus()
     addWorkspaceAction(MenuView, QStringLiteral("&Locations"), 3);
     addWorkspaceAction(MenuView, QStringLiteral("&Personnel"), 4);
     addWorkspaceAction(MenuView, QStringLiteral("E&quipment"), 5);
+    MenuView->addSeparator();
+    // Back to the layout the program first showed.
+    ActionResetLayout =
+        MenuView->addAction(Icons::icon(Icons::Undo), QStringLiteral("Reset la&yout"), this, &TFrmMain::ResetLayout);
+    ActionResetLayout->setObjectName(QStringLiteral("ActionResetLayout"));
 
     MenuMaintain = bar->addMenu(QStringLiteral("&Maintain"));
     struct Maintain
@@ -385,6 +450,8 @@ void TFrmMain::buildStatusBar()
         l->setFrameShadow(QFrame::Sunken);
         bar->addWidget(l, l == StatusDatabase ? 1 : 0);
     }
+    // The panes keep their widths: the window is not made narrower than they need.
+    setMinimumWidth(bar->minimumSizeHint().width());
 }
 
 void TFrmMain::buildBackground()
@@ -394,15 +461,17 @@ void TFrmMain::buildBackground()
     auto *col = new QVBoxLayout(m_background);
     ImageBackground = new QLabel(m_background);
     ImageBackground->setPixmap(ProductArt::picture(500));
-    ImageBackground->setFixedSize(500, 500);
+    // The picture gives way on a small screen rather than push the window past it.
+    ImageBackground->setMaximumSize(500, 500);
+    ImageBackground->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ImageBackground->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelOpenDatabase = new LinkLabel(QString(), m_background);
     LabelOpenDatabase->setObjectName(QStringLiteral("LabelOpenDatabase"));
     QFont lf = LabelOpenDatabase->font();
     lf.setPixelSize(15);
     LabelOpenDatabase->setFont(lf);
-    col->addWidget(ImageBackground, 0, Qt::AlignLeft);
+    col->addWidget(ImageBackground, 1);
     col->addWidget(LabelOpenDatabase, 0, Qt::AlignLeft);
-    col->addStretch();
     connect(LabelOpenDatabase, &LinkLabel::clicked, this, &TFrmMain::OpenDatabase);
     m_stack->addWidget(m_background);
     m_stack->setCurrentWidget(m_background);
@@ -492,6 +561,7 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         m_dm.detach();
     }
     m_recent.save();
+    saveLayout();
     RzTrayIcon1->hide();
     event->accept();
 }

@@ -70,6 +70,9 @@ public:
     void Preview();
     void RunWizard(const QString &command);
     void RunMaintain(const QString &datasetName, const QString &windowName);
+    // View ▸ Reset layout: the window size, splitters and columns as the program first showed
+    // them, and forgets what was kept for the user.
+    void ResetLayout();
 
     // Search controls.
     QStringList searchFieldLabels() const;
@@ -99,6 +102,7 @@ public:
     QMenu *MenuFile, *MenuRecent, *MenuEdit, *MenuView, *MenuOutstanding, *MenuMaintain, *MenuWizards, *MenuHelp;
     QAction *ActionHome, *ActionOpenDatabase, *ActionInsertNew, *ActionEditRecord, *ActionImportExport, *ActionPrint,
         *ActionPreview, *ActionExit, *ActionFind, *ActionHelp;
+    QAction *ActionResetLayout;
     QHash<int, QAction *> workspaceActions; // View menu (and File ▸ Home workspace) by code
     QHash<QString, QAction *> maintainActions;
     QHash<QString, QAction *> wizardActions;
@@ -153,6 +157,8 @@ private:
     void updateDatasetCommands();
     void openWorkspaceData(int code);
     void fillHome();
+    void applyDefaultGeometry();
+    void saveLayout() const;
     QAction *addWorkspaceAction(QMenu *menu, const QString &caption, int code);
 
     TDMod &m_dm;

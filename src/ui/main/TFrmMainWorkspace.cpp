@@ -79,6 +79,8 @@ void TFrmMain::SwitchWorkspace(int code)
         } else {
             auto *p = new TFramePanel(*WorkspaceDefs::panel(code), m_dm, m_stack);
             p->setAlternateRowShading(true);
+            // Once the panel has its real size, so the splitter comes back where it was left.
+            QTimer::singleShot(0, p, &TFramePanel::restoreLayout);
             connect(p, &TFramePanel::editRequested, this, &TFrmMain::OpenEditor);
             panel = p;
         }

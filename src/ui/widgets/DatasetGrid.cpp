@@ -1,8 +1,17 @@
 #include "ui/widgets/DatasetGrid.h"
 #include "data/ErrorHandler.h"
 
+#include "data/DisplayFormat.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTime>
+
+#include <utility>
 
 DatasetGrid::DatasetGrid(QWidget *parent) : DatasetGrid(nullptr, parent) {}
 
@@ -37,6 +46,7 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, QWidget *parent)
 
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyWidths();
+        applyPendingState();
         followDataset(dataset() ? dataset()->currentRow() : -1);
     });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
@@ -46,6 +56,14 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, QWidget *parent)
         if (!m_applyingWidths)
             m_userWidths.insert(m_model->fieldNameOfColumn(column), size);
     });
+}
+
+void DatasetGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    // The default widths are measured in the grid's font.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyWidths();
 }
 
 void DatasetGrid::setDataset(Dataset *ds)
@@ -67,12 +85,96 @@ void DatasetGrid::setColumns(const QVector<GridColumn> &columns)
 void DatasetGrid::applyWidths()
 {
     m_applyingWidths = true;
-    const int avg = fontMetrics().averageCharWidth();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString name = m_model->fieldNameOfColumn(c);
-        setColumnWidth(c, m_userWidths.value(name, m_model->preferredWidth(c, avg)));
+        setColumnWidth(c, m_userWidths.value(name, defaultColumnWidth(c)));
     }
     m_applyingWidths = false;
+}
+
+int DatasetGrid::defaultColumnWidth(int column) const
+{
+    const int declared = m_model->preferredWidth(column, fontMetrics().averageCharWidth());
+    return qMax(declared, qMax(titleWidth(column), valueWidth(column)));
+}
+
+int DatasetGrid::titleWidth(int column) const
+{
+    const QHeaderView *h = horizontalHeader();
+    const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    // A pixel either side for the section lines.
+    return h->fontMetrics().horizontalAdvance(title) + 2 * margin + 2;
+}
+
+int DatasetGrid::valueWidth(int column) const
+{
+    Dataset *ds = dataset();
+    const int field = m_model->fieldOfColumn(column);
+    if (!ds || field < 0)
+        return 0;
+    const Field &f = ds->fields().at(field);
+    QList<QVariant> samples;
+    switch (f.kind) {
+    case FieldKind::Date:
+        // Month names differ in width; the day and the year are as wide as they come.
+        for (int m = 1; m <= 12; ++m)
+            samples << QDate(2008, m, 28);
+        break;
+    case FieldKind::Timestamp:
+        for (int m = 1; m <= 12; ++m)
+            samples << QDateTime(QDate(2008, m, 28), QTime(23, 58));
+        break;
+    case FieldKind::Time: samples << QTime(23, 58); break;
+    default: return 0;
+    }
+    int widest = 0;
+    for (const QVariant &v : std::as_const(samples))
+        widest = qMax(widest, fontMetrics().horizontalAdvance(DisplayFormat::format(v, f.format)));
+    return widest + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+}
+
+QByteArray DatasetGrid::columnState() const
+{
+    if (m_model->columnCount() == 0)
+        return m_pendingState;
+    return horizontalHeader()->saveState();
+}
+
+void DatasetGrid::restoreColumnState(const QByteArray &state)
+{
+    m_pendingState = state;
+    if (m_model->columnCount() > 0)
+        applyPendingState();
+}
+
+void DatasetGrid::applyPendingState()
+{
+    if (m_pendingState.isEmpty() || m_model->columnCount() == 0)
+        return;
+    const QByteArray state = std::exchange(m_pendingState, QByteArray());
+    m_applyingWidths = true;
+    const bool restored = horizontalHeader()->restoreState(state);
+    m_applyingWidths = false;
+    if (!restored || horizontalHeader()->count() != m_model->columnCount()) {
+        applyWidths();
+        return;
+    }
+    // Kept as the user's own widths, so reading the list again keeps them.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_userWidths.insert(m_model->fieldNameOfColumn(c), columnWidth(c));
+}
+
+void DatasetGrid::resetColumns()
+{
+    m_userWidths.clear();
+    m_pendingState.clear();
+    QHeaderView *h = horizontalHeader();
+    for (int logical = 0; logical < h->count(); ++logical) {
+        if (h->visualIndex(logical) != logical)
+            h->moveSection(h->visualIndex(logical), logical);
+    }
+    applyWidths();
 }
 
 int DatasetGrid::columnWidthOf(const QString &field) const

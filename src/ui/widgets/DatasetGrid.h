@@ -25,6 +25,16 @@ public:
     QList<int> selectedRows() const;
     // Width of a column as the user left it (or as declared), by field name.
     int columnWidthOf(const QString &field) const;
+    // The width a column gets unless the user changed it: the declared width as a minimum,
+    // widened to its title and, for dates and times, to a date in the grid's font.
+    int defaultColumnWidth(int column) const;
+
+    // The column layout the user left (widths, order), to keep between runs. A state saved
+    // before the columns are known is applied once they are; one for other columns is ignored.
+    QByteArray columnState() const;
+    void restoreColumnState(const QByteArray &state);
+    // Back to the default widths.
+    void resetColumns();
 
 signals:
     // A double-click anywhere in the grid, on a row or on the empty area below the rows.
@@ -34,14 +44,19 @@ protected:
     // For grids over a model of their own kind (the editable lookup lists).
     DatasetGrid(DatasetTableModel *model, QWidget *parent);
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyWidths();
+    void applyPendingState();
+    int titleWidth(int column) const;
+    int valueWidth(int column) const;
     void followDataset(int row);
     void viewMoved(const QModelIndex &current);
 
     DatasetTableModel *m_model;
     QHash<QString, int> m_userWidths;
+    QByteArray m_pendingState;
     bool m_applyingWidths = false;
     bool m_syncing = false;
 };

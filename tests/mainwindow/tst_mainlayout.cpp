@@ -1,0 +1,197 @@
+// The layout a user leaves behind (window size and position, splitter, column widths) comes back
+// at the next start; View > Reset layout brings back the program's own and forgets the user's.
+#include "ShellTestDb.h"
+#include "data/Messages.h"
+#include "data/SettingsNames.h"
+#include "data/TDMod.h"
+#include "ui/main/TFramePanel.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/widgets/DatasetGrid.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+constexpr int kAccidents = 8;
+
+struct Program
+{
+    TDMod dm;
+    TDModOther other;
+    TFrmMain w;
+    int splashes = 0;
+    Program() : w(dm, other, ConnectionMode::Local)
+    {
+        dm.connectionMode = ConnectionMode::Local;
+        w.showSplash = [this] {
+            ++splashes;
+            return true;
+        };
+        w.show();
+        QTRY_COMPARE(splashes, 1);
+        QTRY_VERIFY(dm.isConnected());
+    }
+    TFramePanel *accidents()
+    {
+        w.SwitchWorkspace(kAccidents);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return w.panel(kAccidents);
+    }
+};
+
+// A screen the size of a laptop's, so the main window is not limited by the headless default.
+void laptopScreen(QTemporaryFile &screens)
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+}
+
+QStringList storedLayoutKeys()
+{
+    QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
+    s.beginGroup(QStringLiteral("Layout"));
+    return s.allKeys();
+}
+
+} // namespace
+
+class TestMainLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
+        s.clear();
+        s.setValue(QStringLiteral("MRU1"), shelldb::copy(true, QStringLiteral("layout")));
+    }
+    void init() { Messages::resetScript(); }
+
+    void keptBetweenRunsAndReset();
+    void declaredWidthIsAMinimum();
+    void drawnInTahoma();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestMainLayout::keptBetweenRunsAndReset()
+{
+    const QRect userGeometry(40, 30, 1000, 640);
+    int userWidth = 0;
+    QList<int> userSplit;
+    QSize defaultSize;
+    {
+        Program p;
+        defaultSize = p.w.size();
+        TFramePanel *panel = p.accidents();
+        QVERIFY(panel && panel->grid() && panel->secondGrid());
+        QVERIFY(storedLayoutKeys().isEmpty());
+        p.w.setGeometry(userGeometry);
+        QCoreApplication::processEvents();
+        // What a user does with the mouse: a wider author column, a lower splitter bar.
+        userWidth = panel->grid()->columnWidth(1) + 45;
+        panel->grid()->horizontalHeader()->resizeSection(1, userWidth);
+        const QList<int> sizes = panel->splitter()->sizes();
+        panel->splitter()->setSizes({sizes.at(0) - 60, sizes.at(1) + 60});
+        userSplit = panel->splitter()->sizes();
+        p.w.close();
+    }
+    QVERIFY(!storedLayoutKeys().isEmpty());
+
+    {
+        Program p;
+        QCOMPARE(p.w.geometry(), userGeometry);
+        TFramePanel *panel = p.accidents();
+        QTRY_COMPARE(panel->grid()->columnWidth(1), userWidth);
+        QTRY_COMPARE(panel->splitter()->sizes(), userSplit);
+        // Reading the list again keeps them.
+        p.w.SwitchWorkspace(kAccidents);
+        QCOMPARE(panel->grid()->columnWidth(1), userWidth);
+
+        p.w.ActionResetLayout->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.w.size(), defaultSize);
+        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        const QList<int> reset = panel->splitter()->sizes();
+        QVERIFY2(reset != userSplit && reset.at(0) > reset.at(1), qPrintable(QStringLiteral("%1 / %2").arg(reset.at(0)).arg(reset.at(1))));
+        QVERIFY(storedLayoutKeys().isEmpty());
+        // Reset does not stop the program remembering what the user does next.
+        p.w.close();
+    }
+    QVERIFY(!storedLayoutKeys().isEmpty());
+    {
+        Program p;
+        QCOMPARE(p.w.size(), defaultSize);
+        TFramePanel *panel = p.accidents();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        // A stored layout that no longer matches the columns is ignored, not applied in part.
+        QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
+        s.setValue(QStringLiteral("Layout/TFrameAR/Grid"), QByteArray("not a header state"));
+    }
+    {
+        Program p;
+        TFramePanel *panel = p.accidents();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+    }
+}
+
+// The design's widths were set for a narrower font: they are kept where they are wide enough and
+// widened to the column's title (and to a date) where they are not.
+void TestMainLayout::declaredWidthIsAMinimum()
+{
+    QSettings(SettingsNames::Organisation, SettingsNames::Crv).remove(QStringLiteral("Layout"));
+    Program p;
+    DatasetGrid *grid = p.accidents()->grid();
+    QCOMPARE(grid->columnWidthOf(QStringLiteral("AUTHOR_NAME")), 342);
+    const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+    for (const char *field : {"INCIDENT_DATE", "INCIDENT_TIME", "RIDDOR_REPORTABLE"}) {
+        const int width = grid->columnWidthOf(QLatin1String(field));
+        QVERIFY2(width > 64, field);
+        int column = 0;
+        while (grid->datasetModel()->fieldNameOfColumn(column) != QLatin1String(field))
+            ++column;
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(width >= header.horizontalAdvance(title), qPrintable(title));
+    }
+}
+
+// The widths were made for Tahoma; scripts/deps installs the metric-compatible one.
+void TestMainLayout::drawnInTahoma()
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        QSKIP("fonts-wine is not installed: run scripts/deps");
+    Program p;
+    QCOMPARE(QFontInfo(p.w.font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(p.accidents()->grid()->font()).family(), QStringLiteral("Tahoma"));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    laptopScreen(screens);
+    QApplication app(argc, argv);
+    TestMainLayout test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainlayout.moc"
