@@ -68,6 +68,8 @@ public:
     void ToggleFind();
     void Print();
     void Preview();
+    // The current list as its grid shows it, to a CSV file.
+    void ExportList();
     void RunWizard(const QString &command);
     void RunMaintain(const QString &datasetName, const QString &windowName);
 
@@ -98,7 +100,7 @@ public:
     // Menu entries.
     QMenu *MenuFile, *MenuRecent, *MenuEdit, *MenuView, *MenuOutstanding, *MenuMaintain, *MenuWizards, *MenuHelp;
     QAction *ActionHome, *ActionOpenDatabase, *ActionInsertNew, *ActionEditRecord, *ActionImportExport, *ActionPrint,
-        *ActionPreview, *ActionExit, *ActionFind, *ActionHelp;
+        *ActionPreview, *ActionExportList, *ActionExit, *ActionFind, *ActionHelp;
     QHash<int, QAction *> workspaceActions; // View menu (and File ▸ Home workspace) by code
     QHash<QString, QAction *> maintainActions;
     QHash<QString, QAction *> wizardActions;

@@ -2,6 +2,7 @@
 
 #include "crv_ui_widgets_export.h"
 
+#include "data/CsvWriter.h"
 #include "ui/widgets/DatasetTableModel.h"
 
 #include <QHash>
@@ -9,7 +10,8 @@
 
 // The read-only record grid: column titles, a row indicator, resizable columns, row and
 // column lines, several rows selectable, the selection kept visible when the grid loses
-// focus. The grid's current row and the dataset's current row are one and the same.
+// focus. The grid's current row and the dataset's current row are one and the same. Its
+// context menu exports the list as shown.
 class CRV_UI_WIDGETS_EXPORT DatasetGrid : public QTableView
 {
     Q_OBJECT
@@ -26,6 +28,12 @@ public:
     // Width of a column as the user left it (or as declared), by field name.
     int columnWidthOf(const QString &field) const;
 
+    // The columns shown, in the order shown, with their titles.
+    QVector<CsvColumn> shownColumns() const;
+    // "Export List…": the rows as filtered and sorted, in the columns shown, to a CSV file.
+    void exportList();
+    QAction *exportAction() const { return m_exportAction; }
+
 signals:
     // A double-click anywhere in the grid, on a row or on the empty area below the rows.
     void recordActivated();
@@ -34,6 +42,7 @@ protected:
     // For grids over a model of their own kind (the editable lookup lists).
     DatasetGrid(DatasetTableModel *model, QWidget *parent);
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void applyWidths();
@@ -41,6 +50,7 @@ private:
     void viewMoved(const QModelIndex &current);
 
     DatasetTableModel *m_model;
+    QAction *m_exportAction;
     QHash<QString, int> m_userWidths;
     bool m_applyingWidths = false;
     bool m_syncing = false;
