@@ -16,8 +16,7 @@ namespace {
 int decimalsOf(const QString &format)
 {
     const qsizetype point = format.indexOf(u'.');
-    if (point < 0)
-        return -1;
+    if (point < 0) return -1;
     int n = 0;
     for (qsizetype i = point + 1; i < format.size() && (format.at(i) == u'0' || format.at(i) == u'#'); ++i)
         ++n;
@@ -29,8 +28,7 @@ int decimalsOf(const QString &format)
 QString field(const QString &value)
 {
     const bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r');
-    if (!quote)
-        return value;
+    if (!quote) return value;
     QString out = value;
     out.replace(u'"', QStringLiteral("\"\""));
     return u'"' + out + u'"';
@@ -40,8 +38,7 @@ QString line(const QStringList &values)
 {
     QString out;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += u',';
+        if (i > 0) out += u',';
         out += field(values.at(i));
     }
     return out + QStringLiteral("\r\n");
@@ -49,11 +46,12 @@ QString line(const QStringList &values)
 
 QString text(const QVariant &value, const QString &numberFormat)
 {
-    if (value.isNull())
-        return QString();
+    if (value.isNull()) return QString();
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {
         // Date and time of day as stored, without a round through the time zone.
         const QDateTime dt = value.toDateTime();
@@ -65,7 +63,8 @@ QString text(const QVariant &value, const QString &numberFormat)
         return decimals >= 0 ? QString::number(value.toDouble(), 'f', decimals)
                              : QLocale::c().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
-    default: return value.toString();
+    default:
+        return value.toString();
     }
 }
 
@@ -73,8 +72,7 @@ QVector<CsvColumn> visibleColumns(const Dataset &ds)
 {
     QVector<CsvColumn> out;
     for (const Field &f : ds.fields()) {
-        if (f.visible)
-            out.append(CsvColumn{f.name, QString()});
+        if (f.visible) out.append(CsvColumn{f.name, QString()});
     }
     return out;
 }
@@ -82,15 +80,12 @@ QVector<CsvColumn> visibleColumns(const Dataset &ds)
 bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error, int *rows)
 {
     auto failed = [error](const QString &why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     };
-    if (!ds.isOpen())
-        return failed(QStringLiteral("the list %1 is not open").arg(ds.name()));
+    if (!ds.isOpen()) return failed(QStringLiteral("the list %1 is not open").arg(ds.name()));
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
     ds.fetchAll();
 
     QVector<int> fields;
@@ -109,10 +104,8 @@ bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &pa
             values << (f >= 0 ? text(ds.valueAt(r, f), ds.fields().at(f).format) : QString());
         file.write(line(values).toUtf8());
     }
-    if (!file.commit())
-        return failed(file.errorString());
-    if (rows)
-        *rows = ds.rowCount();
+    if (!file.commit()) return failed(file.errorString());
+    if (rows) *rows = ds.rowCount();
     return true;
 }
 

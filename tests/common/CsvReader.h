@@ -30,7 +30,13 @@ inline Table read(const QByteArray &bytes)
         t.problem = QStringLiteral("not UTF-8");
         return t;
     }
-    enum class State { FieldStart, Plain, Quoted, QuoteInQuoted } state = State::FieldStart;
+    enum class State
+    {
+        FieldStart,
+        Plain,
+        Quoted,
+        QuoteInQuoted
+    } state = State::FieldStart;
     QStringList record;
     QString field;
     auto endField = [&] {
@@ -89,8 +95,7 @@ inline Table read(const QByteArray &bytes)
             break;
         }
     }
-    if (t.problem.isEmpty() && state == State::Quoted)
-        t.problem = QStringLiteral("quoted field not closed");
+    if (t.problem.isEmpty() && state == State::Quoted) t.problem = QStringLiteral("quoted field not closed");
     if (t.problem.isEmpty() && (state != State::FieldStart || !record.isEmpty()))
         t.problem = QStringLiteral("last record does not end in CRLF");
     return t;
@@ -100,11 +105,9 @@ inline Table read(const QByteArray &bytes)
 inline QStringList column(const Table &t, const QString &heading)
 {
     QStringList out;
-    if (t.records.isEmpty())
-        return out;
+    if (t.records.isEmpty()) return out;
     const qsizetype c = t.records.first().indexOf(heading);
-    if (c < 0)
-        return out;
+    if (c < 0) return out;
     for (qsizetype r = 1; r < t.records.size(); ++r)
         out << t.records.at(r).value(c);
     return out;

@@ -18,11 +18,10 @@ QByteArray readAll(const QString &path)
 }
 
 const char *const kLists[] = {
-    "pFIBDataSetOrg",    "pFIBDataSetDepartment", "pFIBDataSetLocation",   "pFIBDataSetPerson",
-    "pFIBDataSetEqpt",   "pFIBDataSetRA",         "pFIBDataSetAction",     "pFIBDataSetAR",
-    "pFIBDataSetCOD",    "pFIBDataSetFA",         "pFIBDataSetDSEAss",     "pFIBDataSetEqptTest",
-    "pFIBDataSetOutActions", "pFIBDataSetOutRA",  "pFIBDataSetOutDSE",     "pFIBDataSetOutEqpt",
-    "pFIBDataSetOutPer", "pFIBDataSetOutRIDDOR"};
+    "pFIBDataSetOrg",     "pFIBDataSetDepartment", "pFIBDataSetLocation",   "pFIBDataSetPerson", "pFIBDataSetEqpt",
+    "pFIBDataSetRA",      "pFIBDataSetAction",     "pFIBDataSetAR",         "pFIBDataSetCOD",    "pFIBDataSetFA",
+    "pFIBDataSetDSEAss",  "pFIBDataSetEqptTest",   "pFIBDataSetOutActions", "pFIBDataSetOutRA",  "pFIBDataSetOutDSE",
+    "pFIBDataSetOutEqpt", "pFIBDataSetOutPer",     "pFIBDataSetOutRIDDOR"};
 
 } // namespace
 
@@ -48,10 +47,8 @@ class TstCrvAdminList : public QObject
         const QString csv = m_out.filePath(name + QStringLiteral(".csv"));
         QFile::remove(csv);
         const testenv::ToolRun r = crvadmin(QStringList{"list", name, "--db", m_db, "--out", csv} + more);
-        if (run)
-            *run = r;
-        if (r.exitCode != 0)
-            qWarning("%s", qPrintable(r.err));
+        if (run) *run = r;
+        if (r.exitCode != 0) qWarning("%s", qPrintable(r.err));
         return testcsv::read(readAll(csv));
     }
 
@@ -106,11 +103,14 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("equal");
-        QTest::newRow("equal") << "STATUS = 'Complete'" << "Complete" << true;
-        QTest::newRow("not equal") << "STATUS <> 'Complete'" << "Complete" << false;
+        QTest::newRow("equal") << "STATUS = 'Complete'"
+                               << "Complete" << true;
+        QTest::newRow("not equal") << "STATUS <> 'Complete'"
+                                   << "Complete" << false;
         QTest::newRow("quotes doubled") << "ACTION_DESCRIPTION = '" + QString(m_awkward).replace("'", "''") + "'"
                                         << m_awkward << true;
-        QTest::newRow("value that reads like SQL") << "STATUS = 'x'' OR ''1''=''1'" << "x' OR '1'='1" << true;
+        QTest::newRow("value that reads like SQL") << "STATUS = 'x'' OR ''1''=''1'"
+                                                   << "x' OR '1'='1" << true;
     }
     void filterSelectsRows()
     {
@@ -122,8 +122,7 @@ private slots:
         const testcsv::Table all = list(QStringLiteral("pFIBDataSetAction"));
         QStringList expected;
         for (qsizetype r = 1; r < all.records.size(); ++r) {
-            if ((testcsv::column(all, heading).at(r - 1) == value) == equal)
-                expected << all.records.at(r).first();
+            if ((testcsv::column(all, heading).at(r - 1) == value) == equal) expected << all.records.at(r).first();
         }
         testenv::ToolRun run;
         const testcsv::Table some = list(QStringLiteral("pFIBDataSetAction"), {"--filter", filter}, &run);
@@ -146,14 +145,14 @@ private slots:
                                       << QStringList{"no list named pFIBDataSetNothing", "pFIBDataSetOutRIDDOR"};
         QTest::newRow("filter syntax") << QStringList{"pFIBDataSetAction", "--filter", "STATUS == 'x'"} << 2
                                        << QStringList{"FIELD = 'value'"};
-        QTest::newRow("SQL after the value")
-            << QStringList{"pFIBDataSetAction", "--filter", "STATUS = 'x' OR 1=1"} << 2 << QStringList{"FIELD = 'value'"};
+        QTest::newRow("SQL after the value") << QStringList{"pFIBDataSetAction", "--filter", "STATUS = 'x' OR 1=1"} << 2
+                                             << QStringList{"FIELD = 'value'"};
         QTest::newRow("unknown field") << QStringList{"pFIBDataSetAction", "--filter", "COLOUR = 'Red'"} << 2
                                        << QStringList{"COLOUR, which is not a field of the list pFIBDataSetAction",
                                                       "ACTION_DESCRIPTION"};
         QTest::newRow("no name") << QStringList{} << 2 << QStringList{"NAME"};
-        QTest::newRow("missing database") << QStringList{"pFIBDataSetAction", "--db", "/nonexistent/x.fdb"} << 1
-                                          << QStringList{"no database file"};
+        QTest::newRow("missing database")
+            << QStringList{"pFIBDataSetAction", "--db", "/nonexistent/x.fdb"} << 1 << QStringList{"no database file"};
     }
     void refusesWhatItCannotWrite()
     {
@@ -164,8 +163,7 @@ private slots:
         QFile::remove(csv);
         QStringList line{"list"};
         line << args;
-        if (!args.contains("--db"))
-            line << "--db" << m_db;
+        if (!args.contains("--db")) line << "--db" << m_db;
         line << "--out" << csv;
         const testenv::ToolRun r = crvadmin(line);
         QCOMPARE(r.exitCode, exitCode);

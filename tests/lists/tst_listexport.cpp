@@ -46,7 +46,11 @@ struct Actions : DmFixture
         exec(QStringLiteral("INSERT INTO ACTION_LIST (ACTION_NBR, ACTION_CATEGORY, ACTION_DESCRIPTION, "
                             "ACTION_TO_BE_TAKEN, OWNER_NAME, STATUS, COMPLETE_BY_DATE, NOTES) "
                             "VALUES (:N, 'Safety', :D, 'Do it', :O, :S, :DUE, :NOTES)"),
-             {{"N", number}, {"D", description}, {"O", owner}, {"S", status}, {"DUE", due.isValid() ? QVariant(due) : QVariant()},
+             {{"N", number},
+              {"D", description},
+              {"O", owner},
+              {"S", status},
+              {"DUE", due.isValid() ? QVariant(due) : QVariant()},
               {"NOTES", notes.isEmpty() ? QVariant() : QVariant(notes)}});
     }
     Dataset *list()
@@ -118,8 +122,12 @@ private slots:
         f.add(7, QStringLiteral("plain"), QStringLiteral("Complete"));
         DatasetGrid grid;
         grid.setDataset(f.list());
-        grid.setColumns({{"ACTION_NBR", {}, 0}, {"ACTION_DESCRIPTION", {}, 0}, {"COMPLETE_BY_DATE", {}, 0},
-                         {"OWNER_NAME", {}, 0}, {"NOTES", "Remarks", 0}, {"CREATED_ON", {}, 0}});
+        grid.setColumns({{"ACTION_NBR", {}, 0},
+                         {"ACTION_DESCRIPTION", {}, 0},
+                         {"COMPLETE_BY_DATE", {}, 0},
+                         {"OWNER_NAME", {}, 0},
+                         {"NOTES", "Remarks", 0},
+                         {"CREATED_ON", {}, 0}});
         QVERIFY(grid.model()->data(grid.model()->index(0, 2)).toString() != QStringLiteral("2008-02-01"));
 
         const testcsv::Table t = exportGrid(grid, m_out.filePath("awkward.csv"));
@@ -151,7 +159,9 @@ private slots:
         Dataset *ds = f.list();
         DatasetGrid grid;
         grid.setDataset(ds);
-        grid.setColumns({{"ACTION_NBR", {}, 0}, {"ACTION_DESCRIPTION", {}, 0}, {"STATUS", {}, 0},
+        grid.setColumns({{"ACTION_NBR", {}, 0},
+                         {"ACTION_DESCRIPTION", {}, 0},
+                         {"STATUS", {}, 0},
                          {"ASSOCIATED_RECORD_TYPE", "Assoc. Rec. Type", 0}});
         grid.setColumnHidden(0, true);
         grid.horizontalHeader()->moveSection(2, 0);
@@ -194,7 +204,7 @@ private slots:
         QTimer::singleShot(0, [&offered] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 for (QAction *a : menu->actions())
-                    offered << a->text() + (a->isEnabled() ? "" : " (disabled)");
+                    offered << a->text().remove(u'&') + (a->isEnabled() ? "" : " (disabled)");
                 menu->close();
             }
         });
@@ -219,7 +229,8 @@ private slots:
         grid.exportAction()->trigger();
         const testcsv::Table typed = testcsv::read(readAll(m_out.filePath("typed.csv")));
         QVERIFY2(typed.problem.isEmpty(), qPrintable(typed.problem));
-        QVERIFY(testcsv::column(typed, QStringLiteral("Action Description")).contains(QStringLiteral("Bravo, pending")));
+        QVERIFY(
+            testcsv::column(typed, QStringLiteral("Action Description")).contains(QStringLiteral("Bravo, pending")));
         QCOMPARE(ds->state(), Dataset::State::Edit);
         QCOMPARE(ds->value(QStringLiteral("ACTION_DESCRIPTION")).toString(), QStringLiteral("Bravo, pending"));
         QCOMPARE(f.scalar(QStringLiteral("SELECT ACTION_DESCRIPTION FROM ACTION_LIST WHERE ACTION_NBR = 1")).toString(),
@@ -244,7 +255,7 @@ private slots:
         Program p;
         p.start(shelldb::copy(true, QStringLiteral("export")));
         QVERIFY(!p.w.ActionExportList->isEnabled());
-        QCOMPARE(p.w.ActionExportList->text(), QString::fromUtf8("Export List…"));
+        QCOMPARE(p.w.ActionExportList->text().remove(u'&'), QString::fromUtf8("Export List…"));
         QVERIFY(p.w.MenuFile->actions().contains(p.w.ActionExportList));
 
         p.w.SwitchWorkspace(7);

@@ -38,24 +38,19 @@ QString parseListOptions(const QStringList &args, const QString &command, const 
             return QStringLiteral("unknown option %1").arg(a);
         }
         if (!target) {
-            if (!o.name.isEmpty())
-                return QStringLiteral("%1 takes one NAME, got also %2").arg(command, a);
+            if (!o.name.isEmpty()) return QStringLiteral("%1 takes one NAME, got also %2").arg(command, a);
             o.name = a;
             continue;
         }
         if (!inlineValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(a);
+            if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(a);
             value = args.at(++i);
         }
         *target = value;
     }
-    if (o.name.isEmpty())
-        return QStringLiteral("%1 needs the NAME of a %1").arg(command);
-    if (o.db.isEmpty())
-        return QStringLiteral("%1 needs --db PATH").arg(command);
-    if (o.out.isEmpty())
-        return QStringLiteral("%1 needs --out FILE.%2").arg(command, suffix);
+    if (o.name.isEmpty()) return QStringLiteral("%1 needs the NAME of a %1").arg(command);
+    if (o.db.isEmpty()) return QStringLiteral("%1 needs --db PATH").arg(command);
+    if (o.out.isEmpty()) return QStringLiteral("%1 needs --out FILE.%2").arg(command, suffix);
     return {};
 }
 
@@ -69,8 +64,8 @@ int checkPaths(ListOptions &o, const QString &suffix, QTextStream &err)
         return 1;
     }
     if (OutputFile::sameFile(o.db, o.out)) {
-        err << "crvadmin: --out " << QDir::toNativeSeparators(given) << " is the database itself; name another file for the "
-            << suffix.toUpper() << "\n"
+        err << "crvadmin: --out " << QDir::toNativeSeparators(given)
+            << " is the database itself; name another file for the " << suffix.toUpper() << "\n"
             << "Try 'crvadmin --help'.\n";
         return 2;
     }
@@ -86,7 +81,10 @@ MessagesToStream::MessagesToStream(QTextStream &err)
     });
 }
 
-MessagesToStream::~MessagesToStream() { Messages::setPresenter({}); }
+MessagesToStream::~MessagesToStream()
+{
+    Messages::setPresenter({});
+}
 
 int attachDataModule(TDMod &dm, const QString &path, QTextStream &err)
 {
@@ -121,8 +119,7 @@ int applyListFilter(Dataset &ds, const QString &filter, const QString &whose, QT
         ds.setFiltered(true);
     });
     if (!set || field.isEmpty()) {
-        if (set)
-            err << "crvadmin: the filter \"" << filter << "\" names no field\n";
+        if (set) err << "crvadmin: the filter \"" << filter << "\" names no field\n";
         err << "crvadmin: write the filter as FIELD = 'value' or FIELD <> 'value'\n";
         return 2;
     }

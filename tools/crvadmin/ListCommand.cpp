@@ -11,12 +11,12 @@ namespace {
 // The lists of the workspaces, by their dataset names. Keep in step with the help text.
 const QStringList &listNames()
 {
-    static const QStringList names{
-        "pFIBDataSetOrg",        "pFIBDataSetDepartment", "pFIBDataSetLocation",   "pFIBDataSetPerson",
-        "pFIBDataSetEqpt",       "pFIBDataSetRA",         "pFIBDataSetAction",     "pFIBDataSetAR",
-        "pFIBDataSetCOD",        "pFIBDataSetFA",         "pFIBDataSetDSEAss",     "pFIBDataSetEqptTest",
-        "pFIBDataSetOutActions", "pFIBDataSetOutRA",      "pFIBDataSetOutDSE",     "pFIBDataSetOutEqpt",
-        "pFIBDataSetOutPer",     "pFIBDataSetOutRIDDOR"};
+    static const QStringList names{"pFIBDataSetOrg",        "pFIBDataSetDepartment", "pFIBDataSetLocation",
+                                   "pFIBDataSetPerson",     "pFIBDataSetEqpt",       "pFIBDataSetRA",
+                                   "pFIBDataSetAction",     "pFIBDataSetAR",         "pFIBDataSetCOD",
+                                   "pFIBDataSetFA",         "pFIBDataSetDSEAss",     "pFIBDataSetEqptTest",
+                                   "pFIBDataSetOutActions", "pFIBDataSetOutRA",      "pFIBDataSetOutDSE",
+                                   "pFIBDataSetOutEqpt",    "pFIBDataSetOutPer",     "pFIBDataSetOutRIDDOR"};
     return names;
 }
 
@@ -31,8 +31,7 @@ int usageError(QTextStream &err, const QString &message)
 void openList(TDMod &dm, Dataset &ds)
 {
     for (const LookupDef &l : ds.definition().lookups) {
-        if (Dataset *source = dm.dataset(l.lookupDataset))
-            source->open();
+        if (Dataset *source = dm.dataset(l.lookupDataset)) source->open();
     }
     ds.open();
 }
@@ -50,13 +49,11 @@ int listCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             << "Lists: " << listNames().join(QStringLiteral(", ")) << "\n";
         return 2;
     }
-    if (const int status = checkPaths(o, QStringLiteral("csv"), err))
-        return status;
+    if (const int status = checkPaths(o, QStringLiteral("csv"), err)) return status;
 
     MessagesToStream messages(err);
     TDMod dm;
-    if (const int status = attachDataModule(dm, o.db, err))
-        return status;
+    if (const int status = attachDataModule(dm, o.db, err)) return status;
     Dataset *ds = dm.dataset(o.name);
     if (!ds || !runCommand([&] { openList(dm, *ds); }) || !ds->isOpen()) {
         err << "crvadmin: the list " << o.name << " could not be read\n";

@@ -148,7 +148,8 @@ void TFrmMain::buildMenus()
     ActionPrint = MenuFile->addAction(Icons::icon(Icons::Print), QStringLiteral("&Print"), this, &TFrmMain::Print);
     ActionPreview =
         MenuFile->addAction(Icons::icon(Icons::Preview), QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
-    ActionExportList = MenuFile->addAction(Icons::icon(Icons::Save), ListExport::caption(), this, &TFrmMain::ExportList);
+    ActionExportList =
+        MenuFile->addAction(Icons::icon(Icons::Save), ListExport::caption(), this, &TFrmMain::ExportList);
     ActionExportList->setEnabled(false);
     MenuFile->addSeparator();
     ActionExit = MenuFile->addAction(Icons::icon(Icons::Exit), QStringLiteral("E&xit"), this, &QWidget::close);
