@@ -1,5 +1,6 @@
 #include "data/AuditLog.h"
 
+#include "data/CsvWriter.h"
 #include "data/OutputFile.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
@@ -64,19 +65,7 @@ QVariantMap parameters(const Filter &f)
     return p;
 }
 
-QString csvLine(const QStringList &values)
-{
-    QStringList out;
-    for (QString v : values) {
-        if (v.contains(QLatin1Char('"')) || v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('\n')) ||
-            v.contains(QLatin1Char('\r'))) {
-            v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            v = QLatin1Char('"') + v + QLatin1Char('"');
-        }
-        out << v;
-    }
-    return out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-}
+QString csvLine(const QStringList &values) { return CsvWriter::line(values); }
 
 namespace {
 QString text(const QVariant &v)

@@ -39,12 +39,13 @@ QStringList commandLine(const QString &command, const QString &db, const QString
 {
     if (command == "report") return {"report", "ppReportActList", "--db", db, "--out", target};
     if (command == "export") return {"export", "--db", db, "--out", target, "--all"};
+    if (command == "list") return {"list", "pFIBDataSetAction", "--db", db, "--out", target};
     return {"audit", "--db", db, "--csv", target};
 }
 
 void addCommandRows(const char *what)
 {
-    for (const char *command : {"report", "export", "audit"})
+    for (const char *command : {"report", "export", "audit", "list"})
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(command))))
             << QString::fromLatin1(command);
 }
@@ -79,7 +80,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("spelling");
         for (const char *spelling : {"same path", "dot-dot", "symbolic link", "/proc/self/cwd", "hard link"}) {
-            for (const char *command : {"report", "export", "audit"})
+            for (const char *command : {"report", "export", "audit", "list"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(spelling), QLatin1String(command))))
                     << QString::fromLatin1(command) << QString::fromLatin1(spelling);
         }
@@ -119,7 +120,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("minor"); // 3 null, 7 full
-        for (const char *command : {"report", "export", "audit"}) {
+        for (const char *command : {"report", "export", "audit", "list"}) {
             QTest::newRow(qPrintable(QStringLiteral("null device, %1").arg(QLatin1String(command))))
                 << QString::fromLatin1(command) << 3;
             QTest::newRow(qPrintable(QStringLiteral("full device, %1").arg(QLatin1String(command))))

@@ -21,6 +21,7 @@ const char *const kHelp =
     "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
+    "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "       crvadmin --help | --version\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -147,6 +148,28 @@ const char *const kHelp =
     "                one line per item; dates as yyyy-mm-dd.\n"
     "  --check       Exit with status 3 when any item listed is overdue.\n"
     "\n"
+    "  list NAME     Write the list NAME of the database PATH to a CSV file without a\n"
+    "                window, as Export List does in the program: a heading line,\n"
+    "                then one line per row in the list's order. Every column the\n"
+    "                list offers is written, headed by its label. NAME is the\n"
+    "                list's dataset name, one of:\n"
+    "                  pFIBDataSetOrg, pFIBDataSetDepartment, pFIBDataSetLocation,\n"
+    "                  pFIBDataSetPerson, pFIBDataSetEqpt, pFIBDataSetRA,\n"
+    "                  pFIBDataSetAction, pFIBDataSetAR, pFIBDataSetCOD,\n"
+    "                  pFIBDataSetFA, pFIBDataSetDSEAss, pFIBDataSetEqptTest,\n"
+    "                  pFIBDataSetOutActions, pFIBDataSetOutRA, pFIBDataSetOutDSE,\n"
+    "                  pFIBDataSetOutEqpt, pFIBDataSetOutPer, pFIBDataSetOutRIDDOR\n"
+    "                The file is UTF-8 with a byte-order mark; dates are written\n"
+    "                yyyy-mm-dd, times hh:mm:ss, numbers without grouping.\n"
+    "\n"
+    "Options of list:\n"
+    "  --db PATH     The database file.\n"
+    "  --out FILE    The CSV file to write; replaced only by a complete file.\n"
+    "  --filter \"FIELD = 'value'\"\n"
+    "                Write only the rows whose FIELD has (=) or has not (<>) the\n"
+    "                value, compared as text (dates as yyyy-mm-dd), as the list's\n"
+    "                filter does in the program. FIELD must be a field of the list.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "  -v, --version Show the version.\n"
     "\n"
@@ -158,7 +181,7 @@ const char *const kHelp =
     "alter anything in it: audit verify finds rows removed that way, not values\n"
     "changed.\n"
     "\n"
-    "Files written (--out of report and export, --csv FILE of audit): a file is\n"
+    "Files written (--out of report, export and list, --csv FILE of audit): a file is\n"
     "replaced only by a complete one, written beside it first; when writing fails\n"
     "the old file stays as it was. A device or pipe (/dev/stdout) is written\n"
     "directly. The database the command reads is refused as the file to write,\n"
@@ -168,9 +191,10 @@ const char *const kHelp =
     "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
     "databases list not written, audit rows not removed, audit rows missing that\n"
     "nothing explains, an assessment or a part of one skipped or not imported), 2\n"
-    "wrong command line (also an unknown report name, filter field or assessment\n"
-    "number, a date not written yyyy-mm-dd, --out or --csv naming the database, or\n"
-    "an import file that is refused), 3 due --check listed an overdue item.\n";
+    "wrong command line (also an unknown report or list name, filter field or\n"
+    "assessment number, a filter not written FIELD = 'value', a date not written\n"
+    "yyyy-mm-dd, --out or --csv naming the database, or an import file that is\n"
+    "refused), 3 due --check listed an overdue item.\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -244,7 +268,8 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"import", importCommand},
                                        {"upgrade", upgradeCommand},
                                        {"audit", auditCommand},
-                                       {"due", dueCommand}};
+                                       {"due", dueCommand},
+                                       {"list", listCommand}};
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
             continue;

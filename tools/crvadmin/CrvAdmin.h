@@ -2,10 +2,13 @@
 
 #include <QStringList>
 
+#include <QTextStream>
+
 namespace fb {
 class Attachment;
 }
-#include <QTextStream>
+class Dataset;
+class TDMod;
 
 // crvadmin's commands. Returns the process exit status: 0 done, 1 the work failed,
 // 2 the command line was wrong. Messages are one line each, prefixed "crvadmin: ".
@@ -28,6 +31,50 @@ int importCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
 // "crvadmin due ...": every outstanding item of every kind, for a scheduled job to mail.
 int dueCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// "crvadmin list NAME ...": a workspace list to CSV without a window.
+int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
 // Attaches the records database at path through the embedded engine under the SUPERVISOR role;
 // false after saying why on err.
 bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err);
+
+// "NAME --db PATH --out FILE [--filter EXPR] [--record KEY]" of the commands that write one
+// list or report; each option may also be written --option=value.
+struct ListOptions
+{
+    QString name;
+    QString db;  // absolute, once checkPaths has run
+    QString out; // absolute, once checkPaths has run
+    QString filter;
+    QString record;
+    bool hasFilter = false;
+    bool hasRecord = false;
+};
+// command is "report" or "list", suffix the written file's ("pdf"); --record only where
+// takesRecord. Returns what is wrong with the line, empty when it is good.
+QString parseListOptions(const QStringList &args, const QString &command, const QString &suffix, bool takesRecord,
+                         ListOptions &o);
+// Makes both paths absolute. Exit status 0; 1 when there is no database file; 2 when the file
+// to write is the database itself; err says why.
+int checkPaths(ListOptions &o, const QString &suffix, QTextStream &err);
+
+// While it lives, the data module's messages (database errors, rule messages) go to err, one
+// line each, and every question takes the answer that changes nothing.
+class MessagesToStream
+{
+public:
+    explicit MessagesToStream(QTextStream &err);
+    ~MessagesToStream();
+    MessagesToStream(const MessagesToStream &) = delete;
+    MessagesToStream &operator=(const MessagesToStream &) = delete;
+};
+
+// Attaches the data module to the records database file at path as local mode does: the
+// embedded engine, the administrator with the SUPERVISOR role. Exit status 0, or 1 after
+// saying why on err.
+int attachDataModule(TDMod &dm, const QString &path, QTextStream &err);
+
+// Applies "FIELD = 'value'" or "FIELD <> 'value'" as the list's own filter, which compares the
+// rows read in memory: the text never reaches SQL. Exit status 0, or 2 after saying on err what
+// is wrong; whose names the list in the message ("the list ppReportActList prints").
+int applyListFilter(Dataset &ds, const QString &filter, const QString &whose, QTextStream &err);

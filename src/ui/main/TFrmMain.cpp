@@ -12,6 +12,7 @@
 #include "ui/main/TFramePanel.h"
 #include "ui/main/WorkspaceDefs.h"
 #include "ui/widgets/Icons.h"
+#include "ui/widgets/ListExport.h"
 #include "ui/widgets/DatasetStateText.h"
 
 #include <QButtonGroup>
@@ -207,6 +208,9 @@ void TFrmMain::buildMenus()
     ActionPrint = MenuFile->addAction(Icons::icon(Icons::Print), QStringLiteral("&Print"), this, &TFrmMain::Print);
     ActionPreview =
         MenuFile->addAction(Icons::icon(Icons::Preview), QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
+    ActionExportList =
+        MenuFile->addAction(Icons::icon(Icons::Save), ListExport::caption(), this, &TFrmMain::ExportList);
+    ActionExportList->setEnabled(false);
     MenuFile->addSeparator();
     ActionExit = MenuFile->addAction(Icons::icon(Icons::Exit), QStringLiteral("E&xit"), this, &QWidget::close);
 

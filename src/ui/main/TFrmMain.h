@@ -68,6 +68,8 @@ public:
     void ToggleFind();
     void Print();
     void Preview();
+    // The current list as its grid shows it, to a CSV file.
+    void ExportList();
     void RunWizard(const QString &command);
     void RunMaintain(const QString &datasetName, const QString &windowName);
     // View ▸ Reset layout: the window size, splitters and columns as the program first showed
@@ -101,7 +103,7 @@ public:
     // Menu entries.
     QMenu *MenuFile, *MenuRecent, *MenuEdit, *MenuView, *MenuOutstanding, *MenuMaintain, *MenuWizards, *MenuHelp;
     QAction *ActionHome, *ActionOpenDatabase, *ActionInsertNew, *ActionEditRecord, *ActionImportExport, *ActionPrint,
-        *ActionPreview, *ActionExit, *ActionFind, *ActionHelp;
+        *ActionPreview, *ActionExportList, *ActionExit, *ActionFind, *ActionHelp;
     QAction *ActionResetLayout;
     QHash<int, QAction *> workspaceActions; // View menu (and File ▸ Home workspace) by code
     QHash<QString, QAction *> maintainActions;

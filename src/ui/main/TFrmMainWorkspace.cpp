@@ -10,7 +10,9 @@
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/main/WorkspaceDefs.h"
+#include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/ListExport.h"
 #include "ui/widgets/ModuleFolders.h"
 
 #include <QApplication>
@@ -50,6 +52,7 @@ void TFrmMain::updateDatasetCommands()
     const bool open = m_datasetCommandsAllowed && m_dm.isConnected() && ds && ds->isOpen();
     ActionInsertNew->setEnabled(open && !ds->definition().insertSql.isEmpty());
     ActionEditRecord->setEnabled(open && !ds->definition().updateSql.isEmpty() && !ds->isEditing());
+    ActionExportList->setEnabled(open);
 }
 
 void TFrmMain::SwitchWorkspace(int code)
@@ -259,6 +262,24 @@ void TFrmMain::Preview()
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
     if (w && !w->previewReport.isEmpty())
         runCommand([&] { WindowTable::runReport(this, w->previewReport, QStringLiteral("Screen")); });
+}
+
+void TFrmMain::ExportList()
+{
+    Dataset *ds = m_currentList;
+    if (!ds || !ds->isOpen())
+        return;
+    // The grid showing the current list, as the user has it; a list without one (the
+    // organisation) goes out in its own visible fields.
+    if (TFramePanel *p = panel(m_current)) {
+        for (DatasetGrid *grid : {p->grid(), p->secondGrid()}) {
+            if (grid && grid->dataset() == ds) {
+                grid->exportList();
+                return;
+            }
+        }
+    }
+    ListExport::exportList(ds, CsvWriter::visibleColumns(*ds));
 }
 
 void TFrmMain::RunWizard(const QString &command)

@@ -1,12 +1,17 @@
 #include "ui/widgets/DatasetGrid.h"
 #include "data/ErrorHandler.h"
+#include "ui/widgets/Icons.h"
+#include "ui/widgets/ListExport.h"
 
 #include "data/DisplayFormat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTime>
@@ -16,7 +21,8 @@
 DatasetGrid::DatasetGrid(QWidget *parent) : DatasetGrid(nullptr, parent) {}
 
 DatasetGrid::DatasetGrid(DatasetTableModel *model, QWidget *parent)
-    : QTableView(parent), m_model(model ? model : new DatasetTableModel(this))
+    : QTableView(parent), m_model(model ? model : new DatasetTableModel(this)),
+      m_exportAction(new QAction(Icons::icon(Icons::Save), ListExport::caption(), this))
 {
     m_model->setParent(this);
     setModel(m_model);
@@ -52,6 +58,7 @@ DatasetGrid::DatasetGrid(DatasetTableModel *model, QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this] { followDataset(dataset() ? dataset()->currentRow() : -1); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DatasetGrid::viewMoved);
+    connect(m_exportAction, &QAction::triggered, this, &DatasetGrid::exportList);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (!m_applyingWidths)
             m_userWidths.insert(m_model->fieldNameOfColumn(column), size);
@@ -240,4 +247,30 @@ void DatasetGrid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+QVector<CsvColumn> DatasetGrid::shownColumns() const
+{
+    QVector<CsvColumn> out;
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        out.append(CsvColumn{m_model->fieldNameOfColumn(column),
+                             m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()});
+    }
+    return out;
+}
+
+void DatasetGrid::exportList() { ListExport::exportList(dataset(), shownColumns()); }
+
+void DatasetGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    Dataset *ds = dataset();
+    m_exportAction->setEnabled(ds && ds->isOpen());
+    QMenu menu(this);
+    menu.addAction(m_exportAction);
+    menu.exec(event->globalPos());
+    event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "crv_ui_widgets_export.h"
 
+#include "data/CsvWriter.h"
 #include "ui/widgets/DatasetTableModel.h"
 
 #include <QHash>
@@ -9,7 +10,8 @@
 
 // The read-only record grid: column titles, a row indicator, resizable columns, row and
 // column lines, several rows selectable, the selection kept visible when the grid loses
-// focus. The grid's current row and the dataset's current row are one and the same.
+// focus. The grid's current row and the dataset's current row are one and the same. Its
+// context menu exports the list as shown.
 class CRV_UI_WIDGETS_EXPORT DatasetGrid : public QTableView
 {
     Q_OBJECT
@@ -36,6 +38,12 @@ public:
     // Back to the default widths.
     void resetColumns();
 
+    // The columns shown, in the order shown, with their titles.
+    QVector<CsvColumn> shownColumns() const;
+    // "Export List…": the rows as filtered and sorted, in the columns shown, to a CSV file.
+    void exportList();
+    QAction *exportAction() const { return m_exportAction; }
+
 signals:
     // A double-click anywhere in the grid, on a row or on the empty area below the rows.
     void recordActivated();
@@ -45,6 +53,7 @@ protected:
     DatasetGrid(DatasetTableModel *model, QWidget *parent);
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void applyWidths();
@@ -55,6 +64,7 @@ private:
     void viewMoved(const QModelIndex &current);
 
     DatasetTableModel *m_model;
+    QAction *m_exportAction;
     QHash<QString, int> m_userWidths;
     QByteArray m_pendingState;
     bool m_applyingWidths = false;

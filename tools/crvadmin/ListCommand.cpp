@@ -1,0 +1,79 @@
+#include "CrvAdmin.h"
+
+#include "data/CsvWriter.h"
+#include "data/ErrorHandler.h"
+#include "data/TDMod.h"
+
+#include <QDir>
+
+namespace {
+
+// The lists of the workspaces, by their dataset names. Keep in step with the help text.
+const QStringList &listNames()
+{
+    static const QStringList names{"pFIBDataSetOrg",        "pFIBDataSetDepartment", "pFIBDataSetLocation",
+                                   "pFIBDataSetPerson",     "pFIBDataSetEqpt",       "pFIBDataSetRA",
+                                   "pFIBDataSetAction",     "pFIBDataSetAR",         "pFIBDataSetCOD",
+                                   "pFIBDataSetFA",         "pFIBDataSetDSEAss",     "pFIBDataSetEqptTest",
+                                   "pFIBDataSetOutActions", "pFIBDataSetOutRA",      "pFIBDataSetOutDSE",
+                                   "pFIBDataSetOutEqpt",    "pFIBDataSetOutPer",     "pFIBDataSetOutRIDDOR"};
+    return names;
+}
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "crvadmin: " << message << "\n"
+        << "Try 'crvadmin --help'.\n";
+    return 2;
+}
+
+// The list and what its lookup columns read (the equipment of a test or DSE assessment).
+void openList(TDMod &dm, Dataset &ds)
+{
+    for (const LookupDef &l : ds.definition().lookups) {
+        if (Dataset *source = dm.dataset(l.lookupDataset)) source->open();
+    }
+    ds.open();
+}
+
+} // namespace
+
+int listCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    ListOptions o;
+    if (const QString problem = parseListOptions(args, QStringLiteral("list"), QStringLiteral("csv"), false, o);
+        !problem.isEmpty())
+        return usageError(err, problem);
+    if (!listNames().contains(o.name)) {
+        err << "crvadmin: there is no list named " << o.name << "\n"
+            << "Lists: " << listNames().join(QStringLiteral(", ")) << "\n";
+        return 2;
+    }
+    if (const int status = checkPaths(o, QStringLiteral("csv"), err)) return status;
+
+    MessagesToStream messages(err);
+    TDMod dm;
+    if (const int status = attachDataModule(dm, o.db, err)) return status;
+    Dataset *ds = dm.dataset(o.name);
+    if (!ds || !runCommand([&] { openList(dm, *ds); }) || !ds->isOpen()) {
+        err << "crvadmin: the list " << o.name << " could not be read\n";
+        return 1;
+    }
+    if (o.hasFilter) {
+        if (const int status = applyListFilter(*ds, o.filter, QStringLiteral("the list %1").arg(o.name), err))
+            return status;
+    }
+
+    QString why;
+    int rows = 0;
+    bool written = false;
+    if (!runCommand([&] { written = CsvWriter::writeList(*ds, CsvWriter::visibleColumns(*ds), o.out, &why, &rows); }) ||
+        !written) {
+        err << "crvadmin: could not write " << QDir::toNativeSeparators(o.out) << (why.isEmpty() ? "" : ": ") << why
+            << "\n";
+        return 1;
+    }
+    out << "Wrote " << rows << (rows == 1 ? " row" : " rows") << " of " << o.name << " to "
+        << QDir::toNativeSeparators(o.out) << "\n";
+    return 0;
+}
