@@ -116,13 +116,7 @@ TfrmARWizard::TfrmARWizard(TdmDM &dm, QWidget *host)
                             }},
                        {.page = "tsPersons", .next = [this] { return checkPersons(); }},
                        {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
-                       {.page = "tsInfo",
-                        .next =
-                            [this] {
-                                runFinishSave([this] { SaveAccidentReport(); });
-                                return true;
-                            },
-                        .finish = true},
+                       finishStep("tsInfo", [this] { SaveAccidentReport(); }),
                        {.page = "tsResult"}}});
     setInitialSize(QSize(860, 680));
 }

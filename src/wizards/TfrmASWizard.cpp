@@ -90,13 +90,7 @@ TfrmASWizard::TfrmASWizard(TdmDM &dm, QWidget *host)
                        {.page = "tsQuestions", .next = [this] { return checkQuestions(); }},
                        {.page = "tsRisk"},
                        {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
-                       {.page = "tsNotes",
-                        .next =
-                            [this] {
-                                runFinishSave([this] { SaveDSEAssessment(); });
-                                return true;
-                            },
-                        .finish = true},
+                       finishStep("tsNotes", [this] { SaveDSEAssessment(); }),
                        {.page = "tsResult"}}});
     setInitialSize(QSize(760, 560));
 }

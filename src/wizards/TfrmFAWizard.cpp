@@ -68,13 +68,7 @@ TfrmFAWizard::TfrmFAWizard(TdmDM &dm, QWidget *host)
     setFlow({.steps = {{.page = "tsDetails", .next = [this] { return checkDetails(); }},
                        {.page = "tsTreatment", .next = [this] { return checkTreatment(); }},
                        {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
-                       {.page = "tsInfo",
-                        .next =
-                            [this] {
-                                runFinishSave([this] { SaveFirstAidRecord(); });
-                                return true;
-                            },
-                        .finish = true},
+                       finishStep("tsInfo", [this] { SaveFirstAidRecord(); }),
                        {.page = "tsResult"}}});
     setInitialSize(QSize(760, 600));
 }

@@ -49,13 +49,7 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
                        {.page = "tsPermits"},
                        {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
                        {.page = "tsProcedure"},
-                       {.page = "tsNotes",
-                        .next =
-                            [this] {
-                                runFinishSave([this] { SaveRiskAssessment(); });
-                                return true;
-                            },
-                        .finish = true},
+                       finishStep("tsNotes", [this] { SaveRiskAssessment(); }),
                        {.page = "tsResult"}},
              .finishCaption = true});
     // Wide enough for the seven tabs of a hazard without scrolling them.

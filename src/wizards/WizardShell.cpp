@@ -224,6 +224,17 @@ void WizardShell::runFinishSave(const std::function<void()> &save)
     btnBack->setEnabled(true);
 }
 
+WizardStep WizardShell::finishStep(const char *page, std::function<void()> save)
+{
+    return {.page = page,
+            .next =
+                [this, save = std::move(save)] {
+                    runFinishSave(save);
+                    return true;
+                },
+            .finish = true};
+}
+
 void WizardShell::setNextCaption(const QString &caption)
 {
     btnNext->setText(caption);

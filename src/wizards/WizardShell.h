@@ -91,6 +91,8 @@ protected:
     // only when committed; otherwise the result page lists every failed line and Back returns
     // to the page Finish was pressed on, with everything entered still there.
     void runFinishSave(const std::function<void()> &save);
+    // A record wizard's last input page: its Next is Finish, which runs save as above.
+    WizardStep finishStep(const char *page, std::function<void()> save);
     void failed(const QString &line) { m_failures.append(line); }
     // What the save wrote, for the result page: count more of the thing named.
     void saved(const QString &one, const QString &many, int count = 1);
