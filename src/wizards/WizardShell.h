@@ -40,7 +40,7 @@ struct WizardFlow
 // What every wizard window shares: pages without tab headers, the buttons "< &Back",
 // "&Next >" (default) and "E&xit" (cancel), the confirmation before leaving an unfinished
 // wizard, the "created" flag the export reads, and the log lines of the window's life and of
-// Next and Back. A wizard adds its pages and says what Next and Back do on each.
+// Next and Back. A wizard adds its pages and declares its way through them (WizardFlow).
 class WizardShell : public QDialog
 {
     Q_OBJECT
