@@ -59,6 +59,8 @@ void TframeActions::FrameInit()
     m_events.log(QStringLiteral("[LoadOwners] Finish"));
 }
 
+int TframeActions::count() const { return lvActions->topLevelItemCount(); }
+
 void TframeActions::AddAction()
 {
     QTreeWidgetItem *row = lvActions->addAction(TActionClass());

@@ -29,6 +29,9 @@ public:
     // Fills the category and owner lists; hides the detail panel.
     void FrameInit();
 
+    // The actions entered.
+    int count() const;
+
     void AddAction();
     void DeleteAction();
     // True when every row has its category, owner, status, priority and action to be taken;

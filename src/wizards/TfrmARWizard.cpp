@@ -1,5 +1,6 @@
 #include "wizards/TfrmARWizard.h"
 
+#include "data/AccidentAnswers.h"
 #include "data/Messages.h"
 #include "wizards/CheckedDateEdit.h"
 #include "wizards/TIPStruct.h"
@@ -20,28 +21,14 @@
 
 namespace {
 
-const QStringList kYesNo = {QStringLiteral("Yes"), QStringLiteral("No")};
-const QStringList kWhere = {QStringLiteral("elsewhere in your organisation"),
-                            QStringLiteral("at someone else's premises"), QStringLiteral("in a public place")};
-const QStringList kWhatHappened = {
-    QStringLiteral("Contact with moving machinery or material being machined"),
-    QStringLiteral("Hit by a moving, flying or falling object"),
-    QStringLiteral("Hit by a moving vehicle"),
-    QStringLiteral("Hit something fixed or stationary"),
-    QStringLiteral("Injured while handling, lifting or carrying"),
-    QStringLiteral("Slipped, tripped or fell on the same level"),
-    QStringLiteral("Fell from a height"),
-    QStringLiteral("Trapped by something collapsing"),
-    QStringLiteral("Drowned or asphyxiated"),
-    QStringLiteral("Explosure to, or contact with, a harmful substance"),
-    QStringLiteral("Explosure to fire"),
-    QStringLiteral("Explosure to an explosion"),
-    QStringLiteral("Contact with electricity or an electrical discharge"),
-    QStringLiteral("Injured by an animal"),
-    QStringLiteral("Physically assaulted by a person"),
-    QStringLiteral("Another kind of accident (describe below)")};
-const QStringList kHowReported = {QStringLiteral("Fax"), QStringLiteral("Email"), QStringLiteral("Posted"),
-                                  QStringLiteral("Phone")};
+using AccidentAnswers::Question;
+using AccidentAnswers::Spelling;
+
+// The wizard's own wording of the answers (see AccidentAnswers).
+const QStringList kYesNo = AccidentAnswers::answers(Question::AtYourAddress, Spelling::Wizard);
+const QStringList kWhere = AccidentAnswers::answers(Question::Where, Spelling::Wizard);
+const QStringList kWhatHappened = AccidentAnswers::answers(Question::WhatHappened, Spelling::Wizard);
+const QStringList kHowReported = AccidentAnswers::answers(Question::HowReported, Spelling::Wizard);
 // The column the department answer goes to.
 constexpr int kWhichDepartmentLength = 60;
 
@@ -118,8 +105,20 @@ TfrmARWizard::TfrmARWizard(TdmDM &dm, QWidget *host)
     buildRest();
     for (const char *name : {"tsDetails", "tsMore", "tsPersons"})
         alignLabels(page(QLatin1String(name)));
-    showPage(QStringLiteral("tsDetails"));
-    setFixedSize(860, 680);
+    setRecordCaption(QStringLiteral("Accident No."));
+    setFlow({.steps = {{.page = "tsDetails", .next = [this] { return checkDetails(); }},
+                       {.page = "tsMore",
+                        .next =
+                            [this] {
+                                if (!checkMore()) return false;
+                                LoadPersons();
+                                return true;
+                            }},
+                       {.page = "tsPersons", .next = [this] { return checkPersons(); }},
+                       {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
+                       finishStep("tsInfo", [this] { SaveAccidentReport(); }),
+                       {.page = "tsResult"}}});
+    setInitialSize(QSize(860, 680));
 }
 
 TfrmARWizard::~TfrmARWizard() = default;
@@ -173,11 +172,12 @@ void TfrmARWizard::buildDetails()
     formRow(f, QStringLiteral("On what date did the incident happen"), dtIncidentDate);
     formRow(f, QStringLiteral("At what time did the incident happen"), tmIncidentTime);
     formRow(f, QStringLiteral("Did the incident happen at your address"), cbAtYourAddress);
-    formRow(f, QStringLiteral("In which department, or where on the premises,\ndid the incident happen"),
-              cbDepartment);
+    // The two long questions wrap at the width of the question column.
+    formRow(f, QStringLiteral("In which department, or where on the premises, did the incident happen"), cbDepartment)
+        ->setWordWrap(true);
     formRow(f, QStringLiteral("Where did the incident happen"), cbWhere);
-    formRow(f, QStringLiteral("If you don't know the postcode,\ngive the name of the local authority"),
-              edLocalAuthority);
+    formRow(f, QStringLiteral("If you don't know the postcode, give the name of the local authority"), edLocalAuthority)
+        ->setWordWrap(true);
     lblAddress = formRow(f, QStringLiteral("Give the name, address and postcode"), mmAddress);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
     v->addWidget(incident, 1);
@@ -324,47 +324,14 @@ bool TfrmARWizard::checkMore()
     return true;
 }
 
-void TfrmARWizard::NextAction(const QString &tab)
+bool TfrmARWizard::checkPersons()
 {
-    if (tab == QLatin1String("tsDetails")) {
-        if (!checkDetails())
-            return;
-        showPage(QStringLiteral("tsMore"));
-        btnBack->setEnabled(true);
-    } else if (tab == QLatin1String("tsMore")) {
-        if (!checkMore())
-            return;
-        LoadPersons();
-        showPage(QStringLiteral("tsPersons"));
-    } else if (tab == QLatin1String("tsPersons")) {
-        for (int i = 0; i < lvPersons->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = lvPersons->topLevelItem(i);
-            if (row->checkState(0) == Qt::Checked && !ValidPerson(row))
-                return;
-        }
-        showPage(QStringLiteral("tshActions"));
-    } else if (tab == QLatin1String("tshActions")) {
-        if (frameActions->ValidData())
-            showPage(QStringLiteral("tsInfo"));
-    } else if (tab == QLatin1String("tsInfo")) {
-        startFinish();
-        runFinishSave([this] { SaveAccidentReport(); });
-        showPage(QStringLiteral("tsResult"));
+    for (int i = 0; i < lvPersons->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = lvPersons->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked && !ValidPerson(row))
+            return false;
     }
-}
-
-void TfrmARWizard::BackAction(const QString &tab)
-{
-    if (tab == QLatin1String("tsMore")) {
-        showPage(QStringLiteral("tsDetails"));
-        btnBack->setEnabled(false);
-    } else if (tab == QLatin1String("tsPersons")) {
-        showPage(QStringLiteral("tsMore"));
-    } else if (tab == QLatin1String("tshActions")) {
-        showPage(QStringLiteral("tsPersons"));
-    } else if (tab == QLatin1String("tsInfo")) {
-        showPage(QStringLiteral("tshActions"));
-    }
+    return true;
 }
 
 // --- Finish ----------------------------------------------------------------------------------
@@ -405,6 +372,7 @@ void TfrmARWizard::SaveAccidentReport()
         logFinish(QStringLiteral("SaveAccidentReport"));
         return;
     }
+    saved(QStringLiteral("accident report"), QStringLiteral("accident reports"));
 
     for (int i = 0; i < lvPersons->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvPersons->topLevelItem(i);
@@ -430,7 +398,9 @@ void TfrmARWizard::SaveAccidentReport()
         ip.unconscious = s.unconscious;
         ip.needResuscitation = s.needResuscitation;
         ip.hospital24hr = s.hospital24hr;
-        if (!dm().AccidentIPSave(ip))
+        if (dm().AccidentIPSave(ip))
+            saved(QStringLiteral("injured person"), QStringLiteral("injured persons"));
+        else
             fail("One of Persons has not been saved!", ip.personName);
         if (!s.createFirstAid)
             continue;
@@ -453,11 +423,15 @@ void TfrmARWizard::SaveAccidentReport()
         fa.ambulanceRequired = cbAmbulance->itemText(s.ambulance);
         fa.nameAndAddrOfHospital = s.hospital;
         fa.anyOtherInformation = s.faInformation;
-        if (!dm().FirstAidSave(fa))
+        if (dm().FirstAidSave(fa))
+            saved(QStringLiteral("first aid record"), QStringLiteral("first aid records"));
+        else
             fail("One of First Aid Treatment has not been saved!", ip.personName);
     }
     // The actions entered for the accident are kept with it.
-    if (!frameActions->SaveARActions(number))
+    if (frameActions->SaveARActions(number))
+        saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
+    else
         fail("One of Actions has not been saved!");
     logFinish(QStringLiteral("SaveAccidentReport"));
 }

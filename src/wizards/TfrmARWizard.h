@@ -66,8 +66,6 @@ public:
     enum PersonPage { AboutPerson, AboutInjury, AboutIncident, AboutTreatment, AdditionalInformation };
 
 protected:
-    void NextAction(const QString &page) override;
-    void BackAction(const QString &page) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -87,6 +85,8 @@ private:
 
     bool checkDetails();
     bool checkMore();
+    // Every ticked person, in list order; the first incomplete one is shown.
+    bool checkPersons();
     void showAddress();
     void authorChosen();
 

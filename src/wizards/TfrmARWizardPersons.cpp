@@ -2,6 +2,7 @@
 // person's details, and the person pages shown while the selected person is ticked.
 #include "wizards/TfrmARWizard.h"
 
+#include "data/AccidentAnswers.h"
 #include "data/Messages.h"
 #include "wizards/TIPStruct.h"
 #include "wizards/TdmDM.h"
@@ -35,16 +36,10 @@ public:
     TIPStruct person;
 };
 
-const QStringList kWasThePerson = {QStringLiteral("one of your employees"), QStringLiteral("on a training scheme"),
-                                   QStringLiteral("on work experience"), QStringLiteral("employed by someone else"),
-                                   QStringLiteral("self-employed and at work"), QStringLiteral("a member of the public")};
-const QStringList kWasTheInjury = {
-    QStringLiteral("A fatality"), QStringLiteral("A major injury or condition"),
-    QStringLiteral("An injury to an employee or self-employed person wich prevented them doing their normal work for "
-                   "more than 3 days"),
-    QStringLiteral("An injury to a member of the public which meant they had to be taken from the scene of the "
-                   "accident to a hospital for treatment"),
-    QStringLiteral("No serious - Not Reportable.")};
+const QStringList kWasThePerson =
+    AccidentAnswers::answers(AccidentAnswers::Question::WasThePerson, AccidentAnswers::Spelling::Wizard);
+const QStringList kWasTheInjury =
+    AccidentAnswers::answers(AccidentAnswers::Question::WasTheInjury, AccidentAnswers::Spelling::Wizard);
 
 // "on a training scheme" and "employed by someone else" ask for details.
 bool needsDetails(int wasThePerson) { return wasThePerson == 1 || wasThePerson == 3; }

@@ -78,8 +78,21 @@ TfrmASWizard::TfrmASWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildQuestions();
     buildRest();
-    showPage(QStringLiteral("tsMain"));
-    setFixedSize(760, 560);
+    setRecordCaption(QStringLiteral("DSE Assessment No."));
+    setFlow({.steps = {{.page = "tsMain", .next = [this] { return checkMain(); }},
+                       {.page = "tsDetails",
+                        .next =
+                            [this] {
+                                return cbAssessorName->currentIndex() >= 0 ||
+                                       refuse(cbAssessorName,
+                                              QStringLiteral("Field 'Assessor Name' must have a value!"));
+                            }},
+                       {.page = "tsQuestions", .next = [this] { return checkQuestions(); }},
+                       {.page = "tsRisk"},
+                       {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
+                       finishStep("tsNotes", [this] { SaveDSEAssessment(); }),
+                       {.page = "tsResult"}}});
+    setInitialSize(QSize(760, 560));
 }
 
 TfrmASWizard::~TfrmASWizard() = default;
@@ -370,54 +383,26 @@ bool TfrmASWizard::refuse(QWidget *control, const QString &message)
     return false;
 }
 
-void TfrmASWizard::NextAction(const QString &tab)
+bool TfrmASWizard::checkMain()
 {
-    if (tab == QLatin1String("tsMain")) {
-        if (cbDSEUserName->currentIndex() < 0) {
-            refuse(cbDSEUserName, QStringLiteral("Field 'DSE User Name' must have a value!"));
-            return;
-        }
-        if (cbEquipmentId->currentIndex() < 0) {
-            refuse(cbEquipmentId, QStringLiteral("Field 'Equipment Id' must have a value!"));
-            return;
-        }
-        showPage(QStringLiteral("tsDetails"));
-        btnBack->setEnabled(true);
-    } else if (tab == QLatin1String("tsDetails")) {
-        if (cbAssessorName->currentIndex() < 0) {
-            refuse(cbAssessorName, QStringLiteral("Field 'Assessor Name' must have a value!"));
-            return;
-        }
-        showPage(QStringLiteral("tsQuestions"));
-    } else if (tab == QLatin1String("tsQuestions")) {
-        for (int i = 0; i < lvQuestions->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = lvQuestions->topLevelItem(i);
-            if (questionOf(row).answer < 0) {
-                lvQuestions->setCurrentItem(row);
-                lvQuestions->scrollToItem(row);
-                refuse(cbAnswer, QStringLiteral("Field 'Answer' must have a value!"));
-                return;
-            }
-        }
-        showPage(QStringLiteral("tsRisk"));
-    } else if (tab == QLatin1String("tsRisk")) {
-        showPage(QStringLiteral("tshActions"));
-    } else if (tab == QLatin1String("tshActions")) {
-        if (frameActions->ValidData()) showPage(QStringLiteral("tsNotes"));
-    } else if (tab == QLatin1String("tsNotes")) {
-        startFinish();
-        runFinishSave([this] { SaveDSEAssessment(); });
-        showPage(QStringLiteral("tsResult"));
-    }
+    if (cbDSEUserName->currentIndex() < 0)
+        return refuse(cbDSEUserName, QStringLiteral("Field 'DSE User Name' must have a value!"));
+    if (cbEquipmentId->currentIndex() < 0)
+        return refuse(cbEquipmentId, QStringLiteral("Field 'Equipment Id' must have a value!"));
+    return true;
 }
 
-void TfrmASWizard::BackAction(const QString &tab)
+bool TfrmASWizard::checkQuestions()
 {
-    static const QStringList order = {"tsMain", "tsDetails", "tsQuestions", "tsRisk", "tshActions", "tsNotes"};
-    const int i = order.indexOf(tab);
-    if (i <= 0) return;
-    showPage(order.at(i - 1));
-    if (i == 1) btnBack->setEnabled(false);
+    for (int i = 0; i < lvQuestions->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = lvQuestions->topLevelItem(i);
+        if (questionOf(row).answer < 0) {
+            lvQuestions->setCurrentItem(row);
+            lvQuestions->scrollToItem(row);
+            return refuse(cbAnswer, QStringLiteral("Field 'Answer' must have a value!"));
+        }
+    }
+    return true;
 }
 
 // --- Finish ----------------------------------------------------------------------------------
@@ -449,13 +434,18 @@ void TfrmASWizard::SaveDSEAssessment()
         logFinish(QStringLiteral("SaveDSEAssessment"));
         return;
     }
+    saved(QStringLiteral("DSE assessment"), QStringLiteral("DSE assessments"));
 
     for (int i = 0; i < lvQuestions->topLevelItemCount(); ++i) {
         const TQuestion &q = questionOf(lvQuestions->topLevelItem(i));
-        if (!dm().DSEAssessmentQSave(number, q.refId, q.question, kNoYes.value(q.answer), q.comments))
+        if (dm().DSEAssessmentQSave(number, q.refId, q.question, kNoYes.value(q.answer), q.comments))
+            saved(QStringLiteral("answer"), QStringLiteral("answers"));
+        else
             failed(QStringLiteral("One of Answers has not been saved! (") + q.refId + QLatin1Char(')'));
     }
-    if (!frameActions->SaveASActions(number, d.dseUserName, d.assessmentDate))
+    if (frameActions->SaveASActions(number, d.dseUserName, d.assessmentDate))
+        saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
+    else
         failed(QStringLiteral("One of Actions has not been saved!"));
     logFinish(QStringLiteral("SaveDSEAssessment"));
 }

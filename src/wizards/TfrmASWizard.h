@@ -62,10 +62,6 @@ public:
     QPlainTextEdit *mmNotes;
     QLabel *lblResult;
 
-protected:
-    void NextAction(const QString &page) override;
-    void BackAction(const QString &page) override;
-
 private:
     void buildMain();
     void buildDetails();
@@ -85,6 +81,9 @@ private:
     TQuestion *selectedQuestion() const;
     static TQuestion &questionOf(QTreeWidgetItem *row);
     bool refuse(QWidget *control, const QString &message);
+    bool checkMain();
+    // The first question without an answer is selected.
+    bool checkQuestions();
     void SaveDSEAssessment();
 
     QVector<TEquipmentId> m_equipment;

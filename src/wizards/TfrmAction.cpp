@@ -16,7 +16,7 @@ TfrmAction::TfrmAction(TdmDM &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmAction"));
     setWindowTitle(QStringLiteral("Action"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *v = new QVBoxLayout(this);
     pnlDetails = new ActionDetails(this);
     v->addWidget(pnlDetails, 1);
@@ -28,7 +28,6 @@ TfrmAction::TfrmAction(TdmDM &dm, QWidget *parent)
             accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedSize(620, 360);
 }
 
 void TfrmAction::FormInit()
@@ -71,6 +70,8 @@ bool TfrmAction::edit(TdmDM &dm, QWidget *parent, TActionClass &a)
     TfrmAction w(dm, parent);
     w.FormInit();
     w.LoadAction(a);
+    // As wide as the categories and names need; the memos take what the window adds.
+    w.resize(qMax(w.sizeHint().width(), 620), qMax(w.minimumSizeHint().height(), 360));
     if (w.exec() != QDialog::Accepted)
         return false;
     w.SaveAction(a);

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -72,11 +73,36 @@ TfrmEIWizard::TfrmEIWizard(TdmDM &dm, QWidget *host)
     : WizardShell(dm, QStringLiteral("TfrmEIWizard"), EventStyle::Wizard, host)
 {
     setWindowTitle(QStringLiteral("Export/Import Wizard"));
+    setLogActionFinish(true);
     buildPages();
     setResultPage(QStringLiteral("tsResult"));
-    showPage(QStringLiteral("tsWelcome"));
+    setFlow({.steps = {{.page = "tsWelcome",
+                        .next =
+                            [this] {
+                                if (exporting())
+                                    LoadRecords();
+                                else
+                                    lblFileHeading->setText(QStringLiteral("Select file for import"));
+                                return true;
+                            }},
+                       {.page = "tsRecords",
+                        .when = [this] { return exporting(); },
+                        .next = [this] { return recordsChosen(); }},
+                       {.page = "tsFileName", .next = [this] { return fileChosen(); }},
+                       {.page = "tsResult",
+                        .next =
+                            [this] {
+                                run();
+                                return true;
+                            },
+                        .finish = true}},
+             .finishCaption = true});
+    // The number of steps follows the direction chosen.
+    connect(rbExport, &QRadioButton::toggled, this, [this] { updateStep(); });
     // Wide enough for an author's full name beside a long assessment name.
-    setFixedSize(800, 480);
+    setInitialSize(QSize(800, 480));
+    // Centred on the screen rather than on the main window.
+    if (QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
 TfrmEIWizard::~TfrmEIWizard() = default;
@@ -184,84 +210,59 @@ void TfrmEIWizard::showEvent(QShowEvent *event)
 
 bool TfrmEIWizard::exporting() const { return rbExport->isChecked(); }
 
-void TfrmEIWizard::NextAction(const QString &tab)
+bool TfrmEIWizard::recordsChosen()
 {
-    if (tab == QLatin1String("tsWelcome")) {
-        if (exporting()) {
-            LoadRecords();
-            showPage(QStringLiteral("tsRecords"));
-        } else {
-            lblFileHeading->setText(QStringLiteral("Select file for import"));
-            showPage(QStringLiteral("tsFileName"));
-        }
-        btnBack->setEnabled(true);
-    } else if (tab == QLatin1String("tsRecords")) {
-        const QVector<int> numbers = tickedNumbers();
-        if (numbers.isEmpty()) {
-            Messages::error(QStringLiteral("There are not selected records!"));
-            return;
-        }
-        lblFileHeading->setText(QStringLiteral("Select file for export"));
-        edFileName->setText(TdmDM::DocumentsFolder() + ExchangeExport::defaultFileName(numbers));
-        showPage(QStringLiteral("tsFileName"));
-    } else if (tab == QLatin1String("tsFileName")) {
-        const QString path = edFileName->text().trimmed();
-        if (exporting()) {
-            if (path.isEmpty()) {
-                Messages::error(QStringLiteral("Enter the name of the file to export to!"));
-                return;
-            }
-            m_recordCount = tickedNumbers().size();
-            lblProgress->setText(QStringLiteral("Progress of export"));
-        } else {
-            if (!QFileInfo(path).isFile()) {
-                Messages::warning(QStringLiteral("File not exists!"));
-                return;
-            }
-            // The whole file is checked here, so a file that cannot be imported is refused
-            // before anything is written.
-            QString why;
-            int count = 0;
-            m_limits = ExchangeImport::columnLimits(dm());
-            if (!ExchangeFile::Reader(path, m_limits).check(&count, &why)) {
-                dm().logger().LogError(QStringLiteral("TfrmEIWizard"), QStringLiteral("[XMLLoad] Error: ") + why);
-                Messages::error(QStringLiteral("The file cannot be imported: ") + why);
-                return;
-            }
-            m_recordCount = count;
-            m_importPath = path;
-            lblProgress->setText(QStringLiteral("Progress of import"));
-        }
-        PrepareResult();
-        setNextCaption(QStringLiteral("Finish"));
-        showPage(QStringLiteral("tsResult"));
-    } else if (tab == QLatin1String("tsResult")) {
-        startFinish();
-        pbProgress->setRange(0, m_recordCount);
-        if (exporting())
-            XMLCreate();
-        else
-            XMLLoad();
-        btnSave->setEnabled(true);
+    const QVector<int> numbers = tickedNumbers();
+    if (numbers.isEmpty()) {
+        Messages::error(QStringLiteral("There are not selected records!"));
+        return false;
     }
+    lblFileHeading->setText(QStringLiteral("Select file for export"));
+    edFileName->setText(TdmDM::DocumentsFolder() + ExchangeExport::defaultFileName(numbers));
+    return true;
 }
 
-void TfrmEIWizard::BackAction(const QString &tab)
+bool TfrmEIWizard::fileChosen()
 {
-    if (tab == QLatin1String("tsRecords")) {
-        showPage(QStringLiteral("tsWelcome"));
-        btnBack->setEnabled(false);
-    } else if (tab == QLatin1String("tsFileName")) {
-        if (exporting()) {
-            showPage(QStringLiteral("tsRecords"));
-        } else {
-            showPage(QStringLiteral("tsWelcome"));
-            btnBack->setEnabled(false);
+    const QString path = edFileName->text().trimmed();
+    if (exporting()) {
+        if (path.isEmpty()) {
+            Messages::error(QStringLiteral("Enter the name of the file to export to!"));
+            return false;
         }
-    } else if (tab == QLatin1String("tsResult")) {
-        setNextCaption(QStringLiteral("&Next >"));
-        showPage(QStringLiteral("tsFileName"));
+        m_recordCount = tickedNumbers().size();
+        lblProgress->setText(QStringLiteral("Progress of export"));
+    } else {
+        if (!QFileInfo(path).isFile()) {
+            Messages::warning(QStringLiteral("File not exists!"));
+            return false;
+        }
+        // The whole file is checked here, so a file that cannot be imported is refused
+        // before anything is written.
+        QString why;
+        int count = 0;
+        m_limits = ExchangeImport::columnLimits(dm());
+        if (!ExchangeFile::Reader(path, m_limits).check(&count, &why)) {
+            dm().logger().LogError(QStringLiteral("TfrmEIWizard"), QStringLiteral("[XMLLoad] Error: ") + why);
+            Messages::error(QStringLiteral("The file cannot be imported: ") + why);
+            return false;
+        }
+        m_recordCount = count;
+        m_importPath = path;
+        lblProgress->setText(QStringLiteral("Progress of import"));
     }
+    PrepareResult();
+    return true;
+}
+
+void TfrmEIWizard::run()
+{
+    pbProgress->setRange(0, m_recordCount);
+    if (exporting())
+        XMLCreate();
+    else
+        XMLLoad();
+    btnSave->setEnabled(true);
 }
 
 void TfrmEIWizard::LoadRecords()

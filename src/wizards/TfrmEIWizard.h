@@ -51,8 +51,6 @@ public:
     void checkRows(bool selectedOnly, int how); // how: 0 untick, 1 tick, 2 invert
 
 protected:
-    void NextAction(const QString &page) override;
-    void BackAction(const QString &page) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -60,6 +58,11 @@ private:
 
     void buildPages();
     void LoadRecords();
+    // Next on the records and file pages; false keeps the user there.
+    bool recordsChosen();
+    bool fileChosen();
+    // Finish: the export or the import.
+    void run();
     void sortRows();
     bool Compare(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const;
     QVector<int> tickedNumbers() const;

@@ -64,8 +64,13 @@ TfrmFAWizard::TfrmFAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildTreatment();
     buildRest();
-    showPage(QStringLiteral("tsDetails"));
-    setFixedSize(760, 600);
+    setRecordCaption(QStringLiteral("First Aid No."));
+    setFlow({.steps = {{.page = "tsDetails", .next = [this] { return checkDetails(); }},
+                       {.page = "tsTreatment", .next = [this] { return checkTreatment(); }},
+                       {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
+                       finishStep("tsInfo", [this] { SaveFirstAidRecord(); }),
+                       {.page = "tsResult"}}});
+    setInitialSize(QSize(760, 600));
 }
 
 TfrmFAWizard::~TfrmFAWizard() = default;
@@ -116,10 +121,11 @@ void TfrmFAWizard::buildDetails()
     WizardLayout::addField(g, QStringLiteral("Department"), edDepartment, 6, 0, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    // The address takes what a larger window adds.
+    g->setRowStretch(1, 1);
     g->setHorizontalSpacing(10);
-    mmHomeAddress->setFixedHeight(mmHomeAddress->fontMetrics().lineSpacing() * 5 + 12);
-    v->addWidget(person);
-    v->addStretch(1);
+    mmHomeAddress->setMinimumHeight(mmHomeAddress->fontMetrics().lineSpacing() * 5 + 12);
+    v->addWidget(person, 1);
 
     connect(cbPersonName, &QComboBox::editTextChanged, this,
             [this] { guarded(events(), [this] { LoadPersonDetails(); }); });
@@ -240,43 +246,27 @@ bool TfrmFAWizard::refuse(QWidget *control, const QString &message)
     return false;
 }
 
-void TfrmFAWizard::NextAction(const QString &tab)
+bool TfrmFAWizard::checkDetails()
 {
-    if (tab == QLatin1String("tsDetails")) {
-        if (cbPersonName->currentIndex() < 0 && cbPersonName->currentText().isEmpty())
-            return (void)refuse(cbPersonName, QStringLiteral("Field 'Person Name' must have a value!"));
-        if (mmHomeAddress->toPlainText().trimmed().isEmpty())
-            return (void)refuse(mmHomeAddress, QStringLiteral("Field 'Their Home Address' must have a value!"));
-        if (edHomeTel->text().trimmed().isEmpty())
-            return (void)refuse(edHomeTel, QStringLiteral("Field 'Their Home Telephone No.' must have a value!"));
-        if (cbGender->currentIndex() < 0)
-            return (void)refuse(cbGender, QStringLiteral("Field 'Gender' must have a value!"));
-        showPage(QStringLiteral("tsTreatment"));
-        btnBack->setEnabled(true);
-    } else if (tab == QLatin1String("tsTreatment")) {
-        if (mmInjury->toPlainText().trimmed().isEmpty())
-            return (void)refuse(mmInjury, QStringLiteral("Field 'Injury or Condition Treated' must have a value!"));
-        if (mmTreatment->toPlainText().trimmed().isEmpty())
-            return (void)refuse(mmTreatment, QStringLiteral("Field 'Treatment' must have a value!"));
-        if (cbCareProvider->currentText().isEmpty())
-            return (void)refuse(cbCareProvider, QStringLiteral("Field 'Name of Care Provider' must have a value!"));
-        showPage(QStringLiteral("tshActions"));
-    } else if (tab == QLatin1String("tshActions")) {
-        if (frameActions->ValidData()) showPage(QStringLiteral("tsInfo"));
-    } else if (tab == QLatin1String("tsInfo")) {
-        startFinish();
-        runFinishSave([this] { SaveFirstAidRecord(); });
-        showPage(QStringLiteral("tsResult"));
-    }
+    if (cbPersonName->currentIndex() < 0 && cbPersonName->currentText().isEmpty())
+        return refuse(cbPersonName, QStringLiteral("Field 'Person Name' must have a value!"));
+    if (mmHomeAddress->toPlainText().trimmed().isEmpty())
+        return refuse(mmHomeAddress, QStringLiteral("Field 'Their Home Address' must have a value!"));
+    if (edHomeTel->text().trimmed().isEmpty())
+        return refuse(edHomeTel, QStringLiteral("Field 'Their Home Telephone No.' must have a value!"));
+    if (cbGender->currentIndex() < 0) return refuse(cbGender, QStringLiteral("Field 'Gender' must have a value!"));
+    return true;
 }
 
-void TfrmFAWizard::BackAction(const QString &tab)
+bool TfrmFAWizard::checkTreatment()
 {
-    static const QStringList order = {"tsDetails", "tsTreatment", "tshActions", "tsInfo"};
-    const int i = order.indexOf(tab);
-    if (i <= 0) return;
-    showPage(order.at(i - 1));
-    if (i == 1) btnBack->setEnabled(false);
+    if (mmInjury->toPlainText().trimmed().isEmpty())
+        return refuse(mmInjury, QStringLiteral("Field 'Injury or Condition Treated' must have a value!"));
+    if (mmTreatment->toPlainText().trimmed().isEmpty())
+        return refuse(mmTreatment, QStringLiteral("Field 'Treatment' must have a value!"));
+    if (cbCareProvider->currentText().isEmpty())
+        return refuse(cbCareProvider, QStringLiteral("Field 'Name of Care Provider' must have a value!"));
+    return true;
 }
 
 // --- Finish ----------------------------------------------------------------------------------
@@ -312,7 +302,10 @@ void TfrmFAWizard::SaveFirstAidRecord()
         logFinish(QStringLiteral("SaveFirstAidRecord"));
         return;
     }
-    if (!frameActions->SaveFAActions(number, f.personName, f.incidentDate))
+    saved(QStringLiteral("first aid record"), QStringLiteral("first aid records"));
+    if (frameActions->SaveFAActions(number, f.personName, f.incidentDate))
+        saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
+    else
         failed(QStringLiteral("One of Actions has not been saved!"));
     logFinish(QStringLiteral("SaveFirstAidRecord"));
 }

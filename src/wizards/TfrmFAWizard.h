@@ -48,8 +48,6 @@ public:
     QLabel *lblResult;
 
 protected:
-    void NextAction(const QString &page) override;
-    void BackAction(const QString &page) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -59,6 +57,8 @@ private:
     void LoadPersonDetails();
     void ambulanceChanged();
     bool refuse(QWidget *control, const QString &message);
+    bool checkDetails();
+    bool checkTreatment();
     void SaveFirstAidRecord();
 
     // Parallel to the entries of the person box.

@@ -29,9 +29,31 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildHazards();
     buildRest();
-    showPage(QStringLiteral("tsDetails"));
+    setRecordCaption(QStringLiteral("Risk Assessment No."));
+    setFlow({.steps = {{.page = "tsDetails",
+                        .next =
+                            [this] {
+                                if (!checkDetails()) return false;
+                                LoadHazards();
+                                LoadPPEs();
+                                LoadPARs();
+                                return true;
+                            }},
+                       {.page = "tsHazards",
+                        .next =
+                            [this] {
+                                DropUntickedHazards();
+                                LoadPermits();
+                                return true;
+                            }},
+                       {.page = "tsPermits"},
+                       {.page = "tshActions", .next = [this] { return frameActions->ValidData(); }},
+                       {.page = "tsProcedure"},
+                       finishStep("tsNotes", [this] { SaveRiskAssessment(); }),
+                       {.page = "tsResult"}},
+             .finishCaption = true});
     // Wide enough for the seven tabs of a hazard without scrolling them.
-    setFixedSize(1000, 680);
+    setInitialSize(QSize(1000, 680));
 }
 
 TfrmRAWizard::~TfrmRAWizard() = default;
@@ -172,50 +194,6 @@ bool TfrmRAWizard::checkDetails()
     return true;
 }
 
-void TfrmRAWizard::NextAction(const QString &tab)
-{
-    if (tab == QLatin1String("tsDetails")) {
-        if (!checkDetails()) return;
-        LoadHazards();
-        LoadPPEs();
-        LoadPARs();
-        showPage(QStringLiteral("tsHazards"));
-        btnBack->setEnabled(true);
-    } else if (tab == QLatin1String("tsHazards")) {
-        DropUntickedHazards();
-        LoadPermits();
-        showPage(QStringLiteral("tsPermits"));
-    } else if (tab == QLatin1String("tsPermits")) {
-        showPage(QStringLiteral("tshActions"));
-    } else if (tab == QLatin1String("tshActions")) {
-        if (frameActions->ValidData()) showPage(QStringLiteral("tsProcedure"));
-    } else if (tab == QLatin1String("tsProcedure")) {
-        setNextCaption(QStringLiteral("Finish"));
-        showPage(QStringLiteral("tsNotes"));
-    } else if (tab == QLatin1String("tsNotes")) {
-        startFinish();
-        runFinishSave([this] { SaveRiskAssessment(); });
-        showPage(QStringLiteral("tsResult"));
-    }
-}
-
-void TfrmRAWizard::BackAction(const QString &tab)
-{
-    if (tab == QLatin1String("tsHazards")) {
-        showPage(QStringLiteral("tsDetails"));
-        btnBack->setEnabled(false);
-    } else if (tab == QLatin1String("tsPermits")) {
-        showPage(QStringLiteral("tsHazards"));
-    } else if (tab == QLatin1String("tshActions")) {
-        showPage(QStringLiteral("tsPermits"));
-    } else if (tab == QLatin1String("tsProcedure")) {
-        showPage(QStringLiteral("tshActions"));
-    } else if (tab == QLatin1String("tsNotes")) {
-        setNextCaption(QStringLiteral("&Next >"));
-        showPage(QStringLiteral("tsProcedure"));
-    }
-}
-
 void TfrmRAWizard::LoadPermits()
 {
     logStart(QStringLiteral("LoadPermits"));
@@ -303,18 +281,28 @@ void TfrmRAWizard::SaveRiskAssessment()
         logFinish(QStringLiteral("SaveRiskAssessment"));
         return;
     }
+    saved(QStringLiteral("risk assessment"), QStringLiteral("risk assessments"));
 
     for (int i = 0; i < lvHazards->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = lvHazards->topLevelItem(i);
         if (row->checkState(0) != Qt::Checked) continue;
         const QString hazard = row->text(0);
         const TRAHazardStruct &h = hazardOf(row);
-        if (!dm().RAHazardSave(number, hazard, h.ratings())) fail("One of Hazards has not been added!", hazard);
+        if (dm().RAHazardSave(number, hazard, h.ratings()))
+            saved(QStringLiteral("hazard"), QStringLiteral("hazards"));
+        else
+            fail("One of Hazards has not been added!", hazard);
         for (const QString &ppe : h.PPEs) {
-            if (!dm().RAHazPPESave(number, hazard, ppe)) fail("One of PPEs has not been added!", hazard + QStringLiteral(": ") + ppe);
+            if (dm().RAHazPPESave(number, hazard, ppe))
+                saved(QStringLiteral("item of protective equipment"), QStringLiteral("items of protective equipment"));
+            else
+                fail("One of PPEs has not been added!", hazard + QStringLiteral(": ") + ppe);
         }
         for (const QString &par : h.peopleAtRisk) {
-            if (!dm().RAHazPARSave(number, hazard, par)) fail("One of Peoples at Risk has not been added!", hazard + QStringLiteral(": ") + par);
+            if (dm().RAHazPARSave(number, hazard, par))
+                saved(QStringLiteral("person at risk"), QStringLiteral("people at risk"));
+            else
+                fail("One of Peoples at Risk has not been added!", hazard + QStringLiteral(": ") + par);
         }
         for (const TActionRec &a : h.actions) {
             TActionLinks links;
@@ -322,13 +310,21 @@ void TfrmRAWizard::SaveRiskAssessment()
             links.raHazHazDescription = hazard;
             const QString description =
                 QStringLiteral("RA Haz: ") + QString::number(number) + QLatin1Char(' ') + hazard;
-            if (!dm().ActionSave(dm().GenALNBR(), a, description.left(80), QStringLiteral("RAH"), links))
+            if (dm().ActionSave(dm().GenALNBR(), a, description.left(80), QStringLiteral("RAH"), links))
+                saved(QStringLiteral("hazard action"), QStringLiteral("hazard actions"));
+            else
                 fail("One of Hazard Actions has not been saved!", hazard);
         }
     }
     for (const QString &permit : clPermits->checkedTexts()) {
-        if (!dm().RAPermitSave(number, permit)) fail("One of Permits has not been added!", permit);
+        if (dm().RAPermitSave(number, permit))
+            saved(QStringLiteral("permit"), QStringLiteral("permits"));
+        else
+            fail("One of Permits has not been added!", permit);
     }
-    if (!frameActions->SaveRAActions(number, ra.name)) fail("One of Actions has not been added!");
+    if (frameActions->SaveRAActions(number, ra.name))
+        saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
+    else
+        fail("One of Actions has not been added!");
     logFinish(QStringLiteral("SaveRiskAssessment"));
 }

@@ -50,10 +50,6 @@ public:
     QPlainTextEdit *mmProcedure, *mmNotes;
     QLabel *lblResult;
 
-protected:
-    void NextAction(const QString &page) override;
-    void BackAction(const QString &page) override;
-
 private:
     void buildDetails();
     void buildHazards();

@@ -5,9 +5,11 @@
 #include "wizards/TdmDM.h"
 #include "wizards/WizardLayout.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,7 +19,7 @@ WizardShell::WizardShell(TdmDM &dm, const QString &className, EventStyle events,
 {
     setObjectName(className);
     setModal(true);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *outer = new QVBoxLayout(this);
     pcWizard = new QStackedWidget(this);
     pcWizard->setObjectName(QStringLiteral("pcWizard"));
@@ -56,13 +58,22 @@ QVBoxLayout *WizardShell::addPage(const QString &name, const QString &heading)
     p->setObjectName(name);
     auto *v = new QVBoxLayout(p);
     v->setContentsMargins(12, 8, 12, 8);
+    auto *title = new QHBoxLayout;
     if (!heading.isEmpty()) {
         auto *h = new QLabel(heading, p);
         h->setObjectName(name + QStringLiteral("Heading"));
         WizardLayout::makeHeading(h);
-        v->addWidget(h);
-        v->addSpacing(6);
+        title->addWidget(h, 1);
+    } else {
+        title->addStretch(1);
     }
+    auto *step = new QLabel(p);
+    step->setObjectName(name + QStringLiteral("Step"));
+    step->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    title->addWidget(step);
+    m_stepLabels.insert(p, step);
+    v->addLayout(title);
+    if (!heading.isEmpty()) v->addSpacing(6);
     pcWizard->addWidget(p);
     return v;
 }
@@ -77,16 +88,27 @@ QLabel *WizardShell::addResultPage(const QString &text)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto *label = new QLabel(text);
+    auto *lines = new QWidget;
+    auto *column = new QVBoxLayout(lines);
+    auto *label = new QLabel(text, lines);
     label->setObjectName(QStringLiteral("lblResult"));
     WizardLayout::makeBold(label);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    scroll->setWidget(label);
+    auto *savedLabel = new QLabel(lines);
+    savedLabel->setObjectName(QStringLiteral("lblSaved"));
+    for (QLabel *l : {label, savedLabel}) {
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    column->addStretch(1);
+    column->addWidget(label);
+    column->addWidget(savedLabel);
+    column->addStretch(1);
+    scroll->setWidget(lines);
     v->addWidget(scroll, 1);
     setResultPage(name);
     m_resultLabel = label;
+    m_savedLabel = savedLabel;
     m_resultText = text;
     return label;
 }
@@ -163,6 +185,7 @@ void WizardShell::startFinish()
 void WizardShell::runFinishSave(const std::function<void()> &save)
 {
     m_failures.clear();
+    m_saved.clear();
     m_created = 2;
     m_dm.beginSave();
     QString why;
@@ -184,6 +207,7 @@ void WizardShell::runFinishSave(const std::function<void()> &save)
     if (committed) {
         m_created = 1;
         if (m_resultLabel) m_resultLabel->setText(m_resultText);
+        if (m_savedLabel) m_savedLabel->setText(savedText());
         return;
     }
     m_created = 2;
@@ -194,9 +218,21 @@ void WizardShell::runFinishSave(const std::function<void()> &save)
           << QStringLiteral("Nothing has been saved. Use Back to correct the entries and Finish again, or Exit to "
                             "leave without saving.");
     if (m_resultLabel) m_resultLabel->setText(lines.join(QLatin1Char('\n')));
+    if (m_savedLabel) m_savedLabel->clear();
     m_canRetry = true;
     btnBack->show();
     btnBack->setEnabled(true);
+}
+
+WizardStep WizardShell::finishStep(const char *page, std::function<void()> save)
+{
+    return {.page = page,
+            .next =
+                [this, save = std::move(save)] {
+                    runFinishSave(save);
+                    return true;
+                },
+            .finish = true};
 }
 
 void WizardShell::setNextCaption(const QString &caption)
@@ -204,28 +240,134 @@ void WizardShell::setNextCaption(const QString &caption)
     btnNext->setText(caption);
 }
 
+void WizardShell::setInitialSize(const QSize &preferred)
+{
+    QSize room = preferred;
+    if (QScreen *s = screen()) {
+        // What the window frame and title take on most desktops.
+        room = s->availableGeometry().size() - QSize(16, 40);
+    }
+    resize(preferred.boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
+void WizardShell::saved(const QString &one, const QString &many, int count)
+{
+    if (count <= 0) return;
+    for (Saved &s : m_saved) {
+        if (s.one == one) {
+            s.count += count;
+            return;
+        }
+    }
+    m_saved.append({one, many, count});
+}
+
+QString WizardShell::savedText() const
+{
+    QStringList things;
+    for (const Saved &s : m_saved)
+        things << QString::number(s.count) + QLatin1Char(' ') + (s.count == 1 ? s.one : s.many);
+    QString text = m_recordCaption + QLatin1Char(' ') + QString::number(m_newNumber);
+    if (!things.isEmpty()) text += QStringLiteral("\nSaved: ") + things.join(QStringLiteral(", "));
+    return text;
+}
+
+void WizardShell::setFlow(WizardFlow flow)
+{
+    m_flow = std::move(flow);
+    if (!m_flow.steps.empty()) enterStep(0, m_flow.finishCaption);
+    btnBack->setEnabled(false);
+}
+
+int WizardShell::stepIndex(const QString &page) const
+{
+    for (std::size_t i = 0; i < m_flow.steps.size(); ++i) {
+        if (page == QLatin1String(m_flow.steps[i].page)) return int(i);
+    }
+    return -1;
+}
+
+int WizardShell::neighbour(int index, int direction) const
+{
+    if (index < 0) return -1;
+    for (int i = index + direction; i >= 0 && i < int(m_flow.steps.size()); i += direction) {
+        const WizardStep &s = m_flow.steps[std::size_t(i)];
+        if (!s.when || s.when()) return i;
+    }
+    return -1;
+}
+
+void WizardShell::enterStep(int index, bool setCaption)
+{
+    const WizardStep &s = m_flow.steps[std::size_t(index)];
+    showPage(QLatin1String(s.page));
+    if (setCaption && m_flow.finishCaption)
+        setNextCaption(s.finish ? QStringLiteral("Finish") : QStringLiteral("&Next >"));
+    updateStep();
+}
+
+void WizardShell::updateStep()
+{
+    QLabel *label = m_stepLabels.value(activePage());
+    if (!label) return;
+    const int current = stepIndex(activePageName());
+    int number = 0, count = 0;
+    for (std::size_t i = 0; i < m_flow.steps.size(); ++i) {
+        const WizardStep &s = m_flow.steps[i];
+        if (s.when && !s.when()) continue;
+        ++count;
+        if (int(i) <= current) number = count;
+    }
+    label->setText(current < 0 ? QString() : QStringLiteral("Step %1 of %2").arg(number).arg(count));
+    // New texts are laid out before the page is painted or measured.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void WizardShell::next()
 {
     const QString tab = activePageName();
     log(QStringLiteral("[NextAction] Start (ActiveTab: ") + tab + QLatin1Char(')'));
-    guarded(m_events, [&] { NextAction(tab); });
+    guarded(m_events, [&] { goNext(tab); });
     if (m_logFinish) log(QStringLiteral("[NextAction] Finish"));
+}
+
+void WizardShell::goNext(const QString &tab)
+{
+    const int i = stepIndex(tab);
+    if (i < 0) return;
+    const WizardStep &step = m_flow.steps[std::size_t(i)];
+    if (step.finish) startFinish();
+    if (step.next && !step.next()) return;
+    const int to = neighbour(i, 1);
+    if (to < 0) return;
+    // After Finish the result page keeps the buttons as the save left them.
+    enterStep(to, !step.finish);
+    if (!step.finish) btnBack->setEnabled(true);
 }
 
 void WizardShell::back()
 {
     const QString tab = activePageName();
     log(QStringLiteral("[BackAction] Start (ActiveTab: ") + tab + QLatin1Char(')'));
+    guarded(m_events, [&] { goBack(tab); });
+    if (m_logFinish) log(QStringLiteral("[BackAction] Finish"));
+}
+
+void WizardShell::goBack(const QString &tab)
+{
     if (m_canRetry && tab == m_resultPage) {
         // After a failed Finish: back to where it was pressed, to correct and press it again.
         m_canRetry = false;
         showPage(m_finishPage);
         setNextCaption(m_finishCaption);
         btnNext->setEnabled(true);
-    } else {
-        guarded(m_events, [&] { BackAction(tab); });
+        updateStep();
+        return;
     }
-    if (m_logFinish) log(QStringLiteral("[BackAction] Finish"));
+    const int to = neighbour(stepIndex(tab), -1);
+    if (to < 0) return;
+    enterStep(to, true);
+    btnBack->setEnabled(neighbour(to, -1) >= 0);
 }
 
 void WizardShell::reject()

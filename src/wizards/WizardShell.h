@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+#include <QHash>
+
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -12,10 +15,32 @@ class QStackedWidget;
 class QVBoxLayout;
 class TdmDM;
 
+// One page of a wizard's way through: whether the answers lead through it, and what Next does
+// when the user leaves it.
+struct WizardStep
+{
+    const char *page;
+    // Whether the answers given so far lead through this page; none: always.
+    std::function<bool()> when = {};
+    // The checks and the work of Next on this page; false keeps the user on it.
+    std::function<bool()> next = {};
+    // Next here is the wizard's Finish: Back is hidden and Next disabled before next runs.
+    bool finish = false;
+};
+
+// A wizard's pages in their order. The shell reads it for Next and Back, for the step shown
+// beside each page's title and for the Finish caption.
+struct WizardFlow
+{
+    std::vector<WizardStep> steps;
+    // Next reads "Finish" on the finish page.
+    bool finishCaption = false;
+};
+
 // What every wizard window shares: pages without tab headers, the buttons "< &Back",
 // "&Next >" (default) and "E&xit" (cancel), the confirmation before leaving an unfinished
 // wizard, the "created" flag the export reads, and the log lines of the window's life and of
-// Next and Back. A wizard adds its pages and says what Next and Back do on each.
+// Next and Back. A wizard adds its pages and declares its way through them (WizardFlow).
 class WizardShell : public QDialog
 {
     Q_OBJECT
@@ -37,8 +62,8 @@ public:
     void reject() override;
 
 protected:
-    // A page named after its component ("tsDetails"), with its bold heading (none when empty);
-    // the wizard fills the returned layout.
+    // A page named after its component ("tsDetails"), with its bold heading (none when empty)
+    // and beside it "Step n of m"; the wizard fills the returned layout.
     QVBoxLayout *addPage(const QString &name, const QString &heading = {});
     QWidget *page(const QString &name) const;
     QWidget *activePage() const;
@@ -50,21 +75,29 @@ protected:
     // save replaces with what failed.
     QLabel *addResultPage(const QString &text);
 
-    // Next on the page named; the wizard moves on or stays (its checks failed).
-    virtual void NextAction(const QString &page) = 0;
-    virtual void BackAction(const QString &page) = 0;
+    // The size the wizard opens at: the size given, within the screen's free area and never
+    // below what the pages need. The user may make it larger, and the memos grow with it.
+    void setInitialSize(const QSize &preferred);
+    // The wizard's pages, declared once; shows the first.
+    void setFlow(WizardFlow flow);
+    // Shows the step again after an answer that changes the way through the wizard.
+    void updateStep();
     // Whether Next and Back also log their " Finish" line.
     void setLogActionFinish(bool on) { m_logFinish = on; }
     // Called once the window has agreed to close, before it goes.
     virtual void closing() {}
-    // Hides Back and disables Next before the work of Finish starts.
-    void startFinish();
     // A record wizard's Finish is one user save: save writes everything and calls failed() for
     // each line the result page must show; then it is committed whole or not at all. Created
     // only when committed; otherwise the result page lists every failed line and Back returns
     // to the page Finish was pressed on, with everything entered still there.
     void runFinishSave(const std::function<void()> &save);
+    // A record wizard's last input page: its Next is Finish, which runs save as above.
+    WizardStep finishStep(const char *page, std::function<void()> save);
     void failed(const QString &line) { m_failures.append(line); }
+    // What the save wrote, for the result page: count more of the thing named.
+    void saved(const QString &one, const QString &many, int count = 1);
+    // What the result page puts before the new record's number ("Risk Assessment No.").
+    void setRecordCaption(const QString &caption) { m_recordCaption = caption; }
     void setNextCaption(const QString &caption);
     void showEvent(QShowEvent *event) override;
 
@@ -83,11 +116,31 @@ protected:
 private:
     void next();
     void back();
+    void goNext(const QString &tab);
+    void goBack(const QString &tab);
+    void enterStep(int index, bool setCaption);
+    int stepIndex(const QString &page) const;
+    // The nearest step before (-1) or after (+1) the one given that the answers lead through.
+    int neighbour(int index, int direction) const;
+    // Hides Back and disables Next before the work of Finish starts.
+    void startFinish();
+    QString savedText() const;
 
     TdmDM &m_dm;
     EventLog m_events;
     QString m_resultPage;
     QLabel *m_resultLabel = nullptr;
+    QLabel *m_savedLabel = nullptr;
+    QHash<QWidget *, QLabel *> m_stepLabels;
+    WizardFlow m_flow;
+    QString m_recordCaption;
+    // What the save wrote: each thing in the order first saved, with its count.
+    struct Saved
+    {
+        QString one, many;
+        int count = 0;
+    };
+    QList<Saved> m_saved;
     QString m_resultText;
     QString m_finishPage, m_finishCaption;
     QStringList m_failures;

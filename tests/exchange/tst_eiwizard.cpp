@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -93,6 +94,8 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
 {
     Program p(shelldb::copy(true));
     Watchdog watchdog;
+    p.w.move(0, 0);
+    QVERIFY((p.w.geometry().center() - p.w.screen()->availableGeometry().center()).manhattanLength() > 100);
     const QString file = m_dir.filePath(QStringLiteral("wizard.xml"));
     const QString summaryFile = m_dir.filePath(QStringLiteral("summary.txt"));
     bool drove = false;
@@ -100,10 +103,20 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
         QCOMPARE(wiz->windowTitle(), QStringLiteral("Export/Import Wizard"));
+        // Centred on the screen, not on the main window.
+        QVERIFY((wiz->geometry().center() - wiz->screen()->availableGeometry().center()).manhattanLength() < 40);
         QCOMPARE(activePage(wiz), QStringLiteral("tsWelcome"));
         QVERIFY(child<QRadioButton>(wiz, "rbExport")->isChecked());
+        // An import skips the records page: one step less.
+        QCOMPARE(labelText(wiz, "tsWelcomeStep"), QStringLiteral("Step 1 of 4"));
+        shot(wiz, "ei1-welcome");
+        child<QRadioButton>(wiz, "rbImport")->click();
+        QCOMPARE(labelText(wiz, "tsWelcomeStep"), QStringLiteral("Step 1 of 3"));
+        child<QRadioButton>(wiz, "rbExport")->click();
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsRecords"));
+        QCOMPARE(labelText(wiz, "tsRecordsStep"), QStringLiteral("Step 2 of 4"));
+        shot(wiz, "ei2-records");
         auto *list = child<QTreeWidget>(wiz, "lvRecords");
         QCOMPARE(column(list, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(list->currentItem(), list->topLevelItem(0));
@@ -126,6 +139,7 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
         const QRegularExpression one(QStringLiteral("/CRVRA_2_\\d{12}\\.xml$"));
         QVERIFY2(one.match(child<QLineEdit>(wiz, "edFileName")->text()).hasMatch(),
                  qPrintable(child<QLineEdit>(wiz, "edFileName")->text()));
+        shot(wiz, "ei3-file");
         click(wiz, "btnBack");
         click(wiz, "btnCheckAll");
         click(wiz, "btnInvertSelected");
@@ -149,6 +163,7 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
         click(wiz, "btnNext");
         QCOMPARE(labelText(wiz, "lblSummary"), QStringLiteral("Export complete"));
         QCOMPARE(child<QProgressBar>(wiz, "pbProgress")->value(), 3);
+        shot(wiz, "ei4-result");
         QVERIFY(summary(wiz).contains(QStringLiteral("Risk Assesment: Forklift Operations at the Loading Dock\n"
                                                      "Hazard: Moving Vehicles\nHazPAR: Employees\n")));
         Messages::answerNextFile(summaryFile);
@@ -195,6 +210,12 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsFileName"));
         QCOMPARE(labelText(wiz, "tsFileNameHeading"), QStringLiteral("Select file for import"));
+        QCOMPARE(labelText(wiz, "tsFileNameStep"), QStringLiteral("Step 2 of 3"));
+        click(wiz, "btnBack");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsWelcome"));
+        QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsFileName"));
         child<QLineEdit>(wiz, "edFileName")->setText(m_dir.filePath(QStringLiteral("none.xml")));
         click(wiz, "btnNext");
         child<QLineEdit>(wiz, "edFileName")->setText(broken);
@@ -236,14 +257,19 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
     const QStringList log = wizlog::entries();
     int from = 0;
     for (const QString &line :
-         {QStringLiteral("D [TfrmEIWizard] [XMLLoad] Start"), QStringLiteral("D [TfrmEIWizard] [XMLLoad] XML loaded"),
+         {QStringLiteral("D [TfrmEIWizard] [NextAction] Start (ActiveTab: tsWelcome)"),
+          QStringLiteral("D [TfrmEIWizard] [NextAction] Finish"),
+          QStringLiteral("D [TfrmEIWizard] [BackAction] Start (ActiveTab: tsFileName)"),
+          QStringLiteral("D [TfrmEIWizard] [BackAction] Finish"),
+          QStringLiteral("D [TfrmEIWizard] [NextAction] Start (ActiveTab: tsResult)"),
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Start"), QStringLiteral("D [TfrmEIWizard] [XMLLoad] XML loaded"),
           QStringLiteral("D [TfrmEIWizard] [XMLLoad] Load Risk Assessments Start"),
           QStringLiteral("D [TfrmEIWizard] [XMLLoad] New RA_NBR: %1").arg(seq + 1),
           QStringLiteral("D [TfrmEIWizard] [XMLLoadHazards] Start"), QStringLiteral("D [TfrmEIWizard] [XMLLoadHazardPARs] Start"),
           QStringLiteral("D [TfrmEIWizard] [XMLLoadPermits] Finish"),
           QStringLiteral("D [TfrmEIWizard] [XMLLoad] New RA_NBR: %1").arg(seq + 3),
           QStringLiteral("D [TfrmEIWizard] [XMLLoad] Load Risk Assessments Finish"),
-          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Finish")}) {
+          QStringLiteral("D [TfrmEIWizard] [XMLLoad] Finish"), QStringLiteral("D [TfrmEIWizard] [NextAction] Finish")}) {
         from = log.indexOf(line, from);
         QVERIFY2(from >= 0, qPrintable(line + QStringLiteral(" missing or out of order in\n") + log.join('\n')));
     }
@@ -276,5 +302,8 @@ void TestEIWizard::exportToAnUnwritableFolder()
         QStringLiteral("The export failed: /proc/no-such-folder/x.xml cannot be written")));
 }
 
-QTEST_MAIN(TestEIWizard)
+int main(int argc, char *argv[])
+{
+    return wizardTestMain<TestEIWizard>(argc, argv);
+}
 #include "tst_eiwizard.moc"

@@ -3,6 +3,7 @@
 // reads back what reached the database and the wizard's log.
 #include "WizardLog.h"
 #include "WizardProgram.h"
+#include "data/AccidentAnswers.h"
 #include "data/Messages.h"
 
 #include <QCheckBox>
@@ -34,6 +35,24 @@ bool visibleIn(QWidget *wiz, const QString &name)
 {
     QWidget *w = child(wiz, name);
     return w->isVisibleTo(w->parentWidget());
+}
+
+QStringList items(QWidget *wiz, const QString &name)
+{
+    QStringList out;
+    auto *box = child<QComboBox>(wiz, name);
+    for (int i = 0; box && i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+// The question asked beside a field.
+QLabel *question(QWidget *wiz, const QString &field)
+{
+    for (QLabel *l : wiz->findChildren<QLabel *>()) {
+        if (l->buddy() && l->buddy()->objectName() == field) return l;
+    }
+    return nullptr;
 }
 
 QString personTab(QWidget *wiz)
@@ -107,6 +126,7 @@ void TestARWizard::accidentWithTwoInjuredPersons()
     const QDate helenDob = sql.scalar("SELECT DOB FROM PERSON WHERE FULL_NAME = '" + kHelen + "'").toDate();
     const int personsBefore = sql.scalar("SELECT COUNT(*) FROM PERSON").toInt();
     bool drove = false;
+    QString savedLine;
 
     onNextModal([&](QWidget *wiz) {
         QVERIFY(wiz);
@@ -122,6 +142,22 @@ void TestARWizard::accidentWithTwoInjuredPersons()
         QCOMPARE(text(wiz, "cbAtYourAddress"), QStringLiteral("No"));
         QVERIFY(visibleIn(wiz, "cbWhere") && visibleIn(wiz, "mmAddress") && visibleIn(wiz, "edLocalAuthority"));
         QCOMPARE(text(wiz, "lblAddress"), QStringLiteral("Give the name, address and postcode"));
+        QCOMPARE(text(wiz, "tsDetailsStep"), QStringLiteral("Step 1 of 6"));
+        // The two long questions wrap at the width of their column, and show whole.
+        for (const char *field : {"cbDepartment", "edLocalAuthority"}) {
+            QLabel *asked = question(wiz, QLatin1String(field));
+            QVERIFY(asked);
+            QVERIFY2(!asked->text().contains(QLatin1Char('\n')) && asked->wordWrap(), field);
+            QVERIFY2(asked->height() >= asked->heightForWidth(asked->width()), field);
+        }
+        // The wizard offers the answers in its own wording (the "Explosure" ones included).
+        using AccidentAnswers::Question;
+        for (const auto &[box, q] :
+             {std::pair{"cbWhere", Question::Where}, std::pair{"cbAtYourAddress", Question::AtYourAddress},
+              std::pair{"cbWhatHappened", Question::WhatHappened}, std::pair{"cbHowReported", Question::HowReported},
+              std::pair{"cbWasThePerson", Question::WasThePerson}, std::pair{"cbWasTheInjury", Question::WasTheInjury}})
+            QCOMPARE(items(wiz, QLatin1String(box)), AccidentAnswers::answers(q, AccidentAnswers::Spelling::Wizard));
+        QVERIFY(items(wiz, "cbWhatHappened").contains(QStringLiteral("Explosure to fire")));
         shoot(wiz, "1-details");
 
         // The author's checks in order; choosing the author fills the job title.
@@ -265,6 +301,8 @@ void TestARWizard::accidentWithTwoInjuredPersons()
         QCOMPARE(text(wiz, "lblResult"), QStringLiteral("Accident Report sucessfully added"));
         QVERIFY(child<QPushButton>(wiz, "btnBack")->isHidden());
         QVERIFY(!child<QPushButton>(wiz, "btnNext")->isEnabled());
+        QCOMPARE(text(wiz, "tsResultStep"), QStringLiteral("Step 6 of 6"));
+        savedLine = text(wiz, "lblSaved");
         shoot(wiz, "6-result");
         click(wiz, "btnExit");
         drove = !wiz->isVisible();
@@ -279,6 +317,9 @@ void TestARWizard::accidentWithTwoInjuredPersons()
                                              "Field 'What happened' must have a value!",
                                              "Field 'Describe what happened' must have a value!",
                                              "Accident Report No. " + nbr + " was successfully created"}));
+    QCOMPARE(savedLine, QStringLiteral("Accident No. %1\nSaved: 1 accident report, 2 injured persons, 1 first aid "
+                                       "record, 2 actions")
+                            .arg(n));
     // The new report is the current row of the accident reports.
     QCOMPARE(p.w.currentWorkspace(), 8);
     QCOMPARE(p.dm.pFIBDataSetAR->value(QStringLiteral("ACCIDENT_NBR")).toInt(), n);

@@ -37,8 +37,15 @@ void enterHazardAction(QWidget *frame, const QString &what, bool *saved)
     onNextModal([what, saved](QWidget *d) {
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("Action"));
+        // The window fits its lists and dates, and can be made larger.
+        QVERIFY(d->maximumSize() != d->minimumSize());
+        for (QWidget *field : d->findChildren<QWidget *>()) {
+            if (qobject_cast<QComboBox *>(field) || qobject_cast<QDateEdit *>(field))
+                QVERIFY2(field->width() >= field->minimumSizeHint().width(), qPrintable(field->objectName()));
+        }
         chooseIndex(d, "cbCategory", 0);
         chooseIndex(d, "cbOwner", 0);
+        shot(d, "ra-action");
         // Save without a priority names the field and keeps the window open.
         click(d, "btnSave");
         QVERIFY(d->isVisible());
@@ -83,6 +90,8 @@ private slots:
     void refusedPartsSaveNothingUntilCorrected();
     void missingLibrary();
     void eachWizardTwiceOnTheLoadedLibrary();
+    void everyWizardFitsALaptopAndGrows_data();
+    void everyWizardFitsALaptopAndGrows();
     void entryPointWithoutConnection();
 
 private:
@@ -120,7 +129,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
     const QString name = QStringLiteral("Wizard RA ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString newHazard = QStringLiteral("Hot work ") + QUuid::createUuid().toString(QUuid::Id128).left(6);
     const QDate today = QDate::currentDate();
-    QString hazardA;
+    QString hazardA, savedLine;
     bool drove = false, actionSaved = false, actionSaved2 = false;
 
     onNextModal([&](QWidget *wiz) {
@@ -130,6 +139,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         QVERIFY(wiz->isModal());
         QVERIFY((wiz->geometry().center() - p.w.geometry().center()).manhattanLength() < 40);
         QCOMPARE(activePage(wiz), QStringLiteral("tsDetails"));
+        QCOMPARE(text(wiz, "tsDetailsStep"), QStringLiteral("Step 1 of 7"));
         QVERIFY(!child<QPushButton>(wiz, "btnBack")->isEnabled());
         QWidget *details = child(wiz, "tsDetails");
         // Typing starts on the page's first field.
@@ -152,6 +162,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         child<QCheckBox>(child(details, "dtNextReviewDate"), "check")->click();
         child<QDateEdit>(child(details, "dtNextReviewDate"), "date")->setDate(today.addDays(365));
         setText(wiz, "mmReferences", "WI-12");
+        shot(wiz, "ra1-details");
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsHazards"));
 
@@ -186,6 +197,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         chooseIndex(wiz, "cbLikelihoodREP", 0);
         QCOMPARE(text(wiz, "edRiskLevelREP"), QString());
         QVERIFY(choose(wiz, "cbLikelihoodREP", "High"));
+        shot(wiz, "ra2-hazards");
         auto *par = child<QTreeWidget>(wiz, "lvPAR");
         auto *ppe = child<QTreeWidget>(wiz, "lvPPE");
         QVERIFY(par->topLevelItemCount() >= 2 && ppe->topLevelItemCount() >= 2);
@@ -219,6 +231,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         auto *permits = child<QTreeWidget>(wiz, "lvPermits");
         QVERIFY(permits->topLevelItemCount() >= 1);
         permits->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        shot(wiz, "ra3-permits");
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tshActions"));
 
@@ -235,16 +248,22 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         QVERIFY(choose(frame, "cbStatus", "In Progress"));
         QVERIFY(choose(frame, "cbPriority", "Low"));
         setText(frame, "mmActionToBeTaken", "Review the welding screens");
+        shot(wiz, "ra4-actions");
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsProcedure"));
         setText(wiz, "mmProcedure", "Permit, screens, fire watch");
+        shot(wiz, "ra5-procedure");
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsNotes"));
+        QCOMPARE(text(wiz, "tsNotesStep"), QStringLiteral("Step 6 of 7"));
         QCOMPARE(child<QPushButton>(wiz, "btnNext")->text(), QStringLiteral("Finish"));
         setText(child(wiz, "tsNotes"), "mmNotes", "Reviewed with the supervisor");
+        shot(wiz, "ra6-notes");
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
         QCOMPARE(text(wiz, "lblResult"), QStringLiteral("Sucessfully added!"));
+        savedLine = text(wiz, "lblSaved");
+        shot(wiz, "ra7-result");
         QVERIFY(child<QPushButton>(wiz, "btnBack")->isHidden());
         // Finished: Exit closes without asking.
         click(wiz, "btnExit");
@@ -264,6 +283,13 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
                           QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
     QCOMPARE(p.w.currentWorkspace(), 6);
     QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), n);
+    // The result page names the record and counts what was saved with it.
+    const QStringList saved = savedLine.split(QLatin1Char('\n'));
+    QCOMPARE(saved.value(0), QStringLiteral("Risk Assessment No. %1").arg(n));
+    QStringList things = saved.value(1).remove(QStringLiteral("Saved: ")).split(QStringLiteral(", "));
+    things.sort();
+    QCOMPARE(things, QStringList({"1 action", "1 permit", "1 risk assessment", "2 hazard actions", "2 hazards",
+                                  "2 items of protective equipment", "2 people at risk"}));
 
     const QString ra = QString::number(n);
     auto one = [&](const QString &select) { return sql.scalar(select).toString(); };
@@ -723,6 +749,57 @@ void TestWizardLaunch::eachWizardTwiceOnTheLoadedLibrary()
     QCOMPARE(QVariant::fromValue(Qt::Checked).value<Qt::CheckState>(), Qt::Checked);
     QCOMPARE(QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(Messages::texts().filter(QStringLiteral("was successfully created")), QStringList());
+}
+
+void TestWizardLaunch::everyWizardFitsALaptopAndGrows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("risk assessment") << "ActionWizRA" << "tsDetails" << 7 << "mmScope";
+    QTest::newRow("DSE assessment") << "ActionWizDSE" << "tsMain" << 7 << "";
+    QTest::newRow("accident report") << "ActionWizAcc" << "tsDetails" << 6 << "mmAddress";
+    QTest::newRow("first aid record") << "ActionWizFA" << "tsDetails" << 5 << "mmHomeAddress";
+    QTest::newRow("export/import") << "ActionWizIE" << "tsWelcome" << 4 << "";
+}
+
+// On a 1366 x 768 laptop, also with the display scaled to 125 %, every page of every wizard
+// fits the screen; a larger window gives the pages, and their memos, the room.
+void TestWizardLaunch::everyWizardFitsALaptopAndGrows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, firstPage);
+    QFETCH(int, steps);
+    QFETCH(QString, memo);
+    Program p;
+    Watchdog watchdog;
+    const QSize frame(16, 40);
+    const QSize laptop = QSize(1366, 768) - frame;
+    const QSize scaled = QSize(1366 * 4 / 5, 768 * 4 / 5) - frame;
+    bool drove = false;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        QCOMPARE(text(wiz, firstPage + QStringLiteral("Step")), QStringLiteral("Step 1 of %1").arg(steps));
+        // The page stack needs what its largest page needs.
+        const QSize least = wiz->minimumSizeHint();
+        QVERIFY2(least.width() <= scaled.width() && least.height() <= scaled.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        QVERIFY(wiz->width() <= laptop.width() && wiz->height() <= laptop.height());
+        QVERIFY(wiz->maximumSize() != wiz->minimumSize());
+        QWidget *pages = child(wiz, "pcWizard");
+        QWidget *m = memo.isEmpty() ? nullptr : child(wiz, memo);
+        const int pagesBefore = pages->height();
+        const int memoBefore = m ? m->height() : 0;
+        wiz->resize(wiz->size() + QSize(120, 150));
+        QTRY_VERIFY(pages->height() > pagesBefore);
+        if (m) QTRY_VERIFY(m->height() > memoBefore);
+        Messages::answerNext(Messages::Answer::Yes);
+        click(wiz, "btnExit");
+        drove = !wiz->isVisible();
+    });
+    p.runWizard(command);
+    QVERIFY(drove);
 }
 
 // A failure inside an entry point does not leave the library: the call returns -1 having freed

@@ -1,5 +1,6 @@
 #include "ui/editors/ar/ARIncidentPage.h"
 
+#include "data/AccidentAnswers.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -25,32 +26,12 @@ const QString ARIncidentPage::kReportable = QStringLiteral("RIDDOR_REPORTABLE");
 
 namespace {
 
-const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+using AccidentAnswers::Question;
 
-const QStringList kWhereItems{QStringLiteral("elsewhere in your organisation"),
-                              QStringLiteral("at someone else's premises"), QStringLiteral("in a public place")};
-
-const QStringList kWhatHappenedItems{
-    QStringLiteral("Contact with moving machinery or material being machined"),
-    QStringLiteral("Hit by a moving, flying or falling object"),
-    QStringLiteral("Hit by a moving vehicle"),
-    QStringLiteral("Hit something fixed or stationary"),
-    QStringLiteral("Injured while handling, lifting or carrying"),
-    QStringLiteral("Slipped, tripped or fell on the same level"),
-    QStringLiteral("Fell from a height"),
-    QStringLiteral("Trapped by something collapsing"),
-    QStringLiteral("Drowned or asphyxiated"),
-    QStringLiteral("Exposure to, or contact with, a harmful substance"),
-    QStringLiteral("Exposure to fire"),
-    QStringLiteral("Exposure to an explosion"),
-    QStringLiteral("Contact with electricity or an electrical discharge"),
-    QStringLiteral("Injured by an animal"),
-    QStringLiteral("Physically assaulted by a person"),
-    QStringLiteral("Another kind of accident (describe below)"),
-};
-
-const QStringList kHowReported{QStringLiteral("Fax"), QStringLiteral("Email"), QStringLiteral("Posted"),
-                               QStringLiteral("Phone")};
+const QStringList kYesNo = AccidentAnswers::answers(Question::AtYourAddress);
+const QStringList kWhereItems = AccidentAnswers::answers(Question::Where);
+const QStringList kWhatHappenedItems = AccidentAnswers::answers(Question::WhatHappened);
+const QStringList kHowReported = AccidentAnswers::answers(Question::HowReported);
 
 const QString kAddressCaption = QStringLiteral("Give the name, address and \npostcode:");
 const QString kAddressCaptionAfter = QStringLiteral("Give the name,\naddress and postcode:");

@@ -1,5 +1,6 @@
 #include "ui/editors/ar/ARInjuredPage.h"
 
+#include "data/AccidentAnswers.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -26,20 +27,8 @@ const QString ARInjuredPage::kWasThePerson = QStringLiteral("WAS_THE_PERSON");
 
 namespace {
 
-const QStringList kWasThePersonItems{
-    QStringLiteral("one of your employees"),     QStringLiteral("on a training scheme"),
-    QStringLiteral("on work experience"),        QStringLiteral("employed by someone else"),
-    QStringLiteral("self-employed and at work"), QStringLiteral("a member of the public")};
-
-const QStringList kWasTheInjuryItems{
-    QStringLiteral("A fatality"),
-    QStringLiteral("A major injury or condition"),
-    QStringLiteral("An injury to an employee or self-employed person which prevented them doing their normal work "
-                   "for more than 3 days"),
-    QStringLiteral("An injury to a member of the public which meant they had to be taken from the scene of the "
-                   "accident to a hospital for treatment"),
-    QStringLiteral("Not serious - Not Reportable."),
-};
+const QStringList kWasThePersonItems = AccidentAnswers::answers(AccidentAnswers::Question::WasThePerson);
+const QStringList kWasTheInjuryItems = AccidentAnswers::answers(AccidentAnswers::Question::WasTheInjury);
 
 // The details are asked only of trainees and people employed by someone else; what was
 // typed before stays stored when they hide.
