@@ -106,7 +106,10 @@ const QVector<Category> &categories()
          15,
          QStringLiteral("if the incapacity lasts more than 7 days"),
          QStringLiteral("Record it in any case."),
+         // The accident wizard saves this answer with its own spelling ("wich"); both mean the same.
          {injury(QStringLiteral("An injury to an employee or self-employed person which prevented them doing their "
+                                "normal work for more than 3 days")),
+          injury(QStringLiteral("An injury to an employee or self-employed person wich prevented them doing their "
                                 "normal work for more than 3 days"))}},
     };
     return table;

@@ -13,6 +13,9 @@ const QString kFatality = QStringLiteral("A fatality");
 const QString kMajor = QStringLiteral("A major injury or condition");
 const QString kOverThree = QStringLiteral("An injury to an employee or self-employed person which prevented them "
                                           "doing their normal work for more than 3 days");
+// As the accident wizard saves it.
+const QString kOverThreeWizard = QStringLiteral("An injury to an employee or self-employed person wich prevented them "
+                                                "doing their normal work for more than 3 days");
 const QString kPublic = QStringLiteral("An injury to a member of the public which meant they had to be taken from "
                                        "the scene of the accident to a hospital for treatment");
 const QString kMinor = QStringLiteral("Not serious - Not Reportable.");
@@ -66,6 +69,7 @@ const QVector<Case> &cases()
         {"dangerous occurrence", "No ", "14", -2, {}, {}, Standing::NotMarked, kDangerous, 8},
         {"blank occurrence number", "No ", "   ", -2, {}, {}, Standing::None, {}, 0},
         {"over three days", "No ", {}, -5, {}, {{kOverThree}}, Standing::NotMarked, kOverSeven, 10},
+        {"over three days, wizard's words", "No ", {}, -5, {}, {{kOverThreeWizard}}, Standing::NotMarked, kOverSeven, 10},
         // Several at once: the earliest deadline, then the table's order.
         {"over-seven and occurrence", "No ", "7", -5, {}, {{kOverThree}}, Standing::NotMarked, kDangerous, 5},
         {"over-seven and a death", "No ", {}, -5, {}, {{kOverThree}, {kFatality}}, Standing::NotMarked, kDeath, 5},
