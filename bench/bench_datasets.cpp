@@ -211,7 +211,7 @@ void BM_WorkspaceOpen6(benchmark::State &state)
     dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
     for (auto _ : state) {
         dm.closeAllDataSets();
-        dm.OpenWorkspaceDataSets(6);
+        dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     }
     dm.detach();
     state.counters["rows"] = double(state.range(0));

@@ -61,7 +61,7 @@ void BM_RAEditorOpen200(benchmark::State &state)
 {
     TDMod dm;
     dm.attach(raDatabase(), fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
-    dm.OpenWorkspaceDataSets(6);
+    dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     Dataset *haz = dm.pFIBDataSetRAHaz;
     if (haz->rowCount() != kHazards) {
         state.SkipWithError("the assessment does not have its hazards");

@@ -75,24 +75,24 @@ const QList<TRMod::PipelineBinding> kPipelines{
 // The reports of this module, with the workspace whose datasets each reads and the key column
 // that identifies one record of its main dataset.
 const QList<TRMod::CatalogueEntry> kCatalogue{
-    {"ppReportOutActions", true, 21, "ACTION_NBR"},
-    {"ppReportOutRA", true, 22, "RA_NBR"},
-    {"ppReportOutDSE", true, 23, "DSE_ASSESSMENT_NBR"},
-    {"ppReportOutEqpt", true, 24, "EQUIPMENT_ID"},
-    {"ppReportOutSkill", true, 25, "FULL_NAME"},
-    {"ppReportOutRIDDOR", true, 26, "ACCIDENT_NBR"},
-    {"ppReportDepList", true, 2, "DEPARTMENT_NAME"},
-    {"ppReportLocList", true, 3, "LOCATION_NAME"},
-    {"ppReportPerList", true, 4, "FULL_NAME"},
-    {"ppReportEqptList", true, 5, "EQUIPMENT_ID"},
-    {"ppReportRAList", true, 6, "RA_NBR"},
-    {"ppReportActList", true, 7, "ACTION_NBR"},
-    {"ppReportAccList", true, 8, "ACCIDENT_NBR"},
-    {"ppReportCODList", true, 9, "COD_NBR"},
-    {"ppReportFAList", true, 10, "FA_NBR"},
-    {"ppReportDSEAssList", true, 11, "DSE_ASSESSMENT_NBR"},
-    {"ppReportETList", true, 12, "EQUIPMENT_TEST_NBR"},
-    {"ppReportOrg", false, 1, "ORG_NAME"},
+    {"ppReportOutActions", true, Workspace::OutActions, "ACTION_NBR"},
+    {"ppReportOutRA", true, Workspace::OutRA, "RA_NBR"},
+    {"ppReportOutDSE", true, Workspace::OutDSE, "DSE_ASSESSMENT_NBR"},
+    {"ppReportOutEqpt", true, Workspace::OutEqpt, "EQUIPMENT_ID"},
+    {"ppReportOutSkill", true, Workspace::OutSkills, "FULL_NAME"},
+    {"ppReportOutRIDDOR", true, Workspace::OutRIDDOR, "ACCIDENT_NBR"},
+    {"ppReportDepList", true, Workspace::Departments, "DEPARTMENT_NAME"},
+    {"ppReportLocList", true, Workspace::Locations, "LOCATION_NAME"},
+    {"ppReportPerList", true, Workspace::Personnel, "FULL_NAME"},
+    {"ppReportEqptList", true, Workspace::Equipment, "EQUIPMENT_ID"},
+    {"ppReportRAList", true, Workspace::RiskAssessments, "RA_NBR"},
+    {"ppReportActList", true, Workspace::Actions, "ACTION_NBR"},
+    {"ppReportAccList", true, Workspace::AccidentReports, "ACCIDENT_NBR"},
+    {"ppReportCODList", true, Workspace::DiseaseReports, "COD_NBR"},
+    {"ppReportFAList", true, Workspace::FirstAidReports, "FA_NBR"},
+    {"ppReportDSEAssList", true, Workspace::DSEAssessments, "DSE_ASSESSMENT_NBR"},
+    {"ppReportETList", true, Workspace::EquipmentTests, "EQUIPMENT_TEST_NBR"},
+    {"ppReportOrg", false, Workspace::Organisation, "ORG_NAME"},
 };
 
 // Reports whose layouts live with the windows that print them, added at start-up.
@@ -119,9 +119,10 @@ struct Registry
             add(r.entry, r.layout);
         for (const forms::CatalogueReport &r : forms::catalogue())
             add(r.entry, r.layout);
-        add({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &EditorReports::ppReportAct);
+        add({QStringLiteral("ppReportAct"), false, Workspace::Actions, QStringLiteral("ACTION_NBR")},
+            &EditorReports::ppReportAct);
         for (const QString &name : EditorReports::lookupListReports())
-            add({name, true, 0, QString()}, [name] { return EditorReports::lookupListReport(name); });
+            add({name, true, Workspace::None, QString()}, [name] { return EditorReports::lookupListReport(name); });
     }
 };
 Registry &registry()
@@ -279,7 +280,8 @@ void TRMod::openDatasetsFor(const QString &report)
     const CatalogueEntry *e = entry(report);
     if (!e) return;
     m_dm.pFIBDataSetOrg->open();
-    if (e->workspace >= 21) m_dm.OpenOutstandingDataSets();
+    if (const WorkspaceDef *w = Workspace::definition(e->workspace); w && w->opensOutstanding)
+        m_dm.OpenOutstandingDataSets();
     m_dm.OpenWorkspaceDataSets(e->workspace);
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())

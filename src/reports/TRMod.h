@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Workspaces.h"
+
 #include "crv_reports_core_export.h"
 
 #include "reports/ReportDef.h"
@@ -46,7 +48,7 @@ public:
     {
         QString report;
         bool list = true;
-        int workspace = 0;  // the workspace whose datasets it reads
+        Workspace::Code workspace = Workspace::None; // the workspace whose datasets it reads
         QString keyField;   // identifies a record of the main dataset
     };
     static const QList<CatalogueEntry> &catalogue();

@@ -98,7 +98,8 @@ private slots:
         Messages::resetScript();
         dm().closeAllDataSets();
         dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(8); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+        dm().OpenWorkspaceDataSets(
+            Workspace::AccidentReports); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
     }
     void cleanup()
     {
@@ -720,7 +721,7 @@ private slots:
             "'Not Started', 'Low', 'AR', :N)",
             {{"O", ann}, {"N", nbr}});
         dm().closeAllDataSets();
-        dm().OpenWorkspaceDataSets(7);
+        dm().OpenWorkspaceDataSets(Workspace::Actions);
         QVERIFY(dm().pFIBDataSetAction->locate("ACTION_DESCRIPTION", "Fix the light"));
         TFrmAction a(dm());
         a.show();
@@ -846,7 +847,7 @@ private slots:
         w.show();
         QTRY_COMPARE(splashes, 1);
         QVERIFY(mdm.isConnected());
-        w.SwitchWorkspace(8);
+        w.SwitchWorkspace(Workspace::AccidentReports);
         Dataset *accidents = mdm.pFIBDataSetAR;
         QVERIFY(accidents->rowCount() >= 1);
         QStringList seen;
@@ -871,7 +872,7 @@ private slots:
         w.RzToolButtonInsert->trigger();
         QCOMPARE(accidents->state(), Dataset::State::Browse);
 
-        TFramePanel *panel = w.panel(8);
+        TFramePanel *panel = w.panel(Workspace::AccidentReports);
         for (DatasetGrid *grid : {panel->grid(), panel->secondGrid()}) {
             QVERIFY(grid && grid->model()->rowCount() >= 1);
             closeNext(false);

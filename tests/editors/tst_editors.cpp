@@ -69,7 +69,8 @@ private slots:
         Messages::clearLog();
         Messages::resetScript();
         dm().closeAllDataSets();
-        dm().OpenWorkspaceDataSets(3); // locations: Department, Location, LocRAView, Action, ActionCat, Person
+        dm().OpenWorkspaceDataSets(
+            Workspace::Locations); // locations: Department, Location, LocRAView, Action, ActionCat, Person
         dm().pFIBDataSetHaz->open();
         dm().pFIBDataSetPermit->open();
     }

@@ -61,7 +61,7 @@ private slots:
         Messages::resetScript();
         dm().closeAllDataSets();
         dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(8);
+        dm().OpenWorkspaceDataSets(Workspace::AccidentReports);
     }
     void cleanup() { dm().closeAllDataSets(); }
     void cleanupTestCase() { db.reset(); }

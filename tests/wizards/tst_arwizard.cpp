@@ -280,7 +280,7 @@ void TestARWizard::accidentWithTwoInjuredPersons()
                                              "Field 'Describe what happened' must have a value!",
                                              "Accident Report No. " + nbr + " was successfully created"}));
     // The new report is the current row of the accident reports.
-    QCOMPARE(p.w.currentWorkspace(), 8);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::AccidentReports);
     QCOMPARE(p.dm.pFIBDataSetAR->value(QStringLiteral("ACCIDENT_NBR")).toInt(), n);
 
     auto one = [&](const QString &select) { return sql.scalar(select).toString(); };
@@ -406,7 +406,7 @@ void TestARWizard::exitCreatesNothing()
     QVERIFY(stayed);
     QVERIFY(left);
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Are you sure?", "Accident Report No. was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QCOMPARE(sql.scalar(counts).toString(), before);
     const QString log = wizlog::entries().join(QLatin1Char('\n'));
     QVERIFY(!log.contains(QLatin1String("[GenARNBR]")));

@@ -92,7 +92,7 @@ protected:
     // The lists the workspace of the given code opens beside the editor's own, and the
     // organisation its reports print, for an opener that has not opened them (an action's "...",
     // another editor). The editor's dataset stays as the opener left it.
-    void openWorkspaceDatasets(int workspace);
+    void openWorkspaceDatasets(Workspace::Code workspace);
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);

@@ -26,7 +26,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TFramePanel *TFrmMain::panel(int code) const { return qobject_cast<TFramePanel *>(m_panels.value(code)); }
+TFramePanel *TFrmMain::panel(Workspace::Code code) const
+{
+    return qobject_cast<TFramePanel *>(m_panels.value(code));
+}
 
 QWidget *TFrmMain::currentPanel() const { return m_panels.value(m_current); }
 
@@ -52,7 +55,7 @@ void TFrmMain::updateDatasetCommands()
     ActionEditRecord->setEnabled(open && !ds->definition().updateSql.isEmpty() && !ds->isEditing());
 }
 
-void TFrmMain::SwitchWorkspace(int code)
+void TFrmMain::SwitchWorkspace(Workspace::Code code)
 {
     if (!WorkspaceDefs::exists(code))
         return;
@@ -71,7 +74,7 @@ void TFrmMain::SwitchWorkspace(int code)
 
     QWidget *panel = m_panels.value(code);
     if (!panel) {
-        if (code == WorkspaceDefs::Home) {
+        if (code == Workspace::Home) {
             m_home = new TFrameHome(m_stack);
             connect(m_home, &TFrameHome::switchRequested, this, &TFrmMain::SwitchWorkspace);
             connect(m_home, &TFrameHome::wizardRequested, this, &TFrmMain::RunWizard);
@@ -91,12 +94,10 @@ void TFrmMain::SwitchWorkspace(int code)
         item->setChecked(true);
 
     const WorkspaceDef *w = WorkspaceDefs::workspace(code);
-    if (code != WorkspaceDefs::Home)
-        bindCurrentList(m_dm.dataset(w->currentList));
+    if (code != Workspace::Home) bindCurrentList(m_dm.dataset(w->currentList));
     openWorkspaceData(code);
-    if (code == WorkspaceDefs::Organisation)
-        RzToolButtonInsert->setEnabled(false);
-    if (code == WorkspaceDefs::Home) {
+    if (code == Workspace::Organisation) RzToolButtonInsert->setEnabled(false);
+    if (code == Workspace::Home) {
         m_datasetCommandsAllowed = false;
         ActionFind->setEnabled(false);
         ActionPrint->setEnabled(false);
@@ -107,15 +108,14 @@ void TFrmMain::SwitchWorkspace(int code)
     emit workspaceSwitched(code);
 }
 
-void TFrmMain::openWorkspaceData(int code)
+void TFrmMain::openWorkspaceData(Workspace::Code code)
 {
-    bool outstanding = false;
-    const QList<int> order = WorkspaceDefs::openingOrder(code, &outstanding);
+    const WorkspaceDef *w = WorkspaceDefs::workspace(code);
+    if (!w) return;
     // A failure is reported once; the panel shows whatever opened before it.
     runCommand([&] {
-        if (outstanding)
-            m_dm.OpenOutstandingDataSets();
-        for (int c : order)
+        if (w->opensOutstanding) m_dm.OpenOutstandingDataSets();
+        for (Workspace::Code c : w->opens)
             m_dm.OpenWorkspaceDataSets(c);
     });
 }
@@ -150,7 +150,7 @@ void TFrmMain::RefreshConnectionState()
     if (connected) {
         StatusDatabase->setText(QStringLiteral("Database: ") + m_dm.connectionSettings.databasePath);
         RemindOutstanding();
-        SwitchWorkspace(WorkspaceDefs::Home);
+        SwitchWorkspace(Workspace::Home);
     } else {
         StatusDatabase->setText(QStringLiteral("No Database Connected"));
         if (QWidget *old = currentPanel())
@@ -193,8 +193,7 @@ void TFrmMain::OpenRecentDatabase(const QString &path) { connectTo(path); }
 void TFrmMain::OpenEditor()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
-        return;
+    if (!w || m_current == Workspace::Home || !WindowTable::hasWindow(w->editor)) return;
     runCommand([&] {
         Dataset *base = m_dm.dataset(w->baseDataset.isEmpty() ? w->currentList : w->baseDataset);
         if (!w->baseDataset.isEmpty()) {
@@ -222,8 +221,7 @@ void TFrmMain::InsertRecord()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
     // Without an editor the new row would stay pending, asking later for required fields.
-    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
-        return;
+    if (!w || m_current == Workspace::Home || !WindowTable::hasWindow(w->editor)) return;
     if (!w->baseDataset.isEmpty())
         bindCurrentList(m_dm.dataset(w->baseDataset));
     Dataset *ds = m_currentList;

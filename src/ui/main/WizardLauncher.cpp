@@ -12,15 +12,15 @@
 const QVector<WizardLauncher::Command> &WizardLauncher::commands()
 {
     static const QVector<Command> t{
-        {"ActionWizRA", "RAWizardCall", 6, "pFIBDataSetRA", "RA_NBR", "Risk Assessment",
+        {"ActionWizRA", "RAWizardCall", Workspace::RiskAssessments, "pFIBDataSetRA", "RA_NBR", "Risk Assessment",
          "Risk Assessment was NOT created"},
-        {"ActionWizDSE", "ASWizardCall", 11, "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR", "DSE Assessment",
-         "DSE Assessment was NOT created"},
-        {"ActionWizAcc", "ARWizardCall", 8, "pFIBDataSetAR", "ACCIDENT_NBR", "Accident Report",
+        {"ActionWizDSE", "ASWizardCall", Workspace::DSEAssessments, "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR",
+         "DSE Assessment", "DSE Assessment was NOT created"},
+        {"ActionWizAcc", "ARWizardCall", Workspace::AccidentReports, "pFIBDataSetAR", "ACCIDENT_NBR", "Accident Report",
          "Accident Report No. was NOT created"},
-        {"ActionWizFA", "FAWizardCall", 10, "pFIBDataSetFA", "FA_NBR", "First Aid Record",
+        {"ActionWizFA", "FAWizardCall", Workspace::FirstAidReports, "pFIBDataSetFA", "FA_NBR", "First Aid Record",
          "First Aid Record was NOT created"},
-        {"ActionWizIE", "EIWizardCall", 0, {}, {}, {}, {}},
+        {"ActionWizIE", "EIWizardCall", Workspace::None, {}, {}, {}, {}},
     };
     return t;
 }
@@ -61,7 +61,7 @@ void WizardLauncher::run(const QString &name)
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     Firebird::IAttachment *connection = m_dm.pFIBDatabase.raw();
 
-    if (c->workspace == 0) {
+    if (c->workspace == Workspace::None) {
         if (entry)
             reinterpret_cast<EIWizardCallFunction>(entry)(app, &m_w, connection);
         return;

@@ -4,6 +4,8 @@
 
 namespace WorkspaceDefs {
 
+using namespace Workspace;
+
 namespace {
 
 using Cols = QVector<GridColumn>;
@@ -238,93 +240,28 @@ QHash<int, PanelDef> buildPanels()
     return p;
 }
 
-QHash<int, WorkspaceDef> buildWorkspaces()
-{
-    const QVector<WorkspaceDef> rows = {
-        {Organisation, "pFIBDataSetOrg", "TFrmOrg", "", "", false, "ppReportOrg", "ppReportOrg"},
-        {Departments, "pFIBDataSetDepartment", "TFrmDep", "", "", false, "ppReportDepList", "ppReportDepList"},
-        {Locations, "pFIBDataSetLocation", "TFrmLoc", "", "", false, "ppReportLocList", "ppReportLocList"},
-        {Personnel, "pFIBDataSetPerson", "TFrmPer", "", "", false, "ppReportPerList", "ppReportPerList"},
-        {Equipment, "pFIBDataSetEqpt", "TFrmEqpt", "", "", false, "ppReportEqptList", "ppReportEqptList"},
-        {RiskAssessments, "pFIBDataSetRA", "TFrmRA", "", "", false, "ppReportRAList", "ppReportRAList"},
-        {Actions, "pFIBDataSetAction", "TFrmAction", "", "", false, "ppReportActList", "ppReportActList"},
-        {AccidentReports, "pFIBDataSetAR", "TFrmAR", "", "", false, "ppReportAccList", "ppReportAccList"},
-        {DiseaseReports, "pFIBDataSetCOD", "TFrmCOD", "", "", false, "ppReportCODList", "ppReportCODList"},
-        {FirstAidReports, "pFIBDataSetFA", "TFrmFA", "", "", false, "ppReportFAList", "ppReportFAList"},
-        {DSEAssessments, "pFIBDataSetDSEAss", "TFrmDSEAss", "", "", false, "ppReportDSEAssList", "ppReportDSEAssList"},
-        // Print gives the current test alone, Preview the list of all tests.
-        {EquipmentTests, "pFIBDataSetEqptTest", "TFrmEqptTest", "", "", false, "ppReportET", "ppReportETList"},
-        {Home, "", "", "", "", false, "", ""},
-        {OutActions, "pFIBDataSetOutActions", "TFrmAction", "pFIBDataSetAction", "ACTION_NBR", false,
-         "ppReportOutActions", "ppReportOutActions"},
-        {OutRA, "pFIBDataSetOutRA", "TFrmRA", "pFIBDataSetRA", "RA_NBR", false, "ppReportOutRA", "ppReportOutRA"},
-        {OutDSE, "pFIBDataSetOutDSE", "TFrmDSEAss", "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR", false, "ppReportOutDSE",
-         "ppReportOutDSE"},
-        {OutEqpt, "pFIBDataSetOutEqpt", "TFrmEqpt", "pFIBDataSetEqpt", "EQUIPMENT_ID", true, "ppReportOutEqpt",
-         "ppReportOutEqpt"},
-        {OutSkills, "pFIBDataSetOutPer", "TFrmPer", "pFIBDataSetPerson", "FULL_NAME", true, "ppReportOutSkill",
-         "ppReportOutSkill"},
-        {OutRIDDOR, "pFIBDataSetOutRIDDOR", "TFrmAR", "pFIBDataSetAR", "ACCIDENT_NBR", false, "ppReportOutRIDDOR",
-         "ppReportOutRIDDOR"},
-    };
-    QHash<int, WorkspaceDef> out;
-    for (const WorkspaceDef &w : rows)
-        out.insert(w.code, w);
-    return out;
-}
-
 const QHash<int, PanelDef> &panels()
 {
     static const QHash<int, PanelDef> p = buildPanels();
     return p;
 }
 
-const QHash<int, WorkspaceDef> &workspaces()
-{
-    static const QHash<int, WorkspaceDef> w = buildWorkspaces();
-    return w;
-}
-
 } // namespace
 
-bool exists(int code) { return workspaces().contains(code); }
+bool exists(Workspace::Code code)
+{
+    return Workspace::definition(code) != nullptr;
+}
 
-const PanelDef *panel(int code)
+const PanelDef *panel(Workspace::Code code)
 {
     auto it = panels().constFind(code);
     return it == panels().constEnd() ? nullptr : &*it;
 }
 
-const WorkspaceDef *workspace(int code)
+const WorkspaceDef *workspace(Workspace::Code code)
 {
-    auto it = workspaces().constFind(code);
-    return it == workspaces().constEnd() ? nullptr : &*it;
-}
-
-QList<int> codes()
-{
-    QList<int> c = workspaces().keys();
-    std::sort(c.begin(), c.end());
-    return c;
-}
-
-QList<int> openingOrder(int code, bool *outstanding)
-{
-    *outstanding = code >= Home;
-    switch (code) {
-    case Organisation:
-    case Home: return {};
-    // The actions workspace also serves the editors of every kind of record an action may belong to.
-    case Actions:
-    case OutActions: return {Actions, Locations, Personnel, Equipment, RiskAssessments, DSEAssessments, EquipmentTests,
-                             AccidentReports, FirstAidReports, DiseaseReports};
-    case OutRA: return {RiskAssessments};
-    case OutDSE: return {DSEAssessments};
-    case OutEqpt: return {Equipment};
-    case OutSkills: return {Personnel};
-    case OutRIDDOR: return {AccidentReports};
-    default: return {code};
-    }
+    return Workspace::definition(code);
 }
 
 bool isSortable(const QString &name)
@@ -337,7 +274,7 @@ bool isSortable(const QString &name)
     return sortable.contains(name);
 }
 
-Icons::Id picture(int code)
+Icons::Id picture(Workspace::Code code)
 {
     switch (code) {
     case Organisation: return Icons::Organisation;
