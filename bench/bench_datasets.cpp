@@ -210,7 +210,10 @@ void BM_WorkspaceOpen6(benchmark::State &state)
     TDMod dm;
     dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
     for (auto _ : state) {
-        dm.closeAllDataSets();
+        if (!dm.closeAllDataSets()) {
+            state.SkipWithError("the lists could not be closed");
+            break;
+        }
         dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     }
     dm.detach();

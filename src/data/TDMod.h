@@ -58,12 +58,12 @@ public:
 
     // Posts what is pending, then closes every dataset. A dataset whose pending row cannot be
     // written is told to the user and stays open with it; false then.
-    bool closeAllDataSets();
+    [[nodiscard]] bool closeAllDataSets();
     // Lets every pending row go, unsaved.
     void discardPendingEdits();
     // Writes every pending row with what is pending below it; false when one could not be
     // written (the reason has been shown).
-    bool postPendingEdits();
+    [[nodiscard]] bool postPendingEdits();
     // The question before another database replaces one whose changes could not be saved.
     static const QString &switchLossText();
     void OpenWorkspaceDataSets(Workspace::Code code);

@@ -71,8 +71,8 @@ public:
     // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
     // only by a complete document (OutputFile). A database error is reported, touches no file and
     // gives false; a file that could not be written gives false with the reason in error.
-    bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
-                   QString *error = nullptr);
+    [[nodiscard]] bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr,
+                                 bool *noData = nullptr, QString *error = nullptr);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
     // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.

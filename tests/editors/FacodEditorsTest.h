@@ -108,7 +108,7 @@ class TstFACODEditors : public QObject
     // The workspace's datasets, as the main window opens them before an editor.
     void workspace(Workspace::Code code)
     {
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().pFIBDataSetOrg->open();
         dm().OpenWorkspaceDataSets(code);
     }

@@ -96,16 +96,16 @@ private slots:
     {
         Messages::clearLog();
         Messages::resetScript();
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(
-            Workspace::AccidentReports); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+        // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+        dm().OpenWorkspaceDataSets(Workspace::AccidentReports);
     }
     void cleanup()
     {
         WindowTable::setReportRunner({});
         WindowTable::remove("TFrmFA");
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         QCOMPARE(WindowTable::openWindows(WindowTable::Accident), 0);
     }
     void cleanupTestCase() { db.reset(); }
@@ -720,7 +720,7 @@ private slots:
             "PRIORITY, ASSOCIATED_RECORD_TYPE, ACCIDENT_NBR) VALUES ('Safety', 'Fix the light', 'x', :O, "
             "'Not Started', 'Low', 'AR', :N)",
             {{"O", ann}, {"N", nbr}});
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().OpenWorkspaceDataSets(Workspace::Actions);
         QVERIFY(dm().pFIBDataSetAction->locate("ACTION_DESCRIPTION", "Fix the light"));
         TFrmAction a(dm());

@@ -609,7 +609,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, hazard);
         // As from the actions workspace: the assessment's datasets are not open.
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().OpenWorkspaceDataSets(Workspace::Actions);
         Dataset *actions = dm().pFIBDataSetAction;
         QVERIFY(actions->locate("ACTION_DESCRIPTION", action));

@@ -59,11 +59,11 @@ private slots:
     {
         Messages::clearLog();
         Messages::resetScript();
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().pFIBDataSetOrg->open();
         dm().OpenWorkspaceDataSets(Workspace::AccidentReports);
     }
-    void cleanup() { dm().closeAllDataSets(); }
+    void cleanup() { QVERIFY(dm().closeAllDataSets()); }
     void cleanupTestCase() { db.reset(); }
 
     void saysWhereTheAccidentStands_data()

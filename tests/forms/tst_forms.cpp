@@ -103,7 +103,7 @@ class TstForms : public QObject
     // report's datasets, read again from the database.
     QString render(const QString &report, int key, int *pages = nullptr)
     {
-        m_dm->closeAllDataSets();
+        if (!m_dm->closeAllDataSets()) return QString();
         m_rm->openDatasetsFor(report);
         Dataset *main = m_rm->mainDataset(report);
         if (!main || !main->locate(TRMod::entry(report)->keyField, key)) return {};

@@ -92,7 +92,7 @@ private slots:
     {
         QFETCH(Workspace::Code, code);
         static Db db(true);
-        db.dm->closeAllDataSets();
+        QVERIFY(db.dm->closeAllDataSets());
         Messages::resetScript();
         db.dm->OpenOutstandingDataSets();
         db.dm->OpenWorkspaceDataSets(code);

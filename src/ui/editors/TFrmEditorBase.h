@@ -43,14 +43,14 @@ public:
     void setSaveOrder(const QList<Dataset *> &datasets) { m_saveOrder = datasets; }
 
     // OK: saves every dataset being edited, in order; closes with OK unless a save fails.
-    bool saveAndClose();
+    [[nodiscard]] bool saveAndClose();
     // Cancel: discards every pending change and closes with Cancel.
     void cancelAndClose();
     // Closes unsaved when the record shown no longer exists (found on reloading it).
     void closeOnRecordGone();
     // Saves the datasets being edited, in order, as one save (all written or none); false when
     // one fails.
-    bool saveAll();
+    [[nodiscard]] bool saveAll();
     void discardAll();
     bool anyEditing() const;
 

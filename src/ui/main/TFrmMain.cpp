@@ -500,7 +500,8 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         m_recent.add(m_dm.connectionSettings.databasePath);
         m_dm.detach();
     }
-    m_recent.save();
+    if (QString why; !m_recent.save(&why))
+        Messages::warning(QStringLiteral("The list of recent databases could not be saved: %1").arg(why));
     RzTrayIcon1->hide();
     event->accept();
 }

@@ -59,7 +59,8 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
 {
     if (!WorkspaceDefs::exists(code))
         return;
-    m_dm.closeAllDataSets();
+    // A pending row that cannot be written keeps its workspace on screen, with the edit.
+    if (!m_dm.postPendingEdits() || !m_dm.closeAllDataSets()) return;
     if (QWidget *old = currentPanel())
         old->hide();
     m_current = code;
