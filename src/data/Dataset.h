@@ -175,10 +175,6 @@ signals:
     void currentChanged(int row);
     void rowsReset();
     void rowsAppended(int first, int last);
-    // Sent before a row enters or leaves the list, while every row is still where it was:
-    // views that must be told first (Qt's item models) begin the change here.
-    void rowAboutToBeInserted(int row);
-    void rowAboutToBeRemoved(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowChanged(int row);

@@ -76,7 +76,6 @@ void Dataset::reloadCurrent()
         return;
     }
     // Deleted, or renumbered, by someone else: no longer a row of this list.
-    emit rowAboutToBeRemoved(row);
     m_rows.setLive(slot, false);
     m_order.erase(m_order.begin() + row);
     emit rowRemoved(row);

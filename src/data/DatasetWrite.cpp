@@ -163,7 +163,6 @@ void Dataset::insert()
         beforeInsert(*this);
     const int slot = m_rows.appendEmpty(int(m_columns.size()));
     const int row = m_current < 0 ? 0 : m_current;
-    emit rowAboutToBeInserted(row);
     m_order.insert(m_order.begin() + row, slot);
     m_edit = QVector<QVariant>(m_fields.size());
     m_editSlot = slot;
@@ -371,7 +370,6 @@ void Dataset::cancel()
         return;
     const int row = m_current;
     if (m_state == State::Insert) {
-        emit rowAboutToBeRemoved(row);
         m_rows.setLive(m_editSlot, false);
         m_order.erase(m_order.begin() + row);
         m_edit.clear();
@@ -425,7 +423,6 @@ void Dataset::remove()
         const int row = rowOfSlot(slot);
         if (row < 0)
             return;
-        emit rowAboutToBeRemoved(row);
         m_rows.setLive(slot, false);
         m_order.erase(m_order.begin() + row);
         emit rowRemoved(row);

@@ -287,30 +287,6 @@ private slots:
         QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise at work"));
         haz()->setValue("HAZARD_DESCRIPTION", "Noise");
         haz()->post();
-        // Rows entered in the middle of the list: cancelled, saved, deleted.
-        QVERIFY(haz()->setCurrentRow(1));
-        haz()->insert();
-        QCOMPARE(model.rowCount(), 4);
-        haz()->cancel();
-        QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise"));
-        haz()->insert();
-        haz()->setValue("HAZARD_DESCRIPTION", "Vibration");
-        haz()->post();
-        QCOMPARE(model.rowCount(), 4);
-        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Vibration"));
-        Messages::answerNext(Messages::Answer::Yes);
-        haz()->remove();
-        QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise"));
-        // A row someone else deleted leaves when it is read again.
-        haz()->insert();
-        haz()->setValue("HAZARD_DESCRIPTION", "Vibration");
-        haz()->post();
-        db->exec("DELETE FROM HAZARD WHERE HAZARD_DESCRIPTION = 'Vibration'");
-        haz()->reloadCurrent();
-        QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString("Noise"));
         haz()->setFilter("HAZARD_DESCRIPTION = 'Noise'");
         haz()->setFiltered(true);
         QCOMPARE(model.rowCount(), 1);

@@ -15,9 +15,7 @@ void DatasetTableModel::setDataset(Dataset *ds)
     if (ds) {
         m_conns << connect(ds, &Dataset::rowsReset, this, &DatasetTableModel::reset)
                 << connect(ds, &Dataset::rowsAppended, this, &DatasetTableModel::appended)
-                << connect(ds, &Dataset::rowAboutToBeInserted, this, &DatasetTableModel::aboutToInsert)
                 << connect(ds, &Dataset::rowInserted, this, &DatasetTableModel::inserted)
-                << connect(ds, &Dataset::rowAboutToBeRemoved, this, &DatasetTableModel::aboutToRemove)
                 << connect(ds, &Dataset::rowRemoved, this, &DatasetTableModel::removed)
                 << connect(ds, &Dataset::rowChanged, this, &DatasetTableModel::changed)
                 << connect(ds, &Dataset::currentChanged, this, &DatasetTableModel::currentMoved)
@@ -50,12 +48,6 @@ void DatasetTableModel::resolveColumns()
 
 void DatasetTableModel::reset()
 {
-    if (m_announced != 0) {
-        // A change begun is ended before anything else is said about the rows.
-        m_rows += m_announced;
-        m_announced == 1 ? endInsertRows() : endRemoveRows();
-        m_announced = 0;
-    }
     beginResetModel();
     m_unreadable.clear();
     m_readFailed = false;
@@ -77,20 +69,8 @@ void DatasetTableModel::appended(int first, int last)
     endInsertRows();
 }
 
-// Views are told of a row before the dataset moves its rows, so that nothing reads a row at
-// a place it has already left.
-void DatasetTableModel::aboutToInsert(int row)
-{
-    if (m_announced != 0 || !m_ds || m_ds->rowCount() != m_rows || row < 0 || row > m_rows)
-        return; // inserted() sorts it out
-    beginInsertRows({}, row, row);
-    m_announced = 1;
-    m_announcedRow = row;
-}
-
 void DatasetTableModel::inserted(int row)
 {
-    if (endAnnounced(row, 1)) return;
     if (!m_ds || m_ds->rowCount() != m_rows + 1 || row < 0 || row > m_rows) {
         reset();
         return;
@@ -101,18 +81,8 @@ void DatasetTableModel::inserted(int row)
     endInsertRows();
 }
 
-void DatasetTableModel::aboutToRemove(int row)
-{
-    if (m_announced != 0 || !m_ds || m_ds->rowCount() != m_rows || row < 0 || row >= m_rows)
-        return; // removed() sorts it out
-    beginRemoveRows({}, row, row);
-    m_announced = -1;
-    m_announcedRow = row;
-}
-
 void DatasetTableModel::removed(int row)
 {
-    if (endAnnounced(row, -1)) return;
     if (!m_ds || m_ds->rowCount() != m_rows - 1 || row < 0 || row >= m_rows) {
         reset();
         return;
@@ -121,18 +91,6 @@ void DatasetTableModel::removed(int row)
     m_unreadable.clear();
     m_rows -= 1;
     endRemoveRows();
-}
-
-bool DatasetTableModel::endAnnounced(int row, int change)
-{
-    if (m_announced == 0) return false;
-    const bool asAnnounced = m_announced == change && row == m_announcedRow;
-    m_unreadable.clear();
-    m_rows += m_announced;
-    m_announced == 1 ? endInsertRows() : endRemoveRows();
-    m_announced = 0;
-    if (!asAnnounced || !m_ds || m_ds->rowCount() != m_rows) reset();
-    return true;
 }
 
 void DatasetTableModel::changed(int row)

@@ -79,12 +79,8 @@ private:
     static quint64 cellKey(int row, int field) { return (quint64(quint32(row)) << 32) | quint32(field); }
     void reset();
     void appended(int first, int last);
-    void aboutToInsert(int row);
     void inserted(int row);
-    void aboutToRemove(int row);
     void removed(int row);
-    // Ends a change begun on the dataset's notice; false when there was none.
-    bool endAnnounced(int row, int change);
     void changed(int row);
     void currentMoved(int row);
     void resolveColumns();
@@ -100,7 +96,4 @@ private:
     mutable QSet<quint64> m_unreadable; // cells whose read failed
     mutable bool m_readFailed = false;
     bool m_fetchFailed = false; // the rows could not be read further; no retry until reset
-    // A row insertion (+1) or removal (-1) begun on the dataset's notice, not yet done.
-    int m_announced = 0;
-    int m_announcedRow = -1;
 };
