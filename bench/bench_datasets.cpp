@@ -210,8 +210,11 @@ void BM_WorkspaceOpen6(benchmark::State &state)
     TDMod dm;
     dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
     for (auto _ : state) {
-        dm.closeAllDataSets();
-        dm.OpenWorkspaceDataSets(6);
+        if (!dm.closeAllDataSets()) {
+            state.SkipWithError("the lists could not be closed");
+            break;
+        }
+        dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     }
     dm.detach();
     state.counters["rows"] = double(state.range(0));

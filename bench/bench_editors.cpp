@@ -61,7 +61,7 @@ void BM_RAEditorOpen200(benchmark::State &state)
 {
     TDMod dm;
     dm.attach(raDatabase(), fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
-    dm.OpenWorkspaceDataSets(6);
+    dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     Dataset *haz = dm.pFIBDataSetRAHaz;
     if (haz->rowCount() != kHazards) {
         state.SkipWithError("the assessment does not have its hazards");
@@ -92,7 +92,7 @@ void BM_RAEditorOpen200(benchmark::State &state)
     }
     state.counters["open_ms"] = benchmark::Counter(openMs, benchmark::Counter::kAvgIterations);
     state.counters["move_ms"] = moves ? moveMs / double(moves) : 0.0;
-    dm.closeAllDataSets();
+    if (!dm.closeAllDataSets()) state.SkipWithError("a pending row could not be written");
     dm.detach();
 }
 

@@ -39,7 +39,7 @@ CRV_DATA_EXPORT QString csvLine(const QStringList &values);
 // Writes every row the filter selects to path as CSV with a heading line, whole or not at all;
 // oldest first unless newestFirst.
 // False with the reason in error. rows gets the number of rows written.
-CRV_DATA_EXPORT bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr,
+[[nodiscard]] CRV_DATA_EXPORT bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr,
               bool newestFirst = false);
 
 // Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many. The

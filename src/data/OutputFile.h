@@ -33,14 +33,14 @@ public:
     QString fileName() const { return m_path; }
 
     // Only WriteOnly (Text is accepted and ignored: lines are written as given).
-    bool open(OpenMode mode) override;
+    [[nodiscard]] bool open(OpenMode mode) override;
     // Puts the written bytes in place. False with errorString() when anything failed on the way.
-    bool commit();
+    [[nodiscard]] bool commit();
     void cancelWriting();
     void close() override;
     bool isSequential() const override { return true; }
 
-    static bool save(const QString &path, const QByteArray &contents, QString *error = nullptr);
+    [[nodiscard]] static bool save(const QString &path, const QByteArray &contents, QString *error = nullptr);
 
     // Whether two names reach the same file (device and inode, after links). False when either is missing.
     static bool sameFile(const QString &a, const QString &b);

@@ -16,7 +16,7 @@ public:
     void load();
     // Removes the stored values (MRU1, MRU2, ... up to the first missing one), then writes the list.
     // False when the settings could not be written (error names the file and the reason).
-    bool save(QString *error = nullptr) const;
+    [[nodiscard]] bool save(QString *error = nullptr) const;
     // Puts path first. An entry equal to it regardless of letter case is removed first, and
     // entries beyond the fourth are dropped.
     void add(const QString &path);

@@ -110,37 +110,13 @@ bool TDMod::closeAllDataSets()
     return all;
 }
 
-QStringList TDMod::workspaceDatasets(int code)
+QStringList TDMod::workspaceDatasets(Workspace::Code code)
 {
-    switch (code) {
-    case 2: return {"Department", "DepLocView", "Person", "Skill", "PersonSkill", "Action"};
-    case 3: return {"Department", "Location", "LocRAView", "Action", "ActionCat", "Person"};
-    case 4:
-    case 25: return {"Department", "Skill", "Person", "PersonSkill", "Action", "ActionCat"};
-    case 5:
-    case 24: return {"Department", "Location", "EqptList", "Eqpt", "Action", "ActionCat", "Person"};
-    case 6:
-    case 22:
-        return {"Department", "Location", "Person", "PersonSkill", "Haz", "PPE", "Permit", "PAR", "RA", "RAHaz",
-                "RAPermit", "NotRAPermit", "RAHazPPE", "NotRAHazPPE", "RAHazPAR", "NotRAHazPAR", "Action", "ActionCat",
-                "RAActions", "RAHazActions"};
-    case 7:
-    case 21: return {"Action", "ActionCat", "Person"};
-    case 8:
-    case 26: return {"Department", "Location", "Person", "PersonSkill", "AR", "AccPer", "FA", "Action", "ActionCat"};
-    case 9: return {"Department", "Location", "Person", "COD", "Action", "ActionCat"};
-    case 10: return {"Department", "Person", "FA", "Action", "ActionCat"};
-    case 11:
-    case 23:
-        return {"Department", "Location", "Person", "PersonSkill", "Eqpt", "EqptList", "DSEAss", "DSEQuestions",
-                "DSEAssQ", "Action", "ActionCat"};
-    case 12:
-        return {"Department", "Location", "Person", "PersonSkill", "Eqpt", "EqptList", "EqptTest", "Action", "ActionCat"};
-    default: return {};
-    }
+    const WorkspaceDef *w = Workspace::definition(code);
+    return w ? w->datasets : QStringList();
 }
 
-void TDMod::OpenWorkspaceDataSets(int code)
+void TDMod::OpenWorkspaceDataSets(Workspace::Code code)
 {
     for (const QString &name : workspaceDatasets(code)) {
         if (Dataset *ds = dataset(name))

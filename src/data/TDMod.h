@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/DatasetNames.h"
 #include "data/RecentDatabases.h"
+#include "data/Workspaces.h"
 #include "data/WriteTransaction.h"
 #include "fb/Attachment.h"
 #include "fb/Service.h"
@@ -57,18 +58,17 @@ public:
 
     // Posts what is pending, then closes every dataset. A dataset whose pending row cannot be
     // written is told to the user and stays open with it; false then.
-    bool closeAllDataSets();
+    [[nodiscard]] bool closeAllDataSets();
     // Lets every pending row go, unsaved.
     void discardPendingEdits();
     // Writes every pending row with what is pending below it; false when one could not be
     // written (the reason has been shown).
-    bool postPendingEdits();
+    [[nodiscard]] bool postPendingEdits();
     // The question before another database replaces one whose changes could not be saved.
     static const QString &switchLossText();
-    void OpenWorkspaceDataSets(int code);
+    void OpenWorkspaceDataSets(Workspace::Code code);
     void OpenOutstandingDataSets();
-    // The outstanding-item lists in the order of workspaces 21 to 26 (actions, risk assessments,
-    // DSE assessments, equipment, personnel skills, RIDDOR reports).
+    // The outstanding-item lists in the order of their workspaces, OutActions to OutRIDDOR.
     static constexpr int kOutstandingLists = 6;
     std::array<Dataset *, kOutstandingLists> outstandingDataSets() const
     {
@@ -76,7 +76,8 @@ public:
                 pFIBDataSetOutRIDDOR};
     }
 
-    static QStringList workspaceDatasets(int code);
+    // The datasets OpenWorkspaceDataSets opens for the workspace, by short name.
+    static QStringList workspaceDatasets(Workspace::Code code);
 
     // Connecting (TDModConnect.cpp) ----------------------------------------------------------
     ConnectionMode connectionMode = ConnectionMode::Local;

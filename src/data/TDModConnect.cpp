@@ -162,7 +162,8 @@ void TDMod::ConnectDatabase(const QString &path)
 
     if (losePending)
         discardPendingEdits();
-    closeAllDataSets();
+    // Pending rows were written or let go above; whatever does not close here, detach() closes.
+    (void)closeAllDataSets();
     if (isConnected())
         detach();
 

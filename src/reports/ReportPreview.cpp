@@ -51,8 +51,9 @@ ReportPreview::ReportPreview(const ReportRenderer &renderer, QWidget *parent)
     m_outlineAction = bar->addAction(tr("Outline"));
     m_outlineAction->setCheckable(true);
     bar->addSeparator();
-    bar->addAction(tr("Print..."), this, [this] { printReport(); })->setShortcut(QKeySequence::Print);
-    bar->addAction(tr("Save as PDF..."), this, [this] { savePdf(); });
+    // Both say themselves why nothing was printed or written.
+    bar->addAction(tr("Print..."), this, [this] { (void)printReport(); })->setShortcut(QKeySequence::Print);
+    bar->addAction(tr("Save as PDF..."), this, [this] { (void)savePdf(); });
     bar->addAction(tr("Close"), this, &QDialog::reject);
 
     auto *splitter = new QSplitter(this);

@@ -31,8 +31,8 @@ public:
     QListWidget *outline() const { return m_outline; }
     QPrintPreviewWidget *view() const { return m_view; }
 
-    bool printReport();
-    bool savePdf();
+    [[nodiscard]] bool printReport();
+    [[nodiscard]] bool savePdf();
 
 protected:
     void done(int result) override;

@@ -34,10 +34,10 @@ public:
     // Both passes into a PDF document (title and subject from the report); empty if painting failed.
     QByteArray pdf(int *pageCount = nullptr, bool *noData = nullptr) const;
     // The document into a file, replacing it only when complete (OutputFile); error says why not.
-    bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
-                  QString *error = nullptr) const;
+    [[nodiscard]] bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
+                                QString *error = nullptr) const;
     // Both passes onto a configured printer, honouring its page range.
-    bool print(QPrinter *printer, bool *noData = nullptr) const;
+    [[nodiscard]] bool print(QPrinter *printer, bool *noData = nullptr) const;
 
     static void applyPageLayout(const ReportDef &def, QPagedPaintDevice *device);
 

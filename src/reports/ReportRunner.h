@@ -26,9 +26,9 @@ public:
     static bool hasData(const ReportDef &def, const ReportData &data);
 
     static bool preview(const ReportRenderer &renderer, QWidget *parent = nullptr);
-    static bool print(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    [[nodiscard]] static bool print(const ReportRenderer &renderer, QWidget *parent = nullptr);
     // Asks for a file name, writes the PDF and opens it in the default viewer.
-    static bool savePdf(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    [[nodiscard]] static bool savePdf(const ReportRenderer &renderer, QWidget *parent = nullptr);
 };
 
 } // namespace reports

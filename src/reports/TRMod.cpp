@@ -27,38 +27,59 @@ namespace {
 const QList<TRMod::PipelineBinding> kPipelines{
     {"ppDBPipelineOrg", "pFIBDataSetOrg"},
     {"ppDBPipelineDep", "pFIBDataSetDepartment"},
-    {"ppDBPipelineDepLocs", "pFIBDataSetDepLocView", "ppDBPipelineDep", {"DEPARTMENT_NAME"}},
+    {.pipeline = "ppDBPipelineDepLocs",
+     .dataset = "pFIBDataSetDepLocView",
+     .master = "ppDBPipelineDep",
+     .linkFields = {"DEPARTMENT_NAME"}},
     {"ppDBPipelineLoc", "pFIBDataSetLocation"},
-    {"ppDBPipelineLocRA", "pFIBDataSetLocRAView", "ppDBPipelineLoc", {"LOCATION_NAME"}},
+    {.pipeline = "ppDBPipelineLocRA",
+     .dataset = "pFIBDataSetLocRAView",
+     .master = "ppDBPipelineLoc",
+     .linkFields = {"LOCATION_NAME"}},
     {"ppDBPipelineLocActions", "pFIBDataSetLocActions"},
     {"ppDBPipelinePer", "pFIBDataSetPerson"},
-    {"ppDBPipelinePerSkill", "pFIBDataSetPersonSkill", "ppDBPipelinePer"},
+    {.pipeline = "ppDBPipelinePerSkill", .dataset = "pFIBDataSetPersonSkill", .master = "ppDBPipelinePer"},
     {"ppDBPipelinePerActions", "pFIBDataSetPerActions"},
     {"ppDBPipelineRAList", "pFIBDataSetRA"},
-    {"ppDBPipelineRAHaz", "pFIBDataSetRAHaz", "ppDBPipelineRAList", {"RA_NBR"}},
+    {.pipeline = "ppDBPipelineRAHaz",
+     .dataset = "pFIBDataSetRAHaz",
+     .master = "ppDBPipelineRAList",
+     .linkFields = {"RA_NBR"}},
     // A hazard's lists are read for the whole assessment at once: moving the hazard list for each
     // hazard would re-select five lists per hazard and move the editor's grids while printing.
-    {"ppDBPipelineRAHazPPE", "pFIBDataSetRAHazPPE", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
-     "SELECT RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION FROM RA_HAZ_PPE WHERE RA_NBR = :RA_NBR"},
-    {"ppDBPipelineRAHazPAR", "pFIBDataSetRAHazPAR", "ppDBPipelineRAHaz", {"RA_NBR", "HAZARD_DESCRIPTION"},
-     "SELECT RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION FROM RA_HAZ_PAR WHERE RA_NBR = :RA_NBR"},
-    {"ppDBPipelineRAPermits", "pFIBDataSetRAPermit", "ppDBPipelineRAList", {"RA_NBR"}},
-    {"ppDBPipelineRAActions", "pFIBDataSetRAActions", {}, {"RA_NBR"}},
+    {.pipeline = "ppDBPipelineRAHazPPE",
+     .dataset = "pFIBDataSetRAHazPPE",
+     .master = "ppDBPipelineRAHaz",
+     .linkFields = {"RA_NBR", "HAZARD_DESCRIPTION"},
+     .recordSelect = "SELECT RA_NBR, HAZARD_DESCRIPTION, PPE_DESCRIPTION FROM RA_HAZ_PPE WHERE RA_NBR = :RA_NBR"},
+    {.pipeline = "ppDBPipelineRAHazPAR",
+     .dataset = "pFIBDataSetRAHazPAR",
+     .master = "ppDBPipelineRAHaz",
+     .linkFields = {"RA_NBR", "HAZARD_DESCRIPTION"},
+     .recordSelect = "SELECT RA_NBR, HAZARD_DESCRIPTION, PAR_DESCRIPTION FROM RA_HAZ_PAR WHERE RA_NBR = :RA_NBR"},
+    {.pipeline = "ppDBPipelineRAPermits",
+     .dataset = "pFIBDataSetRAPermit",
+     .master = "ppDBPipelineRAList",
+     .linkFields = {"RA_NBR"}},
+    {.pipeline = "ppDBPipelineRAActions", .dataset = "pFIBDataSetRAActions", .linkFields = {"RA_NBR"}},
     {"ppDBPipelineActList", "pFIBDataSetAction"},
     {"ppDBPipelineAR", "pFIBDataSetAR"},
-    {"ppDBPipelineAccIPer", "pFIBDataSetAccPer", "ppDBPipelineAR", {"ACCIDENT_NBR"}},
+    {.pipeline = "ppDBPipelineAccIPer",
+     .dataset = "pFIBDataSetAccPer",
+     .master = "ppDBPipelineAR",
+     .linkFields = {"ACCIDENT_NBR"}},
     {"ppDBPipelineAccPerFA", "pFIBDataSetAccPerFA"},
-    {"ppDBPipelineARActions", "pFIBDataSetARActions", {}, {"ACCIDENT_NBR"}},
+    {.pipeline = "ppDBPipelineARActions", .dataset = "pFIBDataSetARActions", .linkFields = {"ACCIDENT_NBR"}},
     {"ppDBPipelineCOD", "pFIBDataSetCOD"},
-    {"ppDBPipelineCODActions", "pFIBDataSetCODActions", {}, {"COD_NBR"}},
+    {.pipeline = "ppDBPipelineCODActions", .dataset = "pFIBDataSetCODActions", .linkFields = {"COD_NBR"}},
     {"ppDBPipelineFA", "pFIBDataSetFA"},
-    {"ppDBPipelineFAActions", "pFIBDataSetFAActions", {}, {"FA_NBR"}},
+    {.pipeline = "ppDBPipelineFAActions", .dataset = "pFIBDataSetFAActions", .linkFields = {"FA_NBR"}},
     {"ppDBPipelineDSEAss", "pFIBDataSetDSEAss"},
-    {"ppDBPipelineDSEAssQ", "pFIBDataSetDSEAssQ", {}, {"DSE_ASSESSMENT_NBR"}},
+    {.pipeline = "ppDBPipelineDSEAssQ", .dataset = "pFIBDataSetDSEAssQ", .linkFields = {"DSE_ASSESSMENT_NBR"}},
     {"ppDBPipelineEqpt", "pFIBDataSetEqpt"},
-    {"ppDBPipelineEqptDSEView", "pFIBDataSetEqptDSEView", {}, {"EQUIPMENT_ID"}},
-    {"ppDBPipelineEqptTestView", "pFIBDataSetEqptTestView", {}, {"EQUIPMENT_ID"}},
-    {"ppDBPipelineEqptActions", "pFIBDataSetEqptActions", {}, {"EQUIPMENT_ID"}},
+    {.pipeline = "ppDBPipelineEqptDSEView", .dataset = "pFIBDataSetEqptDSEView", .linkFields = {"EQUIPMENT_ID"}},
+    {.pipeline = "ppDBPipelineEqptTestView", .dataset = "pFIBDataSetEqptTestView", .linkFields = {"EQUIPMENT_ID"}},
+    {.pipeline = "ppDBPipelineEqptActions", .dataset = "pFIBDataSetEqptActions", .linkFields = {"EQUIPMENT_ID"}},
     {"ppDBPipelineEqptTest", "pFIBDataSetEqptTest"},
     {"ppDBPipelineOutActions", "pFIBDataSetOutActions"},
     {"ppDBPipelineOutRA", "pFIBDataSetOutRA"},
@@ -75,24 +96,24 @@ const QList<TRMod::PipelineBinding> kPipelines{
 // The reports of this module, with the workspace whose datasets each reads and the key column
 // that identifies one record of its main dataset.
 const QList<TRMod::CatalogueEntry> kCatalogue{
-    {"ppReportOutActions", true, 21, "ACTION_NBR"},
-    {"ppReportOutRA", true, 22, "RA_NBR"},
-    {"ppReportOutDSE", true, 23, "DSE_ASSESSMENT_NBR"},
-    {"ppReportOutEqpt", true, 24, "EQUIPMENT_ID"},
-    {"ppReportOutSkill", true, 25, "FULL_NAME"},
-    {"ppReportOutRIDDOR", true, 26, "ACCIDENT_NBR"},
-    {"ppReportDepList", true, 2, "DEPARTMENT_NAME"},
-    {"ppReportLocList", true, 3, "LOCATION_NAME"},
-    {"ppReportPerList", true, 4, "FULL_NAME"},
-    {"ppReportEqptList", true, 5, "EQUIPMENT_ID"},
-    {"ppReportRAList", true, 6, "RA_NBR"},
-    {"ppReportActList", true, 7, "ACTION_NBR"},
-    {"ppReportAccList", true, 8, "ACCIDENT_NBR"},
-    {"ppReportCODList", true, 9, "COD_NBR"},
-    {"ppReportFAList", true, 10, "FA_NBR"},
-    {"ppReportDSEAssList", true, 11, "DSE_ASSESSMENT_NBR"},
-    {"ppReportETList", true, 12, "EQUIPMENT_TEST_NBR"},
-    {"ppReportOrg", false, 1, "ORG_NAME"},
+    {.report = "ppReportOutActions", .workspace = Workspace::OutActions, .keyField = "ACTION_NBR"},
+    {.report = "ppReportOutRA", .workspace = Workspace::OutRA, .keyField = "RA_NBR"},
+    {.report = "ppReportOutDSE", .workspace = Workspace::OutDSE, .keyField = "DSE_ASSESSMENT_NBR"},
+    {.report = "ppReportOutEqpt", .workspace = Workspace::OutEqpt, .keyField = "EQUIPMENT_ID"},
+    {.report = "ppReportOutSkill", .workspace = Workspace::OutSkills, .keyField = "FULL_NAME"},
+    {.report = "ppReportOutRIDDOR", .workspace = Workspace::OutRIDDOR, .keyField = "ACCIDENT_NBR"},
+    {.report = "ppReportDepList", .workspace = Workspace::Departments, .keyField = "DEPARTMENT_NAME"},
+    {.report = "ppReportLocList", .workspace = Workspace::Locations, .keyField = "LOCATION_NAME"},
+    {.report = "ppReportPerList", .workspace = Workspace::Personnel, .keyField = "FULL_NAME"},
+    {.report = "ppReportEqptList", .workspace = Workspace::Equipment, .keyField = "EQUIPMENT_ID"},
+    {.report = "ppReportRAList", .workspace = Workspace::RiskAssessments, .keyField = "RA_NBR"},
+    {.report = "ppReportActList", .workspace = Workspace::Actions, .keyField = "ACTION_NBR"},
+    {.report = "ppReportAccList", .workspace = Workspace::AccidentReports, .keyField = "ACCIDENT_NBR"},
+    {.report = "ppReportCODList", .workspace = Workspace::DiseaseReports, .keyField = "COD_NBR"},
+    {.report = "ppReportFAList", .workspace = Workspace::FirstAidReports, .keyField = "FA_NBR"},
+    {.report = "ppReportDSEAssList", .workspace = Workspace::DSEAssessments, .keyField = "DSE_ASSESSMENT_NBR"},
+    {.report = "ppReportETList", .workspace = Workspace::EquipmentTests, .keyField = "EQUIPMENT_TEST_NBR"},
+    {.report = "ppReportOrg", .list = false, .workspace = Workspace::Organisation, .keyField = "ORG_NAME"},
 };
 
 // Reports whose layouts live with the windows that print them, added at start-up.
@@ -119,9 +140,14 @@ struct Registry
             add(r.entry, r.layout);
         for (const forms::CatalogueReport &r : forms::catalogue())
             add(r.entry, r.layout);
-        add({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &EditorReports::ppReportAct);
+        add({.report = QStringLiteral("ppReportAct"),
+             .list = false,
+             .workspace = Workspace::Actions,
+             .keyField = QStringLiteral("ACTION_NBR")},
+            &EditorReports::ppReportAct);
         for (const QString &name : EditorReports::lookupListReports())
-            add({name, true, 0, QString()}, [name] { return EditorReports::lookupListReport(name); });
+            add({.report = name, .workspace = Workspace::None},
+                [name] { return EditorReports::lookupListReport(name); });
     }
 };
 Registry &registry()
@@ -279,7 +305,8 @@ void TRMod::openDatasetsFor(const QString &report)
     const CatalogueEntry *e = entry(report);
     if (!e) return;
     m_dm.pFIBDataSetOrg->open();
-    if (e->workspace >= 21) m_dm.OpenOutstandingDataSets();
+    if (const WorkspaceDef *w = Workspace::definition(e->workspace); w && w->opensOutstanding)
+        m_dm.OpenOutstandingDataSets();
     m_dm.OpenWorkspaceDataSets(e->workspace);
     // Lists kept outside any workspace (the lookup lists) open on their own.
     if (Dataset *main = mainDataset(report); main && !main->isOpen())

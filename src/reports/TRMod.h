@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Workspaces.h"
+
 #include "crv_reports_core_export.h"
 
 #include "reports/ReportDef.h"
@@ -46,7 +48,7 @@ public:
     {
         QString report;
         bool list = true;
-        int workspace = 0;  // the workspace whose datasets it reads
+        Workspace::Code workspace = Workspace::None; // the workspace whose datasets it reads
         QString keyField;   // identifies a record of the main dataset
     };
     static const QList<CatalogueEntry> &catalogue();
@@ -69,8 +71,8 @@ public:
     // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
     // only by a complete document (OutputFile). A database error is reported, touches no file and
     // gives false; a file that could not be written gives false with the reason in error.
-    bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
-                   QString *error = nullptr);
+    [[nodiscard]] bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr,
+                                 bool *noData = nullptr, QString *error = nullptr);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
     // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.

@@ -15,7 +15,7 @@ public:
 
     // The assessments in the order given. False with the reason when the file was not written
     // (then an existing file stays as it was).
-    bool XMLCreate(const QVector<int> &numbers, const QString &path, QString *error);
+    [[nodiscard]] bool XMLCreate(const QVector<int> &numbers, const QString &path, QString *error);
 
     // "CRVRA_<number>_<yyyyMMddhhmm>.xml" for one assessment, "CRVRA_R<count>_..." for several.
     static QString defaultFileName(const QVector<int> &numbers);

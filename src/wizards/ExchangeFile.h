@@ -82,12 +82,12 @@ public:
         explicit Writer(const QString &path);
         ~Writer();
         // False with the reason when the file cannot be written.
-        bool open(int recordCount, QString *error);
+        [[nodiscard]] bool open(int recordCount, QString *error);
         void beginAssessment(int n, const QVariantList &fields);
         void beginGroup(const char *name, int recordCount);
         void beginRow(const char *prefix, int m, const QStringList &columns, const QVariantList &values);
         void end();
-        bool commit(QString *error);
+        [[nodiscard]] bool commit(QString *error);
 
     private:
         OutputFile m_file;

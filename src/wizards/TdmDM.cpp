@@ -281,7 +281,7 @@ fb::Statement &TdmDM::savepointStatement(const char *verb, int depth)
 
 // One operation inside a user save: its own savepoint, so a failure takes back this part alone
 // and the others stay for the log; the user save as a whole is decided by endSave.
-bool TdmDM::runPart(fb::Statement &st, const Params &params)
+void TdmDM::runPart(fb::Statement &st, const Params &params)
 {
     const int depth = ++m_partDepth;
     struct Depth
@@ -306,7 +306,6 @@ bool TdmDM::runPart(fb::Statement &st, const Params &params)
         throw;
     }
     savepointStatement("RELEASE SAVEPOINT", depth).execute();
-    return true;
 }
 
 bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &sql, const Params &params,

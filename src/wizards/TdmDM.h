@@ -70,7 +70,7 @@ public:
     void beginSave();
     // Commits when every operation since beginSave succeeded, else rolls all of it back. True when
     // committed; otherwise *error (if given) says why the commit itself failed, or stays empty.
-    bool endSave(QString *error = nullptr);
+    [[nodiscard]] bool endSave(QString *error = nullptr);
     // Rolls back an open user save (leaving a run early); nothing when none is open.
     void cancelSave() noexcept;
     bool inSave() const { return m_inSave; }
@@ -78,28 +78,28 @@ public:
     int saveFailures() const { return m_saveFailures; }
 
     // Saves: true when done (committed on their own outside a user save).
-    bool DepartmentAdd(const QString &departmentName);
-    bool LocationAdd(const QString &locationName, const QString &departmentName);
-    bool AuthorAdd(const QString &surname, const QString &middleName, const QString &forename, const QString &title,
-                   const QString &gender);
-    bool HazardSave(const QString &oldValue, const QString &newValue);
-    bool PermitSave(const QString &oldValue, const QString &newValue);
-    bool PPESave(const QString &oldValue, const QString &newValue);
-    bool PARSave(const QString &oldValue, const QString &newValue);
-    bool RASave(const TRiskAssessment &ra);
+    [[nodiscard]] bool DepartmentAdd(const QString &departmentName);
+    [[nodiscard]] bool LocationAdd(const QString &locationName, const QString &departmentName);
+    [[nodiscard]] bool AuthorAdd(const QString &surname, const QString &middleName, const QString &forename,
+                                 const QString &title, const QString &gender);
+    [[nodiscard]] bool HazardSave(const QString &oldValue, const QString &newValue);
+    [[nodiscard]] bool PermitSave(const QString &oldValue, const QString &newValue);
+    [[nodiscard]] bool PPESave(const QString &oldValue, const QString &newValue);
+    [[nodiscard]] bool PARSave(const QString &oldValue, const QString &newValue);
+    [[nodiscard]] bool RASave(const TRiskAssessment &ra);
     // ratings: the 24 rating values in the order of the hazard table's columns.
-    bool RAHazardSave(int raNbr, const QString &hazard, const QStringList &ratings);
-    bool RAHazPPESave(int raNbr, const QString &hazard, const QString &ppe);
-    bool RAHazPARSave(int raNbr, const QString &hazard, const QString &par);
-    bool RAPermitSave(int raNbr, const QString &permit);
-    bool AccidentSave(const TAccidentRec &a);
-    bool AccidentIPSave(const TInjuredPersonRec &p);
-    bool FirstAidSave(const TFirstAidTreatmentRec &f);
-    bool DSEAssessmentSave(const TDSEAssessmentRec &d);
-    bool DSEAssessmentQSave(int nbr, const QString &refId, const QString &question, const QString &answer,
-                            const QString &comments);
-    bool ActionSave(int actionNbr, const TActionRec &action, const QString &description, const QString &recordType,
-                    const TActionLinks &links);
+    [[nodiscard]] bool RAHazardSave(int raNbr, const QString &hazard, const QStringList &ratings);
+    [[nodiscard]] bool RAHazPPESave(int raNbr, const QString &hazard, const QString &ppe);
+    [[nodiscard]] bool RAHazPARSave(int raNbr, const QString &hazard, const QString &par);
+    [[nodiscard]] bool RAPermitSave(int raNbr, const QString &permit);
+    [[nodiscard]] bool AccidentSave(const TAccidentRec &a);
+    [[nodiscard]] bool AccidentIPSave(const TInjuredPersonRec &p);
+    [[nodiscard]] bool FirstAidSave(const TFirstAidTreatmentRec &f);
+    [[nodiscard]] bool DSEAssessmentSave(const TDSEAssessmentRec &d);
+    [[nodiscard]] bool DSEAssessmentQSave(int nbr, const QString &refId, const QString &question, const QString &answer,
+                                          const QString &comments);
+    [[nodiscard]] bool ActionSave(int actionNbr, const TActionRec &action, const QString &description,
+                                  const QString &recordType, const TActionLinks &links);
 
     // The 24 rating columns of a hazard, in order.
     static const QStringList &hazardRatingColumns();
@@ -118,15 +118,17 @@ private:
     using Params = std::vector<Param>;
 
     int generate(const QString &tag, const QString &procedure);
-    bool save(const QString &tag, const QString &startDetail, const QString &statement, const Params &params,
-              const std::function<void()> &lookupFirst = {}, const QString &success = QStringLiteral(" Successfully"));
-    bool lookupSave(const QString &tag, const QString &procedure, const QString &column, const QString &oldValue,
-                    const QString &newValue);
+    [[nodiscard]] bool save(const QString &tag, const QString &startDetail, const QString &statement,
+                            const Params &params, const std::function<void()> &lookupFirst = {},
+                            const QString &success = QStringLiteral(" Successfully"));
+    [[nodiscard]] bool lookupSave(const QString &tag, const QString &procedure, const QString &column,
+                                  const QString &oldValue, const QString &newValue);
     fb::Statement &statement(fb::Transaction &tx, const QString &sql);
     void log(const QString &message) { m_logger->Log(kSource, message); }
     void logError(const QString &message) { m_logger->LogError(kSource, message); }
 
-    bool runPart(fb::Statement &st, const Params &params);
+    // Throws fb::Error when the part failed (rolled back to its savepoint).
+    void runPart(fb::Statement &st, const Params &params);
     fb::Statement &savepointStatement(const char *verb, int depth);
 
     static inline const QString kSource = QStringLiteral("TdmDM");

@@ -54,21 +54,21 @@ bool TdmDM::RAHazardSave(int raNbr, const QString &hazard, const QStringList &ra
         params.push_back({names.at(i).constData(), nullIfEmpty(ratings.value(i))});
     return save(QStringLiteral("RAHazardSave"), QString(),
                 executeProcedure(QStringLiteral("P_RA_HAZARD_SAVE"), params), params,
-                [&] { HazardSave(hazard, hazard); });
+                [&] { (void)HazardSave(hazard, hazard); });
 }
 
 bool TdmDM::RAHazPPESave(int raNbr, const QString &hazard, const QString &ppe)
 {
     const Params params = {{"ARA_NBR", raNbr}, {"AHAZARD_DESCRIPTION", asText(hazard)}, {"APPE_DESCRIPTION", asText(ppe)}};
     return save(QStringLiteral("RAHazPPESave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_HAZ_PPE_SAVE"), params), params, [&] { PPESave(ppe, ppe); });
+                executeProcedure(QStringLiteral("P_RA_HAZ_PPE_SAVE"), params), params, [&] { (void)PPESave(ppe, ppe); });
 }
 
 bool TdmDM::RAHazPARSave(int raNbr, const QString &hazard, const QString &par)
 {
     const Params params = {{"ARA_NBR", raNbr}, {"AHAZARD_DESCRIPTION", asText(hazard)}, {"APAR_DESCRIPTION", asText(par)}};
     return save(QStringLiteral("RAHazPARSave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_HAZ_PAR_SAVE"), params), params, [&] { PARSave(par, par); });
+                executeProcedure(QStringLiteral("P_RA_HAZ_PAR_SAVE"), params), params, [&] { (void)PARSave(par, par); });
 }
 
 bool TdmDM::RAPermitSave(int raNbr, const QString &permit)
@@ -76,7 +76,7 @@ bool TdmDM::RAPermitSave(int raNbr, const QString &permit)
     const Params params = {{"ARA_NBR", raNbr}, {"APERMIT_DESCRIPTION", asText(permit)}};
     return save(QStringLiteral("RAPermitSave"), QString(),
                 executeProcedure(QStringLiteral("P_RA_PERMIT_SAVE"), params), params,
-                [&] { PermitSave(permit, permit); });
+                [&] { (void)PermitSave(permit, permit); });
 }
 
 bool TdmDM::AccidentSave(const TAccidentRec &a)

@@ -39,10 +39,10 @@ public:
     bool ValidData();
 
     // Each saves every row as an action of the record; true only when all were saved.
-    bool SaveRAActions(int number, const QString &name);
-    bool SaveASActions(int number, const QString &userName, const QDate &date);
-    bool SaveFAActions(int number, const QString &personName, const QDate &date);
-    bool SaveARActions(int number);
+    [[nodiscard]] bool SaveRAActions(int number, const QString &name);
+    [[nodiscard]] bool SaveASActions(int number, const QString &userName, const QDate &date);
+    [[nodiscard]] bool SaveFAActions(int number, const QString &personName, const QDate &date);
+    [[nodiscard]] bool SaveARActions(int number);
 
     QLabel *lblCaption = nullptr;
     ActionListView *lvActions = nullptr;
@@ -53,8 +53,8 @@ public:
 private:
     void SelectItem();
     void SaveActionDetails();
-    bool saveAll(const QString &tag, const QString &startDetail, const QString &description,
-                 const QString &recordType, const std::function<void(TActionLinks &)> &link);
+    [[nodiscard]] bool saveAll(const QString &tag, const QString &startDetail, const QString &description,
+                               const QString &recordType, const std::function<void(TActionLinks &)> &link);
 
     TdmDM &m_dm;
     EventLog m_events;

@@ -175,11 +175,12 @@ void TfrmValue::save()
         const bool exists =
             m_in.kind == Department ? !m_dm.qDepartments(value).isEmpty() : !m_dm.qLocations(value).isEmpty();
         if (!exists) {
-            // A failed add is only logged: the import goes on with the value chosen.
+            // A failed add is only logged: the import goes on with the value chosen, and the
+            // assessment's own save, which the add is part of, then fails as a whole.
             if (m_in.kind == Department)
-                m_dm.DepartmentAdd(value);
+                (void)m_dm.DepartmentAdd(value);
             else
-                m_dm.LocationAdd(value, m_in.forename);
+                (void)m_dm.LocationAdd(value, m_in.forename);
         }
         m_result = value;
     } else {
@@ -188,13 +189,15 @@ void TfrmValue::save()
             value = cbExisting->currentText();
         else if (rbNew->isChecked())
             value = edForename->text() + QLatin1Char(' ') + edMiddleName->text() + QLatin1Char(' ') + edSurname->text();
-        // "Unknown" becomes a person too, so the assessment's author refers to someone.
+        // "Unknown" becomes a person too, so the assessment's author refers to someone. A failed
+        // add is handled as above.
         if (!rbExisting->isChecked() && m_dm.qAuthors(value).isEmpty()) {
             if (rbNew->isChecked())
-                m_dm.AuthorAdd(edSurname->text(), edMiddleName->text(), edForename->text(), edName->text(),
-                               cbGender->currentText());
+                (void)m_dm.AuthorAdd(edSurname->text(), edMiddleName->text(), edForename->text(), edName->text(),
+                                     cbGender->currentText());
             else
-                m_dm.AuthorAdd(QStringLiteral("Unknown"), QString(), QString(), QString(), cbGender->currentText());
+                (void)m_dm.AuthorAdd(QStringLiteral("Unknown"), QString(), QString(), QString(),
+                                     cbGender->currentText());
         }
         m_result = value;
     }

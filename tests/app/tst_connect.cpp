@@ -452,7 +452,7 @@ void TestConnect::serverViewerRefusedWrite()
     };
     QVERIFY(connectTo(dm, file));
     QVERIFY(Messages::texts().isEmpty());
-    QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(2); }));
+    QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::Departments); }));
     QVERIFY(!dm.pFIBDataSetDepartment->isEmpty());
 
     const bool wrote = runCommand([&] {

@@ -225,7 +225,7 @@ void TestShell::gridFollowsDataset()
     TDMod dm;
     QVERIFY(runCommand([&] { dm.ConnectDatabase(path); }));
     Dataset *ds = dm.pFIBDataSetPerson;
-    QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(4); }));
+    QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::Personnel); }));
     QVERIFY(ds->rowCount() >= 3);
 
     DatasetGrid grid;

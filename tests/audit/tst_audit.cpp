@@ -126,7 +126,7 @@ private slots:
         }
         TDMod dm;
         QVERIFY(runCommand([&] { dm.ConnectDatabase(path); }));
-        QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(7); }));
+        QVERIFY(runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::Actions); }));
         Dataset *action = dm.pFIBDataSetAction;
         QVERIFY(action->locate("ACTION_NBR", 1));
         const QString before = action->value("ACTION_DESCRIPTION").toString();

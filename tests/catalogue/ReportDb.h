@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <memory>
 
@@ -33,7 +34,7 @@ struct ReportDb
     // As switching to the report's workspace does: every list re-read.
     void openFor(const QString &report)
     {
-        dm->closeAllDataSets();
+        QVERIFY(dm->closeAllDataSets());
         rm->openDatasetsFor(report);
     }
 };

@@ -373,7 +373,7 @@ private slots:
                 preview->reject();
             }
         });
-        QVERIFY(m_demo->rm->RunReport(WorkspaceDefs::workspace(12)->previewReport, "Screen"));
+        QVERIFY(m_demo->rm->RunReport(WorkspaceDefs::workspace(Workspace::EquipmentTests)->previewReport, "Screen"));
         QCOMPARE(pages, 1);
         QCOMPARE(tests->currentRow(), 3);
         QVERIFY(Messages::log().isEmpty());
@@ -401,27 +401,41 @@ private slots:
 
     void workspacesPrintTheirReports_data()
     {
-        QTest::addColumn<int>("code");
+        QTest::addColumn<Workspace::Code>("code");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("report");
-        const QList<std::pair<int, QString>> table{
-            {1, "ppReportOrg"},         {2, "ppReportDepList"},     {3, "ppReportLocList"},
-            {4, "ppReportPerList"},     {5, "ppReportEqptList"},    {6, "ppReportRAList"},
-            {7, "ppReportActList"},     {8, "ppReportAccList"},     {9, "ppReportCODList"},
-            {10, "ppReportFAList"},     {11, "ppReportDSEAssList"}, {21, "ppReportOutActions"},
-            {22, "ppReportOutRA"},      {23, "ppReportOutDSE"},     {24, "ppReportOutEqpt"},
-            {25, "ppReportOutSkill"},   {26, "ppReportOutRIDDOR"},  {20, QString()},
-            {13, QString()}};
+        using namespace Workspace;
+        const QList<std::pair<Code, QString>> table{{Organisation, "ppReportOrg"},
+                                                    {Departments, "ppReportDepList"},
+                                                    {Locations, "ppReportLocList"},
+                                                    {Personnel, "ppReportPerList"},
+                                                    {Equipment, "ppReportEqptList"},
+                                                    {RiskAssessments, "ppReportRAList"},
+                                                    {Actions, "ppReportActList"},
+                                                    {AccidentReports, "ppReportAccList"},
+                                                    {DiseaseReports, "ppReportCODList"},
+                                                    {FirstAidReports, "ppReportFAList"},
+                                                    {DSEAssessments, "ppReportDSEAssList"},
+                                                    {OutActions, "ppReportOutActions"},
+                                                    {OutRA, "ppReportOutRA"},
+                                                    {OutDSE, "ppReportOutDSE"},
+                                                    {OutEqpt, "ppReportOutEqpt"},
+                                                    {OutSkills, "ppReportOutSkill"},
+                                                    {OutRIDDOR, "ppReportOutRIDDOR"},
+                                                    {Home, QString()},
+                                                    {static_cast<Code>(13), QString()}}; // no workspace has this number
         for (const auto &[code, report] : table)
             for (const char *device : {"Screen", "Printer"})
-                QTest::addRow("%d %s", code, device) << code << QString(device) << report;
-        QTest::newRow("12 Screen") << 12 << "Screen" << "ppReportETList";
-        QTest::newRow("12 Printer") << 12 << "Printer" << "ppReportET";
+                QTest::addRow("%d %s", int(code), device) << code << QString(device) << report;
+        QTest::newRow("12 Screen") << Workspace::EquipmentTests << "Screen"
+                                   << "ppReportETList";
+        QTest::newRow("12 Printer") << Workspace::EquipmentTests << "Printer"
+                                    << "ppReportET";
     }
 
     void workspacesPrintTheirReports()
     {
-        QFETCH(int, code);
+        QFETCH(Workspace::Code, code);
         QFETCH(QString, device);
         QFETCH(QString, report);
         const WorkspaceDef *w = WorkspaceDefs::workspace(code);

@@ -36,7 +36,7 @@ public:
     {
         dm->closeAllDataSets();
         dm->pFIBDataSetOrg->open();
-        dm->OpenWorkspaceDataSets(8); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
+        dm->OpenWorkspaceDataSets(Workspace::AccidentReports); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
     }
 
     // The accident current in its list, as the workspace leaves it before opening the editor.

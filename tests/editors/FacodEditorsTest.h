@@ -101,9 +101,9 @@ class TstFACODEditors : public QObject
     }
 
     // The workspace's datasets, as the main window opens them before an editor.
-    void workspace(int code)
+    void workspace(Workspace::Code code)
     {
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         dm().pFIBDataSetOrg->open();
         dm().OpenWorkspaceDataSets(code);
     }

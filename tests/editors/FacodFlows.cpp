@@ -16,7 +16,7 @@ void TstFACODEditors::createAction()
 {
     QFETCH(QString, kind);
     QFETCH(bool, fromTab);
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     Dataset *ds = record(kind);
     const QString key = kind + "_NBR";
     const int actions = db->count("ACTION_LIST");
@@ -93,7 +93,7 @@ void TstFACODEditors::printAndPreview_data()
 void TstFACODEditors::printAndPreview()
 {
     QFETCH(QString, kind);
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     Dataset *ds = record(kind);
     const QString key = kind + "_NBR";
     const int nbr = ds->value(key).toInt();
@@ -131,7 +131,7 @@ void TstFACODEditors::printAndPreview()
 // changes it, prints again, and deletes it once its action is gone.
 void TstFACODEditors::firstAidFromStartToEnd()
 {
-    workspace(10);
+    workspace(Workspace::FirstAidReports);
     TRMod rm(dm());
     renderReports(rm);
     fa()->insert();
@@ -199,7 +199,7 @@ void TstFACODEditors::firstAidFromStartToEnd()
 // organisation the report was saved with.
 void TstFACODEditors::diseaseReportFromStartToEnd()
 {
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     TRMod rm(dm());
     renderReports(rm);
     cod()->insert();
@@ -251,23 +251,23 @@ void TstFACODEditors::diseaseReportFromStartToEnd()
 // a double-click in the list.
 void TstFACODEditors::workspacesOpenTheEditors_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Workspace::Code>("code");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("windowClass");
     QTest::addColumn<QString>("preset"); // column preset on a new record, and its value
     QTest::addColumn<QString>("value");
-    QTest::newRow("first aid") << 10 << "FA"
+    QTest::newRow("first aid") << Workspace::FirstAidReports << "FA"
                                << "TFrmFA"
                                << "AMBULANCE_REQUIRED"
                                << "No";
-    QTest::newRow("case of disease") << 9 << "COD"
+    QTest::newRow("case of disease") << Workspace::DiseaseReports << "COD"
                                      << "TFrmCOD"
                                      << "REPORT_DATE" << QDate::currentDate().toString(Qt::ISODate);
 }
 
 void TstFACODEditors::workspacesOpenTheEditors()
 {
-    QFETCH(int, code);
+    QFETCH(Workspace::Code, code);
     QFETCH(QString, kind);
     QFETCH(QString, windowClass);
     QFETCH(QString, preset);
@@ -276,7 +276,7 @@ void TstFACODEditors::workspacesOpenTheEditors()
     QSettings(SettingsNames::Organisation, SettingsNames::Crv).clear();
     editortest::MainWindow main(dm());
     TFrmMain &w = main.w;
-    QTRY_COMPARE(w.currentWorkspace(), 20);
+    QTRY_COMPARE(w.currentWorkspace(), Workspace::Home);
     w.SwitchWorkspace(code);
     QCoreApplication::processEvents();
     Dataset *ds = record(kind);
@@ -346,7 +346,7 @@ void TstFACODEditors::actionOpensItsRecord()
                      "'Sarah Jane Collins', 'Not Started', :T, :N)")
                  .arg(key),
              {{"T", kind}, {"N", nbr}});
-    workspace(7);
+    workspace(Workspace::Actions);
     QVERIFY(!record(kind)->isOpen());
     QVERIFY(dm().pFIBDataSetAction->locate("ACTION_DESCRIPTION", "Raised here"));
     TFrmAction a(dm());

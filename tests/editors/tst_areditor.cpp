@@ -97,7 +97,7 @@ private slots:
     {
         WindowTable::setReportRunner({});
         WindowTable::remove("TFrmFA");
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         QCOMPARE(WindowTable::openWindows(WindowTable::Accident), 0);
     }
     void cleanupTestCase() { db.reset(); }
@@ -712,8 +712,8 @@ private slots:
             "PRIORITY, ASSOCIATED_RECORD_TYPE, ACCIDENT_NBR) VALUES ('Safety', 'Fix the light', 'x', :O, "
             "'Not Started', 'Low', 'AR', :N)",
             {{"O", ann}, {"N", nbr}});
-        dm().closeAllDataSets();
-        dm().OpenWorkspaceDataSets(7);
+        QVERIFY(dm().closeAllDataSets());
+        dm().OpenWorkspaceDataSets(Workspace::Actions);
         QVERIFY(dm().pFIBDataSetAction->locate("ACTION_DESCRIPTION", "Fix the light"));
         TFrmAction a(dm());
         a.show();
@@ -839,7 +839,7 @@ private slots:
         w.show();
         QTRY_COMPARE(splashes, 1);
         QVERIFY(mdm.isConnected());
-        w.SwitchWorkspace(8);
+        w.SwitchWorkspace(Workspace::AccidentReports);
         Dataset *accidents = mdm.pFIBDataSetAR;
         QVERIFY(accidents->rowCount() >= 1);
         QStringList seen;
@@ -864,7 +864,7 @@ private slots:
         w.RzToolButtonInsert->trigger();
         QCOMPARE(accidents->state(), Dataset::State::Browse);
 
-        TFramePanel *panel = w.panel(8);
+        TFramePanel *panel = w.panel(Workspace::AccidentReports);
         for (DatasetGrid *grid : {panel->grid(), panel->secondGrid()}) {
             QVERIFY(grid && grid->model()->rowCount() >= 1);
             closeNext(false);

@@ -37,7 +37,7 @@ private slots:
     void init()
     {
         db = m_sample->copy();
-        dm().OpenWorkspaceDataSets(11);
+        dm().OpenWorkspaceDataSets(Workspace::DSEAssessments);
     }
     void cleanup()
     {

@@ -68,14 +68,15 @@ private slots:
     {
         Messages::clearLog();
         Messages::resetScript();
-        dm().closeAllDataSets();
-        dm().OpenWorkspaceDataSets(3); // locations: Department, Location, LocRAView, Action, ActionCat, Person
+        QVERIFY(dm().closeAllDataSets());
+        // Department, Location, LocRAView, Action, ActionCat, Person
+        dm().OpenWorkspaceDataSets(Workspace::Locations);
         dm().pFIBDataSetHaz->open();
         dm().pFIBDataSetPermit->open();
     }
     void cleanup()
     {
-        dm().closeAllDataSets();
+        QVERIFY(dm().closeAllDataSets());
         QCOMPARE(WindowTable::openWindows(WindowTable::Action), 0);
     }
     void cleanupTestCase() { db.reset(); }

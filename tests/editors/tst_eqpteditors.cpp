@@ -154,7 +154,9 @@ private slots:
         QCOMPARE(decl->dataset, dataset);
         QCOMPARE(decl->report, report);
 
-        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment ? 5 : kind == WindowTable::EquipmentTest ? 12 : 11);
+        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment       ? Workspace::Equipment
+                                   : kind == WindowTable::EquipmentTest ? Workspace::EquipmentTests
+                                                                        : Workspace::DSEAssessments);
         QVERIFY(eqpt()->locate("EQUIPMENT_ID", "PC-001")); // display screen equipment: every tab
         QString opened;
         onNextModal([&](QWidget *w) {
@@ -175,7 +177,7 @@ private slots:
     // editor shows them after each test saved or deleted.
     void failedTestThenPassSeenInTheEquipmentEditor()
     {
-        dm().OpenWorkspaceDataSets(12);
+        dm().OpenWorkspaceDataSets(Workspace::EquipmentTests);
         const QString lastTest = dmy(QDate::currentDate().addDays(-100 + 365));
         QCOMPARE(equipmentEditorOn("PD-02"), (QStringList{"In Use", lastTest, "1"}));
 
@@ -201,7 +203,7 @@ private slots:
     // Deleting asks first; No keeps the test. Without its latest failure the welding set is back in use.
     void deleteTestWithItsConfirmation()
     {
-        dm().OpenWorkspaceDataSets(12);
+        dm().OpenWorkspaceDataSets(Workspace::EquipmentTests);
         QCOMPARE(equipmentEditorOn("WS-04").first(), QString("Failed Test"));
         const int failed = testOf("WS-04", "Fail");
         QVERIFY(tests()->locate("EQUIPMENT_TEST_NBR", failed));
@@ -249,7 +251,7 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QStringList, choices);
         QFETCH(QList<bool>, shown);
-        dm().OpenWorkspaceDataSets(12);
+        dm().OpenWorkspaceDataSets(Workspace::EquipmentTests);
         QVERIFY(tests()->locate("EQUIPMENT_TEST_NBR", testOf(item, result)));
         TFrmEqptTest e(dm());
         e.show();
@@ -280,7 +282,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, column);
         const bool test = kind == WindowTable::EquipmentTest;
-        dm().OpenWorkspaceDataSets(test ? 12 : 11);
+        dm().OpenWorkspaceDataSets(test ? Workspace::EquipmentTests : Workspace::DSEAssessments);
         std::unique_ptr<TFrmEditorBase> e;
         DBDateEdit *date = nullptr;
         if (test) {
@@ -317,7 +319,9 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
-        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment ? 5 : kind == WindowTable::EquipmentTest ? 12 : 11);
+        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment       ? Workspace::Equipment
+                                   : kind == WindowTable::EquipmentTest ? Workspace::EquipmentTests
+                                                                        : Workspace::DSEAssessments);
         Dataset *ds = dm().dataset(WindowTable::byKind(kind)->dataset);
         ds->insert();
         ds->setValue("EQUIPMENT_ID", "PC-001");
@@ -347,7 +351,7 @@ private slots:
     // The "DSE Assessments" tab is there exactly while the item is display screen equipment.
     void dseTabFollowsTheIndicator()
     {
-        dm().OpenWorkspaceDataSets(5);
+        dm().OpenWorkspaceDataSets(Workspace::Equipment);
         QVERIFY(eqpt()->locate("EQUIPMENT_ID", "FLT-01"));
         TFrmEqpt e(dm());
         e.show();
@@ -377,7 +381,7 @@ private slots:
     // A new item typed in and saved; its location list is its department's.
     void newItemSaved()
     {
-        dm().OpenWorkspaceDataSets(5);
+        dm().OpenWorkspaceDataSets(Workspace::Equipment);
         const int before = db->count("EQUIPMENT");
         eqpt()->insert();
         TFrmEqpt e(dm());
@@ -427,7 +431,7 @@ private slots:
     // The test's equipment button opens the equipment editor on a new item; the item saved there is offered.
     void createEquipmentFromATest()
     {
-        dm().OpenWorkspaceDataSets(12);
+        dm().OpenWorkspaceDataSets(Workspace::EquipmentTests);
         tests()->insert();
         TFrmEqptTest e(dm());
         e.show();
@@ -487,20 +491,20 @@ private slots:
         QAction *command = nullptr;
         const int failed = testOf("WS-04", "Fail");
         if (from == "equipment") {
-            dm().OpenWorkspaceDataSets(5);
+            dm().OpenWorkspaceDataSets(Workspace::Equipment);
             QVERIFY(eqpt()->locate("EQUIPMENT_ID", "PC-001"));
             auto *w = new TFrmEqpt(dm());
             command = w->actions()->command();
             QCOMPARE(command->toolTip(), QString("Create Action against Equipment"));
             e.reset(w);
         } else if (from == "test") {
-            dm().OpenWorkspaceDataSets(12);
+            dm().OpenWorkspaceDataSets(Workspace::EquipmentTests);
             QVERIFY(tests()->locate("EQUIPMENT_TEST_NBR", failed));
             auto *w = new TFrmEqptTest(dm());
             command = w->actions()->command();
             e.reset(w);
         } else {
-            dm().OpenWorkspaceDataSets(11);
+            dm().OpenWorkspaceDataSets(Workspace::DSEAssessments);
             QVERIFY(ass()->locate("DSE_ASSESSMENT_NBR", 1));
             auto *w = new TFrmDSEAss(dm());
             QCOMPARE(w->createActionButton()->toolTip(), QString("Create Action against Equipment or Person"));
@@ -541,7 +545,9 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, report);
-        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment ? 5 : kind == WindowTable::EquipmentTest ? 12 : 11);
+        dm().OpenWorkspaceDataSets(kind == WindowTable::Equipment       ? Workspace::Equipment
+                                   : kind == WindowTable::EquipmentTest ? Workspace::EquipmentTests
+                                                                        : Workspace::DSEAssessments);
         QVERIFY(eqpt()->locate("EQUIPMENT_ID", "WS-04"));
         QVERIFY(tests()->isOpen() || kind != WindowTable::EquipmentTest);
         QStringList runs;
@@ -591,7 +597,10 @@ private slots:
                     "'Retest', 'David   Hughes', 'Not Started', 'ET', %1)")
                 .arg(failed));
         // As from the actions workspace.
-        for (int code : {7, 3, 4, 5, 6, 11, 12, 8, 10, 9})
+        for (Workspace::Code code :
+             {Workspace::Actions, Workspace::Locations, Workspace::Personnel, Workspace::Equipment,
+              Workspace::RiskAssessments, Workspace::DSEAssessments, Workspace::EquipmentTests,
+              Workspace::AccidentReports, Workspace::FirstAidReports, Workspace::DiseaseReports})
             dm().OpenWorkspaceDataSets(code);
         Dataset *actions = dm().pFIBDataSetAction;
         QVERIFY(actions->locate("ASSOCIATED_RECORD_TYPE", type));
@@ -621,35 +630,35 @@ private slots:
     // and the outstanding DSE and equipment lists.
     void fromTheMainWindow_data()
     {
-        QTest::addColumn<int>("code");
+        QTest::addColumn<Workspace::Code>("code");
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("key");
-        QTest::newRow("equipment (5)") << 5 << "TFrmEqpt"
+        QTest::newRow("equipment (5)") << Workspace::Equipment << "TFrmEqpt"
                                        << "pFIBDataSetEqpt"
                                        << "EQUIPMENT_ID";
-        QTest::newRow("DSE assessments (11)") << 11 << "TFrmDSEAss"
+        QTest::newRow("DSE assessments (11)") << Workspace::DSEAssessments << "TFrmDSEAss"
                                               << "pFIBDataSetDSEAss"
                                               << "DSE_ASSESSMENT_NBR";
-        QTest::newRow("equipment tests (12)") << 12 << "TFrmEqptTest"
+        QTest::newRow("equipment tests (12)") << Workspace::EquipmentTests << "TFrmEqptTest"
                                               << "pFIBDataSetEqptTest"
                                               << "EQUIPMENT_TEST_NBR";
-        QTest::newRow("outstanding DSE (23)") << 23 << "TFrmDSEAss"
+        QTest::newRow("outstanding DSE (23)") << Workspace::OutDSE << "TFrmDSEAss"
                                               << "pFIBDataSetDSEAss"
                                               << "DSE_ASSESSMENT_NBR";
-        QTest::newRow("outstanding equipment (24)") << 24 << "TFrmEqpt"
+        QTest::newRow("outstanding equipment (24)") << Workspace::OutEqpt << "TFrmEqpt"
                                                     << "pFIBDataSetEqpt"
                                                     << "EQUIPMENT_ID";
     }
     void fromTheMainWindow()
     {
-        QFETCH(int, code);
+        QFETCH(Workspace::Code, code);
         QFETCH(QString, windowClass);
         QFETCH(QString, base);
         QFETCH(QString, key);
         editortest::MainWindow main(dm());
         TFrmMain &w = main.w;
-        QTRY_COMPARE(w.currentWorkspace(), 20);
+        QTRY_COMPARE(w.currentWorkspace(), Workspace::Home);
         w.SwitchWorkspace(code);
         QCoreApplication::processEvents(); // the new panel is laid out before it is clicked
         Dataset *list = w.currentList();
@@ -701,8 +710,8 @@ private slots:
     {
         editortest::MainWindow main(dm());
         TFrmMain &w = main.w;
-        QTRY_COMPARE(w.currentWorkspace(), 20);
-        w.SwitchWorkspace(12);
+        QTRY_COMPARE(w.currentWorkspace(), Workspace::Home);
+        w.SwitchWorkspace(Workspace::EquipmentTests);
         Dataset *list = tests();
         QCOMPARE(w.currentList(), list);
         list->setCurrentRow(2);

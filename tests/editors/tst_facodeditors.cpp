@@ -78,7 +78,7 @@ void TstFACODEditors::declaredAndShaped()
     QCOMPARE(decl->dataset, "pFIBDataSet" + kind);
     QCOMPARE(decl->report, report);
 
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     auto e = editor(kind);
     e->show();
     QCOMPARE(e->windowTitle(), caption);
@@ -106,7 +106,7 @@ void TstFACODEditors::declaredAndShaped()
 // cursor in it, "No" again hides and empties it.
 void TstFACODEditors::ambulanceRule()
 {
-    workspace(10);
+    workspace(Workspace::FirstAidReports);
     const int before = db->count("FIRST_AID_TREATMENT");
     fa()->insert();
     TFrmFA e(dm());
@@ -160,7 +160,7 @@ void TstFACODEditors::ambulanceRule()
 // and the injured person's details; the editor adds only its "No" and saves it for that person.
 void TstFACODEditors::openedFromAnAccident()
 {
-    workspace(8);
+    workspace(Workspace::AccidentReports);
     QVERIFY(dm().pFIBDataSetAR->locate("ACCIDENT_NBR", 1));
     const QDate date = dm().pFIBDataSetAR->value("INCIDENT_DATE").toDate();
     TFrmAR accident(dm());
@@ -241,7 +241,7 @@ void TstFACODEditors::personDetails()
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, who);
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     Dataset *ds = record(kind);
     ds->last(); // a stored record: the first change starts editing it
     const QVariantMap stored{{"PERSON_ADDR", ds->value("PERSON_ADDR")},
@@ -302,7 +302,7 @@ void TstFACODEditors::personDetails()
 // takes the pick); closing the list without a pick copies the author shown.
 void TstFACODEditors::authorPickedFromTheList()
 {
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     TFrmCOD e(dm());
     e.show();
     QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -337,7 +337,7 @@ void TstFACODEditors::authorPickedFromTheList()
 // was typed) and moves on to the affected person.
 void TstFACODEditors::workAddressRule()
 {
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     cod()->insert();
     TFrmCOD e(dm());
     e.show();
@@ -386,7 +386,7 @@ void TstFACODEditors::affectedPersonDetails()
 {
     QFETCH(QString, answer);
     QFETCH(bool, shown);
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     TFrmCOD e(dm());
     e.show();
     auto *question = e.control<DBComboBox>(TFrmCOD::kAffectedPerson);
@@ -453,7 +453,7 @@ void TstFACODEditors::requiredFields()
     QFETCH(QString, kind);
     QFETCH(QString, column);
     QFETCH(QString, label);
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     const QString table = kind == "FA" ? "FIRST_AID_TREATMENT" : "CASE_OF_DISEASE";
     const int before = db->count(table);
     Dataset *ds = record(kind);
@@ -518,7 +518,7 @@ void TstFACODEditors::dateChecks()
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(int, kept);
-    workspace(kind == "FA" ? 10 : 9);
+    workspace(kind == "FA" ? Workspace::FirstAidReports : Workspace::DiseaseReports);
     auto e = editor(kind);
     e->show();
     auto *date = e->findChild<DBDateEdit *>(column);
@@ -537,7 +537,7 @@ void TstFACODEditors::dateChecks()
 // report saved again carries the organisation as it is now.
 void TstFACODEditors::organisationCopiedAtEachSave()
 {
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     cod()->insert();
     TFrmCOD e(dm());
     e.show();
@@ -554,7 +554,7 @@ void TstFACODEditors::organisationCopiedAtEachSave()
 
     db->exec("UPDATE ORGANISATION SET ORG_NAME = 'Harbour Marine Ltd', PROPERTY_REFERENCE = NULL, LOCALITY = NULL, "
              "COUNTY = NULL, POSTAL_CODE = NULL");
-    workspace(9);
+    workspace(Workspace::DiseaseReports);
     QVERIFY(cod()->locate("COD_NBR", nbr));
     TFrmCOD again(dm());
     again.show();

@@ -32,7 +32,7 @@ private slots:
         Messages::clearLog();
         Messages::resetScript();
     }
-    void cleanup() { dm().closeAllDataSets(); }
+    void cleanup() { QVERIFY(dm().closeAllDataSets()); }
     void cleanupTestCase() { db.reset(); }
 
     void windows_data()

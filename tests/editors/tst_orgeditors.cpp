@@ -119,7 +119,7 @@ private slots:
 // Edit, Insert and double-click in the organisation workspaces and the outstanding skills list.
 void TstOrgEditors::mainWindowOpensTheEditors_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Workspace::Code>("code");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
@@ -127,17 +127,17 @@ void TstOrgEditors::mainWindowOpensTheEditors_data()
     QTest::addColumn<QString>("firstField");
     const struct
     {
-        int code;
+        Workspace::Code code;
         const char *window, *caption, *first;
-    } spaces[] = {{1, "TFrmOrg", "Organisation", "ORG_NAME"},
-                  {2, "TFrmDep", "Departments", "DEPARTMENT_NAME"},
-                  {3, "TFrmLoc", "Location", "LOCATION_NAME"},
-                  {4, "TFrmPer", "Person", "TITLE"},
-                  {25, "TFrmPer", "Person", "TITLE"}};
+    } spaces[] = {{Workspace::Organisation, "TFrmOrg", "Organisation", "ORG_NAME"},
+                  {Workspace::Departments, "TFrmDep", "Departments", "DEPARTMENT_NAME"},
+                  {Workspace::Locations, "TFrmLoc", "Location", "LOCATION_NAME"},
+                  {Workspace::Personnel, "TFrmPer", "Person", "TITLE"},
+                  {Workspace::OutSkills, "TFrmPer", "Person", "TITLE"}};
     for (const auto &s : spaces) {
         for (const char *how : {"edit", "insert", "double-click"}) {
             // The one organisation is never inserted, and its panel has no grid.
-            if (s.code == 1 && QByteArray(how) != "edit") continue;
+            if (s.code == Workspace::Organisation && QByteArray(how) != "edit") continue;
             QTest::newRow(QByteArray::number(s.code) + " " + how)
                 << s.code << how << s.window << s.caption << (QByteArray(how) == "insert") << s.first;
         }
@@ -146,7 +146,7 @@ void TstOrgEditors::mainWindowOpensTheEditors_data()
 
 void TstOrgEditors::mainWindowOpensTheEditors()
 {
-    QFETCH(int, code);
+    QFETCH(Workspace::Code, code);
     QFETCH(QString, how);
     QFETCH(QString, window);
     QFETCH(QString, caption);
@@ -160,10 +160,10 @@ void TstOrgEditors::mainWindowOpensTheEditors()
     Dataset *edited = p.dm.dataset(decl->dataset);
     // The last row, so that landing on the first row by accident shows.
     if (list->rowCount() > 1) list->setCurrentRow(list->rowCount() - 1);
-    const QString keyField = code == 1   ? QStringLiteral("ORG_NAME")
-                             : code == 2 ? QStringLiteral("DEPARTMENT_NAME")
-                             : code == 3 ? QStringLiteral("LOCATION_NAME")
-                                         : QStringLiteral("FULL_NAME");
+    const QString keyField = code == Workspace::Organisation  ? QStringLiteral("ORG_NAME")
+                             : code == Workspace::Departments ? QStringLiteral("DEPARTMENT_NAME")
+                             : code == Workspace::Locations   ? QStringLiteral("LOCATION_NAME")
+                                                              : QStringLiteral("FULL_NAME");
     const QString wanted = list->text(keyField);
 
     QString seenClass, seenTitle, seenKey, focused;
@@ -205,26 +205,26 @@ void TstOrgEditors::mainWindowOpensTheEditors()
 // the records naming it, and the open risk assessment list shows it at once and after a re-read.
 void TstOrgEditors::renameFollowsIntoOpenRecords_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Workspace::Code>("code");
     QTest::addColumn<QString>("keyField");
     QTest::addColumn<QString>("oldName");
     QTest::addColumn<QString>("typedInto");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("raColumn");
-    QTest::newRow("department") << 2 << "DEPARTMENT_NAME"
+    QTest::newRow("department") << Workspace::Departments << "DEPARTMENT_NAME"
                                 << "Warehouse"
                                 << "DEPARTMENT_NAME"
                                 << "Stores"
                                 << "Stores"
                                 << "DEPARTMENT_NAME";
-    QTest::newRow("location") << 3 << "LOCATION_NAME"
+    QTest::newRow("location") << Workspace::Locations << "LOCATION_NAME"
                               << "Loading Dock"
                               << "LOCATION_NAME"
                               << "Goods Inward"
                               << "Goods Inward"
                               << "LOCATION_NAME";
-    QTest::newRow("person") << 4 << "FULL_NAME"
+    QTest::newRow("person") << Workspace::Personnel << "FULL_NAME"
                             << "David   Hughes"
                             << "SURNAME"
                             << "Hewitt"
@@ -234,7 +234,7 @@ void TstOrgEditors::renameFollowsIntoOpenRecords_data()
 
 void TstOrgEditors::renameFollowsIntoOpenRecords()
 {
-    QFETCH(int, code);
+    QFETCH(Workspace::Code, code);
     QFETCH(QString, keyField);
     QFETCH(QString, oldName);
     QFETCH(QString, typedInto);
@@ -244,7 +244,7 @@ void TstOrgEditors::renameFollowsIntoOpenRecords()
     Program p(shelldb::copy(true));
     p.w.SwitchWorkspace(code);
     // The risk assessments are open beside the list, as they are behind an action editor.
-    p.dm.OpenWorkspaceDataSets(6);
+    p.dm.OpenWorkspaceDataSets(Workspace::RiskAssessments);
     Dataset *ra = p.dm.pFIBDataSetRA;
     QVERIFY(ra->locate(QStringLiteral("RA_NBR"), 2));
     QCOMPARE(ra->text(raColumn), oldName);
@@ -278,7 +278,7 @@ void TstOrgEditors::renameFollowsIntoOpenRecords()
 void TstOrgEditors::renameReachesAPendingRiskAssessment()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(6);
+    p.w.SwitchWorkspace(Workspace::RiskAssessments);
     QVERIFY(p.dm.pFIBDataSetRA->locate(QStringLiteral("RA_NBR"), 2));
     QString shown;
     onNextModal([&](QWidget *w) {
@@ -308,24 +308,24 @@ void TstOrgEditors::renameReachesAPendingRiskAssessment()
 // A name other records still use cannot be deleted; the database says so and the row stays.
 void TstOrgEditors::deletingANameInUseIsRefused_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Workspace::Code>("code");
     QTest::addColumn<QString>("keyField");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("question");
-    QTest::newRow("department") << 2 << "DEPARTMENT_NAME"
+    QTest::newRow("department") << Workspace::Departments << "DEPARTMENT_NAME"
                                 << "Workshop"
                                 << "Are you sure you want to delete Workshop ?";
-    QTest::newRow("location") << 3 << "LOCATION_NAME"
+    QTest::newRow("location") << Workspace::Locations << "LOCATION_NAME"
                               << "Main Office"
                               << "Are you sure you want to delete Main Office ?";
-    QTest::newRow("person") << 4 << "FULL_NAME"
+    QTest::newRow("person") << Workspace::Personnel << "FULL_NAME"
                             << "Sarah Jane Collins"
                             << "Are you sure you want to delete Mrs Sarah Collins ?";
 }
 
 void TstOrgEditors::deletingANameInUseIsRefused()
 {
-    QFETCH(int, code);
+    QFETCH(Workspace::Code, code);
     QFETCH(QString, keyField);
     QFETCH(QString, name);
     QFETCH(QString, question);
@@ -346,7 +346,9 @@ void TstOrgEditors::deletingANameInUseIsRefused()
     QCOMPARE(Messages::texts(), (QStringList{question, kInUse}));
     QCOMPARE(stillShown, name);
     QCOMPARE(list->rowCount(), rows);
-    const QString table = code == 2 ? "DEPARTMENT" : code == 3 ? "LOCATION" : "PERSON";
+    const QString table = code == Workspace::Departments ? "DEPARTMENT"
+                          : code == Workspace::Locations ? "LOCATION"
+                                                         : "PERSON";
     QCOMPARE(p.count(table, keyField + QStringLiteral(" = :N"), {{"N", name}}), 1);
 }
 
@@ -355,7 +357,7 @@ void TstOrgEditors::deletingANameInUseIsRefused()
 void TstOrgEditors::everySkillsMaintainButtonOpensTheSkillList()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     QStringList opened;
     onNextModal([&](QWidget *w) {
         auto *e = qobject_cast<TFrmPer *>(w);
@@ -385,9 +387,9 @@ void TstOrgEditors::everySkillsMaintainButtonOpensTheSkillList()
 void TstOrgEditors::skillsDueShowInTheOutstandingList()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(25);
+    p.w.SwitchWorkspace(Workspace::OutSkills);
     const int before = p.dm.pFIBDataSetOutPer->rowCount();
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Tom   Baker")));
     const QDate due = QDate::currentDate().addDays(5);
     onNextModal([&](QWidget *w) {
@@ -425,12 +427,12 @@ void TstOrgEditors::skillsDueShowInTheOutstandingList()
                      {{"D", due}}),
              1);
 
-    p.w.SwitchWorkspace(25);
+    p.w.SwitchWorkspace(Workspace::OutSkills);
     Dataset *out = p.dm.pFIBDataSetOutPer;
     QCOMPARE(out->rowCount(), before + 1);
     QVERIFY(out->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Tom   Baker")));
     QCOMPARE(out->text(QStringLiteral("SKILL_DESCRIPTION")), QString("Asbestos Awareness"));
-    QCOMPARE(p.w.panel(25)->grid()->model()->rowCount(), before + 1);
+    QCOMPARE(p.w.panel(Workspace::OutSkills)->grid()->model()->rowCount(), before + 1);
 }
 
 // A skill row still pending while the person's surname changes is saved under the new name.
@@ -450,7 +452,7 @@ void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
     QFETCH(bool, newRow);
     QFETCH(bool, failsFirst);
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Mark Anthony Reid")));
     const QDate renewed = QDate::currentDate().addYears(3);
     onNextModal([&](QWidget *w) {
@@ -496,7 +498,7 @@ void TstOrgEditors::renamedPersonKeepsPendingSkillChanges()
 void TstOrgEditors::personCreatedFromTheActionEditorBecomesOwner()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(7);
+    p.w.SwitchWorkspace(Workspace::Actions);
     QString header, ownerItemsAfter;
     bool offered = false;
     onNextModal([&](QWidget *w) {
@@ -543,7 +545,7 @@ void TstOrgEditors::personCreatedFromTheActionEditorBecomesOwner()
 void TstOrgEditors::createDepartmentOffersTheNewName()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(3);
+    p.w.SwitchWorkspace(Workspace::Locations);
     QVERIFY(p.dm.pFIBDataSetLocation->locate(QStringLiteral("LOCATION_NAME"), QStringLiteral("Paint Shop")));
     QStringList offered;
     onNextModal([&](QWidget *w) {
@@ -597,7 +599,7 @@ void TstOrgEditors::associatedRecordOpensLocationAndPerson()
                        "STATUS, ASSOCIATED_RECORD_TYPE, %1) VALUES ('Training', 'Linked', 'x', 'Tom   Baker', "
                        "'Not Started', '%2', '%3')")
             .arg(column, type, name));
-    p.w.SwitchWorkspace(7);
+    p.w.SwitchWorkspace(Workspace::Actions);
     QVERIFY(p.dm.pFIBDataSetAction->locate(QStringLiteral("ACTION_DESCRIPTION"), QStringLiteral("Linked")));
     QString seenClass, seenKey;
     bool createActionOffered = true;
@@ -624,7 +626,7 @@ void TstOrgEditors::associatedRecordOpensLocationAndPerson()
 void TstOrgEditors::closingWithNoDropsPersonAndSkill()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Helen   Marsh")));
     onNextModal([&](QWidget *w) {
         auto *e = qobject_cast<TFrmPer *>(w);
@@ -649,7 +651,7 @@ void TstOrgEditors::copyCommands()
 {
     Program p(shelldb::copy(true));
     p.exec("UPDATE ORGANISATION SET LOCALITY = NULL, TEL_NBR2 = NULL");
-    p.w.SwitchWorkspace(1);
+    p.w.SwitchWorkspace(Workspace::Organisation);
     onNextModal([&](QWidget *w) {
         auto *org = qobject_cast<TFrmOrg *>(w);
         QVERIFY(!org->newAction()->isVisible());
@@ -663,7 +665,7 @@ void TstOrgEditors::copyCommands()
     QCOMPARE(p.count("ORGANISATION", "AMBULANCE_TEL_NBR = '112' AND FIRE_TEL_NBR = '112' AND SECURITY_TEL_NBR = '112'"),
              1);
 
-    p.w.SwitchWorkspace(2);
+    p.w.SwitchWorkspace(Workspace::Departments);
     QVERIFY(p.dm.pFIBDataSetDepartment->locate(QStringLiteral("DEPARTMENT_NAME"), QStringLiteral("Warehouse")));
     p.exec("UPDATE DEPARTMENT SET LOCALITY = 'Dockside' WHERE DEPARTMENT_NAME = 'Warehouse'");
     // Changed behind the list's back: the list shows it once the row is read again.
@@ -688,22 +690,22 @@ void TstOrgEditors::copyCommands()
 // Print and Preview run the editor's report; the action lists show all actions first.
 void TstOrgEditors::printAndPreviewNameTheReport_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Workspace::Code>("code");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("report");
-    QTest::newRow("organisation") << 1 << "TFrmOrg"
+    QTest::newRow("organisation") << Workspace::Organisation << "TFrmOrg"
                                   << "ppReportOrg";
-    QTest::newRow("department") << 2 << "TFrmDep"
+    QTest::newRow("department") << Workspace::Departments << "TFrmDep"
                                 << "ppReportDep";
-    QTest::newRow("location") << 3 << "TFrmLoc"
+    QTest::newRow("location") << Workspace::Locations << "TFrmLoc"
                               << "ppReportLoc";
-    QTest::newRow("person") << 4 << "TFrmPer"
+    QTest::newRow("person") << Workspace::Personnel << "TFrmPer"
                             << "ppReportPer";
 }
 
 void TstOrgEditors::printAndPreviewNameTheReport()
 {
-    QFETCH(int, code);
+    QFETCH(Workspace::Code, code);
     QFETCH(QString, window);
     QFETCH(QString, report);
     Program p(shelldb::copy(true));
@@ -725,7 +727,7 @@ void TstOrgEditors::printAndPreviewNameTheReport()
     p.w.RzToolButtonEdit->trigger();
     QCOMPARE(runs, (QStringList{report + "/Printer/" + window, report + "/Screen/" + window}));
     QCOMPARE(WindowTable::byClass(window)->report, report);
-    if (code >= 3) QCOMPARE(filterWhilePrinting, 0);
+    if (code >= Workspace::Locations) QCOMPARE(filterWhilePrinting, 0);
 }
 
 // Create Action on a person saves the person and a pending skill row first, then presets the
@@ -733,7 +735,7 @@ void TstOrgEditors::printAndPreviewNameTheReport()
 void TstOrgEditors::createActionFromAPerson()
 {
     Program p(shelldb::copy(true));
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Priya   Patel")));
     QStringList preset;
     onNextModal([&](QWidget *w) {

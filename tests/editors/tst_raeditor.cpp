@@ -101,7 +101,7 @@ private slots:
         db = m_sample->copy();
         ra1 = db->scalar("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME LIKE 'Welding%'").toInt();
         ra3 = db->scalar("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = 'Office Workstations'").toInt();
-        dm().OpenWorkspaceDataSets(6);
+        dm().OpenWorkspaceDataSets(Workspace::RiskAssessments);
     }
     void cleanup()
     {
@@ -609,8 +609,8 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, hazard);
         // As from the actions workspace: the assessment's datasets are not open.
-        dm().closeAllDataSets();
-        dm().OpenWorkspaceDataSets(7);
+        QVERIFY(dm().closeAllDataSets());
+        dm().OpenWorkspaceDataSets(Workspace::Actions);
         Dataset *actions = dm().pFIBDataSetAction;
         QVERIFY(actions->locate("ACTION_DESCRIPTION", action));
         const int raNbr = actions->value("RA_NBR").toInt();
@@ -660,7 +660,7 @@ private slots:
     {
         editortest::MainWindow main(dm());
         TFrmMain &w = main.w;
-        QTRY_COMPARE(w.currentWorkspace(), 20);
+        QTRY_COMPARE(w.currentWorkspace(), Workspace::Home);
 
         struct Seen
         {
@@ -682,7 +682,7 @@ private slots:
             });
         };
 
-        w.SwitchWorkspace(6);
+        w.SwitchWorkspace(Workspace::RiskAssessments);
         QCoreApplication::processEvents(); // the new panel is laid out before it is clicked
         QCOMPARE(w.currentList(), ra());
         ra()->setCurrentRow(1);
@@ -693,7 +693,7 @@ private slots:
         QCOMPARE(seen.nbr, second);
         QCOMPARE(seen.state, Dataset::State::Browse);
 
-        DatasetGrid *grid = w.panel(6)->grid();
+        DatasetGrid *grid = w.panel(Workspace::RiskAssessments)->grid();
         closeNext(false);
         doubleClickRow(grid, 2);
         QCOMPARE(seen.cls, QString("TFrmRA"));
@@ -710,13 +710,13 @@ private slots:
         QCOMPARE(ra()->rowCount(), rows);
 
         // The outstanding list: the assessment of the row double-clicked.
-        w.SwitchWorkspace(22);
+        w.SwitchWorkspace(Workspace::OutRA);
         QCoreApplication::processEvents();
         Dataset *out = dm().pFIBDataSetOutRA;
         QVERIFY(out->rowCount() >= 2);
         const int wanted = out->valueAt(1, out->fieldIndex("RA_NBR")).toInt();
         closeNext(false);
-        doubleClickRow(w.panel(22)->grid(), 1);
+        doubleClickRow(w.panel(Workspace::OutRA)->grid(), 1);
         QCOMPARE(seen.cls, QString("TFrmRA"));
         QCOMPARE(seen.nbr, wanted);
         QVERIFY(Messages::texts().isEmpty());

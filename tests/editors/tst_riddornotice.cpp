@@ -57,7 +57,7 @@ private slots:
         Messages::resetScript();
         db->openWorkspace();
     }
-    void cleanup() { dm().closeAllDataSets(); }
+    void cleanup() { QVERIFY(dm().closeAllDataSets()); }
     void cleanupTestCase() { db.reset(); }
 
     void saysWhereTheAccidentStands_data()

@@ -103,7 +103,7 @@ class TstForms : public QObject
     // report's datasets, read again from the database.
     QString render(const QString &report, int key, int *pages = nullptr)
     {
-        m_dm->closeAllDataSets();
+        if (!m_dm->closeAllDataSets()) return QString();
         m_rm->openDatasetsFor(report);
         Dataset *main = m_rm->mainDataset(report);
         if (!main || !main->locate(TRMod::entry(report)->keyField, key)) return {};
@@ -148,13 +148,14 @@ private slots:
         struct Form
         {
             const char *name;
-            int workspace;
+            Workspace::Code workspace;
             const char *key;
         };
-        for (const Form &f : {Form{"ppReportF2508", 8, "ACCIDENT_NBR"}, Form{"ppReportAcc", 8, "ACCIDENT_NBR"},
-                              Form{"ppReportCOD", 9, "COD_NBR"}}) {
+        for (const Form &f : {Form{"ppReportF2508", Workspace::AccidentReports, "ACCIDENT_NBR"},
+                              Form{"ppReportAcc", Workspace::AccidentReports, "ACCIDENT_NBR"},
+                              Form{"ppReportCOD", Workspace::DiseaseReports, "COD_NBR"}}) {
             const char *name = f.name;
-            const int workspace = f.workspace;
+            const Workspace::Code workspace = f.workspace;
             const char *key = f.key;
             QVERIFY2(TRMod::hasReport(name), name);
             QVERIFY(!TRMod::entry(name)->list);

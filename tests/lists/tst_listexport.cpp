@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(p.w.ActionExportList->text().remove(u'&'), QString::fromUtf8("Export List…"));
         QVERIFY(p.w.MenuFile->actions().contains(p.w.ActionExportList));
 
-        p.w.SwitchWorkspace(7);
+        p.w.SwitchWorkspace(Workspace::Actions);
         TFramePanel *panel = p.w.panel(7);
         QVERIFY(p.w.ActionExportList->isEnabled());
         panel->filterGroup()->button(1)->click(); // "All Outstanding"
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(t.records.size(), 1 + ds->rowCount());
         QVERIFY(!testcsv::column(t, QStringLiteral("Status")).contains(QStringLiteral("Complete")));
 
-        p.w.SwitchWorkspace(21);
+        p.w.SwitchWorkspace(Workspace::OutActions);
         Messages::answerNextFile(m_out.filePath("outstanding.csv"));
         p.w.ActionExportList->trigger();
         t = testcsv::read(readAll(m_out.filePath("outstanding.csv")));
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(t.records.value(0).size(), p.w.panel(21)->grid()->model()->columnCount());
         QCOMPARE(t.records.size(), 1 + p.dm.pFIBDataSetOutActions->rowCount());
 
-        p.w.SwitchWorkspace(1);
+        p.w.SwitchWorkspace(Workspace::Organisation);
         Messages::answerNextFile(m_out.filePath("organisation.csv"));
         p.w.ActionExportList->trigger();
         t = testcsv::read(readAll(m_out.filePath("organisation.csv")));
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(t.records.value(0).contains(QStringLiteral("Organisation Name")));
         QCOMPARE(t.records.size(), 2);
 
-        p.w.SwitchWorkspace(20);
+        p.w.SwitchWorkspace(Workspace::Home);
         QVERIFY(!p.w.ActionExportList->isEnabled());
     }
 };

@@ -188,7 +188,7 @@ void TestMainWindow::startOpensRecentAndShowsHome()
     QSignalSpy reminders(&p.w, &TFrmMain::reminderShown);
     p.start();
     QVERIFY(p.dm.isConnected());
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QVERIFY(p.w.homePanel() && p.w.homePanel()->isVisible());
     QCOMPARE(p.w.StatusDatabase->text(), QStringLiteral("Database: ") + db);
 
@@ -198,7 +198,7 @@ void TestMainWindow::startOpensRecentAndShowsHome()
     QVERIFY(p.w.MenuView->menuAction()->isEnabled());
     p.w.RzToolButtonInsert->trigger();
     p.w.RzToolButtonEdit->trigger();
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     for (Dataset *ds : p.dm.datasets())
         QVERIFY(!ds->isEditing());
 
@@ -223,7 +223,7 @@ void TestMainWindow::startOpensRecentAndShowsHome()
 
     // A home link goes to its outstanding list.
     p.w.homePanel()->outstandingLink(3)->clicked();
-    QCOMPARE(p.w.currentWorkspace(), 24);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::OutEqpt);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutEqpt);
 }
 
@@ -262,8 +262,8 @@ void TestMainWindow::switchRereadsAndKeepsFilter()
     seedRecent({db});
     Program p;
     p.start();
-    p.w.SwitchWorkspace(5);
-    TFramePanel *panel = p.w.panel(5);
+    p.w.SwitchWorkspace(Workspace::Equipment);
+    TFramePanel *panel = p.w.panel(Workspace::Equipment);
     QVERIFY(panel);
     Dataset *eqpt = p.dm.pFIBDataSetEqpt;
     const int all = eqpt->rowCount();
@@ -283,7 +283,7 @@ void TestMainWindow::switchRereadsAndKeepsFilter()
         sql.exec(QStringLiteral("UPDATE EQUIPMENT SET STATUS = 'Disposed' WHERE EQUIPMENT_ID = (SELECT MIN(EQUIPMENT_ID) "
                                 "FROM EQUIPMENT WHERE STATUS IS DISTINCT FROM 'Disposed')"));
     }
-    p.w.SwitchWorkspace(5);
+    p.w.SwitchWorkspace(Workspace::Equipment);
     QVERIFY(disposed->isChecked());
     QCOMPARE(eqpt->rowCount(), before + 1);
     panel->filterGroup()->button(0)->click();
@@ -296,7 +296,7 @@ void TestMainWindow::searchRules()
     Program p;
     p.start();
     p.w.BtnFind->trigger();
-    p.w.SwitchWorkspace(4);
+    p.w.SwitchWorkspace(Workspace::Personnel);
     Dataset *per = p.dm.pFIBDataSetPerson;
     const QStringList labels = p.w.searchFieldLabels();
     QCOMPARE(labels.count(QStringLiteral("NOK Name")), 2);
@@ -326,7 +326,7 @@ void TestMainWindow::searchRules()
     QCOMPARE(per->currentRow(), expected);
 
     // Dates: nothing happens before the tenth character.
-    p.w.SwitchWorkspace(6);
+    p.w.SwitchWorkspace(Workspace::RiskAssessments);
     Dataset *ra = p.dm.pFIBDataSetRA;
     const int dateField = ra->fieldIndex(QStringLiteral("NEXT_REVIEW_DATE"));
     p.w.chooseSearchField(ra->fields().at(dateField).displayLabel());
@@ -350,7 +350,7 @@ void TestMainWindow::sortAndSwitchBack()
     Program p;
     p.start();
     p.w.BtnFind->trigger();
-    p.w.SwitchWorkspace(3);
+    p.w.SwitchWorkspace(Workspace::Locations);
     Dataset *loc = p.dm.pFIBDataSetLocation;
     const QStringList queryOrder = column(loc, QStringLiteral("DEPARTMENT_NAME"));
 
@@ -367,12 +367,12 @@ void TestMainWindow::sortAndSwitchBack()
     QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")).first(), descending.first());
     QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")).last(), descending.last());
 
-    p.w.SwitchWorkspace(2);
-    p.w.SwitchWorkspace(3);
+    p.w.SwitchWorkspace(Workspace::Departments);
+    p.w.SwitchWorkspace(Workspace::Locations);
     QCOMPARE(column(loc, QStringLiteral("DEPARTMENT_NAME")), queryOrder);
 
     // The organisation list is never sorted.
-    p.w.SwitchWorkspace(1);
+    p.w.SwitchWorkspace(Workspace::Organisation);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOrg);
 }
 
@@ -387,14 +387,14 @@ void TestMainWindow::organisationInsertDisabledEditOpens()
                               seen = dm.pFIBDataSetOrg->text(QStringLiteral("ORG_NAME"));
                               return WindowTable::kModalOk;
                           }});
-    p.w.SwitchWorkspace(1);
+    p.w.SwitchWorkspace(Workspace::Organisation);
     QVERIFY(!p.w.RzToolButtonInsert->isEnabled());
-    QVERIFY(p.w.panel(1)->grid() == nullptr);
+    QVERIFY(p.w.panel(Workspace::Organisation)->grid() == nullptr);
     p.w.RzToolButtonEdit->trigger();
     WindowTable::remove(QStringLiteral("TFrmOrg"));
     QVERIFY(!seen.isEmpty());
-    QCOMPARE(p.w.panel(1)->detailText(QStringLiteral("ORG_NAME")), seen);
-    p.w.SwitchWorkspace(2);
+    QCOMPARE(p.w.panel(Workspace::Organisation)->detailText(QStringLiteral("ORG_NAME")), seen);
+    p.w.SwitchWorkspace(Workspace::Departments);
     QVERIFY(p.w.RzToolButtonInsert->isEnabled());
 }
 
@@ -413,13 +413,13 @@ void TestMainWindow::outstandingEditorAndInsert()
                               seenState = dm.pFIBDataSetEqpt->state();
                               return WindowTable::kModalOk;
                           }});
-    p.w.SwitchWorkspace(24);
+    p.w.SwitchWorkspace(Workspace::OutEqpt);
     Dataset *out = p.dm.pFIBDataSetOutEqpt;
     QVERIFY(out->rowCount() >= 1);
     const int row = out->rowCount() - 1;
     out->setCurrentRow(row);
     const QString wanted = out->text(QStringLiteral("EQUIPMENT_ID"));
-    DatasetGrid *grid = p.w.panel(24)->grid();
+    DatasetGrid *grid = p.w.panel(Workspace::OutEqpt)->grid();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
     QCOMPARE(seenId, wanted);
     QCOMPARE(seenState, Dataset::State::Browse);
@@ -441,7 +441,7 @@ void TestMainWindow::outstandingEditorAndInsert()
     QCOMPARE(seenState, Dataset::State::Insert);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetEqpt);
     p.dm.pFIBDataSetEqpt->cancel();
-    p.w.SwitchWorkspace(24);
+    p.w.SwitchWorkspace(Workspace::OutEqpt);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutEqpt);
 
     // Without an editor, Insert starts nothing that would later ask for required fields.
@@ -459,7 +459,7 @@ void TestMainWindow::riddorListOpensTheAccident()
     p.start();
     QCOMPARE(p.w.homePanel()->outstandingLink(5)->text(), QStringLiteral("RIDDOR Reports (1)"));
     p.w.homePanel()->outstandingLink(5)->clicked();
-    QCOMPARE(p.w.currentWorkspace(), 26);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::OutRIDDOR);
     QCOMPARE(p.w.currentList(), p.dm.pFIBDataSetOutRIDDOR);
     QStringList menu;
     for (QAction *a : p.w.MenuOutstanding->actions())
@@ -467,7 +467,7 @@ void TestMainWindow::riddorListOpensTheAccident()
     QCOMPARE(menu.last(), QStringLiteral("R&IDDOR Reports"));
 
     // The sample accident is two days past its deadline.
-    DatasetGrid *grid = p.w.panel(26)->grid();
+    DatasetGrid *grid = p.w.panel(Workspace::OutRIDDOR)->grid();
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Specified (major) injury"));
     QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("-2"));
@@ -496,7 +496,7 @@ void TestMainWindow::recentDatabasesMenu()
             Messages::answerNextFile(db);
             p.w.ActionOpenDatabase->trigger();
             QVERIFY(p.dm.isConnected());
-            QCOMPARE(p.w.currentWorkspace(), 20);
+            QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
         }
         const QList<QAction *> items = p.w.MenuRecent->actions();
         QCOMPARE(items.size(), 4);
@@ -611,7 +611,7 @@ void TestMainWindow::wiredEditorAndPreview()
     seedRecent({shelldb::copy(true)});
     Program p;
     p.start();
-    p.w.SwitchWorkspace(7);
+    p.w.SwitchWorkspace(Workspace::Actions);
     const QString action = p.dm.pFIBDataSetAction->text(QStringLiteral("ACTION_DESCRIPTION"));
     QVERIFY(!action.isEmpty());
     QStringList modals;

@@ -121,16 +121,17 @@ private slots:
     void catalogued_data()
     {
         QTest::addColumn<QString>("report");
-        QTest::addColumn<int>("workspace");
+        QTest::addColumn<Workspace::Code>("workspace");
         QTest::addColumn<QString>("title");
-        const QList<std::tuple<const char *, int, const char *>> rows{{"ppReportDep", 2, "Department"},
-                                                                      {"ppReportLoc", 3, "Location"},
-                                                                      {"ppReportPer", 4, "Person"},
-                                                                      {"ppReportEqpt", 5, "Equipment"},
-                                                                      {"ppReportRA", 6, "Risk Assessment"},
-                                                                      {"ppReportFA", 10, "First Aid Treatment"},
-                                                                      {"ppReportDSEAss", 11, "DSE Assessment"},
-                                                                      {"ppReportET", 12, "Equipment Test"}};
+        const QList<std::tuple<const char *, Workspace::Code, const char *>> rows{
+            {"ppReportDep", Workspace::Departments, "Department"},
+            {"ppReportLoc", Workspace::Locations, "Location"},
+            {"ppReportPer", Workspace::Personnel, "Person"},
+            {"ppReportEqpt", Workspace::Equipment, "Equipment"},
+            {"ppReportRA", Workspace::RiskAssessments, "Risk Assessment"},
+            {"ppReportFA", Workspace::FirstAidReports, "First Aid Treatment"},
+            {"ppReportDSEAss", Workspace::DSEAssessments, "DSE Assessment"},
+            {"ppReportET", Workspace::EquipmentTests, "Equipment Test"}};
         for (const auto &[report, workspace, title] : rows)
             QTest::newRow(report) << QString(report) << workspace << QString(title);
     }
@@ -138,7 +139,7 @@ private slots:
     void catalogued()
     {
         QFETCH(QString, report);
-        QFETCH(int, workspace);
+        QFETCH(Workspace::Code, workspace);
         QFETCH(QString, title);
         QVERIFY(TRMod::hasReport(report));
         const TRMod::CatalogueEntry *e = TRMod::entry(report);

@@ -201,11 +201,11 @@ private slots:
         // The same path in other letter case counts once and shows the newer spelling.
         recent.add("/C.FDB");
         QCOMPARE(recent.paths(), (QStringList{"/C.FDB", "/e.fdb", "/d.fdb", "/b.fdb"}));
-        recent.save();
+        QVERIFY(recent.save());
 
         RecentDatabases shorter;
         shorter.setPaths({"/only.fdb"});
-        shorter.save();
+        QVERIFY(shorter.save());
         RecentDatabases reread;
         reread.load();
         QCOMPARE(reread.paths(), (QStringList{"/only.fdb"}));

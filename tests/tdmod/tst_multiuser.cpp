@@ -290,7 +290,7 @@ private slots:
     // A detail saved with its master still pending: one save, both rows or neither.
     void masterWithPendingDetailSavesBothOrNeither()
     {
-        m_a->OpenWorkspaceDataSets(6);
+        m_a->OpenWorkspaceDataSets(Workspace::RiskAssessments);
         Dataset *ra = m_a->pFIBDataSetRA;
         Dataset *haz = m_a->pFIBDataSetRAHaz;
         QVERIFY(ra->locate(QStringLiteral("RA_NBR"), 3));

@@ -82,15 +82,15 @@ class TstRules : public QObject
 private slots:
     void everyWorkspaceOpens_data()
     {
-        QTest::addColumn<int>("code");
-        for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 21, 22, 23, 24, 25})
+        QTest::addColumn<Workspace::Code>("code");
+        for (Workspace::Code code : Workspace::codes())
             QTest::newRow(qPrintable(QString::number(code))) << code;
     }
     void everyWorkspaceOpens()
     {
-        QFETCH(int, code);
+        QFETCH(Workspace::Code, code);
         static Db db(true);
-        db.dm->closeAllDataSets();
+        QVERIFY(db.dm->closeAllDataSets());
         Messages::resetScript();
         db.dm->OpenOutstandingDataSets();
         db.dm->OpenWorkspaceDataSets(code);
@@ -132,8 +132,10 @@ private slots:
         QFETCH(QString, locateValue);
         QFETCH(QString, question);
         Db db(true);
-        db.dm->OpenWorkspaceDataSets(dataset == QLatin1String("Department") ? 2 : dataset == QLatin1String("AR") ? 8 : 6);
-        db.dm->OpenWorkspaceDataSets(7);
+        db.dm->OpenWorkspaceDataSets(dataset == QLatin1String("Department") ? Workspace::Departments
+                                     : dataset == QLatin1String("AR")       ? Workspace::AccidentReports
+                                                                            : Workspace::RiskAssessments);
+        db.dm->OpenWorkspaceDataSets(Workspace::Actions);
         Dataset *ds = db.dm->dataset(dataset);
         if (dataset == QLatin1String("RAHaz"))
             QVERIFY(db.dm->pFIBDataSetRA->locate(QStringLiteral("RA_NBR"), 1));
@@ -149,7 +151,7 @@ private slots:
     void yesDeletesAndNoKeepsATest()
     {
         Db db(true);
-        db.dm->OpenWorkspaceDataSets(12);
+        db.dm->OpenWorkspaceDataSets(Workspace::EquipmentTests);
         Dataset *t = db.dm->pFIBDataSetEqptTest;
         QVERIFY(t->rowCount() > 0);
         const QVariant nbr = t->value(QStringLiteral("EQUIPMENT_TEST_NBR"));
@@ -165,7 +167,7 @@ private slots:
     void pendingAssessmentSavedBeforeHazardAndPpe()
     {
         Db db(true);
-        db.dm->OpenWorkspaceDataSets(6);
+        db.dm->OpenWorkspaceDataSets(Workspace::RiskAssessments);
         TDMod &dm = *db.dm;
         dm.pFIBDataSetRA->insert();
         fillRequired(*dm.pFIBDataSetRA, {{"RA_NAME", "Roof work"}, {"STATUS", "Draft"}, {"DEPARTMENT_NAME", "Workshop"},
@@ -187,7 +189,7 @@ private slots:
     void pendingMasterFailureStopsDetail()
     {
         Db db(true);
-        db.dm->OpenWorkspaceDataSets(4);
+        db.dm->OpenWorkspaceDataSets(Workspace::Personnel);
         TDMod &dm = *db.dm;
         dm.pFIBDataSetPerson->insert(); // required fields left empty
         QVERIFY(!runs([&] { dm.pFIBDataSetPersonSkill->insert(); }));
@@ -199,7 +201,7 @@ private slots:
     void personNameBlanksAndRefresh()
     {
         Db db(true);
-        db.dm->OpenWorkspaceDataSets(4);
+        db.dm->OpenWorkspaceDataSets(Workspace::Personnel);
         Dataset *p = db.dm->pFIBDataSetPerson;
         p->insert();
         for (auto [f, v] : {std::pair{"TITLE", "Ms"}, {"FORENAME", "Ada"}, {"SURNAME", "Lovelace"}, {"GENDER", "Female"},
@@ -280,7 +282,7 @@ private slots:
         Db db(false);
         TDMod &dm = *db.dm;
         const QVariantMap basics = db.seedBasics();
-        dm.OpenWorkspaceDataSets(11);
+        dm.OpenWorkspaceDataSets(Workspace::DSEAssessments);
         dm.pFIBDataSetDSEAss->insert();
         fillRequired(*dm.pFIBDataSetDSEAss, basics);
         QCOMPARE(dm.pFIBDataSetDSEAss->value(QStringLiteral("ASSESSMENT_DATE")).toDate(), QDate::currentDate());
@@ -307,7 +309,7 @@ private slots:
         TDMod &dm = *db.dm;
         const QVariantMap basics = db.seedBasics();
         db.exec(QStringLiteral("INSERT INTO DSE_ASSESSMENT_QUESTION_LIST (REF_ID, QUESTION) VALUES ('Q1', 'Screen clean?')"));
-        dm.OpenWorkspaceDataSets(11);
+        dm.OpenWorkspaceDataSets(Workspace::DSEAssessments);
         dm.pFIBDataSetDSEAss->insert();
         fillRequired(*dm.pFIBDataSetDSEAss, basics);
         QVERIFY(runs([&] { dm.pFIBDataSetDSEAss->post(); }));
@@ -327,7 +329,7 @@ private slots:
     {
         Db db(true);
         TDMod &dm = *db.dm;
-        dm.OpenWorkspaceDataSets(12);
+        dm.OpenWorkspaceDataSets(Workspace::EquipmentTests);
         Dataset *t = dm.pFIBDataSetEqptTest;
         t->insert();
         QCOMPARE(t->value(QStringLiteral("TEST_DATE")).toDate(), QDate::currentDate());
@@ -344,7 +346,7 @@ private slots:
         Db db(true);
         TDMod &dm = *db.dm;
         dm.OpenOutstandingDataSets();
-        dm.OpenWorkspaceDataSets(7);
+        dm.OpenWorkspaceDataSets(Workspace::Actions);
         const int before = dm.pFIBDataSetOutActions->rowCount();
         dm.pFIBDataSetAction->insert();
         fillRequired(*dm.pFIBDataSetAction,

@@ -321,7 +321,7 @@ void TestARWizard::accidentWithTwoInjuredPersons()
                                        "record, 2 actions")
                             .arg(n));
     // The new report is the current row of the accident reports.
-    QCOMPARE(p.w.currentWorkspace(), 8);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::AccidentReports);
     QCOMPARE(p.dm.pFIBDataSetAR->value(QStringLiteral("ACCIDENT_NBR")).toInt(), n);
 
     auto one = [&](const QString &select) { return sql.scalar(select).toString(); };
@@ -447,7 +447,7 @@ void TestARWizard::exitCreatesNothing()
     QVERIFY(stayed);
     QVERIFY(left);
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Are you sure?", "Accident Report No. was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QCOMPARE(sql.scalar(counts).toString(), before);
     const QString log = wizlog::entries().join(QLatin1Char('\n'));
     QVERIFY(!log.contains(QLatin1String("[GenARNBR]")));

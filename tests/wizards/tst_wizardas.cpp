@@ -189,7 +189,7 @@ void TestWizardAS::assessmentEndToEnd()
                           "Field 'Assessor Name' must have a value!", "Field 'Answer' must have a value!",
                           "Field 'Category' must have a value!",
                           QStringLiteral("DSE Assessment No. %1 was successfully created").arg(n)}));
-    QCOMPARE(p.w.currentWorkspace(), 11);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::DSEAssessments);
     QCOMPARE(p.dm.dataset(QStringLiteral("pFIBDataSetDSEAss"))->value(QStringLiteral("DSE_ASSESSMENT_NBR")).toInt(), n);
 
     const QString nbr = QString::number(n);
@@ -305,7 +305,7 @@ void TestWizardAS::exitCreatesNothing()
     QVERIFY(stayed);
     QVERIFY(left);
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Are you sure?", "DSE Assessment was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QCOMPARE(sql.scalar(counts).toString(), before);
     QVERIFY(!wizlog::entries().join('\n').contains(QLatin1String("[DSEAssessmentSave]")));
 }

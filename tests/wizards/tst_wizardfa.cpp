@@ -188,7 +188,7 @@ void TestWizardFA::firstAidEndToEnd()
                           "Field 'Injury or Condition Treated' must have a value!",
                           "Field 'Treatment' must have a value!", "Field 'Name of Care Provider' must have a value!",
                           QStringLiteral("First Aid Record No. %1 was successfully created").arg(n)}));
-    QCOMPARE(p.w.currentWorkspace(), 10);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::FirstAidReports);
     QCOMPARE(p.dm.dataset(QStringLiteral("pFIBDataSetFA"))->value(QStringLiteral("FA_NBR")).toInt(), n);
     QCOMPARE(sql.scalar(kRecord.arg(n)).toString(),
              QStringLiteral("-1|%1|14:35:00.0000|%2|E9001|1 Dock Road\nPortsmouth|023 9200 9999|39|Female|Storekeeper|"
@@ -298,7 +298,7 @@ void TestWizardFA::exitCreatesNothing()
     p.runWizard(QStringLiteral("ActionWizFA"));
     QVERIFY(left);
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "First Aid Record was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QCOMPARE(sql.scalar(counts).toString(), before);
 }
 

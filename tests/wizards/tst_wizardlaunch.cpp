@@ -110,7 +110,7 @@ void TestWizardLaunch::commandsReachTheLauncher()
     for (QAction *a : p.w.MenuWizards->actions())
         a->trigger();
     p.w.ActionImportExport->trigger();
-    p.w.SwitchWorkspace(20);
+    p.w.SwitchWorkspace(Workspace::Home);
     for (int i = 0; i < 5; ++i)
         QTest::mouseClick(p.w.homePanel()->wizardLink(i), Qt::LeftButton);
     WindowTable::setWizardRunner([&p](QWidget *, const QString &c) { p.wiring.wizards().run(c); });
@@ -281,7 +281,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
              QStringList({"Field 'Priority' must have a value!", "Field 'Priority' must have a value!",
                           "Field 'Category' must have a value!",
                           QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
-    QCOMPARE(p.w.currentWorkspace(), 6);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::RiskAssessments);
     QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), n);
     // The result page names the record and counts what was saved with it.
     const QStringList saved = savedLine.split(QLatin1Char('\n'));
@@ -471,7 +471,7 @@ void TestWizardLaunch::exitBeforeTheEndCreatesNothing()
     QVERIFY(drove);
     QVERIFY(stayed);
     QCOMPARE(Messages::texts(), QStringList({"Are you sure?", "Are you sure?", "Risk Assessment was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     // Only the permit the picker added is new.
     QStringList expected = before.split(QLatin1Char('/'));
     expected[3] = QString::number(expected[3].toInt() + 1);
@@ -684,7 +684,7 @@ void TestWizardLaunch::missingLibrary()
     QCOMPARE(Messages::texts(),
              QStringList({"Risk Assessment was NOT created", "DSE Assessment was NOT created",
                           "Accident Report No. was NOT created", "First Aid Record was NOT created"}));
-    QCOMPARE(p.w.currentWorkspace(), 20);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
     QVERIFY(!QFile::exists(wizlog::path()));
 }
 

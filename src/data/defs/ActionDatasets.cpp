@@ -29,20 +29,20 @@ const QStringList &linkColumns()
 QVector<FieldDef> actionFields()
 {
     QVector<FieldDef> f{
-        {"ACTION_NBR", "Action No.", ReadOnly},
-        {"ACTION_CATEGORY", "Category", Required},
-        {"ACTION_DESCRIPTION", "Action Description", Required},
-        {"ACTION_TO_BE_TAKEN", "Action to be Taken", Required},
-        {"PRIORITY", "Priority", 0, {}, 0, "None"},
-        {"COMPLETE_BY_DATE", "Complete by Date", 0, kDate},
-        {"OWNER_NAME", "Owner", Required},
-        {"STATUS", "Status", Required},
-        {"STATUS_DATE", "Status Date", ReadOnly, kDate},
+        {.name = "ACTION_NBR", .label = "Action No.", .flags = ReadOnly},
+        {.name = "ACTION_CATEGORY", .label = "Category", .flags = Required},
+        {.name = "ACTION_DESCRIPTION", .label = "Action Description", .flags = Required},
+        {.name = "ACTION_TO_BE_TAKEN", .label = "Action to be Taken", .flags = Required},
+        {.name = "PRIORITY", .label = "Priority", .defaultValue = "None"},
+        {.name = "COMPLETE_BY_DATE", .label = "Complete by Date", .format = kDate},
+        {.name = "OWNER_NAME", .label = "Owner", .flags = Required},
+        {.name = "STATUS", .label = "Status", .flags = Required},
+        {.name = "STATUS_DATE", .label = "Status Date", .flags = ReadOnly, .format = kDate},
         {"NOTES", "Notes"},
         {"ASSOCIATED_RECORD_TYPE"},
     };
     for (const QString &c : linkColumns())
-        f.append(FieldDef{c, {}, Hidden});
+        f.append(FieldDef{.name = c, .flags = Hidden});
     // ACTION_LIST keeps its audit columns in the order ON, BY.
     const QVector<FieldDef> a = audit(0);
     return f + QVector<FieldDef>{a[1], a[0], a[3], a[2]};
@@ -82,13 +82,13 @@ DatasetDef outActions()
         {"ACTION_CATEGORY", "Category"},
         {"ACTION_DESCRIPTION", "Action"},
         {"PRIORITY", "Priority"},
-        {"COMPLETE_BY_DATE", "Complete by", 0, kDate},
+        {.name = "COMPLETE_BY_DATE", .label = "Complete by", .format = kDate},
         {"OWNER_NAME", "Owner"},
         {"STATUS", "Status"},
         {"ASSOCIATED_RECORD_TYPE", "Assoc. Record Type"},
     };
     for (const QString &c : linkColumns())
-        d.fields.append(FieldDef{c, {}, Hidden});
+        d.fields.append(FieldDef{.name = c, .flags = Hidden});
     d.selectSql =
         select(names(d.fields), QStringLiteral("OUTSTANDING_ACTIONS")) + QStringLiteral(" ORDER BY ACTION_NBR DESC");
     d.fetchAll = true;
@@ -108,12 +108,12 @@ DatasetDef recordActions(const QString &name, const QString &master, const QStri
         {"ACTION_CATEGORY", "Category"},
         {"ACTION_DESCRIPTION", "Action Description"},
         {"PRIORITY", "Priority"},
-        {"COMPLETE_BY_DATE", "Complete by Date", 0, kDate},
+        {.name = "COMPLETE_BY_DATE", .label = "Complete by Date", .format = kDate},
         {"OWNER_NAME", "Owner"},
         {"STATUS", "Status"},
     };
     for (const QString &c : ownLinks)
-        d.fields.append(FieldDef{c, {}, Hidden});
+        d.fields.append(FieldDef{.name = c, .flags = Hidden});
     d.selectSql = baseStatement + QStringLiteral("\n ORDER BY ACTION_NBR DESC");
     d.autoCommit = true;
     d.master = master;

@@ -25,10 +25,16 @@ inline QVector<FieldDef> audit(unsigned flags, const QString &timestampFormat = 
 {
     flags |= ReadOnly;
     return {
-        {QStringLiteral("CREATED_BY"), QStringLiteral("Created by"), flags, QString(), 0, QString()},
-        {QStringLiteral("CREATED_ON"), QStringLiteral("Created on"), flags, timestampFormat, 0, QString()},
-        {QStringLiteral("UPDATED_BY"), QStringLiteral("Updated by"), flags, QString(), 0, QString()},
-        {QStringLiteral("UPDATED_ON"), QStringLiteral("Updated on"), flags, timestampFormat, 0, QString()},
+        {.name = QStringLiteral("CREATED_BY"), .label = QStringLiteral("Created by"), .flags = flags},
+        {.name = QStringLiteral("CREATED_ON"),
+         .label = QStringLiteral("Created on"),
+         .flags = flags,
+         .format = timestampFormat},
+        {.name = QStringLiteral("UPDATED_BY"), .label = QStringLiteral("Updated by"), .flags = flags},
+        {.name = QStringLiteral("UPDATED_ON"),
+         .label = QStringLiteral("Updated on"),
+         .flags = flags,
+         .format = timestampFormat},
     };
 }
 

@@ -11,16 +11,16 @@ const QString kNo = QStringLiteral("No "); // the Yes/No columns start as "No" w
 QVector<FieldDef> equipmentFields()
 {
     QVector<FieldDef> f{
-        {"EQUIPMENT_ID", "Equipment Id", Required},
+        {.name = "EQUIPMENT_ID", .label = "Equipment Id", .flags = Required},
         {"SERIAL_NUMBER", "Serial No."},
-        {"EQUIPMENT_DESCRIPTION", "Description", Required},
-        {"DSE_IND", "DSE Ind.", Required, {}, 0, kNo},
-        {"DEPARTMENT_NAME", "Department", Required},
-        {"LOCATION_NAME", "Location", Required},
+        {.name = "EQUIPMENT_DESCRIPTION", .label = "Description", .flags = Required},
+        {.name = "DSE_IND", .label = "DSE Ind.", .flags = Required, .defaultValue = kNo},
+        {.name = "DEPARTMENT_NAME", .label = "Department", .flags = Required},
+        {.name = "LOCATION_NAME", .label = "Location", .flags = Required},
         {"SUB_LOCATION", "Sub Location"},
-        {"STATUS", "Status", Required},
-        {"NEXT_TEST_DATE", "Next Test Date", 0, kDate},
-        {"NOTES", {}, Hidden},
+        {.name = "STATUS", .label = "Status", .flags = Required},
+        {.name = "NEXT_TEST_DATE", .label = "Next Test Date", .format = kDate},
+        {.name = "NOTES", .flags = Hidden},
     };
     return f + audit(Hidden);
 }
@@ -28,12 +28,12 @@ QVector<FieldDef> equipmentFields()
 QVector<FieldDef> equipmentTestFields()
 {
     QVector<FieldDef> f{
-        {"EQUIPMENT_TEST_NBR", "Test No.", ReadOnly},
-        {"TEST_DATE", "Test Date", Required, kDate},
-        {"TESTER_NAME", "Tester's Name", Required},
-        {"EQUIPMENT_ID", "Equipment Id", Required},
+        {.name = "EQUIPMENT_TEST_NBR", .label = "Test No.", .flags = ReadOnly},
+        {.name = "TEST_DATE", .label = "Test Date", .flags = Required, .format = kDate},
+        {.name = "TESTER_NAME", .label = "Tester's Name", .flags = Required},
+        {.name = "EQUIPMENT_ID", .label = "Equipment Id", .flags = Required},
         {"DOCUMENTATION_LOCATION", "Documentation"},
-        {"TEST_RESULT", "Test Result", Required},
+        {.name = "TEST_RESULT", .label = "Test Result", .flags = Required},
         {"FAIL_DETAILS", "Fail Details"},
         {"NOTES"},
     };
@@ -43,21 +43,21 @@ QVector<FieldDef> equipmentTestFields()
 QVector<FieldDef> dseAssessmentFields()
 {
     QVector<FieldDef> f{
-        {"DSE_ASSESSMENT_NBR", "DSE Assess. No.", ReadOnly},
-        {"ASSESSMENT_DATE", "Assessment Date", Required, kDate},
-        {"EQUIPMENT_ID", "Equipment Id.", Required, {}, 0, "0"},
-        {"ASSESSOR_NAME", "Assessor Name", Required},
-        {"DSE_USER_NAME", "DSE User", Required},
-        {"ONLINE_ASSESSMENT", "Online Assessment", 0, {}, 0, kNo},
+        {.name = "DSE_ASSESSMENT_NBR", .label = "DSE Assess. No.", .flags = ReadOnly},
+        {.name = "ASSESSMENT_DATE", .label = "Assessment Date", .flags = Required, .format = kDate},
+        {.name = "EQUIPMENT_ID", .label = "Equipment Id.", .flags = Required, .defaultValue = "0"},
+        {.name = "ASSESSOR_NAME", .label = "Assessor Name", .flags = Required},
+        {.name = "DSE_USER_NAME", .label = "DSE User", .flags = Required},
+        {.name = "ONLINE_ASSESSMENT", .label = "Online Assessment", .defaultValue = kNo},
         {"DOCUMENTATION_LOCATION", "Documentation "},
-        {"ATTENDED_TRG", "Attended Trg", 0, {}, 0, kNo},
-        {"TRG_DATE", "Trg Date", 0, kDate},
-        {"RECEIVED_INFO", "Recived Info.", 0, {}, 0, kNo},
-        {"RISK_STATUS", "Risk Status", Required},
-        {"OUTSTANDING_PROBLEMS", "Outstanding Problems", Required, {}, 0, kNo},
-        {"PROBLEM_DETAILS", "Problem Details", Hidden},
-        {"NEXT_DSE_ASSESSMENT_DATE", "Next Assess. Date", 0, kDate},
-        {"NOTES", "Notes", Hidden},
+        {.name = "ATTENDED_TRG", .label = "Attended Trg", .defaultValue = kNo},
+        {.name = "TRG_DATE", .label = "Trg Date", .format = kDate},
+        {.name = "RECEIVED_INFO", .label = "Recived Info.", .defaultValue = kNo},
+        {.name = "RISK_STATUS", .label = "Risk Status", .flags = Required},
+        {.name = "OUTSTANDING_PROBLEMS", .label = "Outstanding Problems", .flags = Required, .defaultValue = kNo},
+        {.name = "PROBLEM_DETAILS", .label = "Problem Details", .flags = Hidden},
+        {.name = "NEXT_DSE_ASSESSMENT_DATE", .label = "Next Assess. Date", .format = kDate},
+        {.name = "NOTES", .label = "Notes", .flags = Hidden},
     };
     return f + audit(Hidden);
 }
@@ -67,11 +67,36 @@ QVector<LookupDef> equipmentLookups()
 {
     const QString eqpt = QStringLiteral("pFIBDataSetEqpt"), id = QStringLiteral("EQUIPMENT_ID");
     return {
-        {"LkupEqptSerial", id, eqpt, id, "SERIAL_NUMBER", "Eqpt. Serial", 0},
-        {"LkupEqptDescription", id, eqpt, id, "EQUIPMENT_DESCRIPTION", "Eqpt. Description", 0},
-        {"LkupEqptDep", id, eqpt, id, "DEPARTMENT_NAME", "Eqpt. Dept", 0},
-        {"LkupEqptLoc", id, eqpt, id, "LOCATION_NAME", "Eqpt. Location", 0},
-        {"LkupEqptSubLoc", id, eqpt, id, "SUB_LOCATION", "Eqpt. Sub-Location", 0},
+        {.name = "LkupEqptSerial",
+         .keyField = id,
+         .lookupDataset = eqpt,
+         .lookupKey = id,
+         .resultField = "SERIAL_NUMBER",
+         .label = "Eqpt. Serial"},
+        {.name = "LkupEqptDescription",
+         .keyField = id,
+         .lookupDataset = eqpt,
+         .lookupKey = id,
+         .resultField = "EQUIPMENT_DESCRIPTION",
+         .label = "Eqpt. Description"},
+        {.name = "LkupEqptDep",
+         .keyField = id,
+         .lookupDataset = eqpt,
+         .lookupKey = id,
+         .resultField = "DEPARTMENT_NAME",
+         .label = "Eqpt. Dept"},
+        {.name = "LkupEqptLoc",
+         .keyField = id,
+         .lookupDataset = eqpt,
+         .lookupKey = id,
+         .resultField = "LOCATION_NAME",
+         .label = "Eqpt. Location"},
+        {.name = "LkupEqptSubLoc",
+         .keyField = id,
+         .lookupDataset = eqpt,
+         .lookupKey = id,
+         .resultField = "SUB_LOCATION",
+         .label = "Eqpt. Sub-Location"},
     };
 }
 
@@ -114,7 +139,8 @@ DatasetDef perItemView(const QString &name, const QString &table, QVector<FieldD
     d.name = name;
     const QStringList declared = names(fields);
     for (const FieldDef &f : tableFields) {
-        if (!declared.contains(f.name)) fields.append(FieldDef{f.name, f.label, Hidden, f.format});
+        if (!declared.contains(f.name))
+            fields.append(FieldDef{.name = f.name, .label = f.label, .flags = Hidden, .format = f.format});
     }
     d.fields = fields;
     d.selectSql = select(names(tableFields), table) + QStringLiteral(" WHERE EQUIPMENT_ID = :EQUIPMENT_ID");
@@ -132,10 +158,10 @@ DatasetDef dseAssQ()
     d.name = QStringLiteral("pFIBDataSetDSEAssQ");
     d.fields =
         QVector<FieldDef>{
-            {"DSE_ASSESSMENT_NBR", {}, Hidden},
-            {"REF_ID", "Ref.", Required},
-            {"QUESTION", "Question", Required, {}, 240},
-            {"ANSWER", "Answer", Required, {}, 0, kNo},
+            {.name = "DSE_ASSESSMENT_NBR", .flags = Hidden},
+            {.name = "REF_ID", .label = "Ref.", .flags = Required},
+            {.name = "QUESTION", .label = "Question", .flags = Required, .width = 240},
+            {.name = "ANSWER", .label = "Answer", .flags = Required, .defaultValue = kNo},
             {"COMMENTS", "Comments"},
         } +
         audit(Hidden);
@@ -160,8 +186,8 @@ DatasetDef dseQuestions()
     d.name = QStringLiteral("pFIBDataSetDSEQuestions");
     d.fields =
         QVector<FieldDef>{
-            {"REF_ID", "Reference", Required},
-            {"QUESTION", "Question", Required, {}, 240},
+            {.name = "REF_ID", .label = "Reference", .flags = Required},
+            {.name = "QUESTION", .label = "Question", .flags = Required, .width = 240},
             {"COMMENTS", "Comment"},
         } +
         audit(Hidden);
@@ -232,10 +258,10 @@ QVector<DatasetDef> equipmentDatasets()
                                              {"ASSESSOR_NAME", "Assessor"},
                                              {"DSE_USER_NAME", "User"},
                                              {"OUTSTANDING_PROBLEMS", "Outstanding Probs."},
-                                             {"EQUIPMENT_ID", {}, Hidden},
-                                             {"RISK_STATUS", {}, Hidden},
-                                             {"PROBLEM_DETAILS", {}, Hidden},
-                                             {"NEXT_DSE_ASSESSMENT_DATE", {}, Hidden},
+                                             {.name = "EQUIPMENT_ID", .flags = Hidden},
+                                             {.name = "RISK_STATUS", .flags = Hidden},
+                                             {.name = "PROBLEM_DETAILS", .flags = Hidden},
+                                             {.name = "NEXT_DSE_ASSESSMENT_DATE", .flags = Hidden},
                                          },
                                          dseAssessmentFields());
     equipmentFormats(eqptDSEView, QStringLiteral("dd/mm/yyyy hh:mm"));
@@ -245,8 +271,8 @@ QVector<DatasetDef> equipmentDatasets()
                                               {"TEST_DATE", "Date"},
                                               {"TESTER_NAME", "Tester"},
                                               {"TEST_RESULT", "Result"},
-                                              {"EQUIPMENT_ID", {}, Hidden},
-                                              {"FAIL_DETAILS", {}, Hidden},
+                                              {.name = "EQUIPMENT_ID", .flags = Hidden},
+                                              {.name = "FAIL_DETAILS", .flags = Hidden},
                                           },
                                           equipmentTestFields());
     equipmentFormats(eqptTestView, QStringLiteral("dd/mm/yyyy hh:mm "));
@@ -256,7 +282,7 @@ QVector<DatasetDef> equipmentDatasets()
         dseQuestions(),
         equipment(),
         oneColumnList(QStringLiteral("pFIBDataSetEqptList"), QStringLiteral("EQUIPMENT_LIST"),
-                      {"EQUIPMENT_DESCRIPTION", "Equipment Description", Required}, true),
+                      {.name = "EQUIPMENT_DESCRIPTION", .label = "Equipment Description", .flags = Required}, true),
         eqptTest,
         eqptDSEView,
         eqptTestView,

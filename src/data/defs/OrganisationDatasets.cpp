@@ -10,7 +10,7 @@ const QString kDate = QStringLiteral("dd/mm/yyyy");
 QVector<FieldDef> organisationFields()
 {
     QVector<FieldDef> f{
-        {"ORG_NAME", "Organisation Name", Required},
+        {.name = "ORG_NAME", .label = "Organisation Name", .flags = Required},
         {"TYPE_OF_WORK", "Type of Work"},
         {"PROPERTY_REFERENCE"},
         {"STREET"},
@@ -36,15 +36,15 @@ QVector<FieldDef> organisationFields()
 QVector<FieldDef> optionsFields()
 {
     return {
-        {"RA_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
-        {"RA_REVIEW_PERIOD", {}, 0, {}, 0, "365"},
-        {"SKILL_QUAL_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
-        {"EQPT_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
-        {"EQPT_TEST_PERIOD", {}, 0, {}, 0, "365"},
-        {"DSE_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
-        {"DSE_ASSESSMENT_PERIOD", {}, 0, {}, 0, "365"},
-        {"ACTION_REMINDER_PERIOD", {}, 0, {}, 0, "30"},
-        {"LOG", {}, Required, {}, 0, "No"},
+        {.name = "RA_REMINDER_PERIOD", .defaultValue = "30"},
+        {.name = "RA_REVIEW_PERIOD", .defaultValue = "365"},
+        {.name = "SKILL_QUAL_REMINDER_PERIOD", .defaultValue = "30"},
+        {.name = "EQPT_REMINDER_PERIOD", .defaultValue = "30"},
+        {.name = "EQPT_TEST_PERIOD", .defaultValue = "365"},
+        {.name = "DSE_REMINDER_PERIOD", .defaultValue = "30"},
+        {.name = "DSE_ASSESSMENT_PERIOD", .defaultValue = "365"},
+        {.name = "ACTION_REMINDER_PERIOD", .defaultValue = "30"},
+        {.name = "LOG", .flags = Required, .defaultValue = "No"},
         {"CENTRAL_REPORTING_EMAIL"},
     };
 }
@@ -52,7 +52,7 @@ QVector<FieldDef> optionsFields()
 QVector<FieldDef> departmentFields()
 {
     QVector<FieldDef> f{
-        {"DEPARTMENT_NAME", "Department Name", Required},
+        {.name = "DEPARTMENT_NAME", .label = "Department Name", .flags = Required},
         {"DEPARTMENT_MANAGER", "Department Manager"},
         {"PROPERTY_REFERENCE", "Property Reference"},
         {"STREET", "Street"},
@@ -66,7 +66,7 @@ QVector<FieldDef> departmentFields()
         {"EMAIL_ADDR1", "eMail Address (1)"},
         {"EMAIL_ADDR2", "eMail Address (2)"},
         {"WEB_SITE", "Web"},
-        {"NOTES", "Notes", Hidden},
+        {.name = "NOTES", .label = "Notes", .flags = Hidden},
     };
     return f + audit(Hidden);
 }
@@ -74,11 +74,11 @@ QVector<FieldDef> departmentFields()
 QVector<FieldDef> locationFields()
 {
     QVector<FieldDef> f{
-        {"LOCATION_NAME", "Location Name", KeepEmpty, {}, 30},
-        {"DEPARTMENT_NAME", "Department Name", KeepEmpty, {}, 30},
+        {.name = "LOCATION_NAME", .label = "Location Name", .flags = KeepEmpty, .width = 30},
+        {.name = "DEPARTMENT_NAME", .label = "Department Name", .flags = KeepEmpty, .width = 30},
         {"HOW_TO_GET_THERE"},
-        {"TEL_NBR", "Tel. No.", KeepEmpty},
-        {"NOTES", {}, Hidden},
+        {.name = "TEL_NBR", .label = "Tel. No.", .flags = KeepEmpty},
+        {.name = "NOTES", .flags = Hidden},
     };
     return f + audit(Hidden | KeepEmpty);
 }
@@ -86,29 +86,29 @@ QVector<FieldDef> locationFields()
 QVector<FieldDef> personFields()
 {
     QVector<FieldDef> f{
-        {"FULL_NAME", "Name", ReadOnly},
-        {"DISPLAY_NAME", "Persons Name", ReadOnly},
+        {.name = "FULL_NAME", .label = "Name", .flags = ReadOnly},
+        {.name = "DISPLAY_NAME", .label = "Persons Name", .flags = ReadOnly},
         {"EMP_NBR", "Employee No."},
-        {"TITLE", "Title", Required | Hidden},
-        {"FORENAME", "Forename", Required | Hidden},
+        {.name = "TITLE", .label = "Title", .flags = Required | Hidden},
+        {.name = "FORENAME", .label = "Forename", .flags = Required | Hidden},
         {"MIDDLE_NAME", "Middle Name"},
-        {"SURNAME", "Surname", Required | Hidden},
-        {"GENDER", "Gender", Required},
-        {"APPOINTMENT", "Appointment", Required},
-        {"DEPARTMENT_NAME", "Department", Required},
-        {"DOB", "D.O.B.", Hidden, kDate},
-        {"PROPERTY_REFERENCE", "Property Reference", Hidden},
-        {"STREET", "Street", Hidden},
-        {"LOCALITY", "Locality", Hidden},
-        {"POSTAL_TOWN", "Postal Town", Hidden},
-        {"COUNTY", "County", Hidden},
-        {"POSTAL_CODE", "Postal Code", Hidden},
+        {.name = "SURNAME", .label = "Surname", .flags = Required | Hidden},
+        {.name = "GENDER", .label = "Gender", .flags = Required},
+        {.name = "APPOINTMENT", .label = "Appointment", .flags = Required},
+        {.name = "DEPARTMENT_NAME", .label = "Department", .flags = Required},
+        {.name = "DOB", .label = "D.O.B.", .flags = Hidden, .format = kDate},
+        {.name = "PROPERTY_REFERENCE", .label = "Property Reference", .flags = Hidden},
+        {.name = "STREET", .label = "Street", .flags = Hidden},
+        {.name = "LOCALITY", .label = "Locality", .flags = Hidden},
+        {.name = "POSTAL_TOWN", .label = "Postal Town", .flags = Hidden},
+        {.name = "COUNTY", .label = "County", .flags = Hidden},
+        {.name = "POSTAL_CODE", .label = "Postal Code", .flags = Hidden},
         {"TEL_NBR", "Tel. No."},
         {"MOBILE_NBR", "Mob. No."},
         {"PAGER_NBR", "Pager No."},
         {"EMAIL_ADDR", "Email Addr."},
-        {"NOTES", {}, Hidden},
-        {"FB_USER_NAME", "Firebird User Name", Hidden},
+        {.name = "NOTES", .flags = Hidden},
+        {.name = "FB_USER_NAME", .label = "Firebird User Name", .flags = Hidden},
     };
     // Both next of kin carry the same labels.
     for (const QString &nok : {QStringLiteral("NOK1_"), QStringLiteral("NOK2_")}) {
@@ -131,9 +131,9 @@ QVector<FieldDef> personSkillFields()
 {
     QVector<FieldDef> f{
         {"FULL_NAME", "Name"},
-        {"SKILL_DESCRIPTION", "Skill", Required},
-        {"QUALIFICATION_DATE", "Qual. Date", 0, kDate},
-        {"REQUALIFICATION_DATE", "Re-Qual. Date", 0, kDate},
+        {.name = "SKILL_DESCRIPTION", .label = "Skill", .flags = Required},
+        {.name = "QUALIFICATION_DATE", .label = "Qual. Date", .format = kDate},
+        {.name = "REQUALIFICATION_DATE", .label = "Re-Qual. Date", .format = kDate},
     };
     return f + audit(0);
 }
@@ -297,8 +297,8 @@ DatasetDef outPer()
     d.fields = {
         {"FULL_NAME", "Name"},
         {"SKILL_DESCRIPTION", "Skill"},
-        {"QUALIFICATION_DATE", "Qual. Date", 0, kDate},
-        {"REQUALIFICATION_DATE", "Re-Qual. Date", 0, kDate},
+        {.name = "QUALIFICATION_DATE", .label = "Qual. Date", .format = kDate},
+        {.name = "REQUALIFICATION_DATE", .label = "Re-Qual. Date", .format = kDate},
     };
     d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_SKILLS"));
     d.fetchAll = true;
@@ -309,9 +309,10 @@ DatasetDef outPer()
 
 QVector<DatasetDef> organisationDatasets()
 {
-    DatasetDef skill =
-        oneColumnList(QStringLiteral("pFIBDataSetSkill"), QStringLiteral("SKILL"),
-                      {"SKILL_DESCRIPTION", "Skill or Qualification Description", Required, {}, 50}, true);
+    DatasetDef skill = oneColumnList(
+        QStringLiteral("pFIBDataSetSkill"), QStringLiteral("SKILL"),
+        {.name = "SKILL_DESCRIPTION", .label = "Skill or Qualification Description", .flags = Required, .width = 50},
+        true);
     return {
         org(),         options(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
         location(),    luLoc(),   person(),     personList(QStringLiteral("pFIBDataSetLUPer")),     skill,

@@ -10,22 +10,22 @@ const QString kDate = QStringLiteral("dd/mm/yyyy");
 QVector<FieldDef> riskAssessmentFields()
 {
     QVector<FieldDef> f{
-        {"RA_NBR", "RA No.", ReadOnly},
-        {"RISK_ASSESSMENT_TYPE", "Type", Required, {}, 0, "General"},
-        {"RA_NAME", "Risk Assessment Name", Required},
-        {"RA_SCOPE", "Scope", Required | Hidden},
-        {"DEPARTMENT_NAME", "Department", Required},
+        {.name = "RA_NBR", .label = "RA No.", .flags = ReadOnly},
+        {.name = "RISK_ASSESSMENT_TYPE", .label = "Type", .flags = Required, .defaultValue = "General"},
+        {.name = "RA_NAME", .label = "Risk Assessment Name", .flags = Required},
+        {.name = "RA_SCOPE", .label = "Scope", .flags = Required | Hidden},
+        {.name = "DEPARTMENT_NAME", .label = "Department", .flags = Required},
         {"LOCATION_NAME", "Location Name"},
-        {"ACTIVITY_FREQUENCY", "Frequency", Hidden},
-        {"REFERENCE", "Reference", Hidden},
-        {"PROCESS", {}, Hidden},
-        {"NOTES", {}, Hidden},
-        {"STATUS", "Status", Required},
-        {"STATUS_DATE", "Status Date", 0, kDate},
-        {"AUTHOR", "Author", Required},
-        {"LAST_REVIEW_DATE", "Last Review Date", Required, kDate},
+        {.name = "ACTIVITY_FREQUENCY", .label = "Frequency", .flags = Hidden},
+        {.name = "REFERENCE", .label = "Reference", .flags = Hidden},
+        {.name = "PROCESS", .flags = Hidden},
+        {.name = "NOTES", .flags = Hidden},
+        {.name = "STATUS", .label = "Status", .flags = Required},
+        {.name = "STATUS_DATE", .label = "Status Date", .format = kDate},
+        {.name = "AUTHOR", .label = "Author", .flags = Required},
+        {.name = "LAST_REVIEW_DATE", .label = "Last Review Date", .flags = Required, .format = kDate},
         // Shown read-only; the update sends back what was read so the database can move it on.
-        {"NEXT_REVIEW_DATE", "Next Review", ReadOnly, kDate},
+        {.name = "NEXT_REVIEW_DATE", .label = "Next Review", .flags = ReadOnly, .format = kDate},
     };
     return f + audit(Hidden);
 }
@@ -33,14 +33,14 @@ QVector<FieldDef> riskAssessmentFields()
 QVector<FieldDef> raHazardFields()
 {
     QVector<FieldDef> f{
-        {"RA_NBR", "RA No.", Required},
-        {"HAZARD_DESCRIPTION", "Hazard", Required},
-        {"LIKELIHOOD_HTP", "Likelihood HTP", Required},
-        {"SEVERITY_HTP", "Severity HTP", Required},
-        {"RISK_LEVEL_HTP", "Risk Level HTP", Required},
-        {"HTP", "Harm to People", Required},
-        {"CONTROL_MEASURE_HTP", "Control Measure HTP", Required},
-        {"RESIDUAL_RISK_LEVEL_HTP", "Residual Risk Level HTP", Required},
+        {.name = "RA_NBR", .label = "RA No.", .flags = Required},
+        {.name = "HAZARD_DESCRIPTION", .label = "Hazard", .flags = Required},
+        {.name = "LIKELIHOOD_HTP", .label = "Likelihood HTP", .flags = Required},
+        {.name = "SEVERITY_HTP", .label = "Severity HTP", .flags = Required},
+        {.name = "RISK_LEVEL_HTP", .label = "Risk Level HTP", .flags = Required},
+        {.name = "HTP", .label = "Harm to People", .flags = Required},
+        {.name = "CONTROL_MEASURE_HTP", .label = "Control Measure HTP", .flags = Required},
+        {.name = "RESIDUAL_RISK_LEVEL_HTP", .label = "Residual Risk Level HTP", .flags = Required},
     };
     // Asset damage, environmental effect and reputation: optional, unlabelled.
     for (const QString &aspect : {QStringLiteral("AD"), QStringLiteral("EE"), QStringLiteral("REP")}) {
@@ -107,9 +107,13 @@ DatasetDef raPermit()
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetRAPermit");
-    d.fields = {{"RA_NBR"}, {"PERMIT_DESCRIPTION", "Required Permit", Required}};
-    d.lookups = {{"LkupPermit", "PERMIT_DESCRIPTION", "pFIBDataSetPermit", "PERMIT_DESCRIPTION", "PERMIT_DESCRIPTION",
-                  "Permit", 0}};
+    d.fields = {{"RA_NBR"}, {.name = "PERMIT_DESCRIPTION", .label = "Required Permit", .flags = Required}};
+    d.lookups = {{.name = "LkupPermit",
+                  .keyField = "PERMIT_DESCRIPTION",
+                  .lookupDataset = "pFIBDataSetPermit",
+                  .lookupKey = "PERMIT_DESCRIPTION",
+                  .resultField = "PERMIT_DESCRIPTION",
+                  .label = "Permit"}};
     const QStringList cols = names(d.fields);
     d.selectSql = select(cols, QStringLiteral("RA_PERMIT")) + QStringLiteral(" WHERE RA_NBR = :RA_NBR");
     d.insertSql = insert(QStringLiteral("RA_PERMIT"), cols);
@@ -141,9 +145,10 @@ DatasetDef hazardLink(const QString &name, const QString &table, const FieldDef 
 {
     DatasetDef d;
     d.name = name;
-    d.fields =
-        QVector<FieldDef>{{"RA_NBR", {}, Required | Hidden}, {"HAZARD_DESCRIPTION", {}, Required | Hidden}, column} +
-        audit(Hidden);
+    d.fields = QVector<FieldDef>{{.name = "RA_NBR", .flags = Required | Hidden},
+                                 {.name = "HAZARD_DESCRIPTION", .flags = Required | Hidden},
+                                 column} +
+               audit(Hidden);
     d.lookups = {lookup};
     const QStringList cols = names(d.fields);
     const QStringList key{QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION"), column.name};
@@ -166,10 +171,10 @@ DatasetDef outRA()
     d.fields = {
         {"RA_NBR", "RA No."},
         {"RA_NAME", "Risk Assessment Name"},
-        {"LAST_REVIEW_DATE", "Last Review Date", 0, kDate},
-        {"NEXT_REVIEW_DATE", "Next Review Date", 0, kDate},
+        {.name = "LAST_REVIEW_DATE", .label = "Last Review Date", .format = kDate},
+        {.name = "NEXT_REVIEW_DATE", .label = "Next Review Date", .format = kDate},
         {"STATUS"},
-        {"STATUS_DATE", "Status Date", 0, kDate},
+        {.name = "STATUS_DATE", .label = "Status Date", .format = kDate},
     };
     d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_RISK_ASSESSMENTS")) +
                   QStringLiteral(" ORDER BY RA_NBR DESC");
@@ -191,25 +196,33 @@ QVector<DatasetDef> riskDatasets()
                     {"PERMIT_DESCRIPTION", "Permit"}, QStringLiteral("RA_PERMIT"), QStringLiteral("RA_NBR = :RA_NBR"),
                     QStringLiteral("pFIBDataSetRA")),
         hazardLink(QStringLiteral("pFIBDataSetRAHazPPE"), QStringLiteral("RA_HAZ_PPE"),
-                   {"PPE_DESCRIPTION", "PPE", Hidden},
-                   {"LkupPPE", "PPE_DESCRIPTION", "pFIBDataSetPPE", "PPE_DESCRIPTION", "PPE_DESCRIPTION",
-                    "Personal Protection and Safety Equipment", 0}),
+                   {.name = "PPE_DESCRIPTION", .label = "PPE", .flags = Hidden},
+                   {.name = "LkupPPE",
+                    .keyField = "PPE_DESCRIPTION",
+                    .lookupDataset = "pFIBDataSetPPE",
+                    .lookupKey = "PPE_DESCRIPTION",
+                    .resultField = "PPE_DESCRIPTION",
+                    .label = "Personal Protection and Safety Equipment"}),
         notAttached(QStringLiteral("pFIBDataSetNotRAHazPPE"), QStringLiteral("PPE"),
                     {"PPE_DESCRIPTION", "PPE and Safety Equipment"}, QStringLiteral("RA_HAZ_PPE"), byHazard,
                     QStringLiteral("pFIBDataSetRAHaz")),
         hazardLink(QStringLiteral("pFIBDataSetRAHazPAR"), QStringLiteral("RA_HAZ_PAR"),
-                   {"PAR_DESCRIPTION", "People at Risk", Required | Hidden},
-                   {"LkupPAR", "PAR_DESCRIPTION", "pFIBDataSetPAR", "PAR_DESCRIPTION", "PAR_DESCRIPTION",
-                    "People at Risk", 0}),
+                   {.name = "PAR_DESCRIPTION", .label = "People at Risk", .flags = Required | Hidden},
+                   {.name = "LkupPAR",
+                    .keyField = "PAR_DESCRIPTION",
+                    .lookupDataset = "pFIBDataSetPAR",
+                    .lookupKey = "PAR_DESCRIPTION",
+                    .resultField = "PAR_DESCRIPTION",
+                    .label = "People at Risk"}),
         notAttached(QStringLiteral("pFIBDataSetNotRAHazPAR"), QStringLiteral("PEOPLE_AT_RISK"),
                     {"PAR_DESCRIPTION", "People at Risk"}, QStringLiteral("RA_HAZ_PAR"), byHazard,
                     QStringLiteral("pFIBDataSetRAHaz")),
         oneColumnList(QStringLiteral("pFIBDataSetHaz"), QStringLiteral("HAZARD"),
-                      {"HAZARD_DESCRIPTION", "Hazard", Required}, true),
+                      {.name = "HAZARD_DESCRIPTION", .label = "Hazard", .flags = Required}, true),
         oneColumnList(QStringLiteral("pFIBDataSetPermit"), QStringLiteral("PERMIT"),
-                      {"PERMIT_DESCRIPTION", "Permit", Required}, true),
+                      {.name = "PERMIT_DESCRIPTION", .label = "Permit", .flags = Required}, true),
         oneColumnList(QStringLiteral("pFIBDataSetPPE"), QStringLiteral("PPE"),
-                      {"PPE_DESCRIPTION", "PPE and Safety Equipment", Required}, false),
+                      {.name = "PPE_DESCRIPTION", .label = "PPE and Safety Equipment", .flags = Required}, false),
         oneColumnList(QStringLiteral("pFIBDataSetPAR"), QStringLiteral("PEOPLE_AT_RISK"),
                       {"PAR_DESCRIPTION", "People at Risk"}, true),
         outRA(),

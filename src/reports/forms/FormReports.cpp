@@ -5,9 +5,15 @@ namespace reports::forms {
 const std::vector<CatalogueReport> &catalogue()
 {
     static const std::vector<CatalogueReport> reports{
-        {{"ppReportAcc", false, 8, "ACCIDENT_NBR"}, &ppReportAcc},
-        {{"ppReportF2508", false, 8, "ACCIDENT_NBR"}, &ppReportF2508},
-        {{"ppReportCOD", false, 9, "COD_NBR"}, &ppReportCOD},
+        {{.report = "ppReportAcc", .list = false, .workspace = Workspace::AccidentReports, .keyField = "ACCIDENT_NBR"},
+         &ppReportAcc},
+        {{.report = "ppReportF2508",
+          .list = false,
+          .workspace = Workspace::AccidentReports,
+          .keyField = "ACCIDENT_NBR"},
+         &ppReportF2508},
+        {{.report = "ppReportCOD", .list = false, .workspace = Workspace::DiseaseReports, .keyField = "COD_NBR"},
+         &ppReportCOD},
     };
     return reports;
 }

@@ -215,7 +215,7 @@ void TFrmEditorBase::addPropertiesTab()
                                              });
 }
 
-void TFrmEditorBase::openWorkspaceDatasets(int workspace)
+void TFrmEditorBase::openWorkspaceDatasets(Workspace::Code workspace)
 {
     runCommand([&] {
         m_dm.pFIBDataSetOrg->open();

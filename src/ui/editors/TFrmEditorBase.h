@@ -43,14 +43,14 @@ public:
     void setSaveOrder(const QList<Dataset *> &datasets) { m_saveOrder = datasets; }
 
     // OK: saves every dataset being edited, in order; closes with OK unless a save fails.
-    bool saveAndClose();
+    [[nodiscard]] bool saveAndClose();
     // Cancel: discards every pending change and closes with Cancel.
     void cancelAndClose();
     // Closes unsaved when the record shown no longer exists (found on reloading it).
     void closeOnRecordGone();
     // Saves the datasets being edited, in order, as one save (all written or none); false when
     // one fails.
-    bool saveAll();
+    [[nodiscard]] bool saveAll();
     void discardAll();
     bool anyEditing() const;
 
@@ -92,7 +92,7 @@ protected:
     // The lists the workspace of the given code opens beside the editor's own, and the
     // organisation its reports print, for an opener that has not opened them (an action's "...",
     // another editor). The editor's dataset stays as the opener left it.
-    void openWorkspaceDatasets(int workspace);
+    void openWorkspaceDatasets(Workspace::Code workspace);
 
     // Create buttons beside lookup fields: start inserting in the kind's dataset and open its editor.
     QToolButton *createButton(const QString &kind, const QString &hint);

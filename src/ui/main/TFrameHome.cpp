@@ -9,7 +9,9 @@
 const char *const TFrameHome::kOutstandingPrefixes[kOutstandingCount] = {
     "Actions (", "Risk Assessments (", "DSE Assessments (", "Equipments (", "Personnel Skills and Qualifications (",
     "RIDDOR Reports ("};
-const int TFrameHome::kOutstandingCodes[kOutstandingCount] = {21, 22, 23, 24, 25, 26};
+const Workspace::Code TFrameHome::kOutstandingCodes[kOutstandingCount] = {Workspace::OutActions, Workspace::OutRA,
+                                                                          Workspace::OutDSE,     Workspace::OutEqpt,
+                                                                          Workspace::OutSkills,  Workspace::OutRIDDOR};
 const char *const TFrameHome::kWizardCaptions[kWizardCount] = {"Risk Assessment", "DSE Assessment", "Accident Report",
                                                     "First Aid Report", "Import/Export Risk Assessments"};
 const char *const TFrameHome::kWizardCommands[kWizardCount] = {"ActionWizRA", "ActionWizDSE", "ActionWizAcc", "ActionWizFA",

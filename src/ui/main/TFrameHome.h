@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Workspaces.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -41,12 +43,12 @@ public:
     LinkLabel *wizardLink(int index) const { return m_wizards[index]; }
 
     static const char *const kOutstandingPrefixes[kOutstandingCount];
-    static const int kOutstandingCodes[kOutstandingCount];
+    static const Workspace::Code kOutstandingCodes[kOutstandingCount];
     static const char *const kWizardCaptions[kWizardCount];
     static const char *const kWizardCommands[kWizardCount];
 
 signals:
-    void switchRequested(int code);
+    void switchRequested(Workspace::Code code);
     void wizardRequested(const QString &command);
 
 private:

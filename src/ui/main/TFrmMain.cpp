@@ -166,7 +166,7 @@ TFrmMain::~TFrmMain()
         m_dm.recentDatabases = nullptr;
 }
 
-QAction *TFrmMain::addWorkspaceAction(QMenu *menu, const QString &caption, int code)
+QAction *TFrmMain::addWorkspaceAction(QMenu *menu, const QString &caption, Workspace::Code code)
 {
     QAction *a = menu->addAction(Icons::icon(WorkspaceDefs::picture(code)), caption);
     connect(a, &QAction::triggered, this, [this, code] { SwitchWorkspace(code); });
@@ -180,7 +180,7 @@ void TFrmMain::buildMenus()
     QMenuBar *bar = menuBar();
 
     MenuFile = bar->addMenu(QStringLiteral("&File"));
-    ActionHome = addWorkspaceAction(MenuFile, QStringLiteral("&Home workspace"), 20);
+    ActionHome = addWorkspaceAction(MenuFile, QStringLiteral("&Home workspace"), Workspace::Home);
     MenuFile->addSeparator();
     ActionOpenDatabase =
         MenuFile->addAction(Icons::icon(Icons::Open), QStringLiteral("&Open Database"), this, &TFrmMain::OpenDatabase);
@@ -227,28 +227,28 @@ void TFrmMain::buildMenus()
 
     MenuView = bar->addMenu(QStringLiteral("&View"));
     MenuOutstanding = MenuView->addMenu(QStringLiteral("&Outstanding Items"));
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Actions"), 21);
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Risk Assessments"), 22);
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Equipment"), 24);
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("&DSE Assessments"), 23);
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Personnel Skills and Qualifications"), 25);
-    addWorkspaceAction(MenuOutstanding, QStringLiteral("R&IDDOR Reports"), 26);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Actions"), Workspace::OutActions);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Risk Assessments"), Workspace::OutRA);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Equipment"), Workspace::OutEqpt);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&DSE Assessments"), Workspace::OutDSE);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("&Personnel Skills and Qualifications"), Workspace::OutSkills);
+    addWorkspaceAction(MenuOutstanding, QStringLiteral("R&IDDOR Reports"), Workspace::OutRIDDOR);
     MenuView->addSeparator();
-    addWorkspaceAction(MenuView, QStringLiteral("&Actions"), 7);
+    addWorkspaceAction(MenuView, QStringLiteral("&Actions"), Workspace::Actions);
     MenuView->addSeparator();
-    addWorkspaceAction(MenuView, QStringLiteral("&Risk Assessments"), 6);
-    addWorkspaceAction(MenuView, QStringLiteral("&DSE Assessments"), 11);
-    addWorkspaceAction(MenuView, QStringLiteral("&Equipment Tests"), 12);
+    addWorkspaceAction(MenuView, QStringLiteral("&Risk Assessments"), Workspace::RiskAssessments);
+    addWorkspaceAction(MenuView, QStringLiteral("&DSE Assessments"), Workspace::DSEAssessments);
+    addWorkspaceAction(MenuView, QStringLiteral("&Equipment Tests"), Workspace::EquipmentTests);
     MenuView->addSeparator();
-    addWorkspaceAction(MenuView, QStringLiteral("A&ccident Reports"), 8);
-    addWorkspaceAction(MenuView, QStringLiteral("&First Aid Reports"), 10);
-    addWorkspaceAction(MenuView, QStringLiteral("&Case of Disease Reports"), 9);
+    addWorkspaceAction(MenuView, QStringLiteral("A&ccident Reports"), Workspace::AccidentReports);
+    addWorkspaceAction(MenuView, QStringLiteral("&First Aid Reports"), Workspace::FirstAidReports);
+    addWorkspaceAction(MenuView, QStringLiteral("&Case of Disease Reports"), Workspace::DiseaseReports);
     MenuView->addSeparator();
-    addWorkspaceAction(MenuView, QStringLiteral("Parent &Organisation"), 1);
-    addWorkspaceAction(MenuView, QStringLiteral("Depar&tments"), 2);
-    addWorkspaceAction(MenuView, QStringLiteral("&Locations"), 3);
-    addWorkspaceAction(MenuView, QStringLiteral("&Personnel"), 4);
-    addWorkspaceAction(MenuView, QStringLiteral("E&quipment"), 5);
+    addWorkspaceAction(MenuView, QStringLiteral("Parent &Organisation"), Workspace::Organisation);
+    addWorkspaceAction(MenuView, QStringLiteral("Depar&tments"), Workspace::Departments);
+    addWorkspaceAction(MenuView, QStringLiteral("&Locations"), Workspace::Locations);
+    addWorkspaceAction(MenuView, QStringLiteral("&Personnel"), Workspace::Personnel);
+    addWorkspaceAction(MenuView, QStringLiteral("E&quipment"), Workspace::Equipment);
     MenuView->addSeparator();
     // Back to the layout the program first showed.
     ActionResetLayout =
@@ -348,7 +348,7 @@ void TFrmMain::buildToolBar()
     connect(RzToolButton6, &QAction::triggered, this, [this] {
         runCommand([&] { WindowTable::open(QStringLiteral("TFrmChangePassword"), m_dm, this); });
     });
-    connect(RzToolButton1, &QAction::triggered, this, [this] { SwitchWorkspace(20); });
+    connect(RzToolButton1, &QAction::triggered, this, [this] { SwitchWorkspace(Workspace::Home); });
     connect(BtnFind, &QAction::triggered, this, &TFrmMain::ToggleFind);
     connect(RzToolButtonExecute, &QAction::triggered, this, [this] { search(true); });
     connect(RzComboBoxSearch, &SearchComboBox::aboutToShowPopup, this, &TFrmMain::fillSearchFields);
@@ -374,7 +374,7 @@ void TFrmMain::buildGroupBar()
     struct Item
     {
         const char *caption;
-        int code;
+        Workspace::Code code;
     };
     struct Group
     {
@@ -384,21 +384,31 @@ void TFrmMain::buildGroupBar()
     };
     const Group groups[] = {
         {"Outstanding Items",
-         {{"&Home workspace", 20},
-          {"&Actions", 21},
-          {"&Risk Assessments", 22},
-          {"Equipments", 24},
-          {"&DSE Assessments", 23},
-          {"&Personnel Skills and Qualifications", 25},
-          {"R&IDDOR Reports", 26}},
+         {{"&Home workspace", Workspace::Home},
+          {"&Actions", Workspace::OutActions},
+          {"&Risk Assessments", Workspace::OutRA},
+          {"Equipments", Workspace::OutEqpt},
+          {"&DSE Assessments", Workspace::OutDSE},
+          {"&Personnel Skills and Qualifications", Workspace::OutSkills},
+          {"R&IDDOR Reports", Workspace::OutRIDDOR}},
          true},
-        {"Tasks", {{"&Actions", 7}}, false},
-        {"Assessments", {{"&Risk Assessments", 6}, {"&DSE Assessments", 11}, {"&Equipment Tests", 12}}, false},
+        {"Tasks", {{"&Actions", Workspace::Actions}}, false},
+        {"Assessments",
+         {{"&Risk Assessments", Workspace::RiskAssessments},
+          {"&DSE Assessments", Workspace::DSEAssessments},
+          {"&Equipment Tests", Workspace::EquipmentTests}},
+         false},
         {"Accidents (incl. RIDDOR)",
-         {{"A&ccident Reports", 8}, {"&First Aid Reports", 10}, {"&Case of Disease Reports", 9}},
+         {{"A&ccident Reports", Workspace::AccidentReports},
+          {"&First Aid Reports", Workspace::FirstAidReports},
+          {"&Case of Disease Reports", Workspace::DiseaseReports}},
          false},
         {"Organisation",
-         {{"Parent &Organisation", 1}, {"Depar&tments", 2}, {"&Locations", 3}, {"&Personnel", 4}, {"E&quipment", 5}},
+         {{"Parent &Organisation", Workspace::Organisation},
+          {"Depar&tments", Workspace::Departments},
+          {"&Locations", Workspace::Locations},
+          {"&Personnel", Workspace::Personnel},
+          {"E&quipment", Workspace::Equipment}},
          false},
     };
     for (const Group &g : groups) {
@@ -428,8 +438,7 @@ void TFrmMain::buildGroupBar()
             const int code = it.code;
             // Each item runs the menu command of the same name.
             connect(b, &QToolButton::clicked, this, [this, code] { workspaceActions.value(code)->trigger(); });
-            if (code == 20)
-                b->setVisible(false);
+            if (code == Workspace::Home) b->setVisible(false);
             groupItems.insert(code, b);
             col->addWidget(b);
         }
@@ -564,7 +573,8 @@ void TFrmMain::closeEvent(QCloseEvent *event)
         m_recent.add(m_dm.connectionSettings.databasePath);
         m_dm.detach();
     }
-    m_recent.save();
+    if (QString why; !m_recent.save(&why))
+        Messages::warning(QStringLiteral("The list of recent databases could not be saved: %1").arg(why));
     saveLayout();
     RzTrayIcon1->hide();
     event->accept();

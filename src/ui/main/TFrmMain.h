@@ -2,6 +2,7 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/RecentDatabases.h"
+#include "data/Workspaces.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ public:
     ~TFrmMain() override;
 
     // Operations other parts call.
-    void SwitchWorkspace(int code);
+    void SwitchWorkspace(Workspace::Code code);
     void RefreshConnectionState();
     void OpenEditor();
     void InsertRecord();
@@ -84,9 +85,9 @@ public:
     void search(bool fromExecute);
     int searchField() const { return m_searchField; }
 
-    int currentWorkspace() const { return m_current; }
+    Workspace::Code currentWorkspace() const { return m_current; }
     Dataset *currentList() const { return m_currentList; }
-    TFramePanel *panel(int code) const;
+    TFramePanel *panel(Workspace::Code code) const;
     TFrameHome *homePanel() const { return m_home; }
     QWidget *currentPanel() const;
     RecentDatabases &recentDatabases() { return m_recent; }
@@ -136,7 +137,7 @@ public:
     QAction *ActionToggleInfo, *ActionShowOutstanding, *ActionHideIcon;
 
 signals:
-    void workspaceSwitched(int code);
+    void workspaceSwitched(Workspace::Code code);
     void connectionStateRefreshed(bool connected);
     // Every reminder that has something to say; displayed is false where no balloon can be shown.
     void reminderShown(const QString &text, bool displayed);
@@ -157,17 +158,17 @@ private:
     void connectTo(const QString &path);
     void bindCurrentList(Dataset *ds);
     void updateDatasetCommands();
-    void openWorkspaceData(int code);
+    void openWorkspaceData(Workspace::Code code);
     void fillHome();
     void applyDefaultGeometry();
     void saveLayout() const;
-    QAction *addWorkspaceAction(QMenu *menu, const QString &caption, int code);
+    QAction *addWorkspaceAction(QMenu *menu, const QString &caption, Workspace::Code code);
 
     TDMod &m_dm;
     TDModOther &m_other;
     ConnectionMode m_mode;
     RecentDatabases m_recent;
-    int m_current = 0;
+    Workspace::Code m_current = Workspace::None;
     QHash<int, QWidget *> m_panels;
     TFrameHome *m_home = nullptr;
     QStackedWidget *m_stack = nullptr;

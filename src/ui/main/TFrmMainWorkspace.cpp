@@ -28,7 +28,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TFramePanel *TFrmMain::panel(int code) const { return qobject_cast<TFramePanel *>(m_panels.value(code)); }
+TFramePanel *TFrmMain::panel(Workspace::Code code) const
+{
+    return qobject_cast<TFramePanel *>(m_panels.value(code));
+}
 
 QWidget *TFrmMain::currentPanel() const { return m_panels.value(m_current); }
 
@@ -55,11 +58,12 @@ void TFrmMain::updateDatasetCommands()
     ActionExportList->setEnabled(open);
 }
 
-void TFrmMain::SwitchWorkspace(int code)
+void TFrmMain::SwitchWorkspace(Workspace::Code code)
 {
     if (!WorkspaceDefs::exists(code))
         return;
-    m_dm.closeAllDataSets();
+    // A pending row that cannot be written keeps its workspace on screen, with the edit.
+    if (!m_dm.postPendingEdits() || !m_dm.closeAllDataSets()) return;
     if (QWidget *old = currentPanel())
         old->hide();
     m_current = code;
@@ -74,7 +78,7 @@ void TFrmMain::SwitchWorkspace(int code)
 
     QWidget *panel = m_panels.value(code);
     if (!panel) {
-        if (code == WorkspaceDefs::Home) {
+        if (code == Workspace::Home) {
             m_home = new TFrameHome(m_stack);
             connect(m_home, &TFrameHome::switchRequested, this, &TFrmMain::SwitchWorkspace);
             connect(m_home, &TFrameHome::wizardRequested, this, &TFrmMain::RunWizard);
@@ -96,12 +100,10 @@ void TFrmMain::SwitchWorkspace(int code)
         item->setChecked(true);
 
     const WorkspaceDef *w = WorkspaceDefs::workspace(code);
-    if (code != WorkspaceDefs::Home)
-        bindCurrentList(m_dm.dataset(w->currentList));
+    if (code != Workspace::Home) bindCurrentList(m_dm.dataset(w->currentList));
     openWorkspaceData(code);
-    if (code == WorkspaceDefs::Organisation)
-        RzToolButtonInsert->setEnabled(false);
-    if (code == WorkspaceDefs::Home) {
+    if (code == Workspace::Organisation) RzToolButtonInsert->setEnabled(false);
+    if (code == Workspace::Home) {
         m_datasetCommandsAllowed = false;
         ActionFind->setEnabled(false);
         ActionPrint->setEnabled(false);
@@ -112,15 +114,14 @@ void TFrmMain::SwitchWorkspace(int code)
     emit workspaceSwitched(code);
 }
 
-void TFrmMain::openWorkspaceData(int code)
+void TFrmMain::openWorkspaceData(Workspace::Code code)
 {
-    bool outstanding = false;
-    const QList<int> order = WorkspaceDefs::openingOrder(code, &outstanding);
+    const WorkspaceDef *w = WorkspaceDefs::workspace(code);
+    if (!w) return;
     // A failure is reported once; the panel shows whatever opened before it.
     runCommand([&] {
-        if (outstanding)
-            m_dm.OpenOutstandingDataSets();
-        for (int c : order)
+        if (w->opensOutstanding) m_dm.OpenOutstandingDataSets();
+        for (Workspace::Code c : w->opens)
             m_dm.OpenWorkspaceDataSets(c);
     });
 }
@@ -155,7 +156,7 @@ void TFrmMain::RefreshConnectionState()
     if (connected) {
         StatusDatabase->setText(QStringLiteral("Database: ") + m_dm.connectionSettings.databasePath);
         RemindOutstanding();
-        SwitchWorkspace(WorkspaceDefs::Home);
+        SwitchWorkspace(Workspace::Home);
     } else {
         StatusDatabase->setText(QStringLiteral("No Database Connected"));
         if (QWidget *old = currentPanel())
@@ -198,8 +199,7 @@ void TFrmMain::OpenRecentDatabase(const QString &path) { connectTo(path); }
 void TFrmMain::OpenEditor()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
-    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
-        return;
+    if (!w || m_current == Workspace::Home || !WindowTable::hasWindow(w->editor)) return;
     runCommand([&] {
         Dataset *base = m_dm.dataset(w->baseDataset.isEmpty() ? w->currentList : w->baseDataset);
         if (!w->baseDataset.isEmpty()) {
@@ -227,8 +227,7 @@ void TFrmMain::InsertRecord()
 {
     const WorkspaceDef *w = WorkspaceDefs::workspace(m_current);
     // Without an editor the new row would stay pending, asking later for required fields.
-    if (!w || m_current == WorkspaceDefs::Home || !WindowTable::hasWindow(w->editor))
-        return;
+    if (!w || m_current == Workspace::Home || !WindowTable::hasWindow(w->editor)) return;
     if (!w->baseDataset.isEmpty())
         bindCurrentList(m_dm.dataset(w->baseDataset));
     Dataset *ds = m_currentList;

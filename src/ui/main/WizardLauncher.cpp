@@ -12,15 +12,35 @@
 const QVector<WizardLauncher::Command> &WizardLauncher::commands()
 {
     static const QVector<Command> t{
-        {"ActionWizRA", "RAWizardCall", 6, "pFIBDataSetRA", "RA_NBR", "Risk Assessment",
-         "Risk Assessment was NOT created"},
-        {"ActionWizDSE", "ASWizardCall", 11, "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR", "DSE Assessment",
-         "DSE Assessment was NOT created"},
-        {"ActionWizAcc", "ARWizardCall", 8, "pFIBDataSetAR", "ACCIDENT_NBR", "Accident Report",
-         "Accident Report No. was NOT created"},
-        {"ActionWizFA", "FAWizardCall", 10, "pFIBDataSetFA", "FA_NBR", "First Aid Record",
-         "First Aid Record was NOT created"},
-        {"ActionWizIE", "EIWizardCall", 0, {}, {}, {}, {}},
+        {.command = "ActionWizRA",
+         .entryPoint = "RAWizardCall",
+         .workspace = Workspace::RiskAssessments,
+         .dataset = "pFIBDataSetRA",
+         .keyField = "RA_NBR",
+         .kindText = "Risk Assessment",
+         .notCreated = "Risk Assessment was NOT created"},
+        {.command = "ActionWizDSE",
+         .entryPoint = "ASWizardCall",
+         .workspace = Workspace::DSEAssessments,
+         .dataset = "pFIBDataSetDSEAss",
+         .keyField = "DSE_ASSESSMENT_NBR",
+         .kindText = "DSE Assessment",
+         .notCreated = "DSE Assessment was NOT created"},
+        {.command = "ActionWizAcc",
+         .entryPoint = "ARWizardCall",
+         .workspace = Workspace::AccidentReports,
+         .dataset = "pFIBDataSetAR",
+         .keyField = "ACCIDENT_NBR",
+         .kindText = "Accident Report",
+         .notCreated = "Accident Report No. was NOT created"},
+        {.command = "ActionWizFA",
+         .entryPoint = "FAWizardCall",
+         .workspace = Workspace::FirstAidReports,
+         .dataset = "pFIBDataSetFA",
+         .keyField = "FA_NBR",
+         .kindText = "First Aid Record",
+         .notCreated = "First Aid Record was NOT created"},
+        {.command = "ActionWizIE", .entryPoint = "EIWizardCall", .workspace = Workspace::None},
     };
     return t;
 }
@@ -61,7 +81,7 @@ void WizardLauncher::run(const QString &name)
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     Firebird::IAttachment *connection = m_dm.pFIBDatabase.raw();
 
-    if (c->workspace == 0) {
+    if (c->workspace == Workspace::None) {
         if (entry)
             reinterpret_cast<EIWizardCallFunction>(entry)(app, &m_w, connection);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Workspaces.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,7 +22,7 @@ public:
     {
         QString command;    // "ActionWizRA"
         QString entryPoint; // "RAWizardCall"
-        int workspace = 0;  // 0: export/import, which creates nothing
+        Workspace::Code workspace = Workspace::None; // None: export/import, which creates nothing
         QString dataset;    // where the new record is located
         QString keyField;
         QString kindText;   // "Risk Assessment"

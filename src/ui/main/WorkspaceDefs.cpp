@@ -4,6 +4,8 @@
 
 namespace WorkspaceDefs {
 
+using namespace Workspace;
+
 namespace {
 
 using Cols = QVector<GridColumn>;
@@ -45,7 +47,11 @@ QHash<int, PanelDef> buildPanels()
     auto add = [&](PanelDef d) { p.insert(d.code, std::move(d)); };
 
     {
-        PanelDef d{Organisation, "TFrameOrg", "Organisation", "pFIBDataSetOrg", false};
+        PanelDef d{.code = Organisation,
+                   .className = "TFrameOrg",
+                   .title = "Organisation",
+                   .dataset = "pFIBDataSetOrg",
+                   .hasGrid = false};
         DetailGroup main{QString(), {B("ORG_NAME", "Organisation Name:"), B("TYPE_OF_WORK", "Type of Work:")}};
         d.details = {main,
                      {QStringLiteral("Address:"), address()},
@@ -59,7 +65,8 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{Departments, "TFrameDep", "Departments", "pFIBDataSetDepartment"};
+        PanelDef d{
+            .code = Departments, .className = "TFrameDep", .title = "Departments", .dataset = "pFIBDataSetDepartment"};
         d.columns = Cols{C("DEPARTMENT_NAME", 247), C("DEPARTMENT_MANAGER", 203), C("TEL_NBR1", 156), C("TEL_NBR2", 132)};
         d.details = {{QStringLiteral("Address"), address()},
                      {QStringLiteral("Contact Details"),
@@ -69,14 +76,14 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{Locations, "TFrameLoc", "Locations", "pFIBDataSetLocation"};
+        PanelDef d{.code = Locations, .className = "TFrameLoc", .title = "Locations", .dataset = "pFIBDataSetLocation"};
         d.columns = Cols{C("LOCATION_NAME", 301), C("DEPARTMENT_NAME", 342), C("TEL_NBR", 109)};
         d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
                      {QStringLiteral("How to get there:"), {M("HOW_TO_GET_THERE")}}};
         add(d);
     }
     {
-        PanelDef d{Personnel, "TFramePer", "Personnel", "pFIBDataSetPerson"};
+        PanelDef d{.code = Personnel, .className = "TFramePer", .title = "Personnel", .dataset = "pFIBDataSetPerson"};
         d.columns = Cols{C("FULL_NAME", 194), C("APPOINTMENT", 129), C("DEPARTMENT_NAME", 141),
                          C("TEL_NBR"),        C("MOBILE_NBR"),       C("PAGER_NBR")};
         QVector<DetailBox> addr = address();
@@ -85,7 +92,8 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{Equipment, "TFrameEqpt", "Equipment/Assets", "pFIBDataSetEqpt"};
+        PanelDef d{
+            .code = Equipment, .className = "TFrameEqpt", .title = "Equipment/Assets", .dataset = "pFIBDataSetEqpt"};
         d.columns = Cols{C("EQUIPMENT_ID", 79), C("SERIAL_NUMBER", 90), C("EQUIPMENT_DESCRIPTION", 214), C("STATUS"),
                          C("NEXT_TEST_DATE"),   C("DSE_IND"),           C("DEPARTMENT_NAME"),             C("LOCATION_NAME")};
         d.details = {{QStringLiteral("Location Details:"), {B("DEPARTMENT_NAME"), B("LOCATION_NAME"), B("SUB_LOCATION")}},
@@ -94,7 +102,8 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{RiskAssessments, "TFrameRA", "Risk Assessments", "pFIBDataSetRA"};
+        PanelDef d{
+            .code = RiskAssessments, .className = "TFrameRA", .title = "Risk Assessments", .dataset = "pFIBDataSetRA"};
         d.columns = Cols{C("RA_NBR"),         C("RISK_ASSESSMENT_TYPE", 77), C("RA_NAME", 207), C("LAST_REVIEW_DATE"),
                          C("NEXT_REVIEW_DATE"), C("STATUS", 57),             C("STATUS_DATE"),  C("DEPARTMENT_NAME", 207),
                          C("LOCATION_NAME", 123), C("AUTHOR")};
@@ -109,7 +118,7 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{Actions, "TFrameAct", "Actions", "pFIBDataSetAction"};
+        PanelDef d{.code = Actions, .className = "TFrameAct", .title = "Actions", .dataset = "pFIBDataSetAction"};
         d.columns = Cols{C("ACTION_NBR", 53), C("ACTION_CATEGORY", 60), C("ACTION_DESCRIPTION", 308), C("PRIORITY"),
                          C("COMPLETE_BY_DATE"), C("OWNER_NAME", 131),   C("STATUS"),
                          C("ASSOCIATED_RECORD_TYPE", "Assoc. Rec. Type")};
@@ -121,7 +130,8 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{AccidentReports, "TFrameAR", "Accident Reports", "pFIBDataSetAR"};
+        PanelDef d{
+            .code = AccidentReports, .className = "TFrameAR", .title = "Accident Reports", .dataset = "pFIBDataSetAR"};
         d.columns = Cols{C("ACCIDENT_NBR"),          C("AUTHOR_NAME", 342), C("INCIDENT_DATE", 64), C("INCIDENT_TIME", 64),
                          C("RIDDOR_REPORTABLE", 64), C("REPORT_DATE")};
         d.secondDataset = QStringLiteral("pFIBDataSetAccPer");
@@ -130,7 +140,10 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{DiseaseReports, "TFrameCOD", "Case of Disease Reports", "pFIBDataSetCOD"};
+        PanelDef d{.code = DiseaseReports,
+                   .className = "TFrameCOD",
+                   .title = "Case of Disease Reports",
+                   .dataset = "pFIBDataSetCOD"};
         d.columns = Cols{C("COD_NBR", 47),    C("AUTHOR_NAME", 194), C("REPORT_DATE"), C("PERSON_NAME", 167),
                          C("DOB"),            C("JOB_TITLE", 132),   C("GENDER")};
         d.details = {{QStringLiteral("Disease Details:"),
@@ -139,7 +152,8 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{FirstAidReports, "TFrameFA", "First Aid Reports", "pFIBDataSetFA"};
+        PanelDef d{
+            .code = FirstAidReports, .className = "TFrameFA", .title = "First Aid Reports", .dataset = "pFIBDataSetFA"};
         d.columns = Cols{C("FA_NBR"), C("CRV_ACCIDENT_NBR"), C("INCIDENT_TIME"), C("INCIDENT_DATE"), C("PERSON_NAME", 240),
                          C("NAME_OF_CARE_PROVIDER")};
         d.details = {{QStringLiteral("Person Details:"),
@@ -150,7 +164,10 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{DSEAssessments, "TFrameDSE", "Display Sceen Equipment Assessments", "pFIBDataSetDSEAss"};
+        PanelDef d{.code = DSEAssessments,
+                   .className = "TFrameDSE",
+                   .title = "Display Sceen Equipment Assessments",
+                   .dataset = "pFIBDataSetDSEAss"};
         d.columns = Cols{C("DSE_USER_NAME", 156),
                          C("EQUIPMENT_ID", 148),
                          C("ASSESSMENT_DATE", "Date", 62),
@@ -175,7 +192,10 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{EquipmentTests, "TFrameEqptTest", "Equipment Tests", "pFIBDataSetEqptTest"};
+        PanelDef d{.code = EquipmentTests,
+                   .className = "TFrameEqptTest",
+                   .title = "Equipment Tests",
+                   .dataset = "pFIBDataSetEqptTest"};
         d.columns = Cols{C("EQUIPMENT_TEST_NBR"), C("TEST_DATE", 74),          C("TEST_RESULT", 119),
                          C("EQUIPMENT_ID", 121),  C("LkupEqptDescription", 225), C("LkupEqptSerial", 169)};
         d.details = {equipmentDetails(),
@@ -188,8 +208,10 @@ QHash<int, PanelDef> buildPanels()
 
     // Outstanding items: a grid and a filter, no detail boxes.
     {
-        PanelDef d{OutActions, "TFrameOutAction", "Actions that have exceeded the 'Complete by Date'.",
-                   "pFIBDataSetOutActions"};
+        PanelDef d{.code = OutActions,
+                   .className = "TFrameOutAction",
+                   .title = "Actions that have exceeded the 'Complete by Date'.",
+                   .dataset = "pFIBDataSetOutActions"};
         d.columns = Cols{C("ACTION_NBR"), C("ACTION_CATEGORY"),  C("ACTION_DESCRIPTION"), C("PRIORITY"),
                          C("OWNER_NAME"), C("COMPLETE_BY_DATE"), C("STATUS"),             C("ASSOCIATED_RECORD_TYPE")};
         d.filters = {F("All Outstanding", "STATUS <> 'Complete'"), F("Not Started", "STATUS = 'Not Started'"),
@@ -197,8 +219,10 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{OutRA, "TFrameOutRA", "Risk Assessments that require Review or have not been completed",
-                   "pFIBDataSetOutRA"};
+        PanelDef d{.code = OutRA,
+                   .className = "TFrameOutRA",
+                   .title = "Risk Assessments that require Review or have not been completed",
+                   .dataset = "pFIBDataSetOutRA"};
         d.columns = Cols{C("RA_NBR", 48), C("RA_NAME", 304), C("LAST_REVIEW_DATE", 99), C("NEXT_REVIEW_DATE"),
                          C("STATUS", 87), C("STATUS_DATE")};
         // A completed assessment is listed only because its review is due.
@@ -207,14 +231,20 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{OutDSE, "TFrameOutDSE", "DSE Assessments that are due for Re-Assessment", "pFIBDataSetOutDSE"};
+        PanelDef d{.code = OutDSE,
+                   .className = "TFrameOutDSE",
+                   .title = "DSE Assessments that are due for Re-Assessment",
+                   .dataset = "pFIBDataSetOutDSE"};
         d.columns = Cols{C("DSE_USER_NAME", 165),         C("DSE_ASSESSMENT_NBR"),     C("ASSESSMENT_DATE"),
                          C("EQUIPMENT_ID", 177),          C("EQUIPMENT_DESCRIPTION", 187), C("NEXT_DSE_ASSESSMENT_DATE"),
                          C("OUTSTANDING_PROBLEMS")};
         add(d);
     }
     {
-        PanelDef d{OutEqpt, "TFrameOutEqpt", "Equipment that require Testing or have Failed a Test", "pFIBDataSetOutEqpt"};
+        PanelDef d{.code = OutEqpt,
+                   .className = "TFrameOutEqpt",
+                   .title = "Equipment that require Testing or have Failed a Test",
+                   .dataset = "pFIBDataSetOutEqpt"};
         d.columns = Cols{C("EQUIPMENT_ID", 123), C("SERIAL_NUMBER", 123), C("EQUIPMENT_DESCRIPTION", 197),
                          C("DSE_IND"),           C("STATUS"),             C("NEXT_TEST_DATE"),
                          C("DEPARTMENT_NAME", 216), C("LOCATION_NAME")};
@@ -222,14 +252,19 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{OutSkills, "TFrameOutPer", "Personnel who have Skills which need Re-Qualification", "pFIBDataSetOutPer"};
+        PanelDef d{.code = OutSkills,
+                   .className = "TFrameOutPer",
+                   .title = "Personnel who have Skills which need Re-Qualification",
+                   .dataset = "pFIBDataSetOutPer"};
         d.columns = Cols{C("FULL_NAME", 263), C("SKILL_DESCRIPTION", 352), C("QUALIFICATION_DATE", 73),
                          C("REQUALIFICATION_DATE")};
         add(d);
     }
     {
-        PanelDef d{OutRIDDOR, "TFrameOutRIDDOR", "Accidents that must be reported under RIDDOR, and by when",
-                   "pFIBDataSetOutRIDDOR"};
+        PanelDef d{.code = OutRIDDOR,
+                   .className = "TFrameOutRIDDOR",
+                   .title = "Accidents that must be reported under RIDDOR, and by when",
+                   .dataset = "pFIBDataSetOutRIDDOR"};
         d.columns = Cols{C("ACCIDENT_NBR", 80), C("INCIDENT_DATE", 99), C("CATEGORY", 304), C("DUE_DATE", 99),
                          C("DAYS_LEFT", 80)};
         d.overdueField = QStringLiteral("DAYS_LEFT");
@@ -238,93 +273,28 @@ QHash<int, PanelDef> buildPanels()
     return p;
 }
 
-QHash<int, WorkspaceDef> buildWorkspaces()
-{
-    const QVector<WorkspaceDef> rows = {
-        {Organisation, "pFIBDataSetOrg", "TFrmOrg", "", "", false, "ppReportOrg", "ppReportOrg"},
-        {Departments, "pFIBDataSetDepartment", "TFrmDep", "", "", false, "ppReportDepList", "ppReportDepList"},
-        {Locations, "pFIBDataSetLocation", "TFrmLoc", "", "", false, "ppReportLocList", "ppReportLocList"},
-        {Personnel, "pFIBDataSetPerson", "TFrmPer", "", "", false, "ppReportPerList", "ppReportPerList"},
-        {Equipment, "pFIBDataSetEqpt", "TFrmEqpt", "", "", false, "ppReportEqptList", "ppReportEqptList"},
-        {RiskAssessments, "pFIBDataSetRA", "TFrmRA", "", "", false, "ppReportRAList", "ppReportRAList"},
-        {Actions, "pFIBDataSetAction", "TFrmAction", "", "", false, "ppReportActList", "ppReportActList"},
-        {AccidentReports, "pFIBDataSetAR", "TFrmAR", "", "", false, "ppReportAccList", "ppReportAccList"},
-        {DiseaseReports, "pFIBDataSetCOD", "TFrmCOD", "", "", false, "ppReportCODList", "ppReportCODList"},
-        {FirstAidReports, "pFIBDataSetFA", "TFrmFA", "", "", false, "ppReportFAList", "ppReportFAList"},
-        {DSEAssessments, "pFIBDataSetDSEAss", "TFrmDSEAss", "", "", false, "ppReportDSEAssList", "ppReportDSEAssList"},
-        // Print gives the current test alone, Preview the list of all tests.
-        {EquipmentTests, "pFIBDataSetEqptTest", "TFrmEqptTest", "", "", false, "ppReportET", "ppReportETList"},
-        {Home, "", "", "", "", false, "", ""},
-        {OutActions, "pFIBDataSetOutActions", "TFrmAction", "pFIBDataSetAction", "ACTION_NBR", false,
-         "ppReportOutActions", "ppReportOutActions"},
-        {OutRA, "pFIBDataSetOutRA", "TFrmRA", "pFIBDataSetRA", "RA_NBR", false, "ppReportOutRA", "ppReportOutRA"},
-        {OutDSE, "pFIBDataSetOutDSE", "TFrmDSEAss", "pFIBDataSetDSEAss", "DSE_ASSESSMENT_NBR", false, "ppReportOutDSE",
-         "ppReportOutDSE"},
-        {OutEqpt, "pFIBDataSetOutEqpt", "TFrmEqpt", "pFIBDataSetEqpt", "EQUIPMENT_ID", true, "ppReportOutEqpt",
-         "ppReportOutEqpt"},
-        {OutSkills, "pFIBDataSetOutPer", "TFrmPer", "pFIBDataSetPerson", "FULL_NAME", true, "ppReportOutSkill",
-         "ppReportOutSkill"},
-        {OutRIDDOR, "pFIBDataSetOutRIDDOR", "TFrmAR", "pFIBDataSetAR", "ACCIDENT_NBR", false, "ppReportOutRIDDOR",
-         "ppReportOutRIDDOR"},
-    };
-    QHash<int, WorkspaceDef> out;
-    for (const WorkspaceDef &w : rows)
-        out.insert(w.code, w);
-    return out;
-}
-
 const QHash<int, PanelDef> &panels()
 {
     static const QHash<int, PanelDef> p = buildPanels();
     return p;
 }
 
-const QHash<int, WorkspaceDef> &workspaces()
-{
-    static const QHash<int, WorkspaceDef> w = buildWorkspaces();
-    return w;
-}
-
 } // namespace
 
-bool exists(int code) { return workspaces().contains(code); }
+bool exists(Workspace::Code code)
+{
+    return Workspace::definition(code) != nullptr;
+}
 
-const PanelDef *panel(int code)
+const PanelDef *panel(Workspace::Code code)
 {
     auto it = panels().constFind(code);
     return it == panels().constEnd() ? nullptr : &*it;
 }
 
-const WorkspaceDef *workspace(int code)
+const WorkspaceDef *workspace(Workspace::Code code)
 {
-    auto it = workspaces().constFind(code);
-    return it == workspaces().constEnd() ? nullptr : &*it;
-}
-
-QList<int> codes()
-{
-    QList<int> c = workspaces().keys();
-    std::sort(c.begin(), c.end());
-    return c;
-}
-
-QList<int> openingOrder(int code, bool *outstanding)
-{
-    *outstanding = code >= Home;
-    switch (code) {
-    case Organisation:
-    case Home: return {};
-    // The actions workspace also serves the editors of every kind of record an action may belong to.
-    case Actions:
-    case OutActions: return {Actions, Locations, Personnel, Equipment, RiskAssessments, DSEAssessments, EquipmentTests,
-                             AccidentReports, FirstAidReports, DiseaseReports};
-    case OutRA: return {RiskAssessments};
-    case OutDSE: return {DSEAssessments};
-    case OutEqpt: return {Equipment};
-    case OutSkills: return {Personnel};
-    case OutRIDDOR: return {AccidentReports};
-    default: return {code};
-    }
+    return Workspace::definition(code);
 }
 
 bool isSortable(const QString &name)
@@ -337,7 +307,7 @@ bool isSortable(const QString &name)
     return sortable.contains(name);
 }
 
-Icons::Id picture(int code)
+Icons::Id picture(Workspace::Code code)
 {
     switch (code) {
     case Organisation: return Icons::Organisation;

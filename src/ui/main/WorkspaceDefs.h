@@ -1,13 +1,14 @@
 #pragma once
 
+#include "data/Workspaces.h"
 #include "ui/widgets/DatasetTableModel.h"
 #include "ui/widgets/Icons.h"
 
 #include <QString>
 #include <QVector>
 
-// The workspaces of the main window and their panels, declared as data; TFramePanel builds
-// any of them.
+// The panels of the workspaces, declared as data; TFramePanel builds any of them. The workspace
+// table itself (what each opens, edits and prints) is in the data layer.
 
 struct DetailBox
 {
@@ -30,7 +31,7 @@ struct FilterItem
 
 struct PanelDef
 {
-    int code = 0;
+    Workspace::Code code = Workspace::None;
     QString className; // "TFrameDep"
     QString title;
     QString dataset;   // "pFIBDataSet..."
@@ -45,39 +46,16 @@ struct PanelDef
     QVector<GridColumn> secondColumns;
 };
 
-// One row of the workspace table.
-struct WorkspaceDef
-{
-    int code = 0;
-    QString currentList;  // dataset bound after opening; empty for home
-    QString editor;       // window opened by Edit and Insert
-    QString baseDataset;  // outstanding workspaces: where the record is located and inserted
-    QString keyField;     // outstanding workspaces: key read from the row and located
-    bool keyAsText = false;
-    QString printReport;
-    QString previewReport;
-};
-
 namespace WorkspaceDefs {
 
-enum Code {
-    Organisation = 1, Departments, Locations, Personnel, Equipment, RiskAssessments, Actions, AccidentReports,
-    DiseaseReports, FirstAidReports, DSEAssessments, EquipmentTests,
-    Home = 20, OutActions, OutRA, OutDSE, OutEqpt, OutSkills, OutRIDDOR
-};
-
-bool exists(int code);
-const PanelDef *panel(int code); // null for home and unknown codes
-const WorkspaceDef *workspace(int code);
-QList<int> codes();
-// The datasets a workspace opens, in order, after the organisation dataset.
-// Returns the workspace codes for OpenWorkspaceDataSets; outstanding=true first opens the outstanding lists.
-QList<int> openingOrder(int code, bool *outstanding);
+bool exists(Workspace::Code code);
+const PanelDef *panel(Workspace::Code code); // null for home and unknown codes
+const WorkspaceDef *workspace(Workspace::Code code);
 // Lists the search controls may sort in memory.
 bool isSortable(const QString &datasetName);
 // The picture of a workspace in the group bar and the View menu (an outstanding list shows its
 // kind of record), and of a wizard command.
-Icons::Id picture(int code);
+Icons::Id picture(Workspace::Code code);
 Icons::Id wizardPicture(const QString &command);
 
 } // namespace WorkspaceDefs

@@ -38,7 +38,7 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
 {
     setObjectName(QStringLiteral("TFrmCOD"));
     setWindowTitle(QStringLiteral("Case of Disease Report (F2508A Report for RIDDOR)"));
-    openWorkspaceDatasets(9);
+    openWorkspaceDatasets(Workspace::DiseaseReports);
     m_people = new PersonDetails(dm, this);
 
     QWidget *header =

@@ -21,18 +21,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kDSEWorkspace = 11;
-
-} // namespace
-
 TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
     : TFrmEditorBase(dm, dm.pFIBDataSetDSEAss, WindowTable::DSEAssessment, parent)
 {
     setObjectName(QStringLiteral("TFrmDSEAss"));
     setWindowTitle(QStringLiteral("Display Screen Equipment Assessment"));
-    runCommand([&] { dm.OpenWorkspaceDataSets(kDSEWorkspace); });
+    runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::DSEAssessments); });
     setSaveOrder({dm.pFIBDataSetDSEAss, dm.pFIBDataSetDSEAssQ});
     newAction()->setToolTip(QStringLiteral("New DSE Assessment"));
     editAction()->setToolTip(QStringLiteral("Edit DSE Assessment"));

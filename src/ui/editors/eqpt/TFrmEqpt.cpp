@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kEquipmentWorkspace = 5;
-
 // The item's assessments and tests: read-only grids over the views that follow the item.
 DatasetGrid *listOf(Dataset *ds, const QVector<GridColumn> &columns, const QString &name)
 {
@@ -37,7 +35,7 @@ TFrmEqpt::TFrmEqpt(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataS
 {
     setObjectName(QStringLiteral("TFrmEqpt"));
     setWindowTitle(QStringLiteral("Equipment"));
-    runCommand([&] { dm.OpenWorkspaceDataSets(kEquipmentWorkspace); });
+    runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::Equipment); });
     newAction()->setToolTip(QStringLiteral("New Equipment"));
     editAction()->setToolTip(QStringLiteral("Edit Equipment"));
     deleteAction()->setToolTip(QStringLiteral("Delete Equipment"));

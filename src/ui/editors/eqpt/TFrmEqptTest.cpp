@@ -15,16 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kEquipmentTestsWorkspace = 12;
-} // namespace
-
 TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     : TFrmEditorBase(dm, dm.pFIBDataSetEqptTest, WindowTable::EquipmentTest, parent)
 {
     setObjectName(QStringLiteral("TFrmEqptTest"));
     setWindowTitle(QStringLiteral("Equipment Test"));
-    runCommand([&] { dm.OpenWorkspaceDataSets(kEquipmentTestsWorkspace); });
+    runCommand([&] { dm.OpenWorkspaceDataSets(Workspace::EquipmentTests); });
     newAction()->setToolTip(QStringLiteral("New Equipment Test"));
     editAction()->setToolTip(QStringLiteral("Edit Equipment Test"));
     deleteAction()->setToolTip(QStringLiteral("Delete Equipment Test"));

@@ -26,7 +26,7 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
 {
     setObjectName(QStringLiteral("TFrmFA"));
     setWindowTitle(QStringLiteral("First Aid Treatment Record"));
-    openWorkspaceDatasets(10);
+    openWorkspaceDatasets(Workspace::FirstAidReports);
     m_people = new PersonDetails(dm, this);
 
     body()->insertWidget(0, fieldRow(mainDataset(),

@@ -22,7 +22,7 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
 {
     setObjectName(QStringLiteral("TFrmRA"));
     setWindowTitle(QStringLiteral("Risk Assessment"));
-    openWorkspaceDatasets(6);
+    openWorkspaceDatasets(Workspace::RiskAssessments);
     setSaveOrder({dm.pFIBDataSetRA, dm.pFIBDataSetRAHaz, dm.pFIBDataSetRAPermit, dm.pFIBDataSetRAHazPPE,
                   dm.pFIBDataSetRAHazPAR});
     newAction()->setToolTip(QStringLiteral("New Risk Assessment"));
