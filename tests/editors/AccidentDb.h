@@ -34,7 +34,7 @@ public:
     // The data module as the accidents workspace leaves it before an editor opens.
     void openWorkspace()
     {
-        dm->closeAllDataSets();
+        QVERIFY(dm->closeAllDataSets());
         dm->pFIBDataSetOrg->open();
         dm->OpenWorkspaceDataSets(Workspace::AccidentReports); // Department, Location, Person, PersonSkill, AR, AccPer, FA, Action, ActionCat
     }
