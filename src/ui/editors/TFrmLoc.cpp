@@ -4,6 +4,7 @@
 #include "ui/editors/ActionListPart.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -32,7 +33,7 @@ TFrmLoc::TFrmLoc(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     qobject_cast<QGridLayout *>(details->layout())->addWidget(createDepartment, 0, 2);
     setTabOrder(m_form.control(QStringLiteral("DEPARTMENT_NAME")), createDepartment);
     setTabOrder(createDepartment, m_form.control(QStringLiteral("TEL_NBR")));
-    tabs()->addTab(details, QStringLiteral("Location Details"));
+    tabs()->addTab(scrolling(details), QStringLiteral("Location Details"));
 
     m_riskAssessments = new DatasetGrid;
     m_riskAssessments->setObjectName(QStringLiteral("AssociatedRiskAssessments"));
