@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -78,6 +79,11 @@ void makeBold(QWidget *caption)
     QFont f = caption->font();
     f.setBold(true);
     caption->setFont(f);
+    // The wider caption needs its column widened, also in a window already laid out.
+    if (QWidget *parent = caption->parentWidget(); parent && parent->layout()) {
+        parent->layout()->invalidate();
+        parent->layout()->activate();
+    }
 }
 
 } // namespace
