@@ -1,0 +1,264 @@
+// Every window of the program on the sample database, on the smallest common laptop screen
+// (1366 x 768), looked at as a demanding user would: no field or label cuts its text, no grid
+// header is wider than its column, no window is larger than the screen, no widget hangs out of
+// its parent. One row per window, so a group of windows can be run alone:
+//   tst_layout window:TFrmRA
+// ctest runs it twice, the second time with QT_SCALE_FACTOR=1.25.
+#include "LayoutCheck.h"
+#include "WizardProgram.h"
+
+#include "app/TFrmChangePassword.h"
+#include "ui/editors/EditorWindows.h"
+#include "ui/main/TFrameHome.h"
+#include "ui/main/WorkspaceDefs.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolBar>
+
+using namespace wizdrv;
+
+namespace {
+
+enum class Kind { Workspace, Editor, Maintain, Password, AuditLog, Wizard };
+
+// The headless screen gets the size of the laptop. Call before the application is made.
+void laptopScreen(QTemporaryFile &screens)
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+}
+
+// Closes a modal window the way a user who changed nothing does; a question is answered so
+// nothing is kept open.
+void closeModal(QWidget *m)
+{
+    for (int i = 0; i < 5 && m && QApplication::activeModalWidget() == m; ++i) {
+        Messages::answerNext(i == 0 ? Messages::Answer::Yes : Messages::Answer::No);
+        if (auto *d = qobject_cast<QDialog *>(m))
+            d->reject();
+        else
+            m->close();
+        QCoreApplication::processEvents();
+    }
+    if (QApplication::activeModalWidget() == m)
+        m->hide();
+    Messages::resetScript();
+}
+
+// The workspace whose Edit opens an editor (list workspaces only).
+int workspaceOfEditor(const QString &windowClass)
+{
+    for (int code : WorkspaceDefs::codes()) {
+        const WorkspaceDef *w = WorkspaceDefs::workspace(code);
+        if (code < WorkspaceDefs::Home && w && w->editor == windowClass)
+            return code;
+    }
+    return 0;
+}
+
+// Runs trigger, which shows a window modally, and step on that window from within its event loop.
+bool withModal(const std::function<void()> &trigger, const std::function<void(QWidget *)> &step)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m != before && !seen) {
+            seen = true;
+            timer.stop();
+            step(m);
+        }
+    });
+    timer.start();
+    trigger();
+    timer.stop();
+    return seen;
+}
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void window_data();
+    void window();
+
+private:
+    // Opens what trigger shows modally, checks it (and the dialogs its buttons open), closes it.
+    QStringList checkModal(const QString &name, const std::function<void()> &trigger,
+                           const std::function<void(QWidget *, layoutcheck::Checker &)> &more = {});
+    QStringList checkWorkspace(const QString &name, int code);
+    QStringList checkWizard(const QString &name, const QString &command);
+
+    PrivateHome m_home;
+    std::unique_ptr<Program> m_p;
+};
+
+void TestLayout::initTestCase()
+{
+    m_home.enter();
+    PrivateHome::reset();
+    m_p = std::make_unique<Program>();
+    QVERIFY(m_p->dm.isConnected());
+}
+
+void TestLayout::cleanupTestCase() { m_p.reset(); }
+
+void TestLayout::init() { PrivateHome::reset(); }
+
+void TestLayout::window_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("what");
+
+    for (int code : WorkspaceDefs::codes()) {
+        if (code == WorkspaceDefs::Home)
+            QTest::newRow("TFrameHome") << int(Kind::Workspace) << QString::number(code);
+        else if (const PanelDef *panel = WorkspaceDefs::panel(code))
+            QTest::newRow(qPrintable(panel->className)) << int(Kind::Workspace) << QString::number(code);
+    }
+    for (const WindowTable::WindowDecl &d : editorWindows()) {
+        const Kind kind = d.kind.isEmpty() ? Kind::Maintain : Kind::Editor;
+        QTest::newRow(qPrintable(d.windowClass)) << int(kind) << d.windowClass;
+    }
+    QTest::newRow("TFrmOptions") << int(Kind::Maintain) << QStringLiteral("TFrmOptions");
+    QTest::newRow("TFrmChangePassword") << int(Kind::Password) << QString();
+    QTest::newRow("TFrmAuditLog") << int(Kind::AuditLog) << QString();
+    const std::pair<const char *, const char *> wizards[] = {{"TfrmRAWizard", "ActionWizRA"},
+                                                             {"TfrmASWizard", "ActionWizDSE"},
+                                                             {"TfrmARWizard", "ActionWizAcc"},
+                                                             {"TfrmFAWizard", "ActionWizFA"},
+                                                             {"TfrmEIWizard", "ActionWizIE"}};
+    for (const auto &[name, command] : wizards)
+        QTest::newRow(name) << int(Kind::Wizard) << QString::fromLatin1(command);
+}
+
+void TestLayout::window()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, what);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    TFrmMain &w = m_p->w;
+    Watchdog watchdog;
+    QStringList failures;
+
+    switch (Kind(kind)) {
+    case Kind::Workspace: failures = checkWorkspace(name, what.toInt()); break;
+    case Kind::Editor: {
+        const int code = workspaceOfEditor(what);
+        QVERIFY2(code > 0, qPrintable(QStringLiteral("no workspace opens ") + what));
+        w.SwitchWorkspace(code);
+        QVERIFY(w.currentList() && w.currentList()->rowCount() > 0);
+        failures = checkModal(name, [&] { w.OpenEditor(); });
+        break;
+    }
+    case Kind::Maintain:
+        QVERIFY(w.maintainActions.contains(what));
+        failures = checkModal(name, [&] { w.maintainActions.value(what)->trigger(); });
+        break;
+    case Kind::Password:
+        // The program offers it only in server mode; the window itself is the same.
+        failures = checkModal(name, [&] {
+            TFrmChangePassword window(m_p->dm, &w);
+            window.exec();
+        });
+        break;
+    case Kind::AuditLog: failures = checkModal(name, [&] { w.RzToolButton4->trigger(); }); break;
+    case Kind::Wizard: failures = checkWizard(name, what); break;
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(QLatin1Char('\n') + failures.join(QLatin1Char('\n'))));
+}
+
+QStringList TestLayout::checkWorkspace(const QString &name, int code)
+{
+    TFrmMain &w = m_p->w;
+    w.SwitchWorkspace(code);
+    layoutcheck::settle();
+    layoutcheck::Checker checker(name);
+    checker.checkWindow(&w);
+    // The narrowest the window can be made: panes wrap or scroll, nothing is squeezed.
+    const QSize size = w.size();
+    w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()).width(), size.height());
+    layoutcheck::settle();
+    const QString narrow = name + QStringLiteral(" at its narrowest");
+    layoutcheck::Checker::shot(&w, narrow);
+    checker.checkTree(&w, narrow);
+    w.resize(size);
+    layoutcheck::settle();
+    if (code == WorkspaceDefs::Home) {
+        // The search controls share the toolbar with the commands.
+        w.ToggleFind();
+        layoutcheck::settle();
+        checker.checkTree(w.ToolBar, name + QStringLiteral(" / search controls"));
+        layoutcheck::Checker::shot(&w, name + QStringLiteral(" search"));
+        w.ToggleFind();
+    }
+    return checker.failures();
+}
+
+QStringList TestLayout::checkModal(const QString &name, const std::function<void()> &trigger,
+                                   const std::function<void(QWidget *, layoutcheck::Checker &)> &more)
+{
+    QStringList failures;
+    const bool shown = withModal(trigger, [&](QWidget *m) {
+        layoutcheck::Checker checker(name);
+        checker.checkWindow(m);
+        if (more)
+            more(m, checker);
+        failures = checker.failures();
+        closeModal(m);
+    });
+    if (!shown)
+        failures << name + QStringLiteral(": the window did not open");
+    return failures;
+}
+
+QStringList TestLayout::checkWizard(const QString &name, const QString &command)
+{
+    return checkModal(name, [&] { m_p->runWizard(command); }, [&](QWidget *wiz, layoutcheck::Checker &checker) {
+        auto *pages = wiz->findChild<QStackedWidget *>(QStringLiteral("pcWizard"));
+        if (!pages)
+            return;
+        const int first = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            layoutcheck::settle();
+            const QString where = name + QStringLiteral(" / page ") + pages->widget(i)->objectName();
+            layoutcheck::Checker::shot(wiz, where);
+            checker.checkTree(pages->widget(i), where);
+            // The action dialog of a page's action list.
+            for (auto *b : pages->widget(i)->findChildren<QPushButton *>(QStringLiteral("btnNew"))) {
+                if (!b->isVisible() || !b->isEnabled() || !QByteArray(b->parent()->metaObject()->className()).contains("Hazard"))
+                    continue;
+                checker.add(checkModal(where + QStringLiteral(" / action dialog"), [b] { b->click(); }));
+            }
+        }
+        pages->setCurrentIndex(first);
+        layoutcheck::settle();
+    });
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryFile screens;
+    laptopScreen(screens);
+    QApplication app(argc, argv);
+    TestLayout test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_layout.moc"
