@@ -7,6 +7,7 @@
 #include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QTabWidget>
 #include <QToolButton>
@@ -39,13 +40,19 @@ TFrmLoc::TFrmLoc(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     m_riskAssessments->setObjectName(QStringLiteral("AssociatedRiskAssessments"));
     m_riskAssessments->setAlternatingRowColors(true);
     m_riskAssessments->setDataset(dm.pFIBDataSetLocRAView);
-    m_riskAssessments->setColumns({{QStringLiteral("RISK_ASSESSMENT_TYPE")},
-                                   {QStringLiteral("RA_NBR")},
-                                   {QStringLiteral("RA_NAME")},
-                                   {QStringLiteral("STATUS")},
-                                   {QStringLiteral("STATUS_DATE")},
-                                   {QStringLiteral("LAST_REVIEW_DATE"), QStringLiteral("Last Review")},
-                                   {QStringLiteral("NEXT_REVIEW_DATE"), QStringLiteral("Next Review")}});
+    // Date columns as wide as their titles and a whole date.
+    const QFontMetrics fm(m_riskAssessments->font());
+    auto dateWidth = [&fm](const QString &title) {
+        return qMax(fm.horizontalAdvance(title), fm.horizontalAdvance(QStringLiteral("30 Sep 2000"))) + 24;
+    };
+    m_riskAssessments->setColumns(
+        {{QStringLiteral("RISK_ASSESSMENT_TYPE")},
+         {QStringLiteral("RA_NBR")},
+         {QStringLiteral("RA_NAME")},
+         {QStringLiteral("STATUS")},
+         {QStringLiteral("STATUS_DATE"), {}, dateWidth(QStringLiteral("STATUS_DATE"))},
+         {QStringLiteral("LAST_REVIEW_DATE"), QStringLiteral("Last Review"), dateWidth(QStringLiteral("Last Review"))},
+         {QStringLiteral("NEXT_REVIEW_DATE"), QStringLiteral("Next Review"), dateWidth(QStringLiteral("Next Review"))}});
     tabs()->addTab(m_riskAssessments, QStringLiteral("Associated Risk Assessments"));
 
     m_actions = new ActionListPart(*this, dm.pFIBDataSetLocActions, [loc] {
