@@ -55,7 +55,7 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     addPropertiesTab();
 
     findChild<DBText *>(QStringLiteral("RA_NBR"))->setMaximumWidth(100);
-    resize(960, 700);
+    resize(980, 728);
 }
 
 QWidget *TFrmRA::buildDetails()
