@@ -6,9 +6,11 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
+#include "ui/editors/DetailToolBar.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/editors/TFrmAction.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -219,6 +221,78 @@ private slots:
         QCOMPARE(QList<bool>({view.newAction()->isEnabled(), view.editAction()->isEnabled(),
                               view.deleteAction()->isEnabled()}),
                  (QList<bool>{false, false, false}));
+    }
+
+    // The commands under a detail list follow its rows as the record commands follow the record.
+    void detailCommands_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("deleteWaits");
+        QTest::addColumn<bool>("insertAllowed");
+        QTest::addColumn<QList<bool>>("enabled"); // Insert, Delete, Save, Cancel
+        const QString rows = "pFIBDataSetLocation";
+        QTest::newRow("closed") << rows << "closed" << false << true << QList<bool>{false, false, false, false};
+        QTest::newRow("rows browsed") << rows << "browse" << false << true << QList<bool>{true, true, false, false};
+        QTest::newRow("no rows") << "pFIBDataSetPAR" << "browse" << false << true
+                                 << QList<bool>{true, false, false, false};
+        QTest::newRow("a row inserted") << rows << "insert" << false << true << QList<bool>{true, true, true, true};
+        QTest::newRow("a row inserted, delete waits for it")
+            << rows << "insert" << true << true << QList<bool>{true, false, true, true};
+        QTest::newRow("no record to add rows to") << rows << "browse" << false << false
+                                                  << QList<bool>{false, true, false, false};
+        QTest::newRow("rows that cannot change") << "pFIBDataSetOutActions" << "browse" << false << true
+                                                 << QList<bool>{false, false, false, false};
+    }
+    void detailCommands()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, state);
+        QFETCH(bool, deleteWaits);
+        QFETCH(bool, insertAllowed);
+        QFETCH(QList<bool>, enabled);
+        db->exec("DELETE FROM PEOPLE_AT_RISK");
+        Dataset *ds = dm().dataset(dataset);
+        DetailToolBar bar(ds, DetailToolBar::kAll, {});
+        bar.setDeleteWaitsForSave(deleteWaits);
+        bar.setInsertCondition([insertAllowed] { return insertAllowed; });
+        ds->close();
+        if (state != "closed")
+            ds->open();
+        if (state == "insert")
+            ds->insert();
+        QCOMPARE((QList<bool>{bar.insertAction()->isEnabled(), bar.deleteAction()->isEnabled(),
+                              bar.saveAction()->isEnabled(), bar.cancelAction()->isEnabled()}),
+                 enabled);
+        if (ds->isEditing())
+            ds->cancel();
+    }
+
+    void detailCommandsActOnTheRows()
+    {
+        Dataset *haz = dm().pFIBDataSetHaz;
+        DetailToolBar bar(haz, DetailToolBar::kAll, {});
+        int inserted = 0;
+        connect(&bar, &DetailToolBar::inserted, this, [&] { ++inserted; });
+        bar.insertAction()->trigger();
+        QCOMPARE(inserted, 1);
+        QCOMPARE(bar.stateLabel()->text(), QString("Insert"));
+        haz->setValue("HAZARD_DESCRIPTION", "Vibration");
+        bar.saveAction()->trigger();
+        QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = 'Vibration'"), 1);
+
+        // A row the rules refuse stays as typed, with the reason shown.
+        bar.insertAction()->trigger();
+        bar.saveAction()->trigger();
+        QCOMPARE(Messages::texts(), QStringList{"Field 'Hazard' must have a value"});
+        QCOMPARE(haz->state(), Dataset::State::Insert);
+        bar.cancelAction()->trigger();
+        QCOMPARE(haz->state(), Dataset::State::Browse);
+
+        QVERIFY(haz->locate("HAZARD_DESCRIPTION", "Vibration"));
+        Messages::answerNext(Answer::Yes);
+        bar.deleteAction()->trigger();
+        QCOMPARE(db->count("HAZARD", "HAZARD_DESCRIPTION = 'Vibration'"), 0);
     }
 
     void deleteAsksTheRecordRules()

@@ -1,22 +1,21 @@
 #include "ui/editors/EditorHelpers.h"
 
 #include "data/Dataset.h"
-#include "ui/controls/DBTextControls.h"
 
 #include <QGridLayout>
-#include <QPalette>
+#include <QScrollArea>
 
-void shadeReadOnly(QWidget *field)
+QWidget *scrolling(QWidget *page)
 {
-    QPalette p = field->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    field->setPalette(p);
-}
-
-void shadeReadOnlyFields(QWidget *root)
-{
-    for (DBText *field : root->findChildren<DBText *>())
-        shadeReadOnly(field);
+    auto *area = new QScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    // The page shows through as if it sat in the tab itself.
+    area->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return area;
 }
 
 void placeBeside(QGridLayout *grid, QWidget *box, QWidget *button)

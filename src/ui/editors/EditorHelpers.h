@@ -7,10 +7,9 @@ class QWidget;
 
 // Small pieces the record editors' pages share.
 
-// Fields nobody types into look it: shaded like the window behind them.
-void shadeReadOnly(QWidget *field);
-// Every read-only field (DBText) inside root.
-void shadeReadOnlyFields(QWidget *root);
+// A page of fields inside a frameless area that scrolls when the window is smaller than the page,
+// so every editor fits a small screen; the page keeps its name and its fields their widths.
+QWidget *scrolling(QWidget *page);
 
 // A create or maintain button in the grid column after its box, next after it in tab order.
 void placeBeside(QGridLayout *grid, QWidget *box, QWidget *button);

@@ -94,16 +94,6 @@ void fixWidth(QWidget *box, int chars)
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 40);
 }
 
-void shadeReadOnly(QWidget *root)
-{
-    for (DBText *field : root->findChildren<DBText *>()) {
-        QPalette p = field->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        field->setPalette(p);
-        field->setFocusPolicy(Qt::ClickFocus);
-    }
-}
-
 void fitLongList(QComboBox *box, int chars)
 {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -48,8 +48,6 @@ void memoLines(QWidget *memo, int lines);
 void keepRowHeight(QGridLayout *grid, QWidget *w);
 // A box wide enough for chars characters and no wider.
 void fixWidth(QWidget *box, int chars);
-// Fields nobody types into look it, and Tab passes them by.
-void shadeReadOnly(QWidget *root);
 // A list of long answers stays narrow in the form; its drop-down shows them whole.
 void fitLongList(QComboBox *box, int chars = 28);
 // "Browse <form> Guidance Notes at the HSE" (the link is named GuidanceLink), opening the notes

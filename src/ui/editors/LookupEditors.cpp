@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -113,7 +114,22 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
                 },
                 Qt::QueuedConnection);
     });
-    resize(480, 420);
+    int width = 480;
+    // A list of several columns opens wide enough to show them all: each as wide as what it holds
+    // up to a limit (a question), the last one taking the rest (its comments); the screen caps it.
+    if (def.columns.size() > 1) {
+        m_grid->resizeColumnsToContents();
+        const int last = m_grid->model()->columnCount() - 1;
+        m_grid->horizontalHeader()->setSectionResizeMode(last, QHeaderView::Stretch);
+        int columns = 240;
+        for (int c = 0; c < last; ++c) {
+            m_grid->setColumnWidth(c, qMin(m_grid->columnWidth(c), 600));
+            columns += m_grid->columnWidth(c);
+        }
+        width = qMax(width, columns + m_grid->verticalHeader()->sizeHint().width() +
+                                m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth() + 24);
+    }
+    resize(width, 420);
 }
 
 void TFrmLookupList::finishPendingInput(bool keep) { m_grid->finishEditing(keep); }

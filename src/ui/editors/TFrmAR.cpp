@@ -10,6 +10,7 @@
 #include "ui/editors/ar/ARInjuredPage.h"
 #include "ui/editors/ar/RiddorNotice.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QLayout>
@@ -43,7 +44,7 @@ TFrmAR::TFrmAR(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAR
     m_incident = new ARIncidentPage(dm, *m_people);
     addFutureCheck(m_incident->incidentDate(), true);
     addPastCheck(m_incident->reportDate());
-    m_incidentTab = tabs()->addTab(m_incident, QStringLiteral("Incident Details"));
+    m_incidentTab = tabs()->addTab(scrolling(m_incident), QStringLiteral("Incident Details"));
     m_injured = new ARInjuredPage(dm, *m_people);
     m_injuredTab = tabs()->addTab(m_injured, QStringLiteral("Injured Persons"));
     auto *additional = new DBMemo;

@@ -6,6 +6,7 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/widgets/WindowTable.h"
 #include "data/RecordRules.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,7 +74,7 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
     connect(m_openRecord, &QPushButton::clicked, this, &TFrmAction::openAssociatedRecord);
     assocGrid->addWidget(m_openRecord, 1, 2);
     dv->addWidget(assocBox);
-    tabs()->addTab(details, QStringLiteral("Action Details"));
+    tabs()->addTab(scrolling(details), QStringLiteral("Action Details"));
 
     addNotesTab();
     addPropertiesTab();

@@ -4,6 +4,7 @@
 #include "ui/editors/FormGroup.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,9 +68,9 @@ TFrmDep::TFrmDep(TDMod &dm, QWidget *parent)
     connect(m_copyTelephone, &QPushButton::clicked, this, &TFrmDep::copyParentTelephones);
     contactRow->addWidget(address, 3);
     contactRow->addWidget(telephones, 2, Qt::AlignTop);
-    tabs()->addTab(contact, QStringLiteral("Contact Information"));
+    tabs()->addTab(scrolling(contact), QStringLiteral("Contact Information"));
 
-    tabs()->addTab(webAndEmailPage(dep, QStringLiteral("eMail:"), QStringLiteral("www Address:"), resolver()),
+    tabs()->addTab(scrolling(webAndEmailPage(dep, QStringLiteral("eMail:"), QStringLiteral("www Address:"), resolver())),
                    QStringLiteral("Web and EMail "));
 
     m_locations = new DatasetGrid;

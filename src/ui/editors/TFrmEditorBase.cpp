@@ -5,12 +5,14 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
+#include "ui/editors/FieldLooks.h"
 #include "data/RecordRules.h"
 #include "ui/widgets/WindowTable.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/KeyStatePanes.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,7 +194,7 @@ void TFrmEditorBase::setHeader(const QString &keyCaption, const QString &keyColu
 Form TFrmEditorBase::addFormTab(const QString &title, const QVector<FormField> &rows, Dataset *ds)
 {
     Form form;
-    tabs()->addTab(FormTable::page(ds ? ds : m_main, rows, form, resolver()), title);
+    tabs()->addTab(scrolling(FormTable::page(ds ? ds : m_main, rows, form, resolver())), title);
     return form;
 }
 
@@ -391,8 +393,15 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    new FieldLooks(this);
+    if (const QScreen *screen = this->screen()) {
+        // The window with its frame fits the screen; pages scroll inside when it is small. The
+        // frame is not known before the window manager has shown it once.
+        const QRect available = screen->availableGeometry();
+        const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(16, 40));
+        resize(size().boundedTo(available.size() - frame));
+        move(available.center() - rect().center());
+    }
     placeButtonsLastInTabOrder();
     if (!m_counted) {
         m_counted = true;

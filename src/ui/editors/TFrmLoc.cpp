@@ -4,8 +4,10 @@
 #include "ui/editors/ActionListPart.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QTabWidget>
 #include <QToolButton>
@@ -32,19 +34,25 @@ TFrmLoc::TFrmLoc(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     qobject_cast<QGridLayout *>(details->layout())->addWidget(createDepartment, 0, 2);
     setTabOrder(m_form.control(QStringLiteral("DEPARTMENT_NAME")), createDepartment);
     setTabOrder(createDepartment, m_form.control(QStringLiteral("TEL_NBR")));
-    tabs()->addTab(details, QStringLiteral("Location Details"));
+    tabs()->addTab(scrolling(details), QStringLiteral("Location Details"));
 
     m_riskAssessments = new DatasetGrid;
     m_riskAssessments->setObjectName(QStringLiteral("AssociatedRiskAssessments"));
     m_riskAssessments->setAlternatingRowColors(true);
     m_riskAssessments->setDataset(dm.pFIBDataSetLocRAView);
-    m_riskAssessments->setColumns({{QStringLiteral("RISK_ASSESSMENT_TYPE")},
-                                   {QStringLiteral("RA_NBR")},
-                                   {QStringLiteral("RA_NAME")},
-                                   {QStringLiteral("STATUS")},
-                                   {QStringLiteral("STATUS_DATE")},
-                                   {QStringLiteral("LAST_REVIEW_DATE"), QStringLiteral("Last Review")},
-                                   {QStringLiteral("NEXT_REVIEW_DATE"), QStringLiteral("Next Review")}});
+    // Date columns as wide as their titles and a whole date.
+    const QFontMetrics fm(m_riskAssessments->font());
+    auto dateWidth = [&fm](const QString &title) {
+        return qMax(fm.horizontalAdvance(title), fm.horizontalAdvance(QStringLiteral("30 Sep 2000"))) + 24;
+    };
+    m_riskAssessments->setColumns(
+        {{QStringLiteral("RISK_ASSESSMENT_TYPE")},
+         {QStringLiteral("RA_NBR")},
+         {QStringLiteral("RA_NAME")},
+         {QStringLiteral("STATUS")},
+         {QStringLiteral("STATUS_DATE"), {}, dateWidth(QStringLiteral("STATUS_DATE"))},
+         {QStringLiteral("LAST_REVIEW_DATE"), QStringLiteral("Last Review"), dateWidth(QStringLiteral("Last Review"))},
+         {QStringLiteral("NEXT_REVIEW_DATE"), QStringLiteral("Next Review"), dateWidth(QStringLiteral("Next Review"))}});
     tabs()->addTab(m_riskAssessments, QStringLiteral("Associated Risk Assessments"));
 
     m_actions = new ActionListPart(*this, dm.pFIBDataSetLocActions, [loc] {

@@ -3,6 +3,7 @@
 #include "data/ErrorHandler.h"
 #include "ui/editors/FormGroup.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -38,9 +39,9 @@ TFrmOrg::TFrmOrg(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     contactRow->addWidget(formGroup(QStringLiteral("Address:"), org, addressRows(), form, resolver()), 3);
     contactRow->addWidget(formGroup(QStringLiteral("Telephone No.s"), org, telephoneRows(), form, resolver()), 2,
                           Qt::AlignTop);
-    tabs()->addTab(contact, QStringLiteral("Contact Information"));
+    tabs()->addTab(scrolling(contact), QStringLiteral("Contact Information"));
 
-    tabs()->addTab(webAndEmailPage(org, QStringLiteral("Email:"), QStringLiteral("Web Address:"), resolver()),
+    tabs()->addTab(scrolling(webAndEmailPage(org, QStringLiteral("Email:"), QStringLiteral("Web Address:"), resolver())),
                    QStringLiteral("Web and Email "));
 
     Form emergencyForm;
@@ -61,7 +62,7 @@ TFrmOrg::TFrmOrg(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     emergencyGrid->setColumnStretch(3, 1);
     setTabOrder(emergencyForm.control(QStringLiteral("POLICE_TEL_NBR")), m_copyToAll);
     setTabOrder(m_copyToAll, emergencyForm.control(QStringLiteral("AMBULANCE_TEL_NBR")));
-    tabs()->addTab(emergency, QStringLiteral("Emergency and Security"));
+    tabs()->addTab(scrolling(emergency), QStringLiteral("Emergency and Security"));
 
     addNotesTab();
     addPropertiesTab();

@@ -5,8 +5,8 @@
 #include "ui/editors/ActionListPart.h"
 #include "ui/editors/FormGroup.h"
 #include "ui/widgets/DatasetGrid.h"
-#include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,17 +32,17 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     });
 
     setHeader(QStringLiteral("Persons Name:"), QStringLiteral("FULL_NAME"), {}, {});
-    tabs()->addTab(detailsPage(), QStringLiteral("Persons Details"));
+    tabs()->addTab(scrolling(detailsPage()), QStringLiteral("Persons Details"));
 
     Form address;
     auto *addressPage = new QWidget;
     auto *addressColumn = new QVBoxLayout(addressPage);
     addressColumn->addWidget(formGroup(QStringLiteral("Address:"), person, addressRows(), address, resolver()));
     addressColumn->addStretch(1);
-    tabs()->addTab(addressPage, QStringLiteral("Address Details"));
+    tabs()->addTab(scrolling(addressPage), QStringLiteral("Address Details"));
 
     tabs()->addTab(skillsPage(), QStringLiteral("Skills and Qualifications"));
-    tabs()->addTab(nextOfKinPage(), QStringLiteral("Next of Kin"));
+    tabs()->addTab(scrolling(nextOfKinPage()), QStringLiteral("Next of Kin"));
 
     // A pending skill row is saved with the person before the action is raised.
     m_actions = new ActionListPart(
@@ -129,28 +128,12 @@ QWidget *TFrmPer::skillsPage()
     gridRow->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkillsList")), 0, Qt::AlignTop);
     column->addLayout(gridRow, 1);
 
-    auto *bar = new QToolBar(page);
-    m_skillInsert = bar->addAction(QStringLiteral("Insert"));
-    m_skillDelete = bar->addAction(QStringLiteral("Delete"));
-    m_skillSave = bar->addAction(QStringLiteral("Save"));
-    m_skillCancel = bar->addAction(QStringLiteral("Cancel"));
-    m_skillInsert->setToolTip(QStringLiteral("Insert Skill"));
-    m_skillDelete->setToolTip(QStringLiteral("Delete Skill"));
-    m_skillSave->setToolTip(QStringLiteral("Save Skill"));
-    m_skillCancel->setToolTip(QStringLiteral("Cancel Skill"));
-    connect(m_skillInsert, &QAction::triggered, this, [skills] { runCommand([skills] { skills->insert(); }); });
-    connect(m_skillDelete, &QAction::triggered, this, [skills] { runCommand([skills] { skills->remove(); }); });
-    connect(m_skillSave, &QAction::triggered, this, [skills] { runCommand([skills] { skills->post(); }); });
-    connect(m_skillCancel, &QAction::triggered, this, [skills] { runCommand([skills] { skills->cancel(); }); });
-    bar->addSeparator();
-    bar->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkills")));
-    m_skillState = new DatasetStateLabel(page);
-    m_skillState->setDataset(skills);
-    auto *barRow = new QHBoxLayout;
-    barRow->addWidget(bar);
-    barRow->addStretch(1);
-    barRow->addWidget(m_skillState);
-    column->addLayout(barRow);
+    m_skillBar = new DetailToolBar(skills, DetailToolBar::kAll,
+                                   {QStringLiteral("Insert Skill"), QStringLiteral("Delete Skill"),
+                                    QStringLiteral("Save Skill"), QStringLiteral("Cancel Skill")},
+                                   page);
+    m_skillBar->addWidget(maintainSkillsButton(QStringLiteral("MaintainSkills")));
+    column->addWidget(m_skillBar);
 
     auto *fields = new QWidget(page);
     auto *grid = new QGridLayout(fields);
@@ -213,14 +196,10 @@ QWidget *TFrmPer::nextOfKinPage()
 void TFrmPer::skillStateChanged()
 {
     Dataset *skills = dataModule().pFIBDataSetPersonSkill;
-    const bool open = skills->isOpen();
     const bool inserting = skills->state() == Dataset::State::Insert;
-    m_skillInsert->setEnabled(open);
-    m_skillDelete->setEnabled(open && (skills->rowCount() > 0));
-    m_skillSave->setEnabled(skills->isEditing());
-    m_skillCancel->setEnabled(skills->isEditing());
     m_skillBox->setEnabled(inserting);
     if (inserting && !m_skillInserting)
         m_skillBox->setFocus();
     m_skillInserting = inserting;
 }
+

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/editors/DetailToolBar.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
 class DatasetGrid;
-class DatasetStateLabel;
 class DBComboBox;
 class QAction;
 
@@ -20,10 +20,11 @@ public:
     DatasetGrid *skillsGrid() const { return m_skillsGrid; }
     DBComboBox *skillBox() const { return m_skillBox; }
     DBComboBox *titleBox() const { return m_titleBox; }
-    QAction *skillInsert() const { return m_skillInsert; }
-    QAction *skillDelete() const { return m_skillDelete; }
-    QAction *skillSave() const { return m_skillSave; }
-    QAction *skillCancel() const { return m_skillCancel; }
+    DetailToolBar *skillBar() const { return m_skillBar; }
+    QAction *skillInsert() const { return m_skillBar->insertAction(); }
+    QAction *skillDelete() const { return m_skillBar->deleteAction(); }
+    QAction *skillSave() const { return m_skillBar->saveAction(); }
+    QAction *skillCancel() const { return m_skillBar->cancelAction(); }
 
 protected:
     QString reportName() const override { return QStringLiteral("ppReportPer"); }
@@ -40,7 +41,6 @@ private:
     DatasetGrid *m_skillsGrid = nullptr;
     DBComboBox *m_skillBox = nullptr;
     DBComboBox *m_titleBox = nullptr;
-    DatasetStateLabel *m_skillState = nullptr;
+    DetailToolBar *m_skillBar = nullptr;
     bool m_skillInserting = false;
-    QAction *m_skillInsert = nullptr, *m_skillDelete = nullptr, *m_skillSave = nullptr, *m_skillCancel = nullptr;
 };

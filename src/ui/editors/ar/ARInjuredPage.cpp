@@ -8,8 +8,8 @@
 #include "ui/editors/FollowUpRules.h"
 #include "ui/editors/PersonDetails.h"
 #include "ui/widgets/DatasetGrid.h"
-#include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace formlayout;
@@ -51,35 +50,22 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
 
     // The injured persons with the commands on their rows.
     auto *left = new QVBoxLayout;
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("InjuredPersonsToolBar"));
-    m_insert = m_toolBar->addAction(QStringLiteral("Insert"));
-    m_delete = m_toolBar->addAction(QStringLiteral("Delete"));
-    m_save = m_toolBar->addAction(QStringLiteral("Save"));
-    m_cancel = m_toolBar->addAction(QStringLiteral("Cancel"));
-    m_insert->setToolTip(QStringLiteral("Insert an Injured Person"));
-    m_delete->setToolTip(QStringLiteral("Delete the Injured Person"));
-    m_save->setToolTip(QStringLiteral("Save the Injured Person"));
-    m_cancel->setToolTip(QStringLiteral("Cancel the changes to the Injured Person"));
-    connect(m_insert, &QAction::triggered, this, [this] {
-        if (runCommand([this] { m_people->insert(); })) personBox()->setFocus();
-    });
-    connect(m_delete, &QAction::triggered, this, [this] { runCommand([this] { m_people->remove(); }); });
-    connect(m_save, &QAction::triggered, this, [this] { runCommand([this] { m_people->post(); }); });
-    connect(m_cancel, &QAction::triggered, this, [this] { runCommand([this] { m_people->cancel(); }); });
-    left->addWidget(m_toolBar);
-    auto *buttonRow = new QHBoxLayout;
+    m_bar = new DetailToolBar(m_people, DetailToolBar::kAll,
+                              {QStringLiteral("Insert an Injured Person"), QStringLiteral("Delete the Injured Person"),
+                               QStringLiteral("Save the Injured Person"),
+                               QStringLiteral("Cancel the changes to the Injured Person")},
+                              this);
+    m_bar->setObjectName(QStringLiteral("InjuredPersonsToolBar"));
+    // An injured person belongs to an accident being shown or entered.
+    m_bar->setInsertCondition([this] { return m_ar->isOpen() && (m_ar->currentRow() >= 0 || m_ar->isEditing()); });
+    m_bar->setDeleteWaitsForSave(true);
+    connect(m_bar, &DetailToolBar::inserted, this, [this] { personBox()->setFocus(); });
+    left->addWidget(m_bar);
     m_createFirstAid = new QPushButton(QStringLiteral("Create a First Aid Record"), this);
     m_createFirstAid->setObjectName(QStringLiteral("CreateFirstAid"));
     m_createFirstAid->setAutoDefault(false);
     connect(m_createFirstAid, &QPushButton::clicked, this, &ARInjuredPage::createFirstAidRecord);
-    buttonRow->addWidget(m_createFirstAid);
-    m_state = new DatasetStateLabel(this);
-    m_state->setDataset(m_people);
-    m_state->setFrameShape(QFrame::StyledPanel);
-    m_state->setMinimumWidth(m_state->fontMetrics().horizontalAdvance(QStringLiteral("Inactive")) + 16);
-    buttonRow->addWidget(m_state);
-    left->addLayout(buttonRow);
+    left->addWidget(m_createFirstAid, 0, Qt::AlignLeft);
     m_grid = new DatasetGrid(this);
     m_grid->setAlternatingRowColors(true);
     m_grid->setDataset(m_people);
@@ -142,7 +128,7 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
     ig->setRowStretch(ig->rowCount(), 1);
     groups->addWidget(injuryGroup, 1);
     iv->addLayout(groups, 1);
-    m_personTabs->addTab(injury, QStringLiteral("Injury"));
+    m_personTabs->addTab(scrolling(injury), QStringLiteral("Injury"));
 
     // What the first aid record of this person says; it is changed in its own editor.
     Form firstAid;
@@ -156,7 +142,7 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
                                             firstAid, resolve);
     firstAidPage->setObjectName(QStringLiteral("FirstAidTreatment"));
     m_controls.take(firstAid);
-    m_firstAidTab = m_personTabs->addTab(firstAidPage, QStringLiteral("First Aid Treatment"));
+    m_firstAidTab = m_personTabs->addTab(scrolling(firstAidPage), QStringLiteral("First Aid Treatment"));
     outer->addWidget(m_personTabs, 1);
 
     m_rules = new FollowUpRules(m_people, this);
@@ -211,18 +197,7 @@ void ARInjuredPage::updateFirstAidLink()
     DBComboBox *name = personBox();
     const bool nameEnabled = inserting && name->link().writable();
     if (name->isEnabled() != nameEnabled) name->setEnabled(nameEnabled);
-    updateCommands();
-}
-
-void ARInjuredPage::updateCommands()
-{
-    const bool open = m_people->isOpen() && isModifiable(m_people);
-    const bool accident = m_ar->isOpen() && (m_ar->currentRow() >= 0 || m_ar->isEditing());
-    const bool editing = open && m_people->isEditing();
-    m_insert->setEnabled(open && accident);
-    m_delete->setEnabled(open && !editing && m_people->rowCount() > 0);
-    m_save->setEnabled(editing);
-    m_cancel->setEnabled(editing);
+    m_bar->updateCommands();
 }
 
 void ARInjuredPage::createFirstAidRecord()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editors/DetailToolBar.h"
 #include "ui/editors/FormLayout.h"
 
 #include <QWidget>
@@ -13,7 +14,6 @@ class PersonDetails;
 class QAction;
 class QPushButton;
 class QTabWidget;
-class QToolBar;
 class TDMod;
 
 // "Injured Persons" of the accident report: the grid of the accident's injured persons with
@@ -25,12 +25,13 @@ public:
     ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent = nullptr);
 
     DatasetGrid *grid() const { return m_grid; }
-    QAction *insertAction() const { return m_insert; }
-    QAction *deleteAction() const { return m_delete; }
-    QAction *saveAction() const { return m_save; }
-    QAction *cancelAction() const { return m_cancel; }
+    DetailToolBar *commands() const { return m_bar; }
+    QAction *insertAction() const { return m_bar->insertAction(); }
+    QAction *deleteAction() const { return m_bar->deleteAction(); }
+    QAction *saveAction() const { return m_bar->saveAction(); }
+    QAction *cancelAction() const { return m_bar->cancelAction(); }
     QPushButton *createFirstAidButton() const { return m_createFirstAid; }
-    DatasetStateLabel *stateLabel() const { return m_state; }
+    DatasetStateLabel *stateLabel() const { return m_bar->stateLabel(); }
     QTabWidget *personTabs() const { return m_personTabs; }
     bool firstAidShown() const;
     DBComboBox *personBox() const;
@@ -49,8 +50,6 @@ public:
     void createFirstAidRecord();
 
 private:
-    void updateCommands();
-
     TDMod &m_dm;
     Dataset *m_ar;
     Dataset *m_people;
@@ -58,10 +57,8 @@ private:
     formlayout::FormControls m_controls;
     FollowUpRules *m_rules = nullptr;
     DatasetGrid *m_grid = nullptr;
-    QToolBar *m_toolBar = nullptr;
-    QAction *m_insert = nullptr, *m_delete = nullptr, *m_save = nullptr, *m_cancel = nullptr;
+    DetailToolBar *m_bar = nullptr;
     QPushButton *m_createFirstAid = nullptr;
-    DatasetStateLabel *m_state = nullptr;
     QTabWidget *m_personTabs = nullptr;
     int m_firstAidTab = -1;
 };

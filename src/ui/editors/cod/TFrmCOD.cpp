@@ -9,6 +9,7 @@
 #include "ui/editors/FormLayout.h"
 #include "ui/editors/PersonDetails.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QDate>
@@ -48,7 +49,7 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     body()->insertWidget(0, header);
     m_form.insert(QStringLiteral("REPORT_DATE"), header->findChild<DBDateEdit *>(QStringLiteral("REPORT_DATE")));
 
-    const int incident = tabs()->addTab(buildIncident(), QStringLiteral("Incident Details"));
+    const int incident = tabs()->addTab(scrolling(buildIncident()), QStringLiteral("Incident Details"));
     m_form.insert(QStringLiteral("ADDITIONAL_INFORMATION"),
                   addNotesTab(QStringLiteral("ADDITIONAL_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetCODActions, [this] {
@@ -59,7 +60,6 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the Case of Disease Report"));
     addPropertiesTab();
-    shadeReadOnly(this);
 
     connect(tabs(), &QTabWidget::currentChanged, this, [this, incident](int index) {
         if (index == incident) incidentInFront();

@@ -6,7 +6,6 @@
 #include "ui/editors/EditorHelpers.h"
 #include "ui/widgets/DatasetStateText.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -15,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,23 +35,10 @@ DSEQuestionList::DSEQuestionList(Dataset *answers, QWidget *parent) : QWidget(pa
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
 
-    auto *bar = new QToolBar(this);
-    m_save = bar->addAction(QStringLiteral("Save"));
-    m_save->setToolTip(QStringLiteral("Save Answer"));
-    m_cancel = bar->addAction(QStringLiteral("Cancel"));
-    m_cancel->setToolTip(QStringLiteral("Cancel Answer"));
-    bar->addSeparator();
-    m_state = new DatasetStateLabel(bar);
-    m_state->setObjectName(QStringLiteral("AnswerState"));
-    m_state->setFrameShape(QFrame::StyledPanel);
-    m_state->setFrameShadow(QFrame::Sunken);
-    m_state->setMinimumWidth(70);
-    m_state->setContentsMargins(4, 0, 4, 0);
-    m_state->setDataset(answers);
-    bar->addWidget(m_state);
-    connect(m_save, &QAction::triggered, this, [this] { runCommand([this] { m_ds->postIfEditing(); }); });
-    connect(m_cancel, &QAction::triggered, this, [this] { runCommand([this] { m_ds->cancel(); }); });
-    v->addWidget(bar);
+    m_bar = new DetailToolBar(answers, DetailToolBar::Save | DetailToolBar::Cancel,
+                              {{}, {}, QStringLiteral("Save Answer"), QStringLiteral("Cancel Answer")}, this);
+    m_bar->stateLabel()->setObjectName(QStringLiteral("AnswerState"));
+    v->addWidget(m_bar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -143,7 +128,6 @@ DSEQuestionList::Panel DSEQuestionList::makePanel(int row)
     p.question->setReadOnly(true);
     p.question->setFocusPolicy(Qt::ClickFocus);
     p.question->setTabChangesFocus(true);
-    shadeReadOnly(p.question);
     // A question wraps to the panel's width; it is never scrolled sideways.
     p.question->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     p.question->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -220,8 +204,6 @@ void DSEQuestionList::markCurrent()
 void DSEQuestionList::updateCommands()
 {
     const bool editing = m_ds->isEditing();
-    m_save->setEnabled(editing);
-    m_cancel->setEnabled(editing);
     // Cancel brings back the stored values.
     if (!editing && m_ds->isOpen()) loadPanel(m_ds->currentRow());
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/editors/DetailToolBar.h"
+
 #include <QVector>
 #include <QWidget>
 
-class DatasetStateLabel;
 class Dataset;
 class QAction;
 class QCheckBox;
@@ -22,8 +23,8 @@ class DSEQuestionList : public QWidget
 public:
     explicit DSEQuestionList(Dataset *answers, QWidget *parent = nullptr);
 
-    QAction *saveAction() const { return m_save; }
-    QAction *cancelAction() const { return m_cancel; }
+    QAction *saveAction() const { return m_bar->saveAction(); }
+    QAction *cancelAction() const { return m_bar->cancelAction(); }
     int panelCount() const { return int(m_panels.size()); }
     QPlainTextEdit *question(int row) const { return m_panels.value(row).question; }
     QCheckBox *answer(int row) const { return m_panels.value(row).answer; }
@@ -58,9 +59,7 @@ private:
     void write(int row, const QString &field, const QVariant &value);
 
     Dataset *m_ds;
-    QAction *m_save = nullptr;
-    QAction *m_cancel = nullptr;
-    DatasetStateLabel *m_state = nullptr;
+    DetailToolBar *m_bar = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_list = nullptr;

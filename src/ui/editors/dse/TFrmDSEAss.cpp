@@ -43,14 +43,13 @@ TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
 
     // Before the pages are added: a new assessment is stored before another page shows.
     connect(tabs(), &QTabWidget::currentChanged, this, &TFrmDSEAss::tabChanging);
-    tabs()->addTab(buildDetails(), QStringLiteral("Assessment Details:"));
+    tabs()->addTab(scrolling(buildDetails()), QStringLiteral("Assessment Details:"));
     m_questions = new DSEQuestionList(dm.pFIBDataSetDSEAssQ);
     tabs()->addTab(m_questions, QStringLiteral("Assessment Questions"));
     addNotesTab();
     addPropertiesTab();
     buildCreateAction();
 
-    shadeReadOnlyFields(this);
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
         connect(ass, signal, this, &TFrmDSEAss::followChecks);
     connect(ass, &Dataset::stateChanged, this, &TFrmDSEAss::followChecks);

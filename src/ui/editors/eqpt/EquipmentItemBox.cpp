@@ -39,7 +39,6 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
             auto *t = new DBText(m_widget);
             t->setObjectName(QLatin1String(field));
             t->bind(record, QLatin1String(field));
-            shadeReadOnly(t);
             line->addWidget(t, stretch);
             lookups.insert(QLatin1String(field), t);
         }

@@ -41,7 +41,7 @@ TFrmEqpt::TFrmEqpt(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataS
     deleteAction()->setToolTip(QStringLiteral("Delete Equipment"));
 
     setHeader({}, {}, QStringLiteral("Equipment Identifier:"), QStringLiteral("EQUIPMENT_ID"));
-    tabs()->addTab(buildDetails(), QStringLiteral("Equipment Details"));
+    tabs()->addTab(scrolling(buildDetails()), QStringLiteral("Equipment Details"));
     m_assessments = listOf(dm.pFIBDataSetEqptDSEView,
                            {{QStringLiteral("DSE_ASSESSMENT_NBR")},
                             {QStringLiteral("ASSESSMENT_DATE")},
@@ -70,7 +70,6 @@ TFrmEqpt::TFrmEqpt(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataS
     addNotesTab();
     addPropertiesTab();
 
-    shadeReadOnlyFields(this);
     // An identifier is a short code: its box stays beside its caption instead of spanning the window.
     QWidget *id = findChild<QWidget *>(QStringLiteral("EQUIPMENT_ID"));
     id->setFixedWidth(260);

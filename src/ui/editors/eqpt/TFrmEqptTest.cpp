@@ -57,7 +57,7 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     grid->setRowStretch(m_failRow, 0);
     grid->setRowStretch(m_spaceRow, 1);
     addPastCheck(m_test.control<DBDateEdit>(QStringLiteral("TEST_DATE")));
-    tabs()->addTab(page, QStringLiteral("Equipment Test:"));
+    tabs()->addTab(scrolling(page), QStringLiteral("Equipment Test:"));
     addNotesTab();
     addPropertiesTab();
 
@@ -72,7 +72,6 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     });
     m_actions->command()->setToolTip(QStringLiteral("Create Action against Equipment"));
 
-    shadeReadOnlyFields(this);
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
         connect(test, signal, this, &TFrmEqptTest::followResult);
     m_test.control(QStringLiteral("FAIL_DETAILS"))->hide();

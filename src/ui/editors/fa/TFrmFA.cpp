@@ -9,6 +9,7 @@
 #include "ui/editors/FormLayout.h"
 #include "ui/editors/PersonDetails.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -33,7 +34,7 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
                                      {{"Treatment  No.", "FA_NBR", ControlKind::ReadOnly},
                                       {"Accident No.", "CRV_ACCIDENT_NBR", ControlKind::ReadOnly}},
                                      {8, 8}, resolver(), this));
-    tabs()->addTab(buildDetails(), QStringLiteral("First Aid Details"));
+    tabs()->addTab(scrolling(buildDetails()), QStringLiteral("First Aid Details"));
     m_form.insert(QStringLiteral("ANY_OTHER_INFORMATION"),
                   addNotesTab(QStringLiteral("ANY_OTHER_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetFAActions, [this] {
@@ -44,7 +45,6 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the First Aid Treatment"));
     addPropertiesTab();
-    shadeReadOnly(this);
 
     // A record moved to (after a delete, say) shows its own hospital or none.
     connect(mainDataset(), &Dataset::currentChanged, this, [this] { applyAmbulanceRule(false); });

@@ -11,6 +11,7 @@
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/WindowTable.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -52,13 +53,8 @@ RAHazardsPage::RAHazardsPage(TFrmRA &editor, QWidget *parent) : QWidget(parent),
     h->addWidget(split);
 
     Dataset *haz = editor.dataModule().pFIBDataSetRAHaz;
-    for (auto signal : {&Dataset::stateChanged, &Dataset::rowsReset})
-        connect(haz, signal, this, &RAHazardsPage::updateCommands);
-    for (auto signal : {&Dataset::rowInserted, &Dataset::rowRemoved})
-        connect(haz, signal, this, &RAHazardsPage::updateCommands);
     connect(haz, &Dataset::currentChanged, this, &RAHazardsPage::hazardMoved);
     connect(haz, &Dataset::rowChanged, this, &RAHazardsPage::hazardChanged);
-    updateCommands();
 }
 
 QWidget *RAHazardsPage::buildList()
@@ -69,35 +65,14 @@ QWidget *RAHazardsPage::buildList()
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
 
-    // Buttons rather than a tool bar: all four stay in sight however narrow the list.
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(2);
-    const struct
-    {
-        QAction **action;
-        const char *text;
-        const char *hint;
-    } commands[] = {{&m_insert, "Insert", "Add Hazard"},
-                    {&m_delete, "Delete", "Remove Hazard"},
-                    {&m_save, "Save", "Save Record"},
-                    {&m_cancel, "Cancel", "Cancel"}};
-    for (const auto &c : commands) {
-        *c.action = new QAction(QString::fromLatin1(c.text), w);
-        (*c.action)->setToolTip(QString::fromLatin1(c.hint));
-        auto *button = new QToolButton(w);
-        button->setDefaultAction(*c.action);
-        button->setAutoRaise(true);
-        bar->addWidget(button);
-    }
-    connect(m_insert, &QAction::triggered, this, [haz] { runCommand([haz] { haz->insert(); }); });
-    connect(m_delete, &QAction::triggered, this, [haz] { runCommand([haz] { haz->remove(); }); });
-    connect(m_save, &QAction::triggered, this, [haz] { runCommand([haz] { haz->post(); }); });
-    connect(m_cancel, &QAction::triggered, this, [haz] { runCommand([haz] { haz->cancel(); }); });
+    m_bar = new DetailToolBar(haz, DetailToolBar::kAll,
+                              {QStringLiteral("Add Hazard"), QStringLiteral("Remove Hazard"),
+                               QStringLiteral("Save Record"), QStringLiteral("Cancel")},
+                              w);
     QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
     maintain->setObjectName(QStringLiteral("MaintainHazards"));
-    bar->addWidget(maintain);
-    bar->addStretch(1);
-    v->addLayout(bar);
+    m_bar->addWidget(maintain);
+    v->addWidget(m_bar);
 
     m_grid = new DatasetGrid(w);
     m_grid->setObjectName(QStringLiteral("HazardGrid"));
@@ -108,10 +83,8 @@ QWidget *RAHazardsPage::buildList()
     m_grid->setMinimumWidth(180);
     v->addWidget(m_grid, 1);
 
-    m_state = new DatasetStateLabel(w);
-    m_state->setDataset(haz);
-    m_state->setFrameShape(QFrame::StyledPanel);
-    v->addWidget(m_state);
+    // The list is narrow: its rows' state goes under it.
+    v->addWidget(m_bar->stateLabel());
     return w;
 }
 
@@ -148,7 +121,7 @@ QWidget *RAHazardsPage::buildDetails()
 
     m_harmTabs = new QTabWidget;
     m_harmTabs->setObjectName(QStringLiteral("HarmTabs"));
-    m_harmTabs->addTab(m_pages.at(0), QStringLiteral("Risk"));
+    m_harmTabs->addTab(scrolling(m_pages.at(0)), QStringLiteral("Risk"));
     m_par = new PickListPart(dm.pFIBDataSetRAHazPAR, dm.pFIBDataSetNotRAHazPAR, QStringLiteral("PAR_DESCRIPTION"),
                              {QStringLiteral("People at Risk from Hazard"), QStringLiteral("People NOT at Risk from Hazard")},
                              m_editor.maintainButton(QStringLiteral("TFrmPAR"), QStringLiteral("Maintain People at Risk")));
@@ -160,7 +133,7 @@ QWidget *RAHazardsPage::buildDetails()
     m_harmTabs->addTab(m_ppe, QStringLiteral("Personal Protection and Safety Equipment"));
     m_dimensions->addTab(m_harmTabs, titles.at(0));
     for (int i = 1; i < m_pages.size(); ++i)
-        m_dimensions->addTab(m_pages.at(i), titles.at(i));
+        m_dimensions->addTab(scrolling(m_pages.at(i)), titles.at(i));
 
     // The hazard's own actions: raised against the hazard shown, after the assessment and the
     // hazard row are saved.
@@ -237,14 +210,4 @@ void RAHazardsPage::hazardChanged(int row)
 {
     if (row == m_editor.dataModule().pFIBDataSetRAHaz->currentRow())
         applyRatingRule();
-}
-
-void RAHazardsPage::updateCommands()
-{
-    Dataset *haz = m_editor.dataModule().pFIBDataSetRAHaz;
-    const bool open = haz->isOpen();
-    m_insert->setEnabled(open);
-    m_delete->setEnabled(open && haz->rowCount() > 0);
-    m_save->setEnabled(haz->isEditing());
-    m_cancel->setEnabled(haz->isEditing());
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/editors/DetailToolBar.h"
+
 #include <QWidget>
 
 class ActionListPart;
 class DatasetGrid;
-class DatasetStateLabel;
 class DBComboBox;
 class PickListPart;
 class QAction;
@@ -23,10 +24,11 @@ public:
     explicit RAHazardsPage(TFrmRA &editor, QWidget *parent = nullptr);
 
     DatasetGrid *grid() const { return m_grid; }
-    QAction *insertAction() const { return m_insert; }
-    QAction *deleteAction() const { return m_delete; }
-    QAction *saveAction() const { return m_save; }
-    QAction *cancelAction() const { return m_cancel; }
+    DetailToolBar *commands() const { return m_bar; }
+    QAction *insertAction() const { return m_bar->insertAction(); }
+    QAction *deleteAction() const { return m_bar->deleteAction(); }
+    QAction *saveAction() const { return m_bar->saveAction(); }
+    QAction *cancelAction() const { return m_bar->cancelAction(); }
     DBComboBox *hazardBox() const { return m_hazardBox; }
     QTabWidget *dimensionTabs() const { return m_dimensions; }
     QTabWidget *harmTabs() const { return m_harmTabs; }
@@ -46,14 +48,12 @@ public:
 private:
     QWidget *buildList();
     QWidget *buildDetails();
-    void updateCommands();
     void hazardMoved();
     void hazardChanged(int row);
 
     TFrmRA &m_editor;
     DatasetGrid *m_grid = nullptr;
-    QAction *m_insert = nullptr, *m_delete = nullptr, *m_save = nullptr, *m_cancel = nullptr;
-    DatasetStateLabel *m_state = nullptr;
+    DetailToolBar *m_bar = nullptr;
     DBComboBox *m_hazardBox = nullptr;
     QTabWidget *m_dimensions = nullptr;
     QTabWidget *m_harmTabs = nullptr;

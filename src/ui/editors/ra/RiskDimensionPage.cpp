@@ -22,7 +22,6 @@ QPlainTextEdit *explanationMemo(QWidget *parent)
     auto *memo = new QPlainTextEdit(parent);
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::ClickFocus);
-    shadeReadOnly(memo);
     return memo;
 }
 

@@ -34,7 +34,7 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     // Before the parts add theirs: a new hazard is saved before another tab shows.
     connect(tabs(), &QTabWidget::currentChanged, this, &TFrmRA::topTabChanged);
 
-    tabs()->addTab(buildDetails(), QStringLiteral("Risk Assessment Details"));
+    tabs()->addTab(scrolling(buildDetails()), QStringLiteral("Risk Assessment Details"));
     m_hazards = new RAHazardsPage(*this);
     tabs()->addTab(m_hazards, QStringLiteral("Hazards and Control Measures"));
     m_permits = new PickListPart(dm.pFIBDataSetRAPermit, dm.pFIBDataSetNotRAPermit, QStringLiteral("PERMIT_DESCRIPTION"),
@@ -54,9 +54,8 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     addNotesTab();
     addPropertiesTab();
 
-    shadeReadOnlyFields(this);
     findChild<DBText *>(QStringLiteral("RA_NBR"))->setMaximumWidth(100);
-    resize(960, 700);
+    resize(980, 728);
 }
 
 QWidget *TFrmRA::buildDetails()
