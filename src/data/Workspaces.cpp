@@ -202,4 +202,10 @@ QList<Code> codes()
     return c;
 }
 
+Code fromNumber(int number)
+{
+    const WorkspaceDef *w = definition(number);
+    return w ? w->code : None;
+}
+
 } // namespace Workspace

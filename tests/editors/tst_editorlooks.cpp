@@ -63,7 +63,7 @@ class TstEditorLooks : public QObject
         const WindowTable::WindowDecl *decl = WindowTable::byClass(windowClass);
         QVERIFY(decl);
         dm().pFIBDataSetOrg->open();
-        dm().OpenWorkspaceDataSets(workspace);
+        dm().OpenWorkspaceDataSets(static_cast<Workspace::Code>(workspace));
         Dataset *ds = dm().dataset(decl->dataset);
         ds->open();
         if (insert)
@@ -75,7 +75,7 @@ class TstEditorLooks : public QObject
     }
 
 private slots:
-    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(QStringLiteral("looks-template")); }
+    void initTestCase() { m_sample = std::make_unique<editortest::SampleDatabase>(); }
     void init() { db = m_sample->copy(); }
     void cleanup()
     {
@@ -114,7 +114,7 @@ private slots:
         QFETCH(bool, shaded);
         // The accident whose injured person has a first aid record.
         if (windowClass == "TFrmAR") {
-            dm().OpenWorkspaceDataSets(workspace);
+            dm().OpenWorkspaceDataSets(static_cast<Workspace::Code>(workspace));
             QVERIFY(dm().pFIBDataSetAR->locate("ACCIDENT_NBR", 1));
             QVERIFY(dm().pFIBDataSetAccPer->locate("PERSON_NAME", "Helen   Marsh"));
         }
@@ -134,7 +134,7 @@ private slots:
     // A field that can be changed only in some states follows them both ways.
     void shadingFollowsTheState()
     {
-        dm().OpenWorkspaceDataSets(8);
+        dm().OpenWorkspaceDataSets(Workspace::AccidentReports);
         QVERIFY(dm().pFIBDataSetAR->locate("ACCIDENT_NBR", 1));
         withEditor("TFrmAR", 8, false, [&](QWidget *w) {
             auto *page = w->findChild<ARInjuredPage *>();

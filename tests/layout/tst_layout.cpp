@@ -57,9 +57,9 @@ void closeModal(QWidget *m)
 // The workspace whose Edit opens an editor (list workspaces only).
 int workspaceOfEditor(const QString &windowClass)
 {
-    for (int code : WorkspaceDefs::codes()) {
+    for (Workspace::Code code : Workspace::codes()) {
         const WorkspaceDef *w = WorkspaceDefs::workspace(code);
-        if (code < WorkspaceDefs::Home && w && w->editor == windowClass)
+        if (code < Workspace::Home && w && w->editor == windowClass)
             return code;
     }
     return 0;
@@ -127,8 +127,8 @@ void TestLayout::window_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("what");
 
-    for (int code : WorkspaceDefs::codes()) {
-        if (code == WorkspaceDefs::Home)
+    for (Workspace::Code code : Workspace::codes()) {
+        if (code == Workspace::Home)
             QTest::newRow("TFrameHome") << int(Kind::Workspace) << QString::number(code);
         else if (const PanelDef *panel = WorkspaceDefs::panel(code))
             QTest::newRow(qPrintable(panel->className)) << int(Kind::Workspace) << QString::number(code);
@@ -163,7 +163,7 @@ void TestLayout::window()
     case Kind::Editor: {
         const int code = workspaceOfEditor(what);
         QVERIFY2(code > 0, qPrintable(QStringLiteral("no workspace opens ") + what));
-        w.SwitchWorkspace(code);
+        w.SwitchWorkspace(Workspace::fromNumber(code));
         QVERIFY(w.currentList() && w.currentList()->rowCount() > 0);
         failures = checkModal(name, [&] { w.OpenEditor(); });
         break;
@@ -193,7 +193,7 @@ void TestLayout::window()
 QStringList TestLayout::checkWorkspace(const QString &name, int code)
 {
     TFrmMain &w = m_p->w;
-    w.SwitchWorkspace(code);
+    w.SwitchWorkspace(Workspace::fromNumber(code));
     layoutcheck::settle();
     layoutcheck::Checker checker(name);
     checker.checkWindow(&w);
@@ -206,7 +206,7 @@ QStringList TestLayout::checkWorkspace(const QString &name, int code)
     checker.checkTree(&w, narrow);
     w.resize(size);
     layoutcheck::settle();
-    if (code == WorkspaceDefs::Home) {
+    if (code == Workspace::Home) {
         // The search controls share the toolbar with the commands.
         w.ToggleFind();
         layoutcheck::settle();

@@ -35,7 +35,7 @@ QByteArray readAll(const QString &path)
 struct Actions : DmFixture
 {
     QString owner;
-    Actions() : DmFixture(CopyOf{shelldb::templatePath(false)})
+    Actions() : DmFixture(false)
     {
         exec(QStringLiteral("INSERT INTO ACTION_CATEGORY (ACTION_CATEGORY) VALUES ('Safety')"));
         owner = addPerson(QString::fromUtf8("Zoë"), QString::fromUtf8("Brontë"));
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(p.w.MenuFile->actions().contains(p.w.ActionExportList));
 
         p.w.SwitchWorkspace(Workspace::Actions);
-        TFramePanel *panel = p.w.panel(7);
+        TFramePanel *panel = p.w.panel(Workspace::Actions);
         QVERIFY(p.w.ActionExportList->isEnabled());
         panel->filterGroup()->button(1)->click(); // "All Outstanding"
         Dataset *ds = p.dm.pFIBDataSetAction;
@@ -278,7 +278,7 @@ private slots:
         p.w.ActionExportList->trigger();
         t = testcsv::read(readAll(m_out.filePath("outstanding.csv")));
         QVERIFY2(t.problem.isEmpty(), qPrintable(t.problem));
-        QCOMPARE(t.records.value(0).size(), p.w.panel(21)->grid()->model()->columnCount());
+        QCOMPARE(t.records.value(0).size(), p.w.panel(Workspace::OutActions)->grid()->model()->columnCount());
         QCOMPARE(t.records.size(), 1 + p.dm.pFIBDataSetOutActions->rowCount());
 
         p.w.SwitchWorkspace(Workspace::Organisation);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kAccidents = 8;
+constexpr Workspace::Code kAccidents = Workspace::AccidentReports;
 
 struct Program
 {
