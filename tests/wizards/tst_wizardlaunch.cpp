@@ -772,7 +772,7 @@ void TestWizardLaunch::everyWizardFitsALaptopAndGrows()
     QFETCH(QString, firstPage);
     QFETCH(int, steps);
     QFETCH(QString, memo);
-    Program p;
+    Program p(shelldb::copy(true));
     Watchdog watchdog;
     const QSize frame(16, 40);
     const QSize laptop = QSize(1366, 768) - frame;
