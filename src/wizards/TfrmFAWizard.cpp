@@ -86,6 +86,8 @@ void TfrmFAWizard::buildDetails()
     dtIncidentDate->setObjectName(QStringLiteral("dtIncidentDate"));
     dtIncidentDate->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
     dtIncidentDate->setCalendarPopup(true);
+    // The hint measures the format, not a real date: a month name can be a pixel wider.
+    dtIncidentDate->setMinimumWidth(dtIncidentDate->sizeHint().width() + dtIncidentDate->fontMetrics().averageCharWidth());
     tmIncidentTime = new QTimeEdit(incident);
     tmIncidentTime->setObjectName(QStringLiteral("tmIncidentTime"));
     tmIncidentTime->setDisplayFormat(QStringLiteral("HH:mm"));

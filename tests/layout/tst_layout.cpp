@@ -114,7 +114,7 @@ void TestLayout::initTestCase()
 {
     m_home.enter();
     PrivateHome::reset();
-    m_p = std::make_unique<Program>();
+    m_p = std::make_unique<Program>(shelldb::copy(true));
     QVERIFY(m_p->dm.isConnected());
 }
 
