@@ -4,6 +4,7 @@
 // its parent. One row per window, so a group of windows can be run alone:
 //   tst_layout window:TFrmRA
 // ctest runs it twice, the second time with QT_SCALE_FACTOR=1.25.
+#include "HeadlessScreen.h"
 #include "LayoutCheck.h"
 #include "WizardProgram.h"
 
@@ -25,17 +26,6 @@ using namespace wizdrv;
 namespace {
 
 enum class Kind { Workspace, Editor, Maintain, Password, AuditLog, Wizard };
-
-// The headless screen gets the size of the laptop. Call before the application is made.
-void laptopScreen(QTemporaryFile &screens)
-{
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-}
 
 // Closes a modal window the way a user who changed nothing does; a question is answered so
 // nothing is kept open.
@@ -288,12 +278,7 @@ QStringList TestLayout::checkWizard(const QString &name, const QString &command)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    laptopScreen(screens);
-    QApplication app(argc, argv);
-    TestLayout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return testMainOnScreen<TestLayout>(argc, argv, "laptop", 1366, 768);
 }
 
 #include "tst_layout.moc"

@@ -1,5 +1,6 @@
 // The layout a user leaves behind (window size and position, splitter, column widths) comes back
 // at the next start; View > Reset layout brings back the program's own and forgets the user's.
+#include "HeadlessScreen.h"
 #include "ShellTestDb.h"
 #include "data/Messages.h"
 #include "data/SettingsNames.h"
@@ -49,16 +50,6 @@ struct Program
     }
 };
 
-// A screen the size of a laptop's, so the main window is not limited by the headless default.
-void laptopScreen(QTemporaryFile &screens)
-{
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-}
 
 QStringList storedLayoutKeys()
 {
@@ -186,12 +177,7 @@ void TestMainLayout::drawnInTahoma()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    laptopScreen(screens);
-    QApplication app(argc, argv);
-    TestMainLayout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return testMainOnScreen<TestMainLayout>(argc, argv, "laptop", 1366, 768);
 }
 
 #include "tst_mainlayout.moc"

@@ -2,6 +2,7 @@
 
 // The program as the wizard tests run it, with the real library from build/bin; and reading and
 // filling the library's widgets by their component names.
+#include "HeadlessScreen.h"
 #include "TestProgram.h"
 #include "WizardDriver.h"
 #include "WizardLog.h"
@@ -101,25 +102,10 @@ inline void shot(QWidget *w, const QString &name)
 }
 
 // The wizard is centred on the main window when the screen has room for it: the headless
-// screen gets the size of an office monitor. Call before the application is made.
-inline void officeScreen(QTemporaryFile &screens)
-{
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
-        screens.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    }
-}
-
+// screen gets the size of an office monitor.
 template <typename TestClass> int wizardTestMain(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    officeScreen(screens);
-    QApplication app(argc, argv);
-    TestClass test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return testMainOnScreen<TestClass>(argc, argv, "office", 1920, 1080);
 }
 
 } // namespace wizdrv

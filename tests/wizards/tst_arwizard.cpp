@@ -653,11 +653,6 @@ void TestARWizard::failedPersonSavesNothing()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryFile screens;
-    officeScreen(screens);
-    QApplication app(argc, argv);
-    TestARWizard test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return wizdrv::wizardTestMain<TestARWizard>(argc, argv);
 }
 #include "tst_arwizard.moc"
