@@ -7,6 +7,7 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
+#include "reports/OverviewReport.h"
 #include "data/OutputFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
@@ -120,6 +121,7 @@ struct Registry
         for (const forms::CatalogueReport &r : forms::catalogue())
             add(r.entry, r.layout);
         add({QStringLiteral("ppReportAct"), false, 7, QStringLiteral("ACTION_NBR")}, &EditorReports::ppReportAct);
+        add({OverviewReport::name(), false, 0, QString()}, &OverviewReport::definition);
         for (const QString &name : EditorReports::lookupListReports())
             add({name, true, 0, QString()}, [name] { return EditorReports::lookupListReport(name); });
     }
@@ -200,6 +202,11 @@ ReportDef TRMod::definition(const QString &report)
     return hasReport(report) ? ListReports::definition(report) : ReportDef{};
 }
 
+bool TRMod::readsList(const QString &report)
+{
+    return pipeline(definition(report).mainPipeline) != nullptr;
+}
+
 Dataset *TRMod::mainDataset(const QString &report) const
 {
     const PipelineBinding *b = pipeline(definition(report).mainPipeline);
@@ -233,7 +240,12 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         return nullptr;
     };
 
-    bound->data.main = record = make(def.mainPipeline);
+    if (def.name == OverviewReport::name()) {
+        bound->computed.push_back(OverviewReport::pipeline(OverviewFigures::read(m_dm.pFIBDatabase, overviewQuery())));
+        bound->data.main = bound->computed.back().get();
+    } else {
+        bound->data.main = record = make(def.mainPipeline);
+    }
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
@@ -272,6 +284,11 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
         return false;
     }
     return OutputFile::save(path, pdf, error);
+}
+
+OverviewFigures::Query TRMod::overviewQuery() const
+{
+    return m_overview ? *m_overview : OverviewFigures::defaultQuery(QDate::currentDate());
 }
 
 void TRMod::openDatasetsFor(const QString &report)

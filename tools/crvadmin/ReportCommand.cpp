@@ -111,6 +111,10 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                                               "reports such as ppReportOrg")
                                    .arg(o.report));
 
+    if ((o.hasFilter || o.hasRecord) && !TRMod::readsList(o.report))
+        return usageError(err, QStringLiteral("%1 prints figures, not a list; --filter and --record do not apply")
+                                   .arg(o.report));
+
     const QString dbPath = QFileInfo(o.db).absoluteFilePath();
     if (!QFileInfo(dbPath).isFile()) {
         err << "crvadmin: no database file at " << QDir::toNativeSeparators(dbPath) << "\n";
@@ -148,7 +152,7 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     TRMod rm(dm);
     if (!runCommand([&] { rm.openDatasetsFor(o.report); })) return 1;
     Dataset *ds = rm.mainDataset(o.report);
-    if (!ds || !ds->isOpen()) {
+    if (TRMod::readsList(o.report) && (!ds || !ds->isOpen())) {
         err << "crvadmin: the data of " << o.report << " could not be opened\n";
         return 1;
     }

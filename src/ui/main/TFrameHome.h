@@ -39,6 +39,8 @@ public:
     void setCounts(const std::array<int, kOutstandingCount> &counts);
     LinkLabel *outstandingLink(int index) const { return m_outstanding[index]; }
     LinkLabel *wizardLink(int index) const { return m_wizards[index]; }
+    // To the overview of accidents, risks, actions and what falls due.
+    LinkLabel *overviewLink() const { return m_overview; }
 
     static const char *const kOutstandingPrefixes[kOutstandingCount];
     static const int kOutstandingCodes[kOutstandingCount];
@@ -52,4 +54,5 @@ signals:
 private:
     LinkLabel *m_outstanding[kOutstandingCount] = {};
     LinkLabel *m_wizards[kWizardCount] = {};
+    LinkLabel *m_overview = nullptr;
 };

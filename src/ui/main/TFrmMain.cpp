@@ -162,6 +162,8 @@ void TFrmMain::buildMenus()
     ActionFind = MenuEdit->addAction(Icons::icon(Icons::Find), QStringLiteral("&Find"), this, &TFrmMain::ToggleFind);
 
     MenuView = bar->addMenu(QStringLiteral("&View"));
+    addWorkspaceAction(MenuView, QStringLiteral("Over&view"), WorkspaceDefs::Overview);
+    MenuView->addSeparator();
     MenuOutstanding = MenuView->addMenu(QStringLiteral("&Outstanding Items"));
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Actions"), 21);
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Risk Assessments"), 22);

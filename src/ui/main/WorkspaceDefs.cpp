@@ -266,6 +266,7 @@ QHash<int, WorkspaceDef> buildWorkspaces()
          "ppReportOutSkill"},
         {OutRIDDOR, "pFIBDataSetOutRIDDOR", "TFrmAR", "pFIBDataSetAR", "ACCIDENT_NBR", false, "ppReportOutRIDDOR",
          "ppReportOutRIDDOR"},
+        {Overview, "", "", "", "", false, "ppReportOverview", "ppReportOverview", "TFrameOverview"},
     };
     QHash<int, WorkspaceDef> out;
     for (const WorkspaceDef &w : rows)
@@ -314,6 +315,8 @@ QList<int> openingOrder(int code, bool *outstanding)
     switch (code) {
     case Organisation:
     case Home: return {};
+    // The figures are counted by the database; no list is read.
+    case Overview: *outstanding = false; return {};
     // The actions workspace also serves the editors of every kind of record an action may belong to.
     case Actions:
     case OutActions: return {Actions, Locations, Personnel, Equipment, RiskAssessments, DSEAssessments, EquipmentTests,
@@ -358,6 +361,7 @@ Icons::Id picture(int code)
     case DSEAssessments:
     case OutDSE: return Icons::DSEAssessments;
     case EquipmentTests: return Icons::EquipmentTests;
+    case Overview: return Icons::Preview;
     default: return Icons::Home;
     }
 }

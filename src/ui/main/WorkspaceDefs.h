@@ -56,6 +56,9 @@ struct WorkspaceDef
     bool keyAsText = false;
     QString printReport;
     QString previewReport;
+    // A panel made outside the main window, looked up in the table of windows; such a workspace
+    // shows no list.
+    QString panelClass;
 };
 
 namespace WorkspaceDefs {
@@ -63,7 +66,7 @@ namespace WorkspaceDefs {
 enum Code {
     Organisation = 1, Departments, Locations, Personnel, Equipment, RiskAssessments, Actions, AccidentReports,
     DiseaseReports, FirstAidReports, DSEAssessments, EquipmentTests,
-    Home = 20, OutActions, OutRA, OutDSE, OutEqpt, OutSkills, OutRIDDOR
+    Home = 20, OutActions, OutRA, OutDSE, OutEqpt, OutSkills, OutRIDDOR, Overview
 };
 
 bool exists(int code);
