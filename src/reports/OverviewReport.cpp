@@ -96,7 +96,7 @@ ReportDef definition()
 
     const double width = def.page.bodySize().width();
     const double half = width / 2 - 3;
-    Band intro(30);
+    Band intro(34);
     intro.add(computed([](const ReportValues &v) { return selectionText(figuresOf(v).query); })
                   .at(0, 0, 0, 6)
                   .withFont(FontSpec::strong(11)));
