@@ -5,9 +5,11 @@
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
+#include "reports/overview/TFrameOverview.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/main/WizardLauncher.h"
+#include "ui/main/WorkspaceDefs.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -33,10 +35,21 @@ ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std:
     });
     WindowTable::setHelpHandler([&w] { w.ActionHelp->trigger(); });
     WindowTable::setWizardRunner([this](QWidget *, const QString &command) { m_wizards->run(command); });
+    // The overview reads afresh on every switch to it, and what it shows is what Print prints.
+    WindowTable::declarePanel(QStringLiteral("TFrameOverview"), [&rm, &w](TDMod &dm, QWidget *parent) -> QWidget * {
+        auto *panel = new TFrameOverview(dm, parent);
+        QObject::connect(panel, &TFrameOverview::queryChanged, &w,
+                         [&rm](const OverviewFigures::Query &q) { rm.setOverviewQuery(q); });
+        QObject::connect(&w, &TFrmMain::workspaceSwitched, panel, [panel](int code) {
+            if (code == Workspace::Overview) panel->refresh();
+        });
+        return panel;
+    });
 }
 
 ProgramWiring::~ProgramWiring()
 {
+    WindowTable::declarePanel(QStringLiteral("TFrameOverview"), nullptr);
     WindowTable::setWizardRunner(nullptr);
     WindowTable::setHelpHandler(nullptr);
     WindowTable::setReportRunner(nullptr);

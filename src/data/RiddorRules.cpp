@@ -165,7 +165,7 @@ Status status(const Accident &accident, const QDate &today)
     return s;
 }
 
-QString viewSql()
+QString categorySql()
 {
     const QVector<Category> &all = categories();
     QString category = QStringLiteral("CASE");
@@ -178,11 +178,25 @@ QString viewSql()
                         .arg(any.join(QStringLiteral("\n             OR ")), literal(all.at(i).name));
     }
     category += QStringLiteral("\n         END");
-    QString days = QStringLiteral("CASE C.CATEGORY");
-    for (const Category &c : all)
+    return category;
+}
+
+QString deadlineDaysSql(const QString &category)
+{
+    QString days = QStringLiteral("CASE ") + category;
+    for (const Category &c : categories())
         days += QStringLiteral(" WHEN %1 THEN %2").arg(literal(c.name)).arg(c.deadlineDays);
     days += QStringLiteral(" ELSE %1 END").arg(markedOnlyDeadline());
+    return days;
+}
 
+QString markedSql(const QString &answer)
+{
+    return QStringLiteral("TRIM(%1) = %2").arg(answer, literal(kYes));
+}
+
+QString viewSql()
+{
     return QStringLiteral("CREATE VIEW OUTSTANDING_RIDDOR (\n"
                           "  ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT, RIDDOR_REPORTABLE\n"
                           ") AS\n"
@@ -197,8 +211,9 @@ QString viewSql()
                           "  FROM ACCIDENT A\n"
                           ") C\n"
                           "WHERE C.REPORT_DATE IS NULL\n"
-                          "  AND (TRIM(C.RIDDOR_REPORTABLE) = %4 OR C.CATEGORY IS NOT NULL)")
-        .arg(literal(markedOnlyName()), days, category, literal(kYes));
+                          "  AND (%4 OR C.CATEGORY IS NOT NULL)")
+        .arg(literal(markedOnlyName()), deadlineDaysSql(QStringLiteral("C.CATEGORY")), categorySql(),
+             markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
 }
 
 QStringList installStatements()

@@ -82,6 +82,14 @@ CRV_SCHEMA_EXPORT Status status(const Accident &accident, const QDate &today);
 // Whether the stored RIDDOR_REPORTABLE answer says "Yes".
 CRV_SCHEMA_EXPORT bool markedReportable(const QVariant &answer);
 
+// The category of an accident aliased A as an SQL expression (NULL when no rule applies), so
+// figures counted in the database classify exactly as the list does.
+CRV_SCHEMA_EXPORT QString categorySql();
+// The deadline in days for a category expression; a category no rule names gets the shortest.
+CRV_SCHEMA_EXPORT QString deadlineDaysSql(const QString &category);
+// Whether a stored RIDDOR_REPORTABLE expression says "Yes".
+CRV_SCHEMA_EXPORT QString markedSql(const QString &answer);
+
 // The OUTSTANDING_RIDDOR view: accidents with no report date that are marked reportable or that
 // the table classifies. Columns ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT,
 // RIDDOR_REPORTABLE.

@@ -176,6 +176,11 @@ const QHash<int, WorkspaceDef> &table()
              .datasets = kAccidents,
              .opensOutstanding = true,
              .opens = {AccidentReports}},
+            // The figures are counted by the database; no list is read.
+            {.code = Overview,
+             .printReport = "ppReportOverview",
+             .previewReport = "ppReportOverview",
+             .panelClass = "TFrameOverview"},
         };
         QHash<int, WorkspaceDef> out;
         for (const WorkspaceDef &w : rows)

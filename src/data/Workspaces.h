@@ -32,6 +32,7 @@ enum Code : int
     OutEqpt = 24,
     OutSkills = 25,
     OutRIDDOR = 26,
+    Overview = 27,
 };
 
 } // namespace Workspace
@@ -54,6 +55,9 @@ struct WorkspaceDef
     // of these workspaces in order.
     bool opensOutstanding = false;
     QList<Workspace::Code> opens;
+    // A panel made outside the main window, looked up in the table of windows; such a workspace
+    // shows no list.
+    QString panelClass;
 };
 
 namespace Workspace {

@@ -64,6 +64,14 @@ ReportElement stack(std::vector<ReportElement> children, double pitch)
     return e;
 }
 
+ReportElement picture(std::function<Painting(const ReportValues &)> fn)
+{
+    ReportElement e;
+    e.kind = ElementKind::Picture;
+    e.picture = std::move(fn);
+    return e;
+}
+
 ReportElement pageNofM(const QString &pattern)
 {
     ReportElement e;

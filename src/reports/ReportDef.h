@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+class QPainter;
+
 // A report is described as plain data (page, bands, blocks, elements) and interpreted by
 // ReportRenderer. All positions and sizes are millimetres from the band's top-left corner,
 // which is the page's printable area inside the margins.
@@ -65,8 +67,13 @@ enum class ElementKind
     Box,      // framed rectangle
     Stack,    // children printed one under the other
     PageNofM, // "Page n of m"; text is the pattern with %1 and %2
-    PrintDate // the run's print time in format, after text
+    PrintDate, // the run's print time in format, after text
+    Picture    // drawn by a function into the element's rectangle
 };
+
+// Paints into a rectangle in device units of the painter's device. Made while the page is laid
+// out, so it holds the values it draws and can be painted any number of times later.
+using Painting = std::function<void(QPainter &painter, const QRectF &rect)>;
 
 struct CRV_REPORTS_CORE_EXPORT ReportElement
 {
@@ -92,6 +99,7 @@ struct CRV_REPORTS_CORE_EXPORT ReportElement
     double pitch = 6; // Stack: distance from one line to the next
     std::vector<ReportElement> children;
     std::function<QString(const ReportValues &)> compute;
+    std::function<Painting(const ReportValues &)> picture;
 
     ReportElement &at(double l, double t, double w, double h = 5)
     {
@@ -157,6 +165,7 @@ CRV_REPORTS_CORE_EXPORT ReportElement box(double left, double top, double width,
 CRV_REPORTS_CORE_EXPORT ReportElement stack(std::vector<ReportElement> children, double pitch = 6);
 CRV_REPORTS_CORE_EXPORT ReportElement pageNofM(const QString &pattern = QStringLiteral("Page %1 of %2"));
 CRV_REPORTS_CORE_EXPORT ReportElement printDate(const QString &prefix, const QString &format);
+CRV_REPORTS_CORE_EXPORT ReportElement picture(std::function<Painting(const ReportValues &)> fn);
 
 struct CRV_REPORTS_CORE_EXPORT Band
 {

@@ -65,6 +65,17 @@ void ReportDocument::paintPage(QPainter &painter, int index) const
             useStyle(item.style, false, item.pen);
             painter.drawRect(QRectF(item.x, item.y, item.w, item.h));
             break;
+        case PaintItem::Type::Picture: {
+            const Painting &paint = m_pictures[size_t(item.picture)];
+            if (paint) {
+                painter.save();
+                paint(painter, QRectF(item.x, item.y, item.w, item.h));
+                painter.restore();
+            }
+            // The picture set its own pens and fonts.
+            current = -1;
+            break;
+        }
         case PaintItem::Type::Check: {
             useStyle(item.style, false, item.pen);
             const QRectF r(item.x, item.y, item.w, item.h);

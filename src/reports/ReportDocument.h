@@ -24,7 +24,8 @@ struct PaintItem
         Line,
         Frame,
         Check,
-        PageNofM
+        PageNofM,
+        Picture
     };
     Type type = Type::Text;
     Align align = Align::Left; // PageNofM only; other texts are placed already
@@ -35,6 +36,7 @@ struct PaintItem
     double w = 0;
     double h = 0;
     double pen = 0;
+    int picture = -1; // Picture: index into the document's pictures
     QString text;
 
     double bottom() const { return y + h; }
@@ -67,6 +69,7 @@ private:
 
     std::vector<std::vector<PaintItem>> m_pages;
     std::vector<PaintStyle> m_styles;
+    std::vector<Painting> m_pictures;
     QPageLayout m_layout;
     int m_resolution = 0;
     bool m_noData = false;

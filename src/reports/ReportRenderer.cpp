@@ -342,6 +342,18 @@ double ReportLayouter::element(const ReportElement &e, double bx, double by, dou
         }
         return std::max(total, nominalHeight(e));
     }
+    case ElementKind::Picture: {
+        PaintItem item;
+        item.type = PaintItem::Type::Picture;
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.h = h;
+        item.picture = int(m_doc.m_pictures.size());
+        m_doc.m_pictures.push_back(e.picture ? e.picture(*this) : Painting());
+        out.push_back(std::move(item));
+        return h;
+    }
     case ElementKind::PageNofM: {
         PaintItem item;
         item.type = PaintItem::Type::PageNofM;

@@ -7,6 +7,7 @@
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
+#include "reports/OverviewReport.h"
 #include "data/OutputFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
@@ -145,6 +146,7 @@ struct Registry
              .workspace = Workspace::Actions,
              .keyField = QStringLiteral("ACTION_NBR")},
             &EditorReports::ppReportAct);
+        add({.report = OverviewReport::name(), .workspace = Workspace::None}, &OverviewReport::definition);
         for (const QString &name : EditorReports::lookupListReports())
             add({.report = name, .workspace = Workspace::None},
                 [name] { return EditorReports::lookupListReport(name); });
@@ -226,6 +228,11 @@ ReportDef TRMod::definition(const QString &report)
     return hasReport(report) ? ListReports::definition(report) : ReportDef{};
 }
 
+bool TRMod::readsList(const QString &report)
+{
+    return pipeline(definition(report).mainPipeline) != nullptr;
+}
+
 Dataset *TRMod::mainDataset(const QString &report) const
 {
     const PipelineBinding *b = pipeline(definition(report).mainPipeline);
@@ -259,7 +266,12 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         return nullptr;
     };
 
-    bound->data.main = record = make(def.mainPipeline);
+    if (def.name == OverviewReport::name()) {
+        bound->computed.push_back(OverviewReport::pipeline(OverviewFigures::read(m_dm.pFIBDatabase, overviewQuery())));
+        bound->data.main = bound->computed.back().get();
+    } else {
+        bound->data.main = record = make(def.mainPipeline);
+    }
     for (const QString &name : ListReports::detailPipelines(def)) {
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
@@ -298,6 +310,11 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
         return false;
     }
     return OutputFile::save(path, pdf, error);
+}
+
+OverviewFigures::Query TRMod::overviewQuery() const
+{
+    return m_overview ? *m_overview : OverviewFigures::defaultQuery(QDate::currentDate());
 }
 
 void TRMod::openDatasetsFor(const QString &report)

@@ -4,6 +4,7 @@
 
 #include "crv_reports_core_export.h"
 
+#include "data/OverviewFigures.h"
 #include "reports/ReportDef.h"
 #include "reports/ReportRunner.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dataset;
 class TDMod;
@@ -60,6 +62,8 @@ public:
     // the program registers these at start-up. A name already in the catalogue is kept as it is.
     static void addReport(const CatalogueEntry &entry, std::function<reports::ReportDef()> layout);
 
+    // Whether the report prints the rows of a dataset (false: computed figures, the overview).
+    static bool readsList(const QString &report);
     // The main dataset of a report, as bound in the pipeline table.
     Dataset *mainDataset(const QString &report) const;
 
@@ -81,10 +85,16 @@ public:
     // "Printed on:" time for the next runs; the current time when unset.
     void setPrintTime(const QDateTime &time) { m_printTime = time; }
 
+    // The period and department ppReportOverview prints: the overview workspace's choice, or the
+    // last 12 months of all departments until one is made.
+    void setOverviewQuery(const OverviewFigures::Query &q) { m_overview = q; }
+    OverviewFigures::Query overviewQuery() const;
+
 private:
     struct Bound;
     std::unique_ptr<Bound> bind(const reports::ReportDef &def) const;
 
     TDMod &m_dm;
     QDateTime m_printTime;
+    std::optional<OverviewFigures::Query> m_overview;
 };

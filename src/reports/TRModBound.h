@@ -11,6 +11,8 @@
 struct TRMod::Bound
 {
     std::vector<std::unique_ptr<reports::DatasetPipeline>> pipelines;
+    // Pipelines over computed rows rather than a dataset (the overview's figures).
+    std::vector<std::unique_ptr<reports::ReportPipeline>> computed;
     reports::ReportData data;
 
     ~Bound()

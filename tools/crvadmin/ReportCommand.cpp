@@ -38,6 +38,10 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                                               "reports such as ppReportOrg")
                                    .arg(o.name));
 
+    if ((o.hasFilter || o.hasRecord) && !TRMod::readsList(o.name))
+        return usageError(err, QStringLiteral("%1 prints figures, not a list; --filter and --record do not apply")
+                                   .arg(o.name));
+
     if (const int status = checkPaths(o, QStringLiteral("pdf"), err)) return status;
     const QString &dbPath = o.db;
     const QString &outPath = o.out;
@@ -50,7 +54,7 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     TRMod rm(dm);
     if (!runCommand([&] { rm.openDatasetsFor(o.name); })) return 1;
     Dataset *ds = rm.mainDataset(o.name);
-    if (!ds || !ds->isOpen()) {
+    if (TRMod::readsList(o.name) && (!ds || !ds->isOpen())) {
         err << "crvadmin: the data of " << o.name << " could not be opened\n";
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "ui/main/TFrameHome.h"
 #include "ui/main/WorkspaceDefs.h"
+#include "ui/widgets/PanelTitle.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,19 +66,19 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("Home"), this);
-    title->setObjectName(QStringLiteral("TitleBar"));
-    title->setFixedHeight(25);
-    title->setAutoFillBackground(true);
-    QPalette tp = title->palette();
-    tp.setColor(QPalette::Window, tp.color(QPalette::Active, QPalette::Highlight));
-    tp.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(tp);
-    QFont tf = title->font();
-    tf.setPixelSize(13);
-    title->setFont(tf);
-    title->setContentsMargins(6, 0, 6, 0);
-    layout->addWidget(title);
+    layout->addWidget(panelTitleBar(QStringLiteral("Home"), this));
+
+    auto *overviewRow = new QHBoxLayout;
+    overviewRow->setContentsMargins(16, 16, 16, 0);
+    auto *overviewPicture = new LinkLabel(QString(), this);
+    overviewPicture->setPixmap(Icons::icon(WorkspaceDefs::picture(Workspace::Overview)).pixmap(24, 24));
+    m_overview = new LinkLabel(QStringLiteral("Overview: accidents, risks, actions and what falls due"), this);
+    m_overview->setObjectName(QStringLiteral("OverviewLink"));
+    overviewRow->addWidget(overviewPicture);
+    overviewRow->addWidget(m_overview, 1);
+    for (LinkLabel *l : {overviewPicture, m_overview})
+        connect(l, &LinkLabel::clicked, this, [this] { emit switchRequested(Workspace::Overview); });
+    layout->addLayout(overviewRow);
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(16, 16, 16, 16);

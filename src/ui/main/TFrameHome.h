@@ -41,6 +41,8 @@ public:
     void setCounts(const std::array<int, kOutstandingCount> &counts);
     LinkLabel *outstandingLink(int index) const { return m_outstanding[index]; }
     LinkLabel *wizardLink(int index) const { return m_wizards[index]; }
+    // To the overview of accidents, risks, actions and what falls due.
+    LinkLabel *overviewLink() const { return m_overview; }
 
     static const char *const kOutstandingPrefixes[kOutstandingCount];
     static const Workspace::Code kOutstandingCodes[kOutstandingCount];
@@ -54,4 +56,5 @@ signals:
 private:
     LinkLabel *m_outstanding[kOutstandingCount] = {};
     LinkLabel *m_wizards[kWizardCount] = {};
+    LinkLabel *m_overview = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ui/main/TFramePanel.h"
+#include "ui/widgets/PanelTitle.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/main/FlowLayout.h"
@@ -43,18 +44,7 @@ TFramePanel::TFramePanel(const PanelDef &def, TDMod &dm, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_title = new QLabel(def.title, this);
-    m_title->setObjectName(QStringLiteral("TitleBar"));
-    m_title->setFixedHeight(25);
-    m_title->setAutoFillBackground(true);
-    QPalette tp = m_title->palette();
-    tp.setColor(QPalette::Window, tp.color(QPalette::Active, QPalette::Highlight));
-    tp.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(tp);
-    QFont tf = m_title->font();
-    tf.setPixelSize(13);
-    m_title->setFont(tf);
-    m_title->setContentsMargins(6, 0, 6, 0);
+    m_title = panelTitleBar(def.title, this);
     layout->addWidget(m_title);
 
     m_splitter = new QSplitter(Qt::Vertical, this);

@@ -226,6 +226,8 @@ void TFrmMain::buildMenus()
     ActionFind = MenuEdit->addAction(Icons::icon(Icons::Find), QStringLiteral("&Find"), this, &TFrmMain::ToggleFind);
 
     MenuView = bar->addMenu(QStringLiteral("&View"));
+    addWorkspaceAction(MenuView, QStringLiteral("Over&view"), Workspace::Overview);
+    MenuView->addSeparator();
     MenuOutstanding = MenuView->addMenu(QStringLiteral("&Outstanding Items"));
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Actions"), Workspace::OutActions);
     addWorkspaceAction(MenuOutstanding, QStringLiteral("&Risk Assessments"), Workspace::OutRA);

@@ -76,9 +76,15 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
 
     runCommand([&] { m_dm.pFIBDataSetOrg->open(); });
 
+    const WorkspaceDef *w = WorkspaceDefs::workspace(code);
     QWidget *panel = m_panels.value(code);
     if (!panel) {
-        if (code == Workspace::Home) {
+        if (!w->panelClass.isEmpty()) {
+            panel = WindowTable::createPanel(w->panelClass, m_dm, m_stack);
+            // Without its layer (a test of the window alone) the workspace is an empty page.
+            if (!panel)
+                panel = new QWidget(m_stack);
+        } else if (code == Workspace::Home) {
             m_home = new TFrameHome(m_stack);
             connect(m_home, &TFrameHome::switchRequested, this, &TFrmMain::SwitchWorkspace);
             connect(m_home, &TFrameHome::wizardRequested, this, &TFrmMain::RunWizard);
@@ -99,10 +105,17 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
     if (QToolButton *item = groupItems.value(code))
         item->setChecked(true);
 
-    const WorkspaceDef *w = WorkspaceDefs::workspace(code);
-    if (code != Workspace::Home) bindCurrentList(m_dm.dataset(w->currentList));
+    if (code != Workspace::Home)
+        bindCurrentList(w->currentList.isEmpty() ? nullptr : m_dm.dataset(w->currentList));
     openWorkspaceData(code);
-    if (code == Workspace::Organisation) RzToolButtonInsert->setEnabled(false);
+    if (code == Workspace::Organisation)
+        RzToolButtonInsert->setEnabled(false);
+    if (w->currentList.isEmpty() && code != Workspace::Home) {
+        // A page of figures: nothing to insert, edit or search; Print and Preview print it.
+        m_datasetCommandsAllowed = false;
+        RzToolButtonInsert->setEnabled(false);
+        ActionFind->setEnabled(false);
+    }
     if (code == Workspace::Home) {
         m_datasetCommandsAllowed = false;
         ActionFind->setEnabled(false);

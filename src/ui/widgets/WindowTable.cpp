@@ -13,6 +13,7 @@ struct Table
     ReportRunner reports;
     HelpHandler help;
     WizardRunner wizards;
+    QHash<QString, PanelFactory> panels;
 };
 Table &table()
 {
@@ -105,6 +106,20 @@ void runWizard(QWidget *mainWindow, const QString &command)
 {
     if (const WizardRunner w = table().wizards)
         w(mainWindow, command);
+}
+
+void declarePanel(const QString &panelClass, PanelFactory factory)
+{
+    if (factory)
+        table().panels.insert(panelClass, std::move(factory));
+    else
+        table().panels.remove(panelClass);
+}
+
+QWidget *createPanel(const QString &panelClass, TDMod &dm, QWidget *parent)
+{
+    const PanelFactory make = table().panels.value(panelClass);
+    return make ? make(dm, parent) : nullptr;
 }
 
 } // namespace WindowTable

@@ -88,4 +88,11 @@ CRV_UI_WIDGETS_EXPORT void setWizardRunner(WizardRunner runner);
 CRV_UI_WIDGETS_EXPORT bool hasWizardRunner();
 CRV_UI_WIDGETS_EXPORT void runWizard(QWidget *mainWindow, const QString &command);
 
+// Workspace panels drawn by layers above the main window (the overview paints with the report
+// engine). The factory makes the panel as a child of parent; a null factory removes it.
+using PanelFactory = std::function<QWidget *(TDMod &dm, QWidget *parent)>;
+CRV_UI_WIDGETS_EXPORT void declarePanel(const QString &panelClass, PanelFactory factory);
+// Null when nothing is declared under the name.
+CRV_UI_WIDGETS_EXPORT QWidget *createPanel(const QString &panelClass, TDMod &dm, QWidget *parent);
+
 } // namespace WindowTable
