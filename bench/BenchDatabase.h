@@ -15,7 +15,9 @@
 // renamed when full, so an interrupted fill is never taken for a finished one.
 inline QString keptDatabase(const QString &fileName, const std::function<void(fb::Attachment &, fb::Transaction &)> &fill)
 {
-    const QString dir = qEnvironmentVariable("CRV_BENCH_TMP", QDir::tempPath() + QStringLiteral("/crv-bench"));
+    // Kept per schema version, so a newer schema never measures an older database.
+    const QString dir = qEnvironmentVariable("CRV_BENCH_TMP", QDir::tempPath() + QStringLiteral("/crv-bench")) +
+                        QStringLiteral("/schema-%1").arg(DatabaseCreator::kSchemaVersion);
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(fileName);
     if (QFile::exists(path))

@@ -118,7 +118,9 @@ QString exchangeFile()
         Session s(source());
         QuietHost host;
         QString why;
-        ExchangeExport(*s.dm, host).XMLCreate(allNumbers(), path, &why);
+        QVector<int> numbers = allNumbers();
+        if (!ExchangeExport(*s.dm, host).XMLCreate(numbers, path, &why))
+            qFatal("the exchange file could not be written: %s", qPrintable(why));
     }
     return path;
 }
@@ -193,17 +195,22 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
                 dm.beginSave();
                 TRiskAssessment ra = a.ra;
                 ra.RA_NBR = dm.GenRANBR();
-                dm.RASave(ra);
+                // A save that fails would make the figure meaningless.
+                bool saved = dm.RASave(ra);
                 for (const ExchangeFile::Hazard &h : a.hazards) {
-                    dm.RAHazardSave(ra.RA_NBR, h.description, h.ratings);
+                    saved = saved && dm.RAHazardSave(ra.RA_NBR, h.description, h.ratings);
                     for (const QString &par : h.pars)
-                        dm.RAHazPARSave(ra.RA_NBR, h.description, par);
+                        saved = saved && dm.RAHazPARSave(ra.RA_NBR, h.description, par);
                     for (const QString &ppe : h.ppes)
-                        dm.RAHazPPESave(ra.RA_NBR, h.description, ppe);
+                        saved = saved && dm.RAHazPPESave(ra.RA_NBR, h.description, ppe);
                 }
                 for (const QString &permit : a.permits)
-                    dm.RAPermitSave(ra.RA_NBR, permit);
-                dm.endSave();
+                    saved = saved && dm.RAPermitSave(ra.RA_NBR, permit);
+                QString why;
+                if (!dm.endSave(&why) || !saved) {
+                    state.SkipWithError(qPrintable(QStringLiteral("an assessment was not saved: ") + why));
+                    return;
+                }
             }
             state.PauseTiming();
         }

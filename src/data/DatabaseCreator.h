@@ -31,8 +31,9 @@ public:
     // The schema a new database gets. Version 1 is the records schema alone; version 2 adds the
     // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
     // outstanding list (made from RiddorRules); version 4 makes the trail's triggers read the flag
-    // at each write and stamp the audit columns, and notes unused numbers.
-    static constexpr int kSchemaVersion = 4;
+    // at each write and stamp the audit columns, and notes unused numbers; version 5 indexes the
+    // incident dates and makes the outstanding list follow the rules table again.
+    static constexpr int kSchemaVersion = 5;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -293,11 +293,12 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
                                        departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT")),
                                    {{QStringLiteral("F"), before.first}, {QStringLiteral("L"), before.last}})
                               .toInt();
+    // Newest first on the incident date index, stopping at the first reportable accident.
     const QDate lastReportable =
-        r.single(QStringLiteral("SELECT MAX(C.INCIDENT_DATE) FROM (%1) C WHERE %2")
-                     .arg(classifiedAccidents(QString(), QStringLiteral("A.INCIDENT_DATE <= CAST(:TODAY AS DATE)") +
-                                                             departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT"))),
-                          reportable))
+        r.single(QStringLiteral("SELECT FIRST 1 A.INCIDENT_DATE FROM ACCIDENT A\n"
+                                "WHERE A.INCIDENT_DATE <= CAST(:TODAY AS DATE)%1\n  AND %2\n"
+                                "ORDER BY A.INCIDENT_DATE DESC")
+                     .arg(departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT")), RiddorRules::reportableSql()))
             .toDate();
     f.daysSinceReportable = lastReportable.isValid() ? int(lastReportable.daysTo(q.today)) : -1;
     f.people = r.single(QStringLiteral("SELECT COUNT(*) FROM PERSON P WHERE 1 = 1") +
@@ -313,26 +314,24 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
     const QStringList likelihoods = RecordRules::likelihoods();
     const QStringList severities = RecordRules::severities();
     const QStringList levels = RecordRules::riskLevels();
-    r.rows(QStringLiteral("SELECT C.L, C.S, COUNT(*) FROM (SELECT TRIM(H.LIKELIHOOD_%1) AS L, TRIM(H.SEVERITY_%1) "
-                          "AS S FROM %2) C GROUP BY C.L, C.S")
+    // Grouped on the stored answers in one pass (the engine's own TRIM makes it several times
+    // slower); blanks at either end are dropped here, as TRIM would.
+    r.rows(QStringLiteral("SELECT H.LIKELIHOOD_%1, H.SEVERITY_%1, H.RESIDUAL_RISK_LEVEL_%1, COUNT(*) FROM %2 "
+                          "GROUP BY 1, 2, 3")
                .arg(x, hazards),
            {}, [&](fb::Statement &st) {
-               const qsizetype l = likelihoods.indexOf(st.value(0).toString());
-               const qsizetype s = severities.indexOf(st.value(1).toString());
+               const int n = st.value(3).toInt();
+               const qsizetype l = likelihoods.indexOf(RiddorRules::trimBlanks(st.value(0).toString()));
+               const qsizetype s = severities.indexOf(RiddorRules::trimBlanks(st.value(1).toString()));
                if (l < 0 || s < 0)
-                   f.risk.currentUnrated += st.value(2).toInt();
+                   f.risk.currentUnrated += n;
                else
-                   f.risk.current[size_t(l)][size_t(s)] = st.value(2).toInt();
-           });
-    r.rows(QStringLiteral("SELECT C.V, COUNT(*) FROM (SELECT TRIM(H.RESIDUAL_RISK_LEVEL_%1) AS V FROM %2) C "
-                          "GROUP BY C.V")
-               .arg(x, hazards),
-           {}, [&](fb::Statement &st) {
-               const qsizetype v = levels.indexOf(st.value(0).toString());
+                   f.risk.current[size_t(l)][size_t(s)] += n;
+               const qsizetype v = levels.indexOf(RiddorRules::trimBlanks(st.value(2).toString()));
                if (v < 0)
-                   f.risk.residualUnrated += st.value(1).toInt();
+                   f.risk.residualUnrated += n;
                else
-                   f.risk.residual[size_t(v)] = st.value(1).toInt();
+                   f.risk.residual[size_t(v)] += n;
            });
 
     // Open actions by priority and by how their complete-by date stands.

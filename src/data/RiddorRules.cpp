@@ -22,17 +22,6 @@ Condition ticked(const QString &column)
     return {Source::InjuredPerson, column, kYes};
 }
 
-// The database's TRIM takes blanks only; so does this.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool meets(const QVariantHash &row, const Condition &c)
 {
     const QVariant v = row.value(c.column);
@@ -65,17 +54,28 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-QString conditionSql(const Condition &c)
+// A condition on the row it reads: A (ACCIDENT) or P (ACCIDENT_INJURED_PERSON).
+QString testSql(const Condition &c)
 {
-    const QString test =
-        c.answer.isEmpty() ? QStringLiteral("TRIM(%1) <> ''") : QStringLiteral("TRIM(%1) = ") + literal(c.answer);
-    if (c.source == Source::Accident) return test.arg(QStringLiteral("A.") + c.column);
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = A.ACCIDENT_NBR AND %1)")
-        .arg(test.arg(QStringLiteral("P.") + c.column));
+    const QString column = (c.source == Source::Accident ? QStringLiteral("A.") : QStringLiteral("P.")) + c.column;
+    return c.answer.isEmpty() ? QStringLiteral("TRIM(%1) <> ''").arg(column)
+                              : QStringLiteral("TRIM(%1) = %2").arg(column, literal(c.answer));
 }
 
+// Above every category's position in deadline order.
+constexpr int kNoRank = 99;
+
 } // namespace
+
+QString trimBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
 
 const QVector<Category> &categories()
 {
@@ -165,20 +165,46 @@ Status status(const Accident &accident, const QDate &today)
     return s;
 }
 
+QString rankSql()
+{
+    // Position in deadline order of the first category met: one pass over the injured persons
+    // (the lowest position any of them meets) against the accident's own answers.
+    const QVector<Category> &all = categories();
+    const QVector<int> order = byDeadline();
+    QString injured = QStringLiteral("CASE");
+    QString own = QStringLiteral("CASE");
+    for (int k = 0; k < order.size(); ++k) {
+        QStringList byPerson, byAccident;
+        for (const Condition &c : all.at(order.at(k)).when)
+            (c.source == Source::Accident ? byAccident : byPerson) << testSql(c);
+        if (!byPerson.isEmpty())
+            injured += QStringLiteral("\n             WHEN %1 THEN %2").arg(byPerson.join(QStringLiteral("\n               OR "))).arg(k);
+        if (!byAccident.isEmpty())
+            own += QStringLiteral("\n             WHEN %1 THEN %2").arg(byAccident.join(QStringLiteral(" OR "))).arg(k);
+    }
+    const QString none = QString::number(kNoRank);
+    injured += QStringLiteral(" END");
+    own += QStringLiteral("\n             ELSE %1 END").arg(none);
+    return QStringLiteral("MINVALUE(COALESCE((SELECT MIN(%1)\n           FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = "
+                          "A.ACCIDENT_NBR), %2),\n           %3)")
+        .arg(injured, none, own);
+}
+
 QString categorySql()
 {
     const QVector<Category> &all = categories();
-    QString category = QStringLiteral("CASE");
-    for (int i : byDeadline()) {
-        QStringList any;
-        for (const Condition &c : all.at(i).when)
-            any << conditionSql(c);
-        // Typed, or the engine pads every name to the longest one.
-        category += QStringLiteral("\n           WHEN %1\n           THEN CAST(%2 AS VARCHAR(60))")
-                        .arg(any.join(QStringLiteral("\n             OR ")), literal(all.at(i).name));
-    }
-    category += QStringLiteral("\n         END");
+    const QVector<int> order = byDeadline();
+    // Typed, or the engine pads every name to the longest one; NULL when no rule applies.
+    QString category = QStringLiteral("CAST(DECODE(") + rankSql();
+    for (int k = 0; k < order.size(); ++k)
+        category += QStringLiteral(",\n             %1, %2").arg(k).arg(literal(all.at(order.at(k)).name));
+    category += QStringLiteral(") AS VARCHAR(60))");
     return category;
+}
+
+QString reportableSql()
+{
+    return QStringLiteral("(%1 < %2 OR %3)").arg(rankSql()).arg(kNoRank).arg(markedSql(QStringLiteral("A.RIDDOR_REPORTABLE")));
 }
 
 QString deadlineDaysSql(const QString &category)
@@ -197,7 +223,7 @@ QString markedSql(const QString &answer)
 
 QString viewSql()
 {
-    return QStringLiteral("CREATE VIEW OUTSTANDING_RIDDOR (\n"
+    return QStringLiteral("CREATE OR ALTER VIEW OUTSTANDING_RIDDOR (\n"
                           "  ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, DUE_DATE, DAYS_LEFT, RIDDOR_REPORTABLE\n"
                           ") AS\n"
                           "SELECT C.ACCIDENT_NBR, C.INCIDENT_DATE,\n"
@@ -230,6 +256,13 @@ void install(fb::Attachment &att)
         att.executeImmediate(tx, sql);
         tx.commit();
     }
+}
+
+void replaceView(fb::Attachment &att)
+{
+    fb::Transaction tx(att);
+    att.executeImmediate(tx, viewSql());
+    tx.commit();
 }
 
 } // namespace RiddorRules

@@ -79,12 +79,18 @@ struct Status
 
 CRV_SCHEMA_EXPORT Status status(const Accident &accident, const QDate &today);
 
+// A stored answer as the database's TRIM gives it: blanks off both ends, other white space kept.
+CRV_SCHEMA_EXPORT QString trimBlanks(const QString &s);
+
 // Whether the stored RIDDOR_REPORTABLE answer says "Yes".
 CRV_SCHEMA_EXPORT bool markedReportable(const QVariant &answer);
 
 // The category of an accident aliased A as an SQL expression (NULL when no rule applies), so
 // figures counted in the database classify exactly as the list does.
 CRV_SCHEMA_EXPORT QString categorySql();
+// Whether an accident aliased A is reportable: a rule applies or it is marked "Yes". It reads
+// only A's own row and its injured persons, so a newest-first walk can stop at the first one.
+CRV_SCHEMA_EXPORT QString reportableSql();
 // The deadline in days for a category expression; a category no rule names gets the shortest.
 CRV_SCHEMA_EXPORT QString deadlineDaysSql(const QString &category);
 // Whether a stored RIDDOR_REPORTABLE expression says "Yes".
@@ -98,5 +104,7 @@ CRV_SCHEMA_EXPORT QString viewSql();
 CRV_SCHEMA_EXPORT QStringList installStatements();
 // Creates the view and grants it, committed.
 CRV_SCHEMA_EXPORT void install(fb::Attachment &att);
+// Makes an existing view follow the table again (its grants stay), committed.
+CRV_SCHEMA_EXPORT void replaceView(fb::Attachment &att);
 
 } // namespace RiddorRules

@@ -291,6 +291,57 @@ private slots:
                                                        "people in the personnel list, times 100,000."));
     }
 
+    // The last reportable accident is found newest first: newer minor ones are passed over, one
+    // after today never counts, and answers count as the list reads them (blanks at either end
+    // ignored, the wizard's spelling of the over-seven-day answer included).
+    void lastReportableAccident_data()
+    {
+        QTest::addColumn<QStringList>("accidents"); // "date|injury|marked|dangerous occurrence"
+        QTest::addColumn<int>("days");
+        const QString minor = QStringLiteral("2026-06-14|Not serious - Not Reportable.|No |");
+        QTest::newRow("newer minor ones passed over")
+            << QStringList{minor, QStringLiteral("2026-06-13|Not serious - Not Reportable.|No |"),
+                           QStringLiteral("2026-06-01|A fatality|No |")}
+            << 14;
+        QTest::newRow("wizard's spelling")
+            << QStringList{minor, QStringLiteral("2026-06-05|An injury to an employee or self-employed person wich "
+                                                 "prevented them doing their normal work for more than 3 days|No |")}
+            << 10;
+        QTest::newRow("blank-padded answers")
+            << QStringList{minor, QStringLiteral("2026-06-12|  A major injury or condition  |No |"),
+                           QStringLiteral("2026-06-11|Not serious - Not Reportable.|Yes|")}
+            << 3;
+        QTest::newRow("marked only") << QStringList{minor, QStringLiteral("2026-06-03|Not serious - Not Reportable.|Yes|")}
+                                     << 12;
+        QTest::newRow("dangerous occurrence")
+            << QStringList{minor, QStringLiteral("2026-06-02|Not serious - Not Reportable.|No |DO-7")} << 13;
+        QTest::newRow("after today does not count")
+            << QStringList{QStringLiteral("2026-06-16|A fatality|Yes|"), QStringLiteral("2026-06-09|A fatality|No |")}
+            << 6;
+        QTest::newRow("none reportable") << QStringList{minor} << -1;
+    }
+    void lastReportableAccident()
+    {
+        QFETCH(QStringList, accidents);
+        QFETCH(int, days);
+        SchemaDb db;
+        int nbr = 0;
+        for (const QString &a : accidents) {
+            const QStringList f = a.split(QLatin1Char('|'));
+            ++nbr;
+            db.exec(QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, RIDDOR_REPORTABLE, "
+                                   "DANGEROUS_OCCURRENCE_NBR) VALUES (:N, :D, :R, :DO)"),
+                    {{"N", nbr},
+                     {"D", QDate::fromString(f.at(0), Qt::ISODate)},
+                     {"R", f.at(2)},
+                     {"DO", f.at(3).isEmpty() ? QVariant() : QVariant(f.at(3))}});
+            db.exec(QStringLiteral("INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) "
+                                   "VALUES (:N, 'Someone', :I)"),
+                    {{"N", nbr}, {"I", f.at(1)}});
+        }
+        QCOMPARE(Figures::read(db.attachment(), query()).daysSinceReportable, days);
+    }
+
     void riskProfile_data()
     {
         QTest::addColumn<QString>("department");
@@ -330,6 +381,21 @@ private slots:
         QCOMPARE(f.risk.currentUnrated, unrated);
         QCOMPARE(levels, residual);
         QCOMPARE(f.risk.residualUnrated, residualUnrated);
+    }
+
+    // Ratings stored with blanks around them are counted in their cells, as the lists show them.
+    void paddedRatingsCount()
+    {
+        SchemaDb db;
+        db.exec(QStringLiteral("INSERT INTO HAZARD (HAZARD_DESCRIPTION) VALUES ('Ladders')"));
+        db.exec(QStringLiteral("INSERT INTO RISK_ASSESSMENT (RA_NBR, RA_NAME) VALUES (1, 'Workshop')"));
+        db.exec(QStringLiteral("INSERT INTO RA_HAZARD (RA_NBR, HAZARD_DESCRIPTION, LIKELIHOOD_HTP, SEVERITY_HTP, "
+                               "RESIDUAL_RISK_LEVEL_HTP) VALUES (1, 'Ladders', ' High ', 'Severe  ', '  Moderate')"));
+        const Figures f = Figures::read(db.attachment(), query());
+        QCOMPARE(f.risk.current[2][2], 1);
+        QCOMPARE(f.risk.currentUnrated, 0);
+        QCOMPARE(f.risk.residual[2], 1);
+        QCOMPARE(f.risk.residualUnrated, 0);
     }
 
     void hazardsOfACell()

@@ -249,6 +249,55 @@ private slots:
         QCOMPARE(DatabaseCreator::upgrade(att), DatabaseCreator::kSchemaVersion);
         att.dropDatabase();
     }
+
+    // A version-4 database keeps the list as its release made it; the upgrade to version 5 makes
+    // it follow the rules again (grants kept) and indexes the incident dates.
+    void upgradeMendsAnOlderList()
+    {
+        const QString path = shelldb::olderSchema(4, "riddor-v4");
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        {
+            // The list as an older release left it: here, one that never lists anything.
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "CREATE OR ALTER VIEW OUTSTANDING_RIDDOR (ACCIDENT_NBR, INCIDENT_DATE, CATEGORY, "
+                                     "DUE_DATE, DAYS_LEFT, RIDDOR_REPORTABLE) AS SELECT ACCIDENT_NBR, INCIDENT_DATE, "
+                                     "CAST(NULL AS VARCHAR(60)), INCIDENT_DATE, 0, RIDDOR_REPORTABLE FROM ACCIDENT "
+                                     "WHERE 1 = 0");
+            tx.commit();
+        }
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE) VALUES (1, CURRENT_DATE)");
+            att.executeImmediate(tx, "INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) "
+                                     "VALUES (1, 'Someone', 'An injury to an employee or self-employed person wich "
+                                     "prevented them doing their normal work for more than 3 days')");
+            tx.commit();
+        }
+        QCOMPARE(DatabaseCreator::upgrade(att), 4);
+        {
+            fb::Transaction tx(att);
+            auto single = [&tx](const char *sql) {
+                fb::Statement st(tx, QLatin1String(sql));
+                st.open();
+                const QVariant v = st.fetch() ? st.value(0) : QVariant();
+                st.close();
+                return v;
+            };
+            QCOMPARE(single("SELECT CATEGORY FROM OUTSTANDING_RIDDOR WHERE ACCIDENT_NBR = 1").toString(),
+                     QStringLiteral("Over-seven-day incapacity"));
+            QCOMPARE(single("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = 'OUTSTANDING_RIDDOR' "
+                            "AND RDB$PRIVILEGE = 'S' AND RDB$USER_TYPE = 13")
+                         .toInt(),
+                     3);
+            QCOMPARE(single("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('IDX_ACCIDENT_INCIDENT_DATE', "
+                            "'IDX_FIRST_AID_INCIDENT_DATE')")
+                         .toInt(),
+                     2);
+            tx.commit();
+        }
+        att.dropDatabase();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRiddor)
