@@ -3,6 +3,7 @@
 #include "data/RecordRules.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
@@ -25,6 +26,24 @@ QFont chartFont(double points, bool bold = false)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+// Metrics as text measures on a device of the given resolution (screen or printer).
+QFontMetricsF metricsAt(const QFont &font, double dotsPerInch)
+{
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const int perMetre = qRound(dotsPerInch / 0.0254);
+    device.setDotsPerMeterX(perMetre);
+    device.setDotsPerMeterY(perMetre);
+    return QFontMetricsF(font, &device);
+}
+
+double widest(const QFontMetricsF &fm, const QStringList &texts)
+{
+    double w = 0;
+    for (const QString &t : texts)
+        w = std::max(w, fm.horizontalAdvance(t));
+    return w;
 }
 
 // A bar chart: per category one or more bars side by side, each stacking some of the series.
@@ -58,13 +77,16 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
     p.setFont(font);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    // Legend along the top.
+    // Legend along the top, on as many lines as its names need.
     double lx = r.left();
-    const double ly = r.top();
+    double ly = r.top();
     const double box = fm.ascent() * 0.8;
     for (const BarChart::Series &s : c.series) {
         const double w = box + u + fm.horizontalAdvance(s.name) + 3 * u;
-        if (lx + w > r.right() && lx > r.left()) break;
+        if (lx + w > r.right() && lx > r.left()) {
+            lx = r.left();
+            ly += fm.lineSpacing();
+        }
         p.fillRect(QRectF(lx, ly + (fm.height() - box) / 2, box, box), s.colour);
         p.setPen(Qt::black);
         p.drawText(QPointF(lx + box + u, ly + fm.ascent()), s.name);
@@ -86,8 +108,15 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
     const int top = std::max(step, int(std::ceil(double(highest) / step)) * step);
 
     const double labelW = fm.horizontalAdvance(QString::number(top)) + 1.5 * u;
+    // Room under the bars for the longest category name as it wraps in its slot.
+    const int n = int(c.categories.size());
+    const double slot = (r.width() - labelW - u) / std::max(1, n);
+    double namesH = fm.lineSpacing();
+    for (const QString &name : c.categories)
+        namesH = std::max(namesH, fm.boundingRect(QRectF(0, 0, slot, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, name)
+                                      .height());
     const QRectF plot(r.left() + labelW, ly + fm.height() + 2 * u, r.width() - labelW - u,
-                      r.height() - fm.height() - 2 * u - 2 * fm.lineSpacing() - u);
+                      r.bottom() - (ly + fm.height() + 2 * u) - namesH - 1.5 * u);
     if (plot.height() <= 0 || plot.width() <= 0) return;
 
     // Scale lines and their values.
@@ -101,8 +130,6 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
                    QString::number(v));
     }
 
-    const int n = int(c.categories.size());
-    const double slot = plot.width() / std::max(1, n);
     const double groupW = slot * 0.7;
     const double barW = groupW / bars;
     for (int i = 0; i < n; ++i) {
@@ -127,7 +154,7 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
             }
         }
         p.setPen(Qt::black);
-        p.drawText(QRectF(sx, plot.bottom() + 0.5 * u, slot, 2 * fm.lineSpacing()),
+        p.drawText(QRectF(sx, plot.bottom() + 0.5 * u, slot, namesH + u),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, c.categories.at(i));
     }
     p.setPen(QPen(Qt::black, 0));
@@ -216,11 +243,16 @@ void paintDue(QPainter &p, const QRectF &r, const OverviewFigures &f)
 RiskLayout RiskLayout::of(const QRectF &r, double dotsPerInch)
 {
     const double u = dotsPerInch / 25.4;
+    const QFontMetricsF fm = metricsAt(chartFont(7), dotsPerInch);
     RiskLayout l;
     // Current grid at the left: likelihood names beside the rows, severity names under the
-    // columns, a title above and a note line below.
-    const double rowLabels = 16 * u;
-    const double gridW = r.width() * 0.62 - rowLabels;
+    // columns, a title above and a note line below; the residual levels right after it with
+    // their names. The names' widths come first, the cells get what is left.
+    const double rowLabels = widest(fm, RecordRules::likelihoods() << QStringLiteral("Likelihood")) + u;
+    const double levelNames = widest(fm, RecordRules::riskLevels()) + u;
+    const double levelBox = 12 * u;
+    const double gap = 5 * u;
+    const double gridW = r.width() - rowLabels - gap - levelBox - u - levelNames;
     const double gridH = r.height() - 22 * u;
     const double cell = std::max(0.0, std::min(gridW, gridH) / OverviewFigures::kRatings);
     const double gx = r.left() + rowLabels;
@@ -229,11 +261,11 @@ RiskLayout RiskLayout::of(const QRectF &r, double dotsPerInch)
         for (int sv = 0; sv < OverviewFigures::kRatings; ++sv)
             l.current[size_t(lk)][size_t(sv)] =
                 QRectF(gx + sv * cell, gy + (OverviewFigures::kRatings - 1 - lk) * cell, cell, cell);
-    // Residual levels at the right, the highest on top.
-    const double rx = r.left() + r.width() * 0.66;
+    // Residual levels, the highest on top.
+    const double rx = gx + OverviewFigures::kRatings * cell + gap;
     const double rowH = std::max(0.0, std::min((r.height() - 12 * u) / OverviewFigures::kLevels, 9 * u));
     for (int lv = 0; lv < OverviewFigures::kLevels; ++lv)
-        l.residual[size_t(lv)] = QRectF(rx, gy + (OverviewFigures::kLevels - 1 - lv) * rowH, 12 * u, rowH * 0.9);
+        l.residual[size_t(lv)] = QRectF(rx, gy + (OverviewFigures::kLevels - 1 - lv) * rowH, levelBox, rowH * 0.9);
     return l;
 }
 
@@ -297,11 +329,18 @@ void paintRiskProfile(QPainter &p, const QRectF &r, const OverviewFigures &f)
         p.drawText(QRectF(r.left(), c.top(), c.left() - r.left() - u, c.height()), Qt::AlignRight | Qt::AlignVCenter,
                    likelihoods.at(lk));
     }
+    // Severity names smaller where a cell is narrower than the longest of them.
+    const double cellW = l.current[0][0].width();
+    const double longest = widest(fm, severities) + 0.5 * u;
+    QFont small = font;
+    if (longest > cellW && cellW > 0) small.setPointSizeF(std::max(5.0, font.pointSizeF() * cellW / longest));
+    p.setFont(small);
     for (int sv = 0; sv < OverviewFigures::kRatings; ++sv) {
         const QRectF &c = l.current[0][size_t(sv)];
-        p.drawText(QRectF(c.left(), c.bottom() + 0.5 * u, c.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                   severities.at(sv));
+        p.drawText(QRectF(c.left() - u, c.bottom() + 0.5 * u, c.width() + 2 * u, fm.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, severities.at(sv));
     }
+    p.setFont(font);
     const double captionY = bottomRight.bottom() + 1.5 * u + fm.height();
     p.drawText(QRectF(topLeft.left(), captionY, bottomRight.right() - topLeft.left(), fm.height()),
                Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Severity"));
@@ -352,7 +391,7 @@ QString riskHow(const OverviewFigures &f)
 {
     return QStringLiteral("The hazards of every risk assessment%1, counted by the likelihood and severity of \"%2\"; a "
                           "cell's colour is the level of risk the two give. The residual column counts the same "
-                          "hazards by their residual level of risk. Click a cell to list its hazards.")
+                          "hazards by their residual level of risk.")
         .arg(departmentText(f), OverviewFigures::dimensionNames().value(int(f.query.dimension)));
 }
 

@@ -122,6 +122,8 @@ void TestLayout::window_data()
             QTest::newRow("TFrameHome") << int(Kind::Workspace) << QString::number(code);
         else if (const PanelDef *panel = WorkspaceDefs::panel(code))
             QTest::newRow(qPrintable(panel->className)) << int(Kind::Workspace) << QString::number(code);
+        else if (const WorkspaceDef *w = WorkspaceDefs::workspace(code); w && !w->panelClass.isEmpty())
+            QTest::newRow(qPrintable(w->panelClass)) << int(Kind::Workspace) << QString::number(code);
     }
     for (const WindowTable::WindowDecl &d : editorWindows()) {
         const Kind kind = d.kind.isEmpty() ? Kind::Maintain : Kind::Editor;

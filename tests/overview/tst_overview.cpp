@@ -86,6 +86,20 @@ class TestOverview : public QObject
     Q_OBJECT
 
 private slots:
+private slots:
+    // The user guide's picture: the sample database's overview on a 1366 x 768 screen, saved
+    // where CRV_OVERVIEW_GRAB names.
+    void guidePicture()
+    {
+        const QString grab = qEnvironmentVariable("CRV_OVERVIEW_GRAB");
+        if (grab.isEmpty()) QSKIP("CRV_OVERVIEW_GRAB names no file");
+        Program p(shelldb::copy(true));
+        p.w.SwitchWorkspace(Workspace::Overview);
+        p.w.resize(1366, 768);
+        QCoreApplication::processEvents();
+        QVERIFY(p.w.grab().save(grab));
+    }
+
     void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
     void init() { Messages::resetScript(); }
 
@@ -139,6 +153,7 @@ private slots:
             QVERIFY(p.w.ActionPreview->isEnabled());
             QVERIFY(!p.w.ActionFind->isEnabled());
             QVERIFY(!p.w.RzToolButtonInsert->isEnabled());
+            QVERIFY(!p.w.RzToolButtonEdit->isEnabled());
             QVERIFY(!p.w.ActionInsertNew->isEnabled());
 
             o->DepartmentBox->setCurrentIndex(o->DepartmentBox->findData(QStringLiteral("Works")));
@@ -171,13 +186,6 @@ private slots:
             QCOMPARE(o->DepartmentBox->currentData().toString(), QStringLiteral("Works"));
             QCOMPARE(o->figures().accidents, 2);
 
-            if (const QString grab = qEnvironmentVariable("CRV_OVERVIEW_GRAB"); !grab.isEmpty()) {
-                o->DepartmentBox->setCurrentIndex(0);
-                o->PeriodBox->setCurrentIndex(0);
-                p.w.resize(1366, 768);
-                QCoreApplication::processEvents();
-                QVERIFY(p.w.grab().save(grab));
-            }
         }
         QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
         QFile::remove(db);

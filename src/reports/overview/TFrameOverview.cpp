@@ -118,6 +118,7 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
         v->setContentsMargins(6, 3, 6, 3);
         v->setSpacing(0);
         HeadlineCaptions[i] = new QLabel(frame);
+        HeadlineCaptions[i]->setWordWrap(true);
         HeadlineValues[i] = new QLabel(frame);
         HeadlineValues[i]->setWordWrap(true);
         QFont f = HeadlineValues[i]->font();
@@ -174,7 +175,9 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     ChartDue->setTip([this](const QPointF &) { return OverviewCharts::dueHow(m_figures); });
     ChartRisk->setTip([this](const QPointF &pos) {
         const auto cell = OverviewCharts::RiskLayout::of(ChartRisk->chartRect(), ChartRisk->logicalDpiY()).cellAt(pos);
-        return cell ? OverviewCharts::cellText(m_figures, *cell) : OverviewCharts::riskHow(m_figures);
+        // The paper copy has no cells to click; the screen's tip says so.
+        return cell ? OverviewCharts::cellText(m_figures, *cell)
+                    : OverviewCharts::riskHow(m_figures) + QStringLiteral(" Click a cell to list its hazards.");
     });
     connect(ChartRisk, &OverviewChart::clicked, this, [this](const QPointF &pos) {
         if (const auto cell =

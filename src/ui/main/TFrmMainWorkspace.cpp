@@ -70,6 +70,7 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
 
     m_datasetCommandsAllowed = true;
     RzToolButtonInsert->setEnabled(true);
+    RzToolButtonEdit->setEnabled(true);
     ActionFind->setEnabled(true);
     ActionPrint->setEnabled(true);
     ActionPreview->setEnabled(true);
@@ -114,6 +115,7 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
         // A page of figures: nothing to insert, edit or search; Print and Preview print it.
         m_datasetCommandsAllowed = false;
         RzToolButtonInsert->setEnabled(false);
+        RzToolButtonEdit->setEnabled(false);
         ActionFind->setEnabled(false);
     }
     if (code == Workspace::Home) {
