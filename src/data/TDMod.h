@@ -94,6 +94,9 @@ public:
     // Opens the chosen database (login first in server mode). Returns when it is open or the
     // login was cancelled; otherwise shows its message and throws Abort.
     void ConnectDatabase(const QString &path);
+    // A database of another schema version: a local one made by an earlier release is upgraded
+    // if the user agrees; otherwise the user is told what to expect. It is open afterwards.
+    void checkSchemaVersion(const ConnectionSettings &s);
     void pFIBDatabaseAfterConnect();
     // Whether the attached database has this program's tables (any Firebird database can be
     // attached). Database errors propagate as fb::Error.

@@ -1,7 +1,10 @@
+#include "data/DatabaseCreator.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "fb/Statement.h"
+
+#include <QDir>
 
 #include <iterator>
 
@@ -174,6 +177,7 @@ void TDMod::ConnectDatabase(const QString &path)
             Messages::error(notRecordsDatabaseText(s.databasePath));
             throw Abort{};
         }
+        checkSchemaVersion(s);
         pFIBDatabaseAfterConnect();
         m_openPath = s.databasePath;
         opened = true;
@@ -190,6 +194,50 @@ void TDMod::ConnectDatabase(const QString &path)
         Messages::error(QStringLiteral("Database could not be opened."));
         throw Abort{};
     }
+}
+
+void TDMod::checkSchemaVersion(const ConnectionSettings &s)
+{
+    const int had = DatabaseCreator::schemaVersion(pFIBDatabase);
+    const int current = DatabaseCreator::kSchemaVersion;
+    if (had == current) return;
+    const QString shown = QDir::toNativeSeparators(s.databasePath);
+    if (had > current) {
+        Messages::warning(QStringLiteral("The database %1 was made by a later release of Corvane (schema version %2; "
+                                         "this release knows version %3 and earlier). Use the later release to work "
+                                         "on it.")
+                              .arg(shown)
+                              .arg(had)
+                              .arg(current));
+        return;
+    }
+    // Only this program has a local database open, so it can upgrade it on the spot; a server's
+    // database may be open elsewhere and is upgraded by its administrator.
+    if (connectionMode != ConnectionMode::Local) {
+        Messages::warning(QStringLiteral("The database %1 was made by an earlier release of Corvane (schema version "
+                                         "%2; this release uses version %3). Some lists, such as RIDDOR Reports, "
+                                         "may not open until an administrator upgrades it with crvadmin upgrade.")
+                              .arg(shown)
+                              .arg(had)
+                              .arg(current));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("The database %1 was made by an earlier release of Corvane (schema version "
+                                          "%2). Upgrade it to version %3 now?\n\nThe upgrade works on a copy beside "
+                                          "the database and replaces it only when complete. Without it, some lists, "
+                                          "such as RIDDOR Reports, may not open.")
+                               .arg(shown)
+                               .arg(had)
+                               .arg(current)))
+        return;
+    pFIBDatabase.detach();
+    try {
+        DatabaseCreator::upgradeFile(s.databasePath);
+    } catch (const DatabaseCreator::Failure &e) {
+        Messages::error(QStringLiteral("The database could not be upgraded: %1. It is opened as it was.")
+                            .arg(QString::fromStdString(e.what())));
+    }
+    pFIBDatabase.attach(s.connectionString(connectionMode), fb::ConnectParams{s.userName, s.password, s.role});
 }
 
 void TDMod::pFIBDatabaseAfterConnect()

@@ -6,6 +6,7 @@
 #include "app/InstallationMode.h"
 #include "app/LoginHistory.h"
 #include "app/TFrmLogin.h"
+#include "data/DatabaseCreator.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -59,6 +60,8 @@ private slots:
     void missingFileLeavesNotConnected();
     void recentListGetsTheClosedDatabase();
     void anotherProgramsDatabaseIsRefused();
+    void olderDatabaseOnOpen_data();
+    void olderDatabaseOnOpen();
 
     void serverGoodLogin();
     void serverWrongLoginKeepsConnection();
@@ -66,6 +69,7 @@ private slots:
     void serverViewerRefusedWrite();
     void serverLoginWindowEndToEnd();
     void serverLocationLocalGoesThroughTheServer();
+    void serverOlderDatabaseIsNotUpgraded();
 
 private:
     QString makeServerDatabase();
@@ -352,6 +356,54 @@ void TestConnect::anotherProgramsDatabaseIsRefused()
     QCOMPARE(sql.scalar(QStringLiteral("SELECT COUNT(*) FROM ORGANISATION")).toInt(), 0);
 }
 
+// A database an earlier release made: upgraded on the spot when the user agrees (its RIDDOR
+// list then opens), opened as it is when not; either way it opens.
+void TestConnect::olderDatabaseOnOpen_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("version 2, upgraded") << 2 << true;
+    QTest::newRow("version 2, kept") << 2 << false;
+    QTest::newRow("version 4, upgraded") << 4 << true;
+}
+
+void TestConnect::olderDatabaseOnOpen()
+{
+    QFETCH(int, version);
+    QFETCH(bool, agree);
+    const QString path = shelldb::olderSchema(version, QStringLiteral("older"));
+    TDMod dm;
+    Messages::answerNext(agree ? Messages::Answer::Yes : Messages::Answer::No);
+    QVERIFY(connectTo(dm, path));
+    QVERIFY(dm.isConnected());
+    const QList<Messages::Message> log = Messages::log();
+    QVERIFY(!log.isEmpty());
+    QCOMPARE(log.first().text, QStringLiteral("The database %1 was made by an earlier release of Corvane (schema version "
+                                              "%2). Upgrade it to version %3 now?\n\nThe upgrade works on a copy "
+                                              "beside the database and replaces it only when complete. Without it, "
+                                              "some lists, such as RIDDOR Reports, may not open.")
+                                   .arg(path)
+                                   .arg(version)
+                                   .arg(DatabaseCreator::kSchemaVersion));
+    QCOMPARE(DatabaseCreator::schemaVersion(dm.pFIBDatabase), agree ? DatabaseCreator::kSchemaVersion : version);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".upgrade-part")));
+    if (agree) {
+        QVERIFY(runCommand([&] { dm.pFIBDataSetOutRIDDOR->open(); }));
+        QVERIFY(dm.pFIBDataSetOutRIDDOR->isOpen());
+    }
+    // The records the connect step adds on a new database went into the database now open.
+    QVERIFY(!dm.pFIBDataSetOrg->isEmpty());
+    dm.detach();
+    // Asked once: the next open finds nothing to ask about when it was upgraded.
+    if (agree) {
+        Messages::clearLog();
+        TDMod again;
+        QVERIFY(connectTo(again, path));
+        QVERIFY(Messages::texts().isEmpty());
+        again.detach();
+    }
+}
+
 // --- Server mode ---------------------------------------------------------------------------
 
 QString TestConnect::makeServerDatabase()
@@ -545,6 +597,31 @@ void TestConnect::serverLocationLocalGoesThroughTheServer()
         QVERIFY(st.value(0).toInt() >= 2);
     }
     other.detach();
+}
+
+// A server's database may be open elsewhere: the user is told, nothing is upgraded.
+void TestConnect::serverOlderDatabaseIsNotUpgraded()
+{
+    REQUIRE_SERVER();
+    const QString file = shelldb::olderSchema(2, QStringLiteral("server-older"));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    TDMod dm;
+    dm.connectionMode = ConnectionMode::Server;
+    dm.showLogin = [&](ConnectionSettings &s) {
+        const QString path = s.databasePath;
+        s = shelldb::serverSettings(QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QStringLiteral("SUPERVISOR"));
+        s.databasePath = path;
+        return true;
+    };
+    QVERIFY(connectTo(dm, file));
+    QVERIFY(dm.isConnected());
+    QVERIFY2(!Messages::texts().isEmpty() &&
+                 Messages::texts().first().contains(QStringLiteral("an administrator upgrades it with crvadmin upgrade")),
+             qPrintable(Messages::texts().join(u'\n')));
+    QCOMPARE(Messages::log().first().buttons, Messages::Buttons::Ok);
+    QCOMPARE(DatabaseCreator::schemaVersion(dm.pFIBDatabase), 2);
+    dm.detach();
 }
 
 QTEST_MAIN(TestConnect)
