@@ -19,7 +19,8 @@ public:
     Service(const Service &) = delete;
     Service &operator=(const Service &) = delete;
 
-    // host empty: the local (embedded) service manager; otherwise "host:service_mgr".
+    // host empty: the local (embedded) service manager; otherwise the one serviceName(host) names
+    // ("host:service_mgr", or "\\host\service_mgr" for a named-pipe host).
     void attach(const QString &host, const QString &user, const QString &password);
     void detach() noexcept;
     bool isAttached() const { return m_svc != nullptr; }

@@ -3,6 +3,7 @@
 #include "CsvReader.h"
 #include "DmFixture.h"
 #include "ShellTestDb.h"
+#include "TestProgram.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "ui/main/TFramePanel.h"
@@ -67,32 +68,6 @@ testcsv::Table exportGrid(DatasetGrid &grid, const QString &path)
     grid.exportAction()->trigger();
     return testcsv::read(readAll(path));
 }
-
-// The program as main.cpp wires it, with the splash answered at once, on a demo database.
-struct Program
-{
-    TDMod dm;
-    TDModOther other;
-    TFrmMain w;
-    int splashes = 0;
-    Program() : w(dm, other, ConnectionMode::Local)
-    {
-        w.showSplash = [this] {
-            ++splashes;
-            return true;
-        };
-    }
-    void start(const QString &db)
-    {
-        QSettings s(QStringLiteral("Velmora"), QStringLiteral("CRV"));
-        s.clear();
-        s.setValue(QStringLiteral("MRU1"), db);
-        s.sync();
-        w.show();
-        QTRY_COMPARE(splashes, 1);
-        QCoreApplication::processEvents();
-    }
-};
 
 } // namespace
 
@@ -249,11 +224,10 @@ private slots:
     }
 
     // File ▸ Export List… writes the current workspace's grid as shown (an outstanding list too),
-    // the organisation (no grid) in its fields, and is off on the home page.
+    // the organisation (no grid) in its fields, and is off on the home page and the overview.
     void fileMenuExportsTheCurrentList()
     {
-        Program p;
-        p.start(shelldb::copy(true, QStringLiteral("export")));
+        testprog::Program p(shelldb::copy(true, QStringLiteral("export")));
         QVERIFY(!p.w.ActionExportList->isEnabled());
         QCOMPARE(p.w.ActionExportList->text().remove(u'&'), QString::fromUtf8("Export List…"));
         QVERIFY(p.w.MenuFile->actions().contains(p.w.ActionExportList));
@@ -290,6 +264,9 @@ private slots:
         QCOMPARE(t.records.size(), 2);
 
         p.w.SwitchWorkspace(Workspace::Home);
+        QVERIFY(!p.w.ActionExportList->isEnabled());
+        // The overview's figures are no list.
+        p.w.SwitchWorkspace(Workspace::Overview);
         QVERIFY(!p.w.ActionExportList->isEnabled());
     }
 };
