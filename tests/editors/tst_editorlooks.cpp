@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("person's notes") << "TFrmPer" << 4 << "NOTES" << false;
         QTest::newRow("a person's skills, kept with the person") << "TFrmPer" << 4 << "pFIBDataSetPersonSkill"
                                                                  << false;
+        // Picking from it changes the permits of the assessment, as its partner does.
+        QTest::newRow("permits not required") << "TFrmRA" << 6 << "pFIBDataSetNotRAPermit" << false;
     }
     void readOnlyLooksReadOnly()
     {

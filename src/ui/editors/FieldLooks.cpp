@@ -20,6 +20,7 @@ namespace {
 
 const char *const kShaded = "crvShaded";
 const char *const kOwnPalette = "crvOwnPalette";
+const char *const kPicksInto = "crvPicksInto";
 
 // The line edit inside a combo or a spin box takes its look from its owner.
 bool isInnerPart(const QWidget *w)
@@ -105,9 +106,17 @@ bool FieldLooks::isReadOnly(const QWidget *field)
         return e->isReadOnly();
     if (const auto *e = qobject_cast<const QComboBox *>(field))
         return !e->isEnabled() || (e->lineEdit() && e->lineEdit()->isReadOnly());
-    if (const auto *g = qobject_cast<const DatasetGrid *>(field))
+    if (const auto *g = qobject_cast<const DatasetGrid *>(field)) {
+        const QVariant into = g->property(kPicksInto);
+        if (into.isValid()) return !isModifiable(qobject_cast<const Dataset *>(into.value<QObject *>()));
         return !isModifiable(g->dataset());
+    }
     return false;
+}
+
+void FieldLooks::picksInto(QWidget *grid, const QObject *chosen)
+{
+    grid->setProperty(kPicksInto, QVariant::fromValue(const_cast<QObject *>(chosen)));
 }
 
 void FieldLooks::showReadOnly(QWidget *field, bool readOnly)

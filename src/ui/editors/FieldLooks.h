@@ -17,6 +17,9 @@ public:
     static void showReadOnly(QWidget *field, bool readOnly);
     // Whether a field (line edit, memo, combo, date or number box, grid) cannot be changed.
     static bool isReadOnly(const QWidget *field);
+    // A grid whose rows are picked into another list (the entries not chosen yet beside the
+    // chosen ones) can be changed exactly when that list can, and looks like it.
+    static void picksInto(QWidget *grid, const QObject *chosen);
     // Whether a caption names a field whose dataset requires a value.
     static bool marksRequired(const QWidget *caption);
 

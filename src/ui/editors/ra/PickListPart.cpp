@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
+#include "ui/editors/FieldLooks.h"
 #include "ui/widgets/DatasetGrid.h"
 
 #include <QGridLayout>
@@ -59,6 +60,8 @@ PickListPart::PickListPart(Dataset *chosen, Dataset *notChosen, const QString &c
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(1, 1);
+
+    FieldLooks::picksInto(m_notChosenGrid, m_chosen);
 
     connect(m_add, &QPushButton::clicked, this, &PickListPart::add);
     connect(m_remove, &QPushButton::clicked, this, &PickListPart::remove);
