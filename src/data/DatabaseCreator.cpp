@@ -177,8 +177,7 @@ void finishVersion(fb::Attachment &att, int version)
         noteUncheckedNumbers(att);
     // A view made at version 3 keeps the conditions of its day (the wizard's spelling of the
     // over-seven-day answer was missing).
-    if (version == 5)
-        RiddorRules::replaceView(att);
+    if (version == 5) RiddorRules::replaceView(att);
     if (version >= 2)
         setVersion(att, version);
 }

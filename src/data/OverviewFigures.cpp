@@ -32,7 +32,8 @@ QString departmentCondition(const OverviewFigures::Query &q, const QString &colu
 
 QString reportableSql()
 {
-    return QStringLiteral("(C.CATEGORY IS NOT NULL OR %1)").arg(RiddorRules::markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
+    return QStringLiteral("(C.CATEGORY IS NOT NULL OR %1)")
+        .arg(RiddorRules::markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
 }
 
 // The accidents of the period (or up to today), each with its RIDDOR category as the list has it.
@@ -169,10 +170,14 @@ QStringList OverviewFigures::dimensionNames()
 QString OverviewFigures::dimensionSuffix(Dimension d)
 {
     switch (d) {
-    case Dimension::AssetDamage: return QStringLiteral("AD");
-    case Dimension::EnvironmentalEffect: return QStringLiteral("EE");
-    case Dimension::Reputation: return QStringLiteral("REP");
-    case Dimension::HarmToPeople: break;
+    case Dimension::AssetDamage:
+        return QStringLiteral("AD");
+    case Dimension::EnvironmentalEffect:
+        return QStringLiteral("EE");
+    case Dimension::Reputation:
+        return QStringLiteral("REP");
+    case Dimension::HarmToPeople:
+        break;
     }
     return QStringLiteral("HTP");
 }
@@ -244,7 +249,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
     const Period &p = q.period;
 
     // One snapshot: the figures agree with each other even while others save.
-    fb::Transaction tx(att, fb::TransactionOptions{.readOnly = true, .isolation = fb::TransactionOptions::Isolation::Snapshot});
+    fb::Transaction tx(
+        att, fb::TransactionOptions{.readOnly = true, .isolation = fb::TransactionOptions::Isolation::Snapshot});
     tx.start();
     Reader r(tx, q);
     const QVariantHash span{{QStringLiteral("F"), p.first}, {QStringLiteral("L"), p.last}};
@@ -256,7 +262,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
         return monthsBetween(monthOf(p.first), QDate(st.value(0).toInt(), st.value(1).toInt(), 1));
     };
     const QString reportable = reportableSql();
-    const QString due = QStringLiteral("C.INCIDENT_DATE + ") + RiddorRules::deadlineDaysSql(QStringLiteral("C.CATEGORY"));
+    const QString due =
+        QStringLiteral("C.INCIDENT_DATE + ") + RiddorRules::deadlineDaysSql(QStringLiteral("C.CATEGORY"));
     const QString accidentsSql =
         QStringLiteral("SELECT C.Y, C.M, COUNT(*),\n"
                        "  SUM(IIF(%1, 1, 0)),\n"
@@ -335,21 +342,23 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
            });
 
     // Open actions by priority and by how their complete-by date stands.
-    r.rows(QStringLiteral(
-               "SELECT C.P, C.G, COUNT(*) FROM (\n"
-               "  SELECT CASE TRIM(A.PRIORITY) WHEN 'High' THEN 0 WHEN 'Medium' THEN 1 WHEN 'Low' THEN 2 ELSE 3 END AS P,\n"
-               "         CASE WHEN A.COMPLETE_BY_DATE IS NULL OR A.COMPLETE_BY_DATE > CAST(:TODAY AS DATE) + 30 THEN 0\n"
-               "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) THEN 1\n"
-               "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) - 30 THEN 2\n"
-               "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) - 90 THEN 3\n"
-               "              ELSE 4 END AS G\n"
-               "  FROM ACTION_LIST A\n"
-               "  WHERE A.STATUS IS DISTINCT FROM 'Complete'%1\n"
-               ") C GROUP BY C.P, C.G")
-               .arg(departmentCondition(q, actionDepartmentSql())),
-           {}, [&](fb::Statement &st) {
-               f.actions.count[size_t(st.value(0).toInt())][size_t(st.value(1).toInt())] = st.value(2).toInt();
-           });
+    r.rows(
+        QStringLiteral(
+            "SELECT C.P, C.G, COUNT(*) FROM (\n"
+            "  SELECT CASE TRIM(A.PRIORITY) WHEN 'High' THEN 0 WHEN 'Medium' THEN 1 WHEN 'Low' THEN 2 ELSE 3 END AS "
+            "P,\n"
+            "         CASE WHEN A.COMPLETE_BY_DATE IS NULL OR A.COMPLETE_BY_DATE > CAST(:TODAY AS DATE) + 30 THEN 0\n"
+            "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) THEN 1\n"
+            "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) - 30 THEN 2\n"
+            "              WHEN A.COMPLETE_BY_DATE >= CAST(:TODAY AS DATE) - 90 THEN 3\n"
+            "              ELSE 4 END AS G\n"
+            "  FROM ACTION_LIST A\n"
+            "  WHERE A.STATUS IS DISTINCT FROM 'Complete'%1\n"
+            ") C GROUP BY C.P, C.G")
+            .arg(departmentCondition(q, actionDepartmentSql())),
+        {}, [&](fb::Statement &st) {
+            f.actions.count[size_t(st.value(0).toInt())][size_t(st.value(1).toInt())] = st.value(2).toInt();
+        });
 
     // Due in the next six months: the current month from today on, and the five after it.
     for (int i = 0; i < 6; ++i)
@@ -397,8 +406,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
                    .arg(where)
              : QStringLiteral("The last accident%1 reportable under RIDDOR (by the RIDDOR rules, or marked \"RIDDOR "
                               "Reportable: Yes\") happened on %2, %3 before today (%4).")
-                   .arg(where, dateText(lastReportable), counted(f.daysSinceReportable, QStringLiteral("day"),
-                                                                QStringLiteral("days")),
+                   .arg(where, dateText(lastReportable),
+                        counted(f.daysSinceReportable, QStringLiteral("day"), QStringLiteral("days")),
                         dateText(q.today))});
     f.headlines.append(
         {QStringLiteral("Reportable accidents reported by their deadline"),
@@ -419,8 +428,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
         {QStringLiteral("Accident incidence rate per 100,000 employees"),
          f.people > 0 ? QString::number(rate, 'f', 1) : QStringLiteral("No people in the personnel list"),
          f.people > 0 ? QStringLiteral("%1 from %2 divided by %3 in the personnel list%4, times 100,000.")
-                            .arg(counted(f.accidents, QStringLiteral("accident"), QStringLiteral("accidents")), p.text(),
-                                 counted(f.people, QStringLiteral("person"), QStringLiteral("people")), where)
+                            .arg(counted(f.accidents, QStringLiteral("accident"), QStringLiteral("accidents")),
+                                 p.text(), counted(f.people, QStringLiteral("person"), QStringLiteral("people")), where)
                       : QStringLiteral("The rate divides the accidents by the number of people in the personnel "
                                        "list%1, which has nobody in it.")
                             .arg(where)});

@@ -52,7 +52,7 @@ public:
         EnvironmentalEffect,
         Reputation
     };
-    static QStringList dimensionNames(); // "Harm to People", ...
+    static QStringList dimensionNames();         // "Harm to People", ...
     static QString dimensionSuffix(Dimension d); // "HTP", ...
 
     struct Query
@@ -95,7 +95,8 @@ public:
         int ofAge(int age) const;
     };
 
-    static QStringList dueKinds(); // "Risk assessment reviews", "Equipment tests", "DSE assessments", "Re-qualifications"
+    static QStringList
+    dueKinds(); // "Risk assessment reviews", "Equipment tests", "DSE assessments", "Re-qualifications"
     struct DueMonth
     {
         QDate start;
@@ -123,7 +124,7 @@ public:
     int accidents = 0;
     int previousAccidents = 0;
     int reportable = 0;
-    int judged = 0;        // reportable accidents reported, or whose deadline has passed
+    int judged = 0; // reportable accidents reported, or whose deadline has passed
     int reportedInTime = 0;
     int daysSinceReportable = -1; // -1: none on record
     int people = 0;

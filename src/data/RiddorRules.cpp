@@ -178,15 +178,18 @@ QString rankSql()
         for (const Condition &c : all.at(order.at(k)).when)
             (c.source == Source::Accident ? byAccident : byPerson) << testSql(c);
         if (!byPerson.isEmpty())
-            injured += QStringLiteral("\n             WHEN %1 THEN %2").arg(byPerson.join(QStringLiteral("\n               OR "))).arg(k);
+            injured += QStringLiteral("\n             WHEN %1 THEN %2")
+                           .arg(byPerson.join(QStringLiteral("\n               OR ")))
+                           .arg(k);
         if (!byAccident.isEmpty())
             own += QStringLiteral("\n             WHEN %1 THEN %2").arg(byAccident.join(QStringLiteral(" OR "))).arg(k);
     }
     const QString none = QString::number(kNoRank);
     injured += QStringLiteral(" END");
     own += QStringLiteral("\n             ELSE %1 END").arg(none);
-    return QStringLiteral("MINVALUE(COALESCE((SELECT MIN(%1)\n           FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = "
-                          "A.ACCIDENT_NBR), %2),\n           %3)")
+    return QStringLiteral(
+               "MINVALUE(COALESCE((SELECT MIN(%1)\n           FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = "
+               "A.ACCIDENT_NBR), %2),\n           %3)")
         .arg(injured, none, own);
 }
 
@@ -204,7 +207,10 @@ QString categorySql()
 
 QString reportableSql()
 {
-    return QStringLiteral("(%1 < %2 OR %3)").arg(rankSql()).arg(kNoRank).arg(markedSql(QStringLiteral("A.RIDDOR_REPORTABLE")));
+    return QStringLiteral("(%1 < %2 OR %3)")
+        .arg(rankSql())
+        .arg(kNoRank)
+        .arg(markedSql(QStringLiteral("A.RIDDOR_REPORTABLE")));
 }
 
 QString deadlineDaysSql(const QString &category)

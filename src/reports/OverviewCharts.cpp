@@ -113,8 +113,8 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
     const double slot = (r.width() - labelW - u) / std::max(1, n);
     double namesH = fm.lineSpacing();
     for (const QString &name : c.categories)
-        namesH = std::max(namesH, fm.boundingRect(QRectF(0, 0, slot, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, name)
-                                      .height());
+        namesH = std::max(namesH,
+                          fm.boundingRect(QRectF(0, 0, slot, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, name).height());
     const QRectF plot(r.left() + labelW, ly + fm.height() + 2 * u, r.width() - labelW - u,
                       r.bottom() - (ly + fm.height() + 2 * u) - namesH - 1.5 * u);
     if (plot.height() <= 0 || plot.width() <= 0) return;
@@ -214,9 +214,8 @@ void paintAccidents(QPainter &p, const QRectF &r, const OverviewFigures &f)
 
 void paintActions(QPainter &p, const QRectF &r, const OverviewFigures &f)
 {
-    BarChart c = stacked(OverviewFigures::priorities(),
-                         {QColor(0xd3, 0x2f, 0x2f), QColor(0xff, 0x98, 0x00), QColor(0x9e, 0xc2, 0x3c),
-                          QColor(0xa0, 0xa0, 0xa0)});
+    BarChart c = stacked(OverviewFigures::priorities(), {QColor(0xd3, 0x2f, 0x2f), QColor(0xff, 0x98, 0x00),
+                                                         QColor(0x9e, 0xc2, 0x3c), QColor(0xa0, 0xa0, 0xa0)});
     c.categories = OverviewFigures::ageBuckets();
     for (int age = 0; age < c.categories.size(); ++age) {
         QVector<int> v;
@@ -284,7 +283,9 @@ QString cellText(const OverviewFigures &f, const RiskCell &cell)
     const QStringList levels = RecordRules::riskLevels();
     if (cell.likelihood < 0) {
         const int n = f.risk.residual[size_t(cell.severity)];
-        return QStringLiteral("Residual risk %1: %2").arg(levels.value(cell.severity)).arg(n == 1 ? QStringLiteral("1 hazard") : QStringLiteral("%1 hazards").arg(n));
+        return QStringLiteral("Residual risk %1: %2")
+            .arg(levels.value(cell.severity))
+            .arg(n == 1 ? QStringLiteral("1 hazard") : QStringLiteral("%1 hazards").arg(n));
     }
     const QString likelihood = RecordRules::likelihoods().value(cell.likelihood);
     const QString severity = RecordRules::severities().value(cell.severity);
@@ -379,10 +380,11 @@ QString accidentsHow(const OverviewFigures &f)
         reportable += m.reportable;
         first += m.firstAid;
     }
-    return QStringLiteral("Accidents by incident date and first aid treatments by treatment date, per month, from %1%2. "
-                          "An accident counts as reportable when the RIDDOR rules classify it or it is marked "
-                          "\"RIDDOR Reportable: Yes\". In the period: %3 accidents, %4 of them reportable; %5 first "
-                          "aid treatments.")
+    return QStringLiteral(
+               "Accidents by incident date and first aid treatments by treatment date, per month, from %1%2. "
+               "An accident counts as reportable when the RIDDOR rules classify it or it is marked "
+               "\"RIDDOR Reportable: Yes\". In the period: %3 accidents, %4 of them reportable; %5 first "
+               "aid treatments.")
         .arg(f.query.period.text(), departmentText(f), QString::number(f.accidents), QString::number(reportable),
              QString::number(first));
 }
@@ -397,9 +399,10 @@ QString riskHow(const OverviewFigures &f)
 
 QString actionsHow(const OverviewFigures &f)
 {
-    return QStringLiteral("The %1 actions not complete%2, by priority and by their complete-by date against today (%3): "
-                          "not due (no date, or more than 30 days away), due within 30 days, overdue by up to 30, 31 "
-                          "to 90, or more than 90 days.%4")
+    return QStringLiteral(
+               "The %1 actions not complete%2, by priority and by their complete-by date against today (%3): "
+               "not due (no date, or more than 30 days away), due within 30 days, overdue by up to 30, 31 "
+               "to 90, or more than 90 days.%4")
         .arg(QString::number(f.actions.total()), departmentText(f), OverviewFigures::dateText(f.query.today),
              f.query.department.isEmpty() ? QString()
                                           : QStringLiteral(" An action belongs to the department of the record it "

@@ -36,7 +36,8 @@ struct RiskCell
 // Where the risk profile, painted into r on a device of this resolution, puts its cells.
 struct CRV_REPORTS_CORE_EXPORT RiskLayout
 {
-    std::array<std::array<QRectF, OverviewFigures::kRatings>, OverviewFigures::kRatings> current; // [likelihood][severity]
+    std::array<std::array<QRectF, OverviewFigures::kRatings>, OverviewFigures::kRatings>
+        current; // [likelihood][severity]
     std::array<QRectF, OverviewFigures::kLevels> residual;
 
     static RiskLayout of(const QRectF &r, double dotsPerInch);

@@ -43,7 +43,8 @@ Block section(const QString &title, PaintFn paint, HowFn how, double left, doubl
     FontSpec note = FontSpec::value();
     note.pointSize = 7;
     note.colour = Qt::darkGray;
-    b.add(computed([how](const ReportValues &v) { return how(figuresOf(v)); }).at(0, 60, 0, 4).withFont(note).growing());
+    b.add(
+        computed([how](const ReportValues &v) { return how(figuresOf(v)); }).at(0, 60, 0, 4).withFont(note).growing());
     return Block::of(b).indented(left, width).keptTogether();
 }
 
@@ -63,7 +64,9 @@ QString selectionText(const OverviewFigures::Query &q)
 {
     QString kind;
     switch (q.period.kind) {
-    case OverviewFigures::PeriodKind::Last12Months: kind = QStringLiteral("Last 12 months"); break;
+    case OverviewFigures::PeriodKind::Last12Months:
+        kind = QStringLiteral("Last 12 months");
+        break;
     case OverviewFigures::PeriodKind::CalendarYear:
         kind = QStringLiteral("Calendar year %1").arg(q.period.first.year());
         break;
@@ -108,24 +111,29 @@ ReportDef definition()
         const double y = 7 + (i / 2) * 11;
         intro.add(computed([i](const ReportValues &v) {
                       const OverviewFigures f = figuresOf(v);
-                      return i < f.headlines.size() ? f.headlines.at(i).caption + QStringLiteral(": ") +
-                                                          f.headlines.at(i).value
-                                                    : QString();
-                  }).at(x, y, half, 5).withFont(FontSpec::strong(10)));
+                      return i < f.headlines.size()
+                                 ? f.headlines.at(i).caption + QStringLiteral(": ") + f.headlines.at(i).value
+                                 : QString();
+                  })
+                      .at(x, y, half, 5)
+                      .withFont(FontSpec::strong(10)));
         intro.add(computed([i](const ReportValues &v) {
                       const OverviewFigures f = figuresOf(v);
                       return i < f.headlines.size() ? f.headlines.at(i).how : QString();
-                  }).at(x, y + 5, half, 5).withFont(how).growing());
+                  })
+                      .at(x, y + 5, half, 5)
+                      .withFont(how)
+                      .growing());
     }
     def.detail.push_back(Block::of(intro));
     def.detail.push_back(Block::columns({section(QStringLiteral("Accidents by month"), &OverviewCharts::paintAccidents,
                                                  &OverviewCharts::accidentsHow, 0, half),
                                          section(QStringLiteral("Risk profile"), &OverviewCharts::paintRiskProfile,
                                                  &OverviewCharts::riskHow, width / 2 + 3, half)}));
-    def.detail.push_back(Block::columns({section(QStringLiteral("Actions"), &OverviewCharts::paintActions,
-                                                 &OverviewCharts::actionsHow, 0, half),
-                                         section(QStringLiteral("Due in the next six months"), &OverviewCharts::paintDue,
-                                                 &OverviewCharts::dueHow, width / 2 + 3, half)}));
+    def.detail.push_back(Block::columns(
+        {section(QStringLiteral("Actions"), &OverviewCharts::paintActions, &OverviewCharts::actionsHow, 0, half),
+         section(QStringLiteral("Due in the next six months"), &OverviewCharts::paintDue, &OverviewCharts::dueHow,
+                 width / 2 + 3, half)}));
     return def;
 }
 

@@ -59,14 +59,14 @@ public:
 
 enum class ElementKind
 {
-    Label,    // fixed text
-    Field,    // a pipeline value, optionally after a caption
-    Computed, // text from a function of the current rows
-    CheckBox, // a drawn box, ticked when the value equals checkedValue
-    Line,     // horizontal rule at top, width long
-    Box,      // framed rectangle
-    Stack,    // children printed one under the other
-    PageNofM, // "Page n of m"; text is the pattern with %1 and %2
+    Label,     // fixed text
+    Field,     // a pipeline value, optionally after a caption
+    Computed,  // text from a function of the current rows
+    CheckBox,  // a drawn box, ticked when the value equals checkedValue
+    Line,      // horizontal rule at top, width long
+    Box,       // framed rectangle
+    Stack,     // children printed one under the other
+    PageNofM,  // "Page n of m"; text is the pattern with %1 and %2
     PrintDate, // the run's print time in format, after text
     Picture    // drawn by a function into the element's rectangle
 };

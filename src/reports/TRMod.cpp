@@ -3,12 +3,12 @@
 
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/OutputFile.h"
 #include "data/TDMod.h"
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
 #include "reports/OverviewReport.h"
-#include "data/OutputFile.h"
 #include "reports/ReportFrame.h"
 #include "reports/forms/FormReports.h"
 #include "reports/records/RecordReports.h"

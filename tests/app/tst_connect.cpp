@@ -378,13 +378,14 @@ void TestConnect::olderDatabaseOnOpen()
     QVERIFY(dm.isConnected());
     const QList<Messages::Message> log = Messages::log();
     QVERIFY(!log.isEmpty());
-    QCOMPARE(log.first().text, QStringLiteral("The database %1 was made by an earlier release of Corvane (schema version "
-                                              "%2). Upgrade it to version %3 now?\n\nThe upgrade works on a copy "
-                                              "beside the database and replaces it only when complete. Without it, "
-                                              "some lists, such as RIDDOR Reports, may not open.")
-                                   .arg(path)
-                                   .arg(version)
-                                   .arg(DatabaseCreator::kSchemaVersion));
+    QCOMPARE(log.first().text,
+             QStringLiteral("The database %1 was made by an earlier release of Corvane (schema version "
+                            "%2). Upgrade it to version %3 now?\n\nThe upgrade works on a copy "
+                            "beside the database and replaces it only when complete. Without it, "
+                            "some lists, such as RIDDOR Reports, may not open.")
+                 .arg(path)
+                 .arg(version)
+                 .arg(DatabaseCreator::kSchemaVersion));
     QCOMPARE(DatabaseCreator::schemaVersion(dm.pFIBDatabase), agree ? DatabaseCreator::kSchemaVersion : version);
     QVERIFY(!QFile::exists(path + QStringLiteral(".upgrade-part")));
     if (agree) {
@@ -616,8 +617,8 @@ void TestConnect::serverOlderDatabaseIsNotUpgraded()
     };
     QVERIFY(connectTo(dm, file));
     QVERIFY(dm.isConnected());
-    QVERIFY2(!Messages::texts().isEmpty() &&
-                 Messages::texts().first().contains(QStringLiteral("an administrator upgrades it with crvadmin upgrade")),
+    QVERIFY2(!Messages::texts().isEmpty() && Messages::texts().first().contains(
+                                                 QStringLiteral("an administrator upgrades it with crvadmin upgrade")),
              qPrintable(Messages::texts().join(u'\n')));
     QCOMPARE(Messages::log().first().buttons, Messages::Buttons::Ok);
     QCOMPARE(DatabaseCreator::schemaVersion(dm.pFIBDatabase), 2);

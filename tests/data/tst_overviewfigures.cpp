@@ -46,7 +46,12 @@ void fill(SchemaDb &db)
         // Marked only (10 days), reported in time.
         {2, {2026, 5, 2}, "Works", "Yes", {2026, 5, 8}, nullptr, "Not serious - Not Reportable."},
         // Over-seven-day incapacity due 4 Jun, not reported: judged, not in time.
-        {3, {2026, 5, 20}, "Office", "No ", {}, nullptr,
+        {3,
+         {2026, 5, 20},
+         "Office",
+         "No ",
+         {},
+         nullptr,
          "An injury to an employee or self-employed person which prevented them doing their normal work for more "
          "than 3 days"},
         {4, {2026, 1, 15}, "Office", "No ", {}, nullptr, "Not serious - Not Reportable."},
@@ -58,14 +63,15 @@ void fill(SchemaDb &db)
         {7, {2026, 6, 16}, "Works", "Yes", {}, nullptr, "A fatality"},
     };
     for (const Accident &a : accidents) {
-        db.exec(QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, WHICH_DEPARTMENT, RIDDOR_REPORTABLE, "
-                               "REPORT_DATE, DANGEROUS_OCCURRENCE_NBR) VALUES (:N, :D, :DEP, :R, :RD, :DO)"),
-                {{"N", a.nbr},
-                 {"D", a.date},
-                 {"DEP", QLatin1String(a.department)},
-                 {"R", QLatin1String(a.marked)},
-                 {"RD", a.reported.isValid() ? QVariant(a.reported) : QVariant()},
-                 {"DO", a.occurrence ? QVariant(QLatin1String(a.occurrence)) : QVariant()}});
+        db.exec(
+            QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, WHICH_DEPARTMENT, RIDDOR_REPORTABLE, "
+                           "REPORT_DATE, DANGEROUS_OCCURRENCE_NBR) VALUES (:N, :D, :DEP, :R, :RD, :DO)"),
+            {{"N", a.nbr},
+             {"D", a.date},
+             {"DEP", QLatin1String(a.department)},
+             {"R", QLatin1String(a.marked)},
+             {"RD", a.reported.isValid() ? QVariant(a.reported) : QVariant()},
+             {"DO", a.occurrence ? QVariant(QLatin1String(a.occurrence)) : QVariant()}});
         db.exec(QStringLiteral("INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) "
                                "VALUES (:N, 'Someone', :I)"),
                 {{"N", a.nbr}, {"I", QLatin1String(a.injury)}});
@@ -110,9 +116,9 @@ void fill(SchemaDb &db)
     };
     const char *cy = "Cy  Dee", *ann = "Ann  Lee";
     const Action actions[] = {
-        {1, "High", {2026, 8, 1}, "Not Started", cy, "RA", 1, {}},        // not due; Works by its assessment
+        {1, "High", {2026, 8, 1}, "Not Started", cy, "RA", 1, {}},         // not due; Works by its assessment
         {2, "Medium", {2026, 7, 15}, "In Progress", ann, nullptr, {}, {}}, // due in 30 days; Works by its owner
-        {3, "Low", {2026, 6, 15}, "Not Started", cy, "AR", {}, 3},        // due today; Office by its accident
+        {3, "Low", {2026, 6, 15}, "Not Started", cy, "AR", {}, 3},         // due today; Office by its accident
         {4, "High", {2026, 6, 14}, "On Hold", cy, nullptr, {}, {}},        // overdue 1 day
         {5, nullptr, {2026, 5, 16}, "Not Started", cy, nullptr, {}, {}},   // overdue 30 days, no priority
         {6, "High", {2026, 5, 15}, "Not Started", cy, nullptr, {}, {}},    // overdue 31 days
@@ -122,16 +128,17 @@ void fill(SchemaDb &db)
         {10, "High", {2026, 1, 1}, "Complete", cy, nullptr, {}, {}},       // complete: not open
     };
     for (const Action &a : actions)
-        db.exec(QStringLiteral("INSERT INTO ACTION_LIST (ACTION_NBR, PRIORITY, COMPLETE_BY_DATE, STATUS, OWNER_NAME, "
-                               "ASSOCIATED_RECORD_TYPE, RA_NBR, ACCIDENT_NBR) VALUES (:N, :P, :D, :S, :O, :T, :RA, :AR)"),
-                {{"N", a.nbr},
-                 {"P", a.priority ? QVariant(QLatin1String(a.priority)) : QVariant()},
-                 {"D", a.due.isValid() ? QVariant(a.due) : QVariant()},
-                 {"S", QLatin1String(a.status)},
-                 {"O", QLatin1String(a.owner)},
-                 {"T", a.type ? QVariant(QLatin1String(a.type)) : QVariant()},
-                 {"RA", a.raNbr},
-                 {"AR", a.accidentNbr}});
+        db.exec(
+            QStringLiteral("INSERT INTO ACTION_LIST (ACTION_NBR, PRIORITY, COMPLETE_BY_DATE, STATUS, OWNER_NAME, "
+                           "ASSOCIATED_RECORD_TYPE, RA_NBR, ACCIDENT_NBR) VALUES (:N, :P, :D, :S, :O, :T, :RA, :AR)"),
+            {{"N", a.nbr},
+             {"P", a.priority ? QVariant(QLatin1String(a.priority)) : QVariant()},
+             {"D", a.due.isValid() ? QVariant(a.due) : QVariant()},
+             {"S", QLatin1String(a.status)},
+             {"O", QLatin1String(a.owner)},
+             {"T", a.type ? QVariant(QLatin1String(a.type)) : QVariant()},
+             {"RA", a.raNbr},
+             {"AR", a.accidentNbr}});
 
     // Equipment due for test next month; a disposed item is never due.
     db.exec(QStringLiteral("INSERT INTO EQUIPMENT (EQUIPMENT_ID, EQUIPMENT_DESCRIPTION, DEPARTMENT_NAME, STATUS, "
@@ -188,19 +195,19 @@ private slots:
         QTest::newRow("last 12 months: this month and the eleven before")
             << int(Kind::Last12Months) << 0 << kToday << QDate(2025, 7, 1) << kToday << QDate(2024, 7, 1)
             << QDate(2025, 6, 15);
-        QTest::newRow("last 12 months in January") << int(Kind::Last12Months) << 0 << QDate(2026, 1, 31)
-                                                   << QDate(2025, 2, 1) << QDate(2026, 1, 31) << QDate(2024, 2, 1)
-                                                   << QDate(2025, 1, 31);
-        QTest::newRow("a past calendar year is whole") << int(Kind::CalendarYear) << 2025 << kToday << QDate(2025, 1, 1)
-                                                       << QDate(2025, 12, 31) << QDate(2024, 1, 1)
-                                                       << QDate(2024, 12, 31);
+        QTest::newRow("last 12 months in January")
+            << int(Kind::Last12Months) << 0 << QDate(2026, 1, 31) << QDate(2025, 2, 1) << QDate(2026, 1, 31)
+            << QDate(2024, 2, 1) << QDate(2025, 1, 31);
+        QTest::newRow("a past calendar year is whole")
+            << int(Kind::CalendarYear) << 2025 << kToday << QDate(2025, 1, 1) << QDate(2025, 12, 31)
+            << QDate(2024, 1, 1) << QDate(2024, 12, 31);
         QTest::newRow("this calendar year ends today") << int(Kind::CalendarYear) << 2026 << kToday << QDate(2026, 1, 1)
                                                        << kToday << QDate(2025, 1, 1) << QDate(2025, 6, 15);
         QTest::newRow("financial year from April") << int(Kind::FinancialYear) << 2025 << kToday << QDate(2025, 4, 1)
                                                    << QDate(2026, 3, 31) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
-        QTest::newRow("leap day compares with 28 February") << int(Kind::CalendarYear) << 2028 << QDate(2028, 2, 29)
-                                                            << QDate(2028, 1, 1) << QDate(2028, 2, 29)
-                                                            << QDate(2027, 1, 1) << QDate(2027, 2, 28);
+        QTest::newRow("leap day compares with 28 February")
+            << int(Kind::CalendarYear) << 2028 << QDate(2028, 2, 29) << QDate(2028, 1, 1) << QDate(2028, 2, 29)
+            << QDate(2027, 1, 1) << QDate(2027, 2, 28);
     }
     void periods()
     {
@@ -227,15 +234,19 @@ private slots:
         QTest::addColumn<int>("year");
         QTest::addColumn<QMap<QDate, QVector<int>>>("expected");
         using M = QMap<QDate, QVector<int>>;
-        QTest::newRow("all, last 12 months")
-            << QString() << int(Kind::Last12Months) << 0
-            << M{{{2025, 7, 1}, {1, 0, 0}}, {{2026, 1, 1}, {0, 1, 0}}, {{2026, 5, 1}, {2, 0, 0}},
-                 {{2026, 6, 1}, {1, 0, 2}}};
+        QTest::newRow("all, last 12 months") << QString() << int(Kind::Last12Months) << 0
+                                             << M{{{2025, 7, 1}, {1, 0, 0}},
+                                                  {{2026, 1, 1}, {0, 1, 0}},
+                                                  {{2026, 5, 1}, {2, 0, 0}},
+                                                  {{2026, 6, 1}, {1, 0, 2}}};
         QTest::newRow("one department") << QStringLiteral("Works") << int(Kind::Last12Months) << 0
-                                        << M{{{2025, 7, 1}, {1, 0, 0}}, {{2026, 5, 1}, {1, 0, 0}},
+                                        << M{{{2025, 7, 1}, {1, 0, 0}},
+                                             {{2026, 5, 1}, {1, 0, 0}},
                                              {{2026, 6, 1}, {1, 0, 1}}};
         QTest::newRow("financial year") << QString() << int(Kind::FinancialYear) << 2025
-                                        << M{{{2025, 6, 1}, {0, 0, 1}}, {{2025, 7, 1}, {1, 0, 0}}, {{2026, 1, 1}, {0, 1, 0}}};
+                                        << M{{{2025, 6, 1}, {0, 0, 1}},
+                                             {{2025, 7, 1}, {1, 0, 0}},
+                                             {{2026, 1, 1}, {0, 1, 0}}};
         QTest::newRow("a department without records") << QStringLiteral("Empty") << int(Kind::Last12Months) << 0 << M{};
     }
     void accidentsByMonth()
@@ -258,8 +269,7 @@ private slots:
     {
         QTest::addColumn<QString>("department");
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("all") << QString()
-                             << QStringList{"5 (previous period: 1)", "5", "33% (1 of 3)", "166666.7"};
+        QTest::newRow("all") << QString() << QStringList{"5 (previous period: 1)", "5", "33% (1 of 3)", "166666.7"};
         QTest::newRow("one department") << QStringLiteral("Works")
                                         << QStringList{"3 (previous period: 1)", "5", "50% (1 of 2)", "150000.0"};
         QTest::newRow("nothing to count, nobody to divide by")
@@ -311,7 +321,8 @@ private slots:
             << QStringList{minor, QStringLiteral("2026-06-12|  A major injury or condition  |No |"),
                            QStringLiteral("2026-06-11|Not serious - Not Reportable.|Yes|")}
             << 3;
-        QTest::newRow("marked only") << QStringList{minor, QStringLiteral("2026-06-03|Not serious - Not Reportable.|Yes|")}
+        QTest::newRow("marked only") << QStringList{minor,
+                                                    QStringLiteral("2026-06-03|Not serious - Not Reportable.|Yes|")}
                                      << 12;
         QTest::newRow("dangerous occurrence")
             << QStringList{minor, QStringLiteral("2026-06-02|Not serious - Not Reportable.|No |DO-7")} << 13;
@@ -351,11 +362,11 @@ private slots:
         QTest::addColumn<QVector<int>>("residual");
         QTest::addColumn<int>("residualUnrated");
         QTest::newRow("harm to people") << QString() << int(Figures::Dimension::HarmToPeople)
-                                        << QVector<int>{1, 0, 0, 0, 0, 0, 0, 0, 2} << 1
-                                        << QVector<int>{1, 0, 1, 0, 0} << 2;
+                                        << QVector<int>{1, 0, 0, 0, 0, 0, 0, 0, 2} << 1 << QVector<int>{1, 0, 1, 0, 0}
+                                        << 2;
         QTest::newRow("one department") << QStringLiteral("Works") << int(Figures::Dimension::HarmToPeople)
-                                        << QVector<int>{1, 0, 0, 0, 0, 0, 0, 0, 1} << 0
-                                        << QVector<int>{1, 0, 1, 0, 0} << 0;
+                                        << QVector<int>{1, 0, 0, 0, 0, 0, 0, 0, 1} << 0 << QVector<int>{1, 0, 1, 0, 0}
+                                        << 0;
         QTest::newRow("asset damage") << QString() << int(Figures::Dimension::AssetDamage)
                                       << QVector<int>{0, 0, 0, 0, 1, 0, 0, 0, 0} << 3 << QVector<int>{0, 0, 0, 0, 0}
                                       << 4;
@@ -419,8 +430,7 @@ private slots:
     {
         QTest::addColumn<QString>("department");
         QTest::addColumn<Grid>("expected");
-        QTest::newRow("all") << QString()
-                             << Grid{{{2, 0, 1, 1, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 1, 0}, {0, 0, 1, 0, 0}}};
+        QTest::newRow("all") << QString() << Grid{{{2, 0, 1, 1, 0}, {0, 1, 0, 0, 1}, {0, 1, 0, 1, 0}, {0, 0, 1, 0, 0}}};
         QTest::newRow("by the record, else the owner")
             << QStringLiteral("Works") << Grid{{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}};
     }
@@ -437,9 +447,8 @@ private slots:
     {
         QTest::addColumn<QString>("department");
         QTest::addColumn<QVector<QVector<int>>>("expected");
-        QTest::newRow("all") << QString()
-                             << QVector<QVector<int>>{{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 0, 0},
-                                                      {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}};
+        QTest::newRow("all") << QString() << QVector<QVector<int>>{{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 0, 0},
+                                                                   {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}};
         QTest::newRow("one department") << QStringLiteral("Works")
                                         << QVector<QVector<int>>{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0},
                                                                  {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 0, 0}};

@@ -42,7 +42,8 @@ QString fixture()
         };
         exec(QStringLiteral("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Works')"));
         exec(QStringLiteral("INSERT INTO PERSON (FORENAME, SURNAME, DEPARTMENT_NAME) VALUES ('Ann', 'Lee', 'Works')"));
-        exec(QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, WHICH_DEPARTMENT) VALUES (1, :D, 'Works')"),
+        exec(QStringLiteral(
+                 "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, WHICH_DEPARTMENT) VALUES (1, :D, 'Works')"),
              {{QStringLiteral("D"), today.addDays(-5)}});
         exec(QStringLiteral("INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) VALUES "
                             "(1, 'Ann  Lee', 'A fatality')"));
@@ -108,11 +109,10 @@ private slots:
     {
         const QString db = fixture();
         const QString pdf = m_out.filePath(QStringLiteral("overview.pdf"));
-        const testenv::ToolRun run =
-            testenv::runTool(QStringLiteral("crvadmin"),
-                             {QStringLiteral("report"), QStringLiteral("ppReportOverview"), QStringLiteral("--db"), db,
-                              QStringLiteral("--out"), pdf},
-                             QProcessEnvironment::systemEnvironment());
+        const testenv::ToolRun run = testenv::runTool(QStringLiteral("crvadmin"),
+                                                      {QStringLiteral("report"), QStringLiteral("ppReportOverview"),
+                                                       QStringLiteral("--db"), db, QStringLiteral("--out"), pdf},
+                                                      QProcessEnvironment::systemEnvironment());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString text = pdftext::page(pdf);
         QVERIFY2(text.contains(QStringLiteral("Health and Safety Overview")), qPrintable(text));
@@ -164,7 +164,8 @@ private slots:
             const QString pdf = m_out.filePath(QStringLiteral("window.pdf"));
             QVERIFY(p.rm.renderPdf(QStringLiteral("ppReportOverview"), pdf));
             const QString text = pdftext::page(pdf);
-            QVERIFY2(text.contains(QStringLiteral("Calendar year %1").arg(QDate::currentDate().year())), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Calendar year %1").arg(QDate::currentDate().year())),
+                     qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("department Works")), qPrintable(text));
 
             // Every switch reads afresh, keeping the choice: another user's accident shows.
@@ -185,7 +186,6 @@ private slots:
             p.w.SwitchWorkspace(Workspace::Overview);
             QCOMPARE(o->DepartmentBox->currentData().toString(), QStringLiteral("Works"));
             QCOMPARE(o->figures().accidents, 2);
-
         }
         QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
         QFile::remove(db);
@@ -202,8 +202,8 @@ private slots:
             QVERIFY(o);
             p.w.resize(1366, 768);
             QCoreApplication::processEvents();
-            const auto layout = reports::OverviewCharts::RiskLayout::of(o->ChartRisk->chartRect(),
-                                                                         o->ChartRisk->logicalDpiY());
+            const auto layout =
+                reports::OverviewCharts::RiskLayout::of(o->ChartRisk->chartRect(), o->ChartRisk->logicalDpiY());
             // Between the grid and the residual column nothing is listed.
             QTest::mouseClick(o->ChartRisk, Qt::LeftButton, {},
                               QPointF(layout.current[2][2].right() + 2, layout.current[2][2].center().y()).toPoint());
@@ -235,7 +235,8 @@ private slots:
             poll.start();
             QTreeWidgetItem *item = o->HazardList->topLevelItem(0);
             // The first press of a double click selects the row.
-            QTest::mouseClick(o->HazardList->viewport(), Qt::LeftButton, {}, o->HazardList->visualItemRect(item).center());
+            QTest::mouseClick(o->HazardList->viewport(), Qt::LeftButton, {},
+                              o->HazardList->visualItemRect(item).center());
             QTest::mouseDClick(o->HazardList->viewport(), Qt::LeftButton, {},
                                o->HazardList->visualItemRect(item).center());
             QTRY_VERIFY2(modal == QStringLiteral("TFrmRA"), qPrintable(modal + Messages::texts().join(u'\n')));

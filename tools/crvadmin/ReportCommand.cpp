@@ -39,8 +39,8 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                                    .arg(o.name));
 
     if ((o.hasFilter || o.hasRecord) && !TRMod::readsList(o.name))
-        return usageError(err, QStringLiteral("%1 prints figures, not a list; --filter and --record do not apply")
-                                   .arg(o.name));
+        return usageError(
+            err, QStringLiteral("%1 prints figures, not a list; --filter and --record do not apply").arg(o.name));
 
     if (const int status = checkPaths(o, QStringLiteral("pdf"), err)) return status;
     const QString &dbPath = o.db;

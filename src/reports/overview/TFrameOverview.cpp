@@ -156,7 +156,8 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     HazardList = new QTreeWidget(this);
     HazardList->setObjectName(QStringLiteral("HazardList"));
     HazardList->setRootIsDecorated(false);
-    HazardList->setHeaderLabels({QStringLiteral("RA No."), QStringLiteral("Risk Assessment"), QStringLiteral("Hazard")});
+    HazardList->setHeaderLabels(
+        {QStringLiteral("RA No."), QStringLiteral("Risk Assessment"), QStringLiteral("Hazard")});
     HazardList->header()->setStretchLastSection(true);
     HazardList->setColumnWidth(0, 50);
     HazardList->setColumnWidth(1, 110);
@@ -252,8 +253,7 @@ void TFrameOverview::refresh()
     if (!runCommand([&] { f = OverviewFigures::read(m_dm.pFIBDatabase, query()); })) return;
     m_figures = std::move(f);
     showFigures();
-    if (m_cell)
-        showCell(*m_cell);
+    if (m_cell) showCell(*m_cell);
     emit queryChanged(m_figures.query);
 }
 
@@ -274,8 +274,9 @@ void TFrameOverview::showCell(const OverviewCharts::RiskCell &cell)
 {
     m_cell = cell;
     QVector<OverviewFigures::HazardRef> hazards;
-    if (!runCommand([&] { hazards = OverviewFigures::hazards(m_dm.pFIBDatabase, m_figures.query, cell.likelihood,
-                                                             cell.severity); }))
+    if (!runCommand([&] {
+            hazards = OverviewFigures::hazards(m_dm.pFIBDatabase, m_figures.query, cell.likelihood, cell.severity);
+        }))
         return;
     HazardCaption->setText(OverviewCharts::cellText(m_figures, cell));
     HazardList->clear();

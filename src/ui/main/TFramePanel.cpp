@@ -1,10 +1,10 @@
 #include "ui/main/TFramePanel.h"
-#include "ui/widgets/PanelTitle.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/main/FlowLayout.h"
 #include "ui/main/LayoutSettings.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/PanelTitle.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

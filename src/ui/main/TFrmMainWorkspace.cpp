@@ -83,8 +83,7 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
         if (!w->panelClass.isEmpty()) {
             panel = WindowTable::createPanel(w->panelClass, m_dm, m_stack);
             // Without its layer (a test of the window alone) the workspace is an empty page.
-            if (!panel)
-                panel = new QWidget(m_stack);
+            if (!panel) panel = new QWidget(m_stack);
         } else if (code == Workspace::Home) {
             m_home = new TFrameHome(m_stack);
             connect(m_home, &TFrameHome::switchRequested, this, &TFrmMain::SwitchWorkspace);
@@ -106,11 +105,9 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
     if (QToolButton *item = groupItems.value(code))
         item->setChecked(true);
 
-    if (code != Workspace::Home)
-        bindCurrentList(w->currentList.isEmpty() ? nullptr : m_dm.dataset(w->currentList));
+    if (code != Workspace::Home) bindCurrentList(w->currentList.isEmpty() ? nullptr : m_dm.dataset(w->currentList));
     openWorkspaceData(code);
-    if (code == Workspace::Organisation)
-        RzToolButtonInsert->setEnabled(false);
+    if (code == Workspace::Organisation) RzToolButtonInsert->setEnabled(false);
     if (w->currentList.isEmpty() && code != Workspace::Home) {
         // A page of figures: nothing to insert, edit or search; Print and Preview print it.
         m_datasetCommandsAllowed = false;

@@ -328,7 +328,8 @@ Icons::Id picture(Workspace::Code code)
     case DSEAssessments:
     case OutDSE: return Icons::DSEAssessments;
     case EquipmentTests: return Icons::EquipmentTests;
-    case Overview: return Icons::Preview;
+    case Overview:
+        return Icons::Preview;
     default: return Icons::Home;
     }
 }
