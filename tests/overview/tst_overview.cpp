@@ -98,6 +98,9 @@ private slots:
         p.w.SwitchWorkspace(Workspace::Overview);
         p.w.resize(1366, 768);
         QCoreApplication::processEvents();
+        // With the hazards of one cell listed, as after a click on it.
+        p.overview()->showCell({1, 2});
+        QVERIFY(p.overview()->HazardList->topLevelItemCount() > 0);
         QVERIFY(p.w.grab().save(grab));
     }
 

@@ -158,9 +158,11 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     HazardList->setRootIsDecorated(false);
     HazardList->setHeaderLabels(
         {QStringLiteral("RA No."), QStringLiteral("Risk Assessment"), QStringLiteral("Hazard")});
-    HazardList->header()->setStretchLastSection(true);
-    HazardList->setColumnWidth(0, 50);
-    HazardList->setColumnWidth(1, 110);
+    // All three columns in view however narrow the list: names share the room, in full in their tips.
+    HazardList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HazardList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    HazardList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    HazardList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     HazardList->setToolTip(QStringLiteral("Double-click a hazard to open its risk assessment."));
     listSide->addWidget(HazardCaption);
     listSide->addWidget(HazardList, 1);
@@ -283,6 +285,8 @@ void TFrameOverview::showCell(const OverviewCharts::RiskCell &cell)
     for (const OverviewFigures::HazardRef &h : hazards) {
         auto *item = new QTreeWidgetItem(HazardList, {QString::number(h.raNbr), h.raName, h.hazard});
         item->setData(0, kRaNbrRole, h.raNbr);
+        item->setToolTip(1, h.raName);
+        item->setToolTip(2, h.hazard);
     }
 }
 
