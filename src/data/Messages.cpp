@@ -12,6 +12,7 @@ struct State
 {
     Presenter presenter;
     FilePresenter filePresenter;
+    BusyPresenter busyPresenter;
     QList<Answer> scripted;
     QStringList scriptedFiles;
     bool hasScriptedFiles = false;
@@ -57,6 +58,18 @@ Answer show(Kind kind, const QString &text, Buttons buttons, const QString &titl
 }
 
 void setPresenter(Presenter presenter) { state().presenter = std::move(presenter); }
+
+void setBusyPresenter(BusyPresenter presenter) { state().busyPresenter = std::move(presenter); }
+
+Busy::Busy(const QString &what) : m_what(what)
+{
+    if (state().busyPresenter) state().busyPresenter(m_what, true);
+}
+
+Busy::~Busy()
+{
+    if (state().busyPresenter) state().busyPresenter(m_what, false);
+}
 
 namespace {
 QString askOnce(const FilePrompt &prompt)

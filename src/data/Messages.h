@@ -68,6 +68,22 @@ using FilePresenter = std::function<QString(const FilePrompt &)>;
 CRV_DATA_EXPORT QString askFileName(const FilePrompt &prompt);
 CRV_DATA_EXPORT void setFilePresenter(FilePresenter presenter);
 
+// Work the user waits for (an upgrade, say): the program shows it is busy while a Busy lives.
+// The UI layer shows a wait cursor; headless tools show nothing.
+using BusyPresenter = std::function<void(const QString &what, bool busy)>;
+CRV_DATA_EXPORT void setBusyPresenter(BusyPresenter presenter);
+class CRV_DATA_EXPORT Busy
+{
+public:
+    explicit Busy(const QString &what);
+    ~Busy();
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    QString m_what;
+};
+
 // For tests: answers given in advance are used first, in order; every message shown is logged.
 CRV_DATA_EXPORT void answerNext(Answer answer);
 CRV_DATA_EXPORT void answerNextFile(const QString &fileName);

@@ -198,7 +198,13 @@ void TDMod::ConnectDatabase(const QString &path)
 
 void TDMod::checkSchemaVersion(const ConnectionSettings &s)
 {
-    const int had = DatabaseCreator::schemaVersion(pFIBDatabase);
+    int had = 0;
+    try {
+        had = DatabaseCreator::schemaVersion(pFIBDatabase);
+    } catch (const fb::Error &) {
+        // The check only advises: a login that may not read the version opens as before.
+        return;
+    }
     const int current = DatabaseCreator::kSchemaVersion;
     if (had == current) return;
     const QString shown = QDir::toNativeSeparators(s.databasePath);
@@ -232,6 +238,7 @@ void TDMod::checkSchemaVersion(const ConnectionSettings &s)
         return;
     pFIBDatabase.detach();
     try {
+        const Messages::Busy busy(QStringLiteral("Upgrading %1").arg(shown));
         DatabaseCreator::upgradeFile(s.databasePath);
     } catch (const DatabaseCreator::Failure &e) {
         Messages::error(QStringLiteral("The database could not be upgraded: %1. It is opened as it was.")

@@ -374,7 +374,13 @@ void TestConnect::olderDatabaseOnOpen()
     const QString path = shelldb::olderSchema(version, QStringLiteral("older"));
     TDMod dm;
     Messages::answerNext(agree ? Messages::Answer::Yes : Messages::Answer::No);
+    // The program shows it is busy while the upgrade runs, and only then.
+    QStringList busy;
+    Messages::setBusyPresenter([&busy](const QString &what, bool on) { busy << (on ? "on: " : "off: ") + what; });
     QVERIFY(connectTo(dm, path));
+    Messages::setBusyPresenter({});
+    const QStringList shown = agree ? QStringList{"on: Upgrading " + path, "off: Upgrading " + path} : QStringList();
+    QCOMPARE(busy, shown);
     QVERIFY(dm.isConnected());
     const QList<Messages::Message> log = Messages::log();
     QVERIFY(!log.isEmpty());

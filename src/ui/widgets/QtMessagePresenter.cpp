@@ -116,6 +116,12 @@ void install(const QString &productTitle)
 {
     Messages::setPresenter([productTitle](const Messages::Message &m) { return present(m, productTitle); });
     Messages::setFilePresenter([](const Messages::FilePrompt &p) { return presentFile(p); });
+    Messages::setBusyPresenter([](const QString &, bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 } // namespace QtMessagePresenter
