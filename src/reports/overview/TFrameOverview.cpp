@@ -158,10 +158,11 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     HazardList->setRootIsDecorated(false);
     HazardList->setHeaderLabels(
         {QStringLiteral("RA No."), QStringLiteral("Risk Assessment"), QStringLiteral("Hazard")});
-    // All three columns in view however narrow the list: names share the room, in full in their tips.
+    // All three columns in view however narrow the list: the assessment's name as wide as its
+    // title, the hazard the rest; names in full in their tips.
     HazardList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HazardList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    HazardList->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    HazardList->setColumnWidth(1, HazardList->header()->sectionSizeHint(1));
     HazardList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     HazardList->setToolTip(QStringLiteral("Double-click a hazard to open its risk assessment."));
     listSide->addWidget(HazardCaption);
