@@ -195,6 +195,68 @@ private slots:
     }
 
     // A click on a cell lists its hazards; a double click opens the assessment on that hazard.
+    // The same without a mouse: arrows move over the cells (into the residual column and back),
+    // Enter goes to the hazards listed and Enter there opens the assessment.
+    void keyboardReachesTheHazards()
+    {
+        const QString db = fixture();
+        {
+            Program p(db);
+            p.w.SwitchWorkspace(Workspace::Overview);
+            TFrameOverview *o = p.overview();
+            QVERIFY(o);
+            QCoreApplication::processEvents();
+            QVERIFY(o->ChartRisk->focusPolicy() & Qt::TabFocus);
+            o->ChartRisk->setFocus();
+            using Cell = std::pair<int, int>;
+            auto cell = [o] {
+                const auto c = o->currentCell();
+                return c ? Cell{c->likelihood, c->severity} : Cell{-9, -9};
+            };
+            const struct
+            {
+                Qt::Key key;
+                Cell cell;
+                int hazards;
+            } steps[] = {
+                {Qt::Key_Right, {2, 2}, 1}, // the first arrow: the highest risk, Ladders
+                {Qt::Key_Up, {2, 2}, 1},    // already the top row
+                {Qt::Key_Down, {1, 2}, 0},
+                {Qt::Key_Right, {-1, 4}, 0}, // into the residual column: Intolerable
+                {Qt::Key_Down, {-1, 3}, 0},
+                {Qt::Key_Down, {-1, 2}, 1}, // residual Moderate: Ladders
+                {Qt::Key_Left, {2, 2}, 1},  // back into the grid
+                {Qt::Key_Left, {2, 1}, 0},
+                {Qt::Key_Right, {2, 2}, 1},
+            };
+            for (const auto &s : steps) {
+                QTest::keyClick(o->ChartRisk, s.key);
+                QCOMPARE(cell(), s.cell);
+                QCOMPARE(o->HazardList->topLevelItemCount(), s.hazards);
+            }
+            QTest::keyClick(o->ChartRisk, Qt::Key_Return);
+            QVERIFY(o->HazardList->hasFocus());
+            QCOMPARE(o->HazardList->currentItem(), o->HazardList->topLevelItem(0));
+
+            QString modal;
+            QTimer poll;
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (QWidget *m = QApplication::activeModalWidget()) {
+                    modal = QString::fromLatin1(m->metaObject()->className());
+                    poll.stop();
+                    m->close();
+                }
+            });
+            poll.start();
+            QTest::keyClick(o->HazardList, Qt::Key_Return);
+            QTRY_VERIFY2(modal == QStringLiteral("TFrmRA"), qPrintable(modal + Messages::texts().join(u'\n')));
+            QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), 1);
+        }
+        QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
+        QFile::remove(db);
+    }
+
     void riskCellListsAndOpensItsHazards()
     {
         const QString db = fixture();

@@ -17,6 +17,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -48,6 +49,13 @@ void OverviewChart::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (m_paint) m_paint(p, chartRect());
+}
+
+void OverviewChart::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    emit keyPressed(event);
+    if (!event->isAccepted()) QWidget::keyPressEvent(event);
 }
 
 void OverviewChart::mouseReleaseEvent(QMouseEvent *event)
@@ -171,7 +179,13 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     layout->addLayout(grid, 1);
 
     ChartAccidents->setPaint([this](QPainter &p, const QRectF &r) { OverviewCharts::paintAccidents(p, r, m_figures); });
-    ChartRisk->setPaint([this](QPainter &p, const QRectF &r) { OverviewCharts::paintRiskProfile(p, r, m_figures); });
+    ChartRisk->setPaint([this](QPainter &p, const QRectF &r) {
+        OverviewCharts::paintRiskProfile(p, r, m_figures);
+        paintSelectedCell(p, r);
+    });
+    ChartRisk->setFocusPolicy(Qt::StrongFocus);
+    ChartRisk->setAccessibleName(QStringLiteral("Risk profile"));
+    connect(ChartRisk, &OverviewChart::keyPressed, this, &TFrameOverview::riskKey);
     ChartActions->setPaint([this](QPainter &p, const QRectF &r) { OverviewCharts::paintActions(p, r, m_figures); });
     ChartDue->setPaint([this](QPainter &p, const QRectF &r) { OverviewCharts::paintDue(p, r, m_figures); });
     ChartAccidents->setTip([this](const QPointF &) { return OverviewCharts::accidentsHow(m_figures); });
@@ -188,7 +202,8 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
                 OverviewCharts::RiskLayout::of(ChartRisk->chartRect(), ChartRisk->logicalDpiY()).cellAt(pos))
             showCell(*cell);
     });
-    connect(HazardList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openHazard(item); });
+    // A double click or Enter.
+    connect(HazardList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openHazard(item); });
 
     fillYears();
     auto changed = [this] {
@@ -282,6 +297,7 @@ void TFrameOverview::showCell(const OverviewCharts::RiskCell &cell)
         }))
         return;
     HazardCaption->setText(OverviewCharts::cellText(m_figures, cell));
+    ChartRisk->update();
     HazardList->clear();
     for (const OverviewFigures::HazardRef &h : hazards) {
         auto *item = new QTreeWidgetItem(HazardList, {QString::number(h.raNbr), h.raName, h.hazard});
@@ -289,6 +305,70 @@ void TFrameOverview::showCell(const OverviewCharts::RiskCell &cell)
         item->setToolTip(1, h.raName);
         item->setToolTip(2, h.hazard);
     }
+}
+
+void TFrameOverview::riskKey(QKeyEvent *event)
+{
+    using OverviewCharts::RiskCell;
+    constexpr int ratings = OverviewFigures::kRatings, levels = OverviewFigures::kLevels;
+    const int key = event->key();
+    // Without a cell yet, any arrow lands on the top right one: the highest risk.
+    if (!m_cell && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        event->accept();
+        showCell({ratings - 1, ratings - 1});
+        return;
+    }
+    RiskCell c = m_cell.value_or(RiskCell{});
+    const bool residual = c.likelihood < 0;
+    switch (key) {
+    case Qt::Key_Left:
+        if (residual)
+            c = {ratings - 1, ratings - 1};
+        else
+            c.severity = std::max(0, c.severity - 1);
+        break;
+    case Qt::Key_Right:
+        if (!residual) c = c.severity + 1 < ratings ? RiskCell{c.likelihood, c.severity + 1} : RiskCell{-1, levels - 1};
+        break;
+    case Qt::Key_Up:
+        if (residual)
+            c.severity = std::min(levels - 1, c.severity + 1);
+        else
+            c.likelihood = std::min(ratings - 1, c.likelihood + 1);
+        break;
+    case Qt::Key_Down:
+        if (residual)
+            c.severity = std::max(0, c.severity - 1);
+        else
+            c.likelihood = std::max(0, c.likelihood - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (HazardList->topLevelItemCount() > 0) {
+            HazardList->setFocus(Qt::OtherFocusReason);
+            if (!HazardList->currentItem()) HazardList->setCurrentItem(HazardList->topLevelItem(0));
+        }
+        event->accept();
+        return;
+    default: return;
+    }
+    event->accept();
+    showCell(c);
+}
+
+void TFrameOverview::paintSelectedCell(QPainter &p, const QRectF &r) const
+{
+    if (!m_cell || !p.device()) return;
+    const OverviewCharts::RiskLayout l = OverviewCharts::RiskLayout::of(r, p.device()->logicalDpiY());
+    const QRectF cell = m_cell->likelihood < 0 ? l.residual[size_t(m_cell->severity)]
+                                               : l.current[size_t(m_cell->likelihood)][size_t(m_cell->severity)];
+    p.save();
+    QPen pen(ChartRisk->hasFocus() ? palette().color(QPalette::Highlight) : QColor(Qt::black), 3);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(cell.adjusted(1.5, 1.5, -1.5, -1.5));
+    p.restore();
 }
 
 void TFrameOverview::openHazard(QTreeWidgetItem *item)

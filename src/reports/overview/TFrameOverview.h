@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,9 +33,11 @@ public:
 
 signals:
     void clicked(const QPointF &pos);
+    void keyPressed(QKeyEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -45,7 +48,8 @@ private:
 
 // The overview workspace: a period and a department, the headline figures, and the pictures of
 // accidents by month, the risk profile, open actions and what falls due. A click on a risk cell
-// lists its hazards; a double click on one opens its assessment.
+// (or the arrow keys on the profile) lists its hazards; a double click on one (or Enter) opens
+// its assessment.
 class TFrameOverview : public QWidget
 {
     Q_OBJECT
@@ -60,6 +64,8 @@ public:
 
     // Lists the hazards of a risk cell under the profile.
     void showCell(const reports::OverviewCharts::RiskCell &cell);
+    // The cell whose hazards are listed, if any.
+    std::optional<reports::OverviewCharts::RiskCell> currentCell() const { return m_cell; }
     // Opens the assessment of a listed hazard in its editor, with that hazard shown.
     void openHazard(QTreeWidgetItem *item);
 
@@ -76,6 +82,9 @@ private:
     void fillYears();
     void fillDepartments();
     void showFigures();
+    // Arrow keys move between the risk cells, Enter goes to their hazards.
+    void riskKey(QKeyEvent *event);
+    void paintSelectedCell(QPainter &p, const QRectF &r) const;
 
     TDMod &m_dm;
     OverviewFigures m_figures;
