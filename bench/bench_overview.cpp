@@ -69,6 +69,9 @@ void BM_Overview10k(benchmark::State &state)
     dm.attach(path, fb::ConnectParams{QStringLiteral("SYSDBA"), QString(), QStringLiteral("SUPERVISOR")});
     TFrameOverview panel(dm);
     panel.resize(1189, 600);
+    // The last 12 months and the first dimension, whatever a user's settings remember.
+    panel.PeriodBox->setCurrentIndex(0);
+    panel.DimensionBox->setCurrentIndex(0);
     if (state.range(0) == 1) panel.DepartmentBox->addItem(QStringLiteral("Works"), QStringLiteral("Works"));
     panel.DepartmentBox->setCurrentIndex(state.range(0) == 1 ? panel.DepartmentBox->count() - 1 : 0);
     QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);

@@ -257,6 +257,42 @@ private slots:
         QFile::remove(db);
     }
 
+    // The kind of period, the department and the dimension are there again next time; a
+    // department no longer in the database falls back to all.
+    void choiceIsRemembered()
+    {
+        const QString db = fixture();
+        {
+            Program p(db);
+            p.w.SwitchWorkspace(Workspace::Overview);
+            TFrameOverview *o = p.overview();
+            QVERIFY(o);
+            o->PeriodBox->setCurrentIndex(2);
+            o->DepartmentBox->setCurrentIndex(o->DepartmentBox->findData(QStringLiteral("Works")));
+            o->DimensionBox->setCurrentText(QStringLiteral("Asset Damage"));
+
+            TFrameOverview again(p.dm);
+            again.refresh();
+            QCOMPARE(again.PeriodBox->currentIndex(), 2);
+            QCOMPARE(again.DepartmentBox->currentData().toString(), QStringLiteral("Works"));
+            QCOMPARE(again.DimensionBox->currentText(), QStringLiteral("Asset Damage"));
+            QCOMPARE(again.figures().query.department, QStringLiteral("Works"));
+            QCOMPARE(again.figures().query.period.kind, OverviewFigures::PeriodKind::FinancialYear);
+            QCOMPARE(again.figures().query.dimension, OverviewFigures::Dimension::AssetDamage);
+
+            p.exec(QStringLiteral("UPDATE PERSON SET DEPARTMENT_NAME = NULL"));
+            p.exec(QStringLiteral("UPDATE ACCIDENT SET WHICH_DEPARTMENT = NULL"));
+            p.exec(QStringLiteral("UPDATE RISK_ASSESSMENT SET DEPARTMENT_NAME = NULL"));
+            p.exec(QStringLiteral("DELETE FROM DEPARTMENT WHERE DEPARTMENT_NAME = 'Works'"));
+            TFrameOverview gone(p.dm);
+            gone.refresh();
+            QCOMPARE(gone.DepartmentBox->currentIndex(), 0);
+            QVERIFY(gone.figures().query.department.isEmpty());
+        }
+        QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
+        QFile::remove(db);
+    }
+
     void riskCellListsAndOpensItsHazards()
     {
         const QString db = fixture();

@@ -2,6 +2,7 @@
 
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/SettingsNames.h"
 #include "data/TDMod.h"
 #include "data/Workspaces.h"
 #include "reports/OverviewReport.h"
@@ -15,10 +16,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QKeyEvent>
 #include <QPainter>
+#include <QSettings>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -205,9 +207,12 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     // A double click or Enter.
     connect(HazardList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { openHazard(item); });
 
+    restoreChoice();
     fillYears();
     auto changed = [this] {
-        if (!m_filling) refresh();
+        if (m_filling) return;
+        saveChoice();
+        refresh();
     };
     connect(PeriodBox, &QComboBox::currentIndexChanged, this, [this, changed] {
         fillYears();
@@ -216,6 +221,38 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     for (QComboBox *box : {YearBox, DepartmentBox, DimensionBox})
         connect(box, &QComboBox::currentIndexChanged, this, changed);
     showFigures();
+}
+
+namespace {
+QSettings choiceSettings()
+{
+    return QSettings(SettingsNames::Organisation, SettingsNames::Crv);
+}
+const QString kPeriodKey = QStringLiteral("Overview/Period");
+const QString kDepartmentKey = QStringLiteral("Overview/Department");
+const QString kDimensionKey = QStringLiteral("Overview/Dimension");
+} // namespace
+
+// The kind of period, the department and the dimension come back as the user left them; the
+// year does not (the current one is what is usually wanted next time).
+void TFrameOverview::restoreChoice()
+{
+    const QSettings s = choiceSettings();
+    const bool was = m_filling;
+    m_filling = true;
+    const int period = s.value(kPeriodKey, 0).toInt();
+    PeriodBox->setCurrentIndex(period >= 0 && period < PeriodBox->count() ? period : 0);
+    DimensionBox->setCurrentIndex(std::max(0, DimensionBox->findText(s.value(kDimensionKey).toString())));
+    m_savedDepartment = s.value(kDepartmentKey).toString();
+    m_filling = was;
+}
+
+void TFrameOverview::saveChoice() const
+{
+    QSettings s = choiceSettings();
+    s.setValue(kPeriodKey, PeriodBox->currentIndex());
+    s.setValue(kDepartmentKey, DepartmentBox->currentData().toString());
+    s.setValue(kDimensionKey, DimensionBox->currentText());
 }
 
 void TFrameOverview::fillYears()
@@ -239,7 +276,8 @@ void TFrameOverview::fillDepartments()
 {
     QStringList names;
     if (!runCommand([&] { names = OverviewFigures::departments(m_dm.pFIBDatabase); })) return;
-    const QString chosen = DepartmentBox->currentData().toString();
+    // Until the list is first filled, the department chosen last time.
+    const QString chosen = DepartmentBox->count() ? DepartmentBox->currentData().toString() : m_savedDepartment;
     const bool was = m_filling;
     m_filling = true;
     DepartmentBox->clear();

@@ -79,6 +79,8 @@ signals:
     void queryChanged(const OverviewFigures::Query &query);
 
 private:
+    void restoreChoice();
+    void saveChoice() const;
     void fillYears();
     void fillDepartments();
     void showFigures();
@@ -90,4 +92,5 @@ private:
     OverviewFigures m_figures;
     std::optional<reports::OverviewCharts::RiskCell> m_cell;
     bool m_filling = false;
+    QString m_savedDepartment;
 };
