@@ -179,14 +179,15 @@ QString rankSql()
             (c.source == Source::Accident ? byAccident : byPerson) << testSql(c);
         if (!byPerson.isEmpty())
             injured += QStringLiteral("\n             WHEN %1 THEN %2")
-                           .arg(byPerson.join(QStringLiteral("\n               OR ")))
-                           .arg(k);
+                           .arg(byPerson.join(QStringLiteral("\n               OR ")), QString::number(k));
         if (!byAccident.isEmpty())
-            own += QStringLiteral("\n             WHEN %1 THEN %2").arg(byAccident.join(QStringLiteral(" OR "))).arg(k);
+            own += QStringLiteral("\n             WHEN %1 THEN %2")
+                       .arg(byAccident.join(QStringLiteral(" OR ")), QString::number(k));
     }
     const QString none = QString::number(kNoRank);
-    injured += QStringLiteral(" END");
-    own += QStringLiteral("\n             ELSE %1 END").arg(none);
+    // A CASE needs a WHEN; a table without conditions on either side meets nothing there.
+    injured = injured == QStringLiteral("CASE") ? QStringLiteral("CAST(NULL AS INTEGER)") : injured + QStringLiteral(" END");
+    own = own == QStringLiteral("CASE") ? none : own + QStringLiteral("\n             ELSE %1 END").arg(none);
     return QStringLiteral(
                "MINVALUE(COALESCE((SELECT MIN(%1)\n           FROM ACCIDENT_INJURED_PERSON P WHERE P.ACCIDENT_NBR = "
                "A.ACCIDENT_NBR), %2),\n           %3)")
@@ -200,17 +201,16 @@ QString categorySql()
     // Typed, or the engine pads every name to the longest one; NULL when no rule applies.
     QString category = QStringLiteral("CAST(DECODE(") + rankSql();
     for (int k = 0; k < order.size(); ++k)
-        category += QStringLiteral(",\n             %1, %2").arg(k).arg(literal(all.at(order.at(k)).name));
+        category += QStringLiteral(",\n             %1, %2").arg(QString::number(k), literal(all.at(order.at(k)).name));
     category += QStringLiteral(") AS VARCHAR(60))");
     return category;
 }
 
 QString reportableSql()
 {
+    // One pass of arg: the conditions' texts must not be read as place markers.
     return QStringLiteral("(%1 < %2 OR %3)")
-        .arg(rankSql())
-        .arg(kNoRank)
-        .arg(markedSql(QStringLiteral("A.RIDDOR_REPORTABLE")));
+        .arg(rankSql(), QString::number(kNoRank), markedSql(QStringLiteral("A.RIDDOR_REPORTABLE")));
 }
 
 QString deadlineDaysSql(const QString &category)
