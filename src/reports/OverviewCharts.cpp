@@ -254,14 +254,17 @@ RiskLayout RiskLayout::of(const QRectF &r, double dotsPerInch)
     const double gridW = r.width() - rowLabels - gap - levelBox - u - levelNames;
     const double gridH = r.height() - 22 * u;
     const double cell = std::max(0.0, std::min(gridW, gridH) / OverviewFigures::kRatings);
+    // Square cells, wider where the height is short and the severity names need the room.
+    const double cellW = std::max(
+        cell, std::min(gridW / OverviewFigures::kRatings, widest(fm, RecordRules::severities()) + 1.5 * u));
     const double gx = r.left() + rowLabels;
     const double gy = r.top() + 10 * u;
     for (int lk = 0; lk < OverviewFigures::kRatings; ++lk)
         for (int sv = 0; sv < OverviewFigures::kRatings; ++sv)
             l.current[size_t(lk)][size_t(sv)] =
-                QRectF(gx + sv * cell, gy + (OverviewFigures::kRatings - 1 - lk) * cell, cell, cell);
+                QRectF(gx + sv * cellW, gy + (OverviewFigures::kRatings - 1 - lk) * cell, cellW, cell);
     // Residual levels, the highest on top.
-    const double rx = gx + OverviewFigures::kRatings * cell + gap;
+    const double rx = gx + OverviewFigures::kRatings * cellW + gap;
     const double rowH = std::max(0.0, std::min((r.height() - 12 * u) / OverviewFigures::kLevels, 9 * u));
     for (int lv = 0; lv < OverviewFigures::kLevels; ++lv)
         l.residual[size_t(lv)] = QRectF(rx, gy + (OverviewFigures::kLevels - 1 - lv) * rowH, levelBox, rowH * 0.9);
