@@ -30,7 +30,9 @@ QString departmentCondition(const OverviewFigures::Query &q, const QString &colu
     return q.department.isEmpty() ? QString() : QStringLiteral(" AND ") + column + QStringLiteral(" = :DEP");
 }
 
-QString reportableSql()
+// Whether a row of classifiedAccidents (aliased C) is reportable; RiddorRules::reportableSql
+// asks the same of an accident row itself.
+QString classifiedReportableSql()
 {
     return QStringLiteral("(C.CATEGORY IS NOT NULL OR %1)")
         .arg(RiddorRules::markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
@@ -261,7 +263,7 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
     auto monthIndex = [&p](const fb::Statement &st) {
         return monthsBetween(monthOf(p.first), QDate(st.value(0).toInt(), st.value(1).toInt(), 1));
     };
-    const QString reportable = reportableSql();
+    const QString reportable = classifiedReportableSql();
     const QString due =
         QStringLiteral("C.INCIDENT_DATE + ") + RiddorRules::deadlineDaysSql(QStringLiteral("C.CATEGORY"));
     const QString accidentsSql =

@@ -80,6 +80,33 @@ struct Program : testprog::Program
     TFrameOverview *overview() const { return qobject_cast<TFrameOverview *>(w.currentPanel()); }
 };
 
+// What a hazard's activation opened: the editor is modal, so it is noted while it shows (with
+// the assessment it shows) and closed.
+struct OpenedEditor
+{
+    QString windowClass;
+    int raNbr = 0;
+};
+OpenedEditor editorOpenedBy(TDMod &dm, const std::function<void()> &trigger)
+{
+    OpenedEditor seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            seen.windowClass = QString::fromLatin1(m->metaObject()->className());
+            seen.raNbr = dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt();
+            poll.stop();
+            m->close();
+        }
+    });
+    poll.start();
+    trigger();
+    // An empty class tells the caller nothing opened in time.
+    (void)QTest::qWaitFor([&] { return !seen.windowClass.isEmpty(); });
+    return seen;
+}
+
 } // namespace
 
 class TestOverview : public QObject
@@ -238,20 +265,11 @@ private slots:
             QVERIFY(o->HazardList->hasFocus());
             QCOMPARE(o->HazardList->currentItem(), o->HazardList->topLevelItem(0));
 
-            QString modal;
-            QTimer poll;
-            poll.setInterval(20);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (QWidget *m = QApplication::activeModalWidget()) {
-                    modal = QString::fromLatin1(m->metaObject()->className());
-                    poll.stop();
-                    m->close();
-                }
-            });
-            poll.start();
-            QTest::keyClick(o->HazardList, Qt::Key_Return);
-            QTRY_VERIFY2(modal == QStringLiteral("TFrmRA"), qPrintable(modal + Messages::texts().join(u'\n')));
-            QCOMPARE(p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt(), 1);
+            const OpenedEditor e =
+                editorOpenedBy(p.dm, [&] { QTest::keyClick(o->HazardList, Qt::Key_Return); });
+            QVERIFY2(e.windowClass == QStringLiteral("TFrmRA"),
+                     qPrintable(e.windowClass + Messages::texts().join(u'\n')));
+            QCOMPARE(e.raNbr, 1);
         }
         QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
         QFile::remove(db);
@@ -320,28 +338,17 @@ private slots:
             QTest::mouseClick(o->ChartRisk, Qt::LeftButton, {}, layout.residual[2].center().toPoint());
             QCOMPARE(o->HazardList->topLevelItemCount(), 1);
 
-            QString modal;
-            int raNbr = 0;
-            // The editor is modal: close it once it shows.
-            QTimer poll;
-            poll.setInterval(20);
-            QObject::connect(&poll, &QTimer::timeout, [&] {
-                if (QWidget *m = QApplication::activeModalWidget()) {
-                    modal = QString::fromLatin1(m->metaObject()->className());
-                    raNbr = p.dm.pFIBDataSetRA->value(QStringLiteral("RA_NBR")).toInt();
-                    poll.stop();
-                    m->close();
-                }
-            });
-            poll.start();
             QTreeWidgetItem *item = o->HazardList->topLevelItem(0);
-            // The first press of a double click selects the row.
-            QTest::mouseClick(o->HazardList->viewport(), Qt::LeftButton, {},
-                              o->HazardList->visualItemRect(item).center());
-            QTest::mouseDClick(o->HazardList->viewport(), Qt::LeftButton, {},
-                               o->HazardList->visualItemRect(item).center());
-            QTRY_VERIFY2(modal == QStringLiteral("TFrmRA"), qPrintable(modal + Messages::texts().join(u'\n')));
-            QCOMPARE(raNbr, 1);
+            const OpenedEditor e = editorOpenedBy(p.dm, [&] {
+                // The first press of a double click selects the row.
+                QTest::mouseClick(o->HazardList->viewport(), Qt::LeftButton, {},
+                                  o->HazardList->visualItemRect(item).center());
+                QTest::mouseDClick(o->HazardList->viewport(), Qt::LeftButton, {},
+                                   o->HazardList->visualItemRect(item).center());
+            });
+            QVERIFY2(e.windowClass == QStringLiteral("TFrmRA"),
+                     qPrintable(e.windowClass + Messages::texts().join(u'\n')));
+            QCOMPARE(e.raNbr, 1);
         }
         QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
         QFile::remove(db);
