@@ -20,7 +20,11 @@ file(RELATIVE_PATH CRV_BIN_TO_PRIVATE_LIBDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAK
 file(RELATIVE_PATH CRV_BIN_TO_DOCDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATAROOTDIR}/doc/${CRV_PACKAGE})
 
 function(crv_install_program target)
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${CRV_BIN_TO_PRIVATE_LIBDIR}")
+  # One run path for the build tree and the installed tree (the libraries sit beside the programs
+  # in one, in the private folder in the other): a run path CMake rewrites at installation is
+  # padded with empty entries, which the loader reads as the current folder.
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/${CRV_BIN_TO_PRIVATE_LIBDIR}"
+    BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
@@ -50,7 +54,7 @@ function(crv_install_libraries)
   if(NOT libs)
     return()
   endif()
-  set_target_properties(${libs} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${libs} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${libs}
     LIBRARY DESTINATION ${CRV_INSTALL_PRIVATE_LIBDIR} NAMELINK_SKIP
     RUNTIME DESTINATION ${CRV_INSTALL_PRIVATE_LIBDIR})

@@ -74,6 +74,8 @@ for elf in "$usr/bin/CRV2008R1" "$usr/bin/crvadmin" "$lib"/*.so*; do
   done
 done
 
+"$(dirname "$0")/test_runpaths.sh" "$usr/bin" "$lib" || fail "an installed run path has an empty entry"
+
 # The version is the project's, everywhere it shows.
 version=$(dpkg-deb -f "$deb" Version)
 [ -n "$version" ] || fail "no package version"
