@@ -231,6 +231,8 @@ void TestShell::gridFollowsDataset()
     DatasetGrid grid;
     grid.setColumns({{QStringLiteral("FULL_NAME"), QString(), 194}, {QStringLiteral("APPOINTMENT"), QStringLiteral("Job"), 0}});
     grid.setDataset(ds);
+    // Room for both columns: a narrower grid would take width from the names.
+    grid.resize(600, 300);
     grid.show();
     QCOMPARE(grid.model()->rowCount(), ds->rowCount());
     QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Job"));

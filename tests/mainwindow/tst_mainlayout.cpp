@@ -88,11 +88,13 @@ void TestMainLayout::keptBetweenRunsAndReset()
     int userWidth = 0;
     QList<int> userSplit;
     QSize defaultSize;
+    int programWidth = 0; // the author column as the program first shows it
     {
         Program p;
         defaultSize = p.w.size();
         TFramePanel *panel = p.accidents();
         QVERIFY(panel && panel->grid() && panel->secondGrid());
+        programWidth = panel->grid()->columnWidth(1);
         QVERIFY(storedLayoutKeys().isEmpty());
         p.w.setGeometry(userGeometry);
         QCoreApplication::processEvents();
@@ -119,7 +121,7 @@ void TestMainLayout::keptBetweenRunsAndReset()
         p.w.ActionResetLayout->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(p.w.size(), defaultSize);
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
         const QList<int> reset = panel->splitter()->sizes();
         QVERIFY2(reset != userSplit && reset.at(0) > reset.at(1), qPrintable(QStringLiteral("%1 / %2").arg(reset.at(0)).arg(reset.at(1))));
         QVERIFY(storedLayoutKeys().isEmpty());
@@ -132,7 +134,7 @@ void TestMainLayout::keptBetweenRunsAndReset()
         QCOMPARE(p.w.size(), defaultSize);
         TFramePanel *panel = p.accidents();
         QCoreApplication::processEvents();
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
         // A stored layout that no longer matches the columns is ignored, not applied in part.
         QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
         s.setValue(QStringLiteral("Layout/TFrameAR/Grid"), QByteArray("not a header state"));
@@ -141,17 +143,21 @@ void TestMainLayout::keptBetweenRunsAndReset()
         Program p;
         TFramePanel *panel = p.accidents();
         QCoreApplication::processEvents();
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
     }
 }
 
 // The design's widths were set for a narrower font: they are kept where they are wide enough and
-// widened to the column's title (and to a date) where they are not.
+// widened to the column's title (and to a date) where they are not. Where the columns would end
+// beyond the grid's edge, free text gives up width first.
 void TestMainLayout::declaredWidthIsAMinimum()
 {
     QSettings(SettingsNames::Organisation, SettingsNames::Crv).remove(QStringLiteral("Layout"));
     Program p;
     DatasetGrid *grid = p.accidents()->grid();
+    QCOMPARE(grid->defaultColumnWidth(1), 342);
+    p.w.resize(p.w.width() + 200, p.w.height());
+    QCoreApplication::processEvents();
     QCOMPARE(grid->columnWidthOf(QStringLiteral("AUTHOR_NAME")), 342);
     const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
     for (const char *field : {"INCIDENT_DATE", "INCIDENT_TIME", "RIDDOR_REPORTABLE"}) {
