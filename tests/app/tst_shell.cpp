@@ -41,6 +41,7 @@ private slots:
     void enterOnAQuestionThatLosesWork_data();
     void enterOnAQuestionThatLosesWork();
     void fileFilter();
+    void boxWideEnoughForItsTitle();
     void gridFollowsDataset();
     void userGuideBesideProgram();
 
@@ -209,6 +210,27 @@ void TestShell::enterOnAQuestionThatLosesWork()
         Messages::Message{Messages::Kind::Warning, Messages::Buttons::YesNo, QStringLiteral("Reload the record?"), {}, cautious});
     Messages::setPresenter(nullptr);
     QCOMPARE(int(got), answer);
+}
+
+// A short message still leaves the desktop room for the whole title beside its buttons.
+void TestShell::boxWideEnoughForItsTitle()
+{
+    QtMessagePresenter::install(QStringLiteral("Corvane 2008"));
+    const QString title = QStringLiteral("Confirm deletion - Corvane 2008");
+    int width = 0, need = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        need = QFontMetrics(bold).horizontalAdvance(title) + 3 * 24;
+        width = box->width();
+        box->button(QMessageBox::No)->click();
+    });
+    Messages::show(
+        Messages::Message{Messages::Kind::Question, Messages::Buttons::YesNo, QStringLiteral("Delete?"), title});
+    Messages::setPresenter(nullptr);
+    QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(need)));
 }
 
 void TestShell::fileFilter()
