@@ -2,6 +2,7 @@
 
 #include "data/RecordRules.h"
 #include "data/RiddorRules.h"
+#include "data/UserLocale.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -428,7 +429,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
     const double rate = f.people > 0 ? 100000.0 * f.accidents / f.people : 0;
     f.headlines.append(
         {QStringLiteral("Accident incidence rate per 100,000 employees"),
-         f.people > 0 ? QString::number(rate, 'f', 1) : QStringLiteral("No people in the personnel list"),
+         f.people > 0 ? UserLocale::current().toString(rate, 'f', 1)
+                      : QStringLiteral("No people in the personnel list"),
          f.people > 0 ? QStringLiteral("%1 from %2 divided by %3 in the personnel list%4, times 100,000.")
                             .arg(counted(f.accidents, QStringLiteral("accident"), QStringLiteral("accidents")),
                                  p.text(), counted(f.people, QStringLiteral("person"), QStringLiteral("people")), where)

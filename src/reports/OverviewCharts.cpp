@@ -1,6 +1,7 @@
 #include "reports/OverviewCharts.h"
 
 #include "data/RecordRules.h"
+#include "data/UserLocale.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -56,9 +57,13 @@ struct BarChart
         int bar = 0; // which bar of its category it stacks on
     };
     QStringList categories;
+    QStringList shortCategories; // where a name is wider than its slot ("J" for "Jan")
     QVector<Series> series;
     QVector<QVector<int>> values; // [category][series]
     QString emptyText;
+    QStringList groups; // per category, drawn once under each run of equal ones (the year under its months)
+    QString across;     // what the categories are, under them
+    QString up;         // what the bars count, beside the scale
 };
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... that splits the highest value into at most four steps.
@@ -107,16 +112,35 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
     const int step = stepFor(std::max(highest, 1));
     const int top = std::max(step, int(std::ceil(double(highest) / step)) * step);
 
-    const double labelW = fm.horizontalAdvance(QString::number(top)) + 1.5 * u;
+    const QLocale locale = UserLocale::current();
+    // The scale's title reads upwards left of its values.
+    const double upW = c.up.isEmpty() ? 0 : fm.height() + u;
+    const double labelW = upW + fm.horizontalAdvance(locale.toString(top)) + 1.5 * u;
     // Room under the bars for the longest category name as it wraps in its slot.
     const int n = int(c.categories.size());
     const double slot = (r.width() - labelW - u) / std::max(1, n);
+    // Names keep a little apart, so two that wrap do not run into one another.
+    const double nameW = std::max(1.0, slot - u);
+    QStringList names = c.categories;
+    if (!c.shortCategories.isEmpty()) {
+        for (const QString &name : c.categories)
+            for (const QString &word : name.split(QLatin1Char(' ')))
+                if (fm.horizontalAdvance(word) > slot) {
+                    names = c.shortCategories;
+                    break;
+                }
+    }
     double namesH = fm.lineSpacing();
-    for (const QString &name : c.categories)
-        namesH = std::max(namesH,
-                          fm.boundingRect(QRectF(0, 0, slot, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, name).height());
-    const QRectF plot(r.left() + labelW, ly + fm.height() + 2 * u, r.width() - labelW - u,
-                      r.bottom() - (ly + fm.height() + 2 * u) - namesH - 1.5 * u);
+    for (const QString &name : names)
+        namesH = std::max(
+            namesH, fm.boundingRect(QRectF(0, 0, nameW, 1e6), Qt::AlignHCenter | Qt::TextWordWrap, name).height());
+    const double groupsH = c.groups.isEmpty() ? 0 : fm.lineSpacing();
+    namesH += groupsH;
+    const double acrossH = c.across.isEmpty() ? 0 : fm.lineSpacing() + 0.5 * u;
+    // Above the scale's top a line for the value over the highest bar, clear of the legend.
+    const double plotTop = ly + 2 * fm.height() + 2 * u;
+    const QRectF plot(r.left() + labelW, plotTop, r.width() - labelW - u,
+                      r.bottom() - plotTop - namesH - acrossH - 1.5 * u);
     if (plot.height() <= 0 || plot.width() <= 0) return;
 
     // Scale lines and their values.
@@ -126,8 +150,8 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
         p.setPen(QPen(QColor(0xd0, 0xd0, 0xd0), 0));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(Qt::black);
-        p.drawText(QRectF(r.left(), y - fm.height() / 2, labelW - u, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(v));
+        p.drawText(QRectF(r.left() + upW, y - fm.height() / 2, labelW - upW - u, fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, locale.toString(v));
     }
 
     const double groupW = slot * 0.7;
@@ -150,24 +174,46 @@ void paintBars(QPainter &p, const QRectF &r, const BarChart &c)
             if (total > 0) {
                 p.setPen(Qt::black);
                 p.drawText(QRectF(x - u, y - fm.height(), barW * 0.92 + 2 * u, fm.height()),
-                           Qt::AlignHCenter | Qt::AlignBottom, QString::number(total));
+                           Qt::AlignHCenter | Qt::AlignBottom, locale.toString(total));
             }
         }
         p.setPen(Qt::black);
-        p.drawText(QRectF(sx, plot.bottom() + 0.5 * u, slot, namesH + u),
-                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, c.categories.at(i));
+        p.drawText(QRectF(sx + 0.5 * u, plot.bottom() + 0.5 * u, nameW, namesH - groupsH + u),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, names.at(i));
+    }
+    for (int first = 0; first < std::min<int>(n, int(c.groups.size()));) {
+        int last = first;
+        while (last + 1 < n && last + 1 < c.groups.size() && c.groups.at(last + 1) == c.groups.at(first))
+            ++last;
+        p.drawText(QRectF(plot.left() + first * slot, plot.bottom() + 0.5 * u + namesH - groupsH,
+                          (last - first + 1) * slot, groupsH),
+                   Qt::AlignHCenter | Qt::AlignTop, c.groups.at(first));
+        first = last + 1;
     }
     p.setPen(QPen(Qt::black, 0));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.setPen(Qt::black);
+    if (!c.across.isEmpty())
+        p.drawText(QRectF(plot.left(), plot.bottom() + 0.5 * u + namesH + 0.5 * u, plot.width(), fm.lineSpacing()),
+                   Qt::AlignHCenter | Qt::AlignTop, c.across);
+    if (!c.up.isEmpty()) {
+        p.save();
+        p.translate(r.left(), plot.center().y());
+        p.rotate(-90);
+        p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, c.up);
+        p.restore();
+    }
     if (highest == 0 && !c.emptyText.isEmpty()) {
         p.setPen(Qt::darkGray);
         p.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, c.emptyText);
     }
 }
 
+// The month's name over its year, which is written once under its months: "Jan 26" would read
+// as a day.
 QString monthLabel(const QDate &d)
 {
-    return QLocale::c().toString(d, QStringLiteral("MMM yy"));
+    return QLocale::c().toString(d, QStringLiteral("MMM"));
 }
 
 QString departmentText(const OverviewFigures &f)
@@ -206,9 +252,13 @@ void paintAccidents(QPainter &p, const QRectF &r, const OverviewFigures &f)
                 {QStringLiteral("First aid"), kFirstAid, 1}};
     for (const OverviewFigures::Month &m : f.months) {
         c.categories << monthLabel(m.start);
+        c.shortCategories << monthLabel(m.start).left(1);
+        c.groups << QString::number(m.start.year());
         c.values << QVector<int>{m.reportable, m.notReportable, m.firstAid};
     }
     c.emptyText = QStringLiteral("No accidents or first aid treatments in the period.");
+    c.across = QStringLiteral("Month");
+    c.up = QStringLiteral("Accidents and treatments");
     paintBars(p, r, c);
 }
 
@@ -224,6 +274,8 @@ void paintActions(QPainter &p, const QRectF &r, const OverviewFigures &f)
         c.values << v;
     }
     c.emptyText = QStringLiteral("No open actions.");
+    c.across = QStringLiteral("Complete-by date against today");
+    c.up = QStringLiteral("Open actions");
     paintBars(p, r, c);
 }
 
@@ -233,9 +285,13 @@ void paintDue(QPainter &p, const QRectF &r, const OverviewFigures &f)
                                                        QColor(0x9c, 0x27, 0xb0), QColor(0x79, 0x55, 0x48)});
     for (const OverviewFigures::DueMonth &m : f.due) {
         c.categories << monthLabel(m.start);
+        c.shortCategories << monthLabel(m.start).left(1);
+        c.groups << QString::number(m.start.year());
         c.values << QVector<int>(m.count.begin(), m.count.end());
     }
     c.emptyText = QStringLiteral("Nothing falls due in the next six months.");
+    c.across = QStringLiteral("Month due");
+    c.up = QStringLiteral("Items due");
     paintBars(p, r, c);
 }
 

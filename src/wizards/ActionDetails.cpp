@@ -68,6 +68,7 @@ ActionDetails::ActionDetails(QWidget *parent) : QWidget(parent)
     WizardLayout::addField(g, QStringLiteral("To be Completed by"), dtCompleteBy, 2, 2);
     WizardLayout::addField(g, QStringLiteral("Action to be Taken"), mmActionToBeTaken, 3, 0, 3);
     WizardLayout::addField(g, QStringLiteral("Notes"), mmNotes, 4, 0, 3);
+    WizardLayout::markRequired({cbCategory, cbOwner, cbStatus, cbPriority, mmActionToBeTaken});
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(3, 1);

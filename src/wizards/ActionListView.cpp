@@ -1,5 +1,6 @@
 #include "wizards/ActionListView.h"
 
+#include "data/UserLocale.h"
 #include "wizards/WizardLayout.h"
 
 #include <QHeaderView>
@@ -32,7 +33,10 @@ ActionListView::ActionListView(QWidget *parent) : QTreeWidget(parent)
     setColumnWidth(3, 160);
 }
 
-QString ActionListView::shortDate(const QDate &date) { return QLocale::system().toString(date, QLocale::ShortFormat); }
+QString ActionListView::shortDate(const QDate &date)
+{
+    return UserLocale::shortDate(date);
+}
 
 QTreeWidgetItem *ActionListView::addAction(const TActionClass &action)
 {

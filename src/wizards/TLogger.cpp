@@ -1,5 +1,7 @@
 #include "wizards/TLogger.h"
 
+#include "data/UserLocale.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -28,7 +30,7 @@ void TLogger::write(char level, const QString &source, const QString &message)
 {
     if (!m_file.isOpen())
         return;
-    const QLocale locale = QLocale::system();
+    const QLocale locale = UserLocale::current();
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::LongFormat) + QLatin1Char(' ') + QLatin1Char(level) +

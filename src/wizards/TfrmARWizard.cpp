@@ -103,6 +103,9 @@ TfrmARWizard::TfrmARWizard(TdmDM &dm, QWidget *host)
     buildMore();
     buildPersons();
     buildRest();
+    WizardLayout::markRequired({cbAuthor, edTelNbr, edJobTitle, cbWhatHappened, mmDescribe, mmHomeAddress, edHomeTel,
+                                cbWasThePerson, mmWasThePersonDetails, edInjury, edPartOfBody, cbWasTheInjury,
+                                mmTreatment, cbCareProvider});
     for (const char *name : {"tsDetails", "tsMore", "tsPersons"})
         alignLabels(page(QLatin1String(name)));
     setRecordCaption(QStringLiteral("Accident No."));

@@ -78,6 +78,7 @@ TfrmASWizard::TfrmASWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildQuestions();
     buildRest();
+    WizardLayout::markRequired({cbAssessorName, cbDSEUserName, cbEquipmentId, cbAnswer});
     setRecordCaption(QStringLiteral("DSE Assessment No."));
     setFlow({.steps = {{.page = "tsMain", .next = [this] { return checkMain(); }},
                        {.page = "tsDetails",

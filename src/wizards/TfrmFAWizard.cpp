@@ -1,6 +1,7 @@
 #include "wizards/TfrmFAWizard.h"
 
 #include "data/Messages.h"
+#include "data/UserLocale.h"
 #include "wizards/TdmDM.h"
 #include "wizards/TframeActions.h"
 #include "wizards/WizardLayout.h"
@@ -64,6 +65,8 @@ TfrmFAWizard::TfrmFAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildTreatment();
     buildRest();
+    WizardLayout::markRequired(
+        {cbPersonName, mmHomeAddress, edHomeTel, cbGender, mmInjury, mmTreatment, cbCareProvider});
     setRecordCaption(QStringLiteral("First Aid No."));
     setFlow({.steps = {{.page = "tsDetails", .next = [this] { return checkDetails(); }},
                        {.page = "tsTreatment", .next = [this] { return checkTreatment(); }},
@@ -84,7 +87,7 @@ void TfrmFAWizard::buildDetails()
     incident->setObjectName(QStringLiteral("gbIncident"));
     dtIncidentDate = new QDateEdit(incident);
     dtIncidentDate->setObjectName(QStringLiteral("dtIncidentDate"));
-    dtIncidentDate->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    dtIncidentDate->setDisplayFormat(UserLocale::shortDateFormat());
     dtIncidentDate->setCalendarPopup(true);
     // The hint measures the format, not a real date: a month name can be a pixel wider.
     dtIncidentDate->setMinimumWidth(dtIncidentDate->sizeHint().width() + dtIncidentDate->fontMetrics().averageCharWidth());

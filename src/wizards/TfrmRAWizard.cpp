@@ -29,6 +29,7 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
     buildDetails();
     buildHazards();
     buildRest();
+    WizardLayout::markRequired({edRAName, mmScope, cbAuthor});
     setRecordCaption(QStringLiteral("Risk Assessment No."));
     setFlow({.steps = {{.page = "tsDetails",
                         .next =

@@ -27,6 +27,16 @@ void makeHeading(QLabel *label)
     label->setFont(f);
 }
 
+void markRequired(std::initializer_list<QWidget *> fields)
+{
+    for (QWidget *field : fields) {
+        if (!field) continue;
+        field->setProperty(kRequired, true);
+        for (QLabel *caption : field->window()->findChildren<QLabel *>())
+            if (caption->buddy() == field) makeBold(caption);
+    }
+}
+
 void addField(QGridLayout *grid, const QString &label, QWidget *control, int row, int column, int span)
 {
     auto *l = new QLabel(label, control->parentWidget());

@@ -23,6 +23,10 @@ class QWidget;
 namespace WizardLayout {
 
 void makeBold(QWidget *w);
+// The fields a page will not pass empty: their captions are bold, as in the editors. Call once
+// the captions exist; each field gets the property kRequired.
+inline constexpr char kRequired[] = "crvRequired";
+void markRequired(std::initializer_list<QWidget *> fields);
 // A page's or frame's heading: bold and a little larger.
 void makeHeading(QLabel *label);
 

@@ -41,6 +41,7 @@ private slots:
     void enterOnAQuestionThatLosesWork_data();
     void enterOnAQuestionThatLosesWork();
     void fileFilter();
+    void boxWideEnoughForItsTitle();
     void gridFollowsDataset();
     void userGuideBesideProgram();
 
@@ -211,6 +212,27 @@ void TestShell::enterOnAQuestionThatLosesWork()
     QCOMPARE(int(got), answer);
 }
 
+// A short message still leaves the desktop room for the whole title beside its buttons.
+void TestShell::boxWideEnoughForItsTitle()
+{
+    QtMessagePresenter::install(QStringLiteral("Corvane 2008"));
+    const QString title = QStringLiteral("Confirm deletion - Corvane 2008");
+    int width = 0, need = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        need = QFontMetrics(bold).horizontalAdvance(title) + 3 * 24;
+        width = box->width();
+        box->button(QMessageBox::No)->click();
+    });
+    Messages::show(
+        Messages::Message{Messages::Kind::Question, Messages::Buttons::YesNo, QStringLiteral("Delete?"), title});
+    Messages::setPresenter(nullptr);
+    QVERIFY2(width >= need, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(need)));
+}
+
 void TestShell::fileFilter()
 {
     QCOMPARE(QtMessagePresenter::toQtFilter(QStringLiteral("Firebird Database|*.FDB")),
@@ -231,6 +253,8 @@ void TestShell::gridFollowsDataset()
     DatasetGrid grid;
     grid.setColumns({{QStringLiteral("FULL_NAME"), QString(), 194}, {QStringLiteral("APPOINTMENT"), QStringLiteral("Job"), 0}});
     grid.setDataset(ds);
+    // Room for both columns: a narrower grid would take width from the names.
+    grid.resize(600, 300);
     grid.show();
     QCOMPARE(grid.model()->rowCount(), ds->rowCount());
     QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Job"));

@@ -1,4 +1,5 @@
 #include "data/DisplayFormat.h"
+#include "data/UserLocale.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -33,6 +34,39 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
         QCOMPARE(DisplayFormat::format(value, pattern), expected);
+    }
+
+    // The user's short dates and figures: the locale's own, and the UK's where the locale is
+    // C or POSIX.
+    void userLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("C") << "C"
+                           << "13/12/2026"
+                           << "16,666.7";
+        QTest::newRow("POSIX") << "POSIX"
+                               << "13/12/2026"
+                               << "16,666.7";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "13/12/2026"
+                               << "16,666.7";
+        QTest::newRow("en_US") << "en_US"
+                               << "12/13/26"
+                               << "16,666.7";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "13.12.26"
+                               << "16.666,7";
+    }
+    void userLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, date);
+        QFETCH(QString, figure);
+        const QLocale l = UserLocale::of(QLocale(locale));
+        QCOMPARE(l.toString(QDate(2026, 12, 13), QLocale::ShortFormat), date);
+        QCOMPARE(l.toString(16666.7, 'f', 1), figure);
     }
 };
 

@@ -269,9 +269,9 @@ private slots:
     {
         QTest::addColumn<QString>("department");
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("all") << QString() << QStringList{"5 (previous period: 1)", "5", "33% (1 of 3)", "166666.7"};
+        QTest::newRow("all") << QString() << QStringList{"5 (previous period: 1)", "5", "33% (1 of 3)", "166,666.7"};
         QTest::newRow("one department") << QStringLiteral("Works")
-                                        << QStringList{"3 (previous period: 1)", "5", "50% (1 of 2)", "150000.0"};
+                                        << QStringList{"3 (previous period: 1)", "5", "50% (1 of 2)", "150,000.0"};
         QTest::newRow("nothing to count, nobody to divide by")
             << QStringLiteral("Empty")
             << QStringList{"0 (previous period: 0)", "None on record", "No reportable accidents to judge",

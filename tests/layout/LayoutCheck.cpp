@@ -6,14 +6,19 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
@@ -222,8 +227,11 @@ void Checker::checkWidget(QWidget *w, const QString &where)
         checkComboBox(w, where);
     else if (qobject_cast<QLabel *>(w))
         checkLabel(w, where);
+    else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+        checkTick(w, where);
     if (qobject_cast<QAbstractItemView *>(w))
         checkHeaders(w, where);
+    if (qobject_cast<QScrollArea *>(w)) checkScrollArea(w, where);
     if (qobject_cast<QTabBar *>(w))
         checkTabBar(w, where);
 }
@@ -330,6 +338,19 @@ void Checker::checkLabel(QWidget *w, const QString &where)
              QStringLiteral("is %1 px high for %2, which needs %3").arg(label->height()).arg(quoted(text)).arg(need.height()));
 }
 
+void Checker::checkTick(QWidget *w, const QString &where)
+{
+    auto *b = static_cast<QAbstractButton *>(w);
+    if (b->text().isEmpty()) return;
+    const int need = b->sizeHint().width();
+    if (need > b->width() + 1)
+        fail(where, w,
+             QStringLiteral("shows %1 of the %2 px of %3")
+                 .arg(b->width())
+                 .arg(need)
+                 .arg(quoted(withoutMnemonic(b->text()))));
+}
+
 void Checker::checkHeaders(QWidget *w, const QString &where)
 {
     QHeaderView *h = nullptr;
@@ -359,7 +380,25 @@ void Checker::checkHeaders(QWidget *w, const QString &where)
                  QStringLiteral("column header %1 needs %2 px, the column is %3").arg(quoted(text)).arg(need).arg(h->sectionSize(i)));
     }
 
-    // Dates, times and numbers are no use cut: check the rows a user sees first.
+    // Columns beyond the view's edge with no scroll bar to reach them are cut without a trace.
+    if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !view->horizontalScrollBar()->isVisible()) {
+        int right = 0;
+        QStringList sizes;
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i)) {
+                right = qMax(right, h->sectionViewportPosition(i) + h->sectionSize(i));
+                sizes << QString::number(h->sectionSize(i));
+            }
+        if (right > view->viewport()->width() + 1)
+            fail(where, w,
+                 QStringLiteral("cuts its columns without a scroll bar: they end at %1 px (%2), the list shows %3")
+                     .arg(right)
+                     .arg(sizes.join(QStringLiteral(" + ")))
+                     .arg(view->viewport()->width()));
+    }
+
+    // Dates, times and numbers are no use cut, nor a value of a fixed list (a status, Yes/No):
+    // every value of the list, and the rows a user sees first.
     auto *grid = qobject_cast<DatasetGrid *>(w);
     Dataset *ds = grid ? grid->dataset() : nullptr;
     if (!ds || !ds->isOpen())
@@ -369,15 +408,30 @@ void Checker::checkHeaders(QWidget *w, const QString &where)
     const int cellMargin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
     for (int c = 0; c < m->columnCount(); ++c) {
         const int field = m->fieldOfColumn(c);
-        if (field < 0 || grid->isColumnHidden(c) || !isTemporalOrNumber(ds->fields().at(field).kind))
+        const QStringList fixed = m->fixedValues(c);
+        if (field < 0 || grid->isColumnHidden(c) ||
+            (fixed.isEmpty() && !isTemporalOrNumber(ds->fields().at(field).kind)))
             continue;
-        for (int r = 0; r < qMin(m->rowCount(), 30); ++r) {
+        const QString column = quoted(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (const QString &value : fixed) {
+            const int need = fm.horizontalAdvance(value) + cellMargin;
+            if (need > grid->columnWidth(c)) {
+                fail(where, w,
+                     QStringLiteral("column %1 of a fixed list shows %2 of the %3 px of its value %4")
+                         .arg(column)
+                         .arg(grid->columnWidth(c))
+                         .arg(need)
+                         .arg(quoted(value)));
+                break;
+            }
+        }
+        for (int r = 0; r < qMin(m->rowCount(), fixed.isEmpty() ? 30 : 500); ++r) {
             const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString();
             const int need = fm.horizontalAdvance(text) + cellMargin;
             if (need > grid->columnWidth(c)) {
                 fail(where, w,
                      QStringLiteral("column %1 shows %2 of the %3 px of %4 (row %5)")
-                         .arg(quoted(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()))
+                         .arg(column)
                          .arg(grid->columnWidth(c))
                          .arg(need)
                          .arg(quoted(text))
@@ -388,12 +442,10 @@ void Checker::checkHeaders(QWidget *w, const QString &where)
     }
 }
 
-void Checker::checkCellsWhole(QWidget *w, const QString &where)
+void Checker::checkColumnsInView(QWidget *w, const QString &where)
 {
     auto *view = qobject_cast<QTableView *>(w);
-    if (!view || !view->isVisible() || !view->model())
-        return;
-    settle();
+    if (!view || !view->isVisible() || !view->model()) return;
     QAbstractItemModel *m = view->model();
     QHeaderView *h = view->horizontalHeader();
     const int viewport = view->viewport()->width();
@@ -408,6 +460,41 @@ void Checker::checkCellsWhole(QWidget *w, const QString &where)
                      .arg(right)
                      .arg(viewport));
     }
+}
+
+void Checker::checkScrollArea(QWidget *w, const QString &where)
+{
+    auto *area = qobject_cast<QScrollArea *>(w);
+    if (!area || !area->widget() || isInternal(area)) return;
+    QWidget *content = area->widget();
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    // An editor's or a wizard's page scrolls down when it must, never sideways.
+    if (!qobject_cast<QMainWindow *>(area->window()) && across->isVisible() && across->maximum() > 0)
+        fail(where, w,
+             QStringLiteral("scrolls sideways: its page needs %1 px, it shows %2")
+                 .arg(content->width())
+                 .arg(area->viewport()->width()));
+    // What lies beyond the viewport must be reachable by a scroll bar the user sees.
+    const QSize view = area->viewport()->size();
+    const int reachW = view.width() + (across->isVisible() ? across->maximum() : 0);
+    const int reachH = view.height() + (down->isVisible() ? down->maximum() : 0);
+    if (content->width() > reachW + 1 || content->height() > reachH + 1)
+        fail(where, w,
+             QStringLiteral("cuts its page without a scroll bar: the page is %1 x %2, the area shows %3 x %4")
+                 .arg(content->width())
+                 .arg(content->height())
+                 .arg(reachW)
+                 .arg(reachH));
+}
+
+void Checker::checkCellsWhole(QWidget *w, const QString &where)
+{
+    auto *view = qobject_cast<QTableView *>(w);
+    if (!view || !view->isVisible() || !view->model()) return;
+    settle();
+    checkColumnsInView(w, where);
+    QAbstractItemModel *m = view->model();
     const QFontMetrics fm = view->fontMetrics();
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     for (int r = 0; r < qMin(m->rowCount(), 30); ++r) {

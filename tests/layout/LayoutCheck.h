@@ -1,9 +1,10 @@
 #pragma once
 
 // Looks at a shown window as a demanding user would: every text a field or label shows is
-// whole, every grid header fits its column, the window fits the screen, and no widget hangs
-// out of its parent. Tabs are visited one by one. Failures name the window, the tab, the
-// widget and the text, so whoever owns the window can act on them.
+// whole, every grid header fits its column and every value of a fixed list its cell, the window
+// fits the screen, no widget hangs out of its parent, no page scrolls sideways and nothing lies
+// beyond a scroll area's view without a scroll bar to reach it. Tabs are visited one by one. Failures name the window,
+// the tab, the widget and the text, so whoever owns the window can act on them.
 #include <QSet>
 #include <QSize>
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
     // For short lists: every column in view without scrolling sideways, and every cell's text
     // whole (on several lines where the grid wraps).
     void checkCellsWhole(QWidget *tableView, const QString &where);
+    // Every column of a grid in view without scrolling sideways (the values may elide).
+    void checkColumnsInView(QWidget *tableView, const QString &where);
 
     // Failures found in a window this one opened.
     void add(const QStringList &failures) { m_failures += failures; }
@@ -42,8 +45,10 @@ private:
     void checkLineEdit(QWidget *w, const QString &where);
     void checkComboBox(QWidget *w, const QString &where);
     void checkLabel(QWidget *w, const QString &where);
+    void checkTick(QWidget *w, const QString &where);
     void checkHeaders(QWidget *view, const QString &where);
     void checkTabBar(QWidget *bar, const QString &where);
+    void checkScrollArea(QWidget *area, const QString &where);
     void fail(const QString &where, QWidget *w, const QString &what);
 
     QString m_name;

@@ -9,9 +9,11 @@
 #include "WizardProgram.h"
 
 #include "app/TFrmChangePassword.h"
+#include "reports/overview/TFrameOverview.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/WorkspaceDefs.h"
+#include "ui/widgets/DatasetGrid.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -189,6 +191,9 @@ QStringList TestLayout::checkWorkspace(const QString &name, int code)
     layoutcheck::settle();
     layoutcheck::Checker checker(name);
     checker.checkWindow(&w);
+    // At the size the program opens with, a list shows all its columns; free text elides.
+    for (DatasetGrid *grid : w.findChildren<DatasetGrid *>())
+        checker.checkColumnsInView(grid, name);
     // The narrowest the window can be made: panes wrap or scroll, nothing is squeezed.
     const QSize size = w.size();
     w.resize(w.minimumSizeHint().expandedTo(w.minimumSize()).width(), size.height());
@@ -198,6 +203,18 @@ QStringList TestLayout::checkWorkspace(const QString &name, int code)
     checker.checkTree(&w, narrow);
     w.resize(size);
     layoutcheck::settle();
+    if (auto *overview = w.findChild<TFrameOverview *>(); overview && code == Workspace::Overview) {
+        // The hazards of each cell of the risk profile, as a click lists them.
+        for (int likelihood = 0; likelihood < OverviewFigures::kRatings; ++likelihood)
+            for (int severity = 0; severity < OverviewFigures::kRatings; ++severity) {
+                overview->showCell({likelihood, severity});
+                if (overview->HazardList->topLevelItemCount() == 0) continue;
+                layoutcheck::settle();
+                checker.checkTree(overview->HazardList,
+                                  name + QStringLiteral(" / hazards of cell %1,%2").arg(likelihood).arg(severity));
+                layoutcheck::Checker::shot(&w, name + QStringLiteral(" hazards"));
+            }
+    }
     if (code == Workspace::Home) {
         // The search controls share the toolbar with the commands.
         w.ToggleFind();

@@ -1,5 +1,5 @@
 // The layout a user leaves behind (window size and position, splitter, column widths) comes back
-// at the next start; View > Reset layout brings back the program's own and forgets the user's.
+// at the next start; View > Reset Layout brings back the program's own and forgets the user's.
 #include "HeadlessScreen.h"
 #include "ShellTestDb.h"
 #include "data/Messages.h"
@@ -10,15 +10,18 @@
 #include "ui/shell/TDModOther.h"
 #include "ui/widgets/DatasetGrid.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -77,6 +80,10 @@ private slots:
     void keptBetweenRunsAndReset();
     void declaredWidthIsAMinimum();
     void drawnInTahoma();
+    void menuLettersOpenMenusAtOnce_data();
+    void menuLettersOpenMenusAtOnce();
+    void groupBarLettersWhileItHasTheFocus();
+    void overviewLeavesNoGroupItemHighlighted();
 
 private:
     QTemporaryDir m_config;
@@ -88,11 +95,13 @@ void TestMainLayout::keptBetweenRunsAndReset()
     int userWidth = 0;
     QList<int> userSplit;
     QSize defaultSize;
+    int programWidth = 0; // the author column as the program first shows it
     {
         Program p;
         defaultSize = p.w.size();
         TFramePanel *panel = p.accidents();
         QVERIFY(panel && panel->grid() && panel->secondGrid());
+        programWidth = panel->grid()->columnWidth(1);
         QVERIFY(storedLayoutKeys().isEmpty());
         p.w.setGeometry(userGeometry);
         QCoreApplication::processEvents();
@@ -119,7 +128,7 @@ void TestMainLayout::keptBetweenRunsAndReset()
         p.w.ActionResetLayout->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(p.w.size(), defaultSize);
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
         const QList<int> reset = panel->splitter()->sizes();
         QVERIFY2(reset != userSplit && reset.at(0) > reset.at(1), qPrintable(QStringLiteral("%1 / %2").arg(reset.at(0)).arg(reset.at(1))));
         QVERIFY(storedLayoutKeys().isEmpty());
@@ -132,7 +141,7 @@ void TestMainLayout::keptBetweenRunsAndReset()
         QCOMPARE(p.w.size(), defaultSize);
         TFramePanel *panel = p.accidents();
         QCoreApplication::processEvents();
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
         // A stored layout that no longer matches the columns is ignored, not applied in part.
         QSettings s(SettingsNames::Organisation, SettingsNames::Crv);
         s.setValue(QStringLiteral("Layout/TFrameAR/Grid"), QByteArray("not a header state"));
@@ -141,17 +150,21 @@ void TestMainLayout::keptBetweenRunsAndReset()
         Program p;
         TFramePanel *panel = p.accidents();
         QCoreApplication::processEvents();
-        QCOMPARE(panel->grid()->columnWidth(1), panel->grid()->defaultColumnWidth(1));
+        QCOMPARE(panel->grid()->columnWidth(1), programWidth);
     }
 }
 
 // The design's widths were set for a narrower font: they are kept where they are wide enough and
-// widened to the column's title (and to a date) where they are not.
+// widened to the column's title (and to a date) where they are not. Where the columns would end
+// beyond the grid's edge, free text gives up width first.
 void TestMainLayout::declaredWidthIsAMinimum()
 {
     QSettings(SettingsNames::Organisation, SettingsNames::Crv).remove(QStringLiteral("Layout"));
     Program p;
     DatasetGrid *grid = p.accidents()->grid();
+    QCOMPARE(grid->defaultColumnWidth(1), 342);
+    p.w.resize(p.w.width() + 200, p.w.height());
+    QCoreApplication::processEvents();
     QCOMPARE(grid->columnWidthOf(QStringLiteral("AUTHOR_NAME")), 342);
     const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
     for (const char *field : {"INCIDENT_DATE", "INCIDENT_TIME", "RIDDOR_REPORTABLE"}) {
@@ -173,6 +186,74 @@ void TestMainLayout::drawnInTahoma()
     Program p;
     QCOMPARE(QFontInfo(p.w.font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(p.accidents()->grid()->font()).family(), QStringLiteral("Tahoma"));
+    // Every other window (editors, wizards, menus, message boxes) reads in the same font.
+    QDialog other;
+    QCOMPARE(QFontInfo(other.font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(other.font().pointSize(), p.w.font().pointSize());
+    QCOMPARE(QFontInfo(p.w.MenuFile->font()).family(), QStringLiteral("Tahoma"));
+}
+
+// One press of Alt and a menu's letter opens the menu, wherever the focus is in the window,
+// even where the group bar has an item with the same letter.
+void TestMainLayout::menuLettersOpenMenusAtOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F, also First Aid Reports") << int(Qt::Key_F) << "&File";
+    QTest::newRow("Alt+E, also Equipment Tests") << int(Qt::Key_E) << "&Edit";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "&View";
+}
+
+void TestMainLayout::menuLettersOpenMenusAtOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    Program p;
+    TFramePanel *panel = p.accidents();
+    p.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    panel->grid()->setFocus();
+    QTest::keyClick(panel->grid(), Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(open);
+    QCOMPARE(open->title(), menu);
+    open->close();
+    QCOMPARE(p.w.currentWorkspace(), kAccidents);
+}
+
+// With the focus in the group bar its letters are its own: one item opens, two with the same
+// letter take the focus in turn.
+void TestMainLayout::groupBarLettersWhileItHasTheFocus()
+{
+    Program p;
+    p.accidents();
+    p.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    QToolButton *accidents = p.w.groupItems.value(kAccidents);
+    accidents->setFocus();
+    QTest::keyClick(accidents, Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(p.w.currentWorkspace(), Workspace::FirstAidReports);
+    QVERIFY(!QApplication::activePopupWidget());
+    // "&Actions" is both the outstanding actions and the actions list.
+    p.w.groupItems.value(Workspace::FirstAidReports)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), p.w.groupItems.value(Workspace::OutActions));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), p.w.groupItems.value(Workspace::Actions));
+    QCOMPARE(p.w.currentWorkspace(), Workspace::FirstAidReports);
+}
+
+void TestMainLayout::overviewLeavesNoGroupItemHighlighted()
+{
+    Program p;
+    p.accidents();
+    QVERIFY(p.w.groupItems.value(kAccidents)->isChecked());
+    p.w.SwitchWorkspace(Workspace::Overview);
+    for (QToolButton *item : std::as_const(p.w.groupItems))
+        QVERIFY2(!item->isChecked(), qPrintable(item->text()));
+    p.w.SwitchWorkspace(kAccidents);
+    QVERIFY(p.w.groupItems.value(kAccidents)->isChecked());
 }
 
 int main(int argc, char *argv[])

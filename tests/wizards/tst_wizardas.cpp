@@ -3,6 +3,7 @@
 #include "WizardProgram.h"
 
 #include "data/Messages.h"
+#include "data/UserLocale.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -21,7 +22,7 @@ QDateEdit *dateBox(QWidget *wiz, const char *name)
 
 QString shortDate(const QDate &d)
 {
-    return QLocale::system().toString(d, QLocale::ShortFormat);
+    return UserLocale::shortDate(d);
 }
 
 } // namespace

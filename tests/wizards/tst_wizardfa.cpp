@@ -3,6 +3,7 @@
 #include "WizardProgram.h"
 
 #include "data/Messages.h"
+#include "data/UserLocale.h"
 
 #include <QDateEdit>
 #include <QLocale>
@@ -197,8 +198,7 @@ void TestWizardFA::firstAidEndToEnd()
                  .arg(incident.toString(Qt::ISODate), alice, carer));
 
     const QString description =
-        QStringLiteral("FA: %1 %2 %3")
-            .arg(QString::number(n), alice, QLocale::system().toString(incident, QLocale::ShortFormat));
+        QStringLiteral("FA: %1 %2 %3").arg(QString::number(n), alice, UserLocale::shortDate(incident));
     QCOMPARE(
         sql.scalar("SELECT LIST(ACTION_DESCRIPTION || '|' || ASSOCIATED_RECORD_TYPE || '|' || PRIORITY || '|' || "
                    "CAST(ACTION_TO_BE_TAKEN AS VARCHAR(100)) || '|' || COALESCE(ACCIDENT_NBR, RA_NBR, "
@@ -221,7 +221,7 @@ void TestWizardFA::firstAidEndToEnd()
               QStringLiteral("D [TdmDM] [GenFANBR] Successful... %1").arg(n), "D [TdmDM] [FirstAidSave] Start",
               "D [TdmDM] [FirstAidSave] Successfully",
               QStringLiteral("D [TframeActions] [SaveFAActions] Start (ANBR: %1, APersonName: %2, ADate: %3)")
-                  .arg(QString::number(n), alice, QLocale::system().toString(incident, QLocale::ShortFormat)),
+                  .arg(QString::number(n), alice, UserLocale::shortDate(incident)),
               "D [TdmDM] [ActionSave] Successfully", "D [TdmDM] [ActionSave] Successfully",
               "D [TframeActions] [SaveFAActions] Finish", "D [TfrmFAWizard] [SaveFirstAidRecord] Finish"}));
     QVERIFY(!log.join('\n').contains(QLatin1String("[TfrmFAWizard] Process event")));

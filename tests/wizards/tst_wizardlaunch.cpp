@@ -1,10 +1,11 @@
 // The wizards library as the program runs it: the main window's wizard commands load the real
 // libCRVW80.so through the program's launcher; the tests drive the wizard's windows and answer
 // its questions through the program's message service.
-#include "WizardProgram.h"
 #include "WizardLog.h"
+#include "WizardProgram.h"
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
+#include "data/UserLocale.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/WizardLauncher.h"
 #include "ui/widgets/WindowTable.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -90,6 +92,8 @@ private slots:
     void refusedPartsSaveNothingUntilCorrected();
     void missingLibrary();
     void eachWizardTwiceOnTheLoadedLibrary();
+    void refusedFieldsHaveBoldCaptions_data();
+    void refusedFieldsHaveBoldCaptions();
     void everyWizardFitsALaptopAndGrows_data();
     void everyWizardFitsALaptopAndGrows();
     void entryPointWithoutConnection();
@@ -240,7 +244,7 @@ void TestWizardLaunch::riskAssessmentEndToEnd()
         click(frame, "btnNew");
         QCOMPARE(child<QTreeWidget>(frame, "lvActions")->topLevelItemCount(), 1);
         QCOMPARE(child<QTreeWidget>(frame, "lvActions")->topLevelItem(0)->text(2),
-                 QLocale::system().toString(today.addDays(1), QLocale::ShortFormat));
+                 UserLocale::shortDate(today.addDays(1)));
         click(wiz, "btnNext");
         QCOMPARE(activePage(wiz), QStringLiteral("tshActions"));
         chooseIndex(frame, "cbCategory", 0);
@@ -749,6 +753,70 @@ void TestWizardLaunch::eachWizardTwiceOnTheLoadedLibrary()
     QCOMPARE(QVariant::fromValue(Qt::Checked).value<Qt::CheckState>(), Qt::Checked);
     QCOMPARE(QVariant::fromValue(Qt::Alignment(Qt::AlignCenter)).value<Qt::Alignment>(), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(Messages::texts().filter(QStringLiteral("was successfully created")), QStringList());
+}
+
+void TestWizardLaunch::refusedFieldsHaveBoldCaptions_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("refused"); // as the messages name them, in order
+    QTest::newRow("risk assessment") << "ActionWizRA" << QStringList{"Risk Assessment Name", "Scope", "Author"};
+    QTest::newRow("DSE assessment") << "ActionWizDSE" << QStringList{"DSE User Name", "Equipment Id", "Assessor Name"};
+    QTest::newRow("accident report") << "ActionWizAcc"
+                                     << QStringList{"Author", "Tel. No.", "What happened", "Describe what happened"};
+    QTest::newRow("first aid record") << "ActionWizFA" << QStringList{"Person Name",
+                                                                      "Their Home Address",
+                                                                      "Their Home Telephone No.",
+                                                                      "Injury or Condition Treated",
+                                                                      "Treatment",
+                                                                      "Name of Care Provider"};
+}
+
+// A wizard that refuses to go on without a field said so beforehand: the caption of every field
+// it refuses is bold, as in the editors. Walked as a user does: Next, fill what is refused, Next.
+void TestWizardLaunch::refusedFieldsHaveBoldCaptions()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, refused);
+    Program p(shelldb::copy(true));
+    Watchdog watchdog;
+    const QRegularExpression missing(QStringLiteral("^Field '(.*)' must have a value!$"));
+    QStringList seen;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        for (int i = 0; i < 30 && seen.size() < refused.size(); ++i) {
+            const qsizetype before = Messages::texts().size();
+            click(wiz, "btnNext");
+            const QStringList said = Messages::texts().mid(before);
+            if (said.isEmpty()) continue;
+            const QRegularExpressionMatch m = missing.match(said.first());
+            QVERIFY2(m.hasMatch(), qPrintable(said.first()));
+            seen << m.captured(1);
+            QWidget *field = wiz->focusWidget();
+            QVERIFY(field);
+            if (qobject_cast<QComboBox *>(field->parentWidget())) field = field->parentWidget();
+            QLabel *caption = nullptr;
+            for (QLabel *l : wiz->findChildren<QLabel *>())
+                if (l->buddy() == field) caption = l;
+            QVERIFY2(caption, qPrintable(m.captured(1)));
+            QVERIFY2(caption->font().bold(), qPrintable(caption->text()));
+            if (auto *c = qobject_cast<QComboBox *>(field)) {
+                if (c->count() > 0)
+                    c->setCurrentIndex(0);
+                else
+                    c->setEditText(QStringLiteral("Filled"));
+            } else if (auto *e = qobject_cast<QLineEdit *>(field)) {
+                e->setText(QStringLiteral("Filled %1").arg(i));
+            } else if (auto *t = qobject_cast<QPlainTextEdit *>(field)) {
+                t->setPlainText(QStringLiteral("Filled"));
+            } else {
+                QFAIL(field->metaObject()->className());
+            }
+        }
+        Messages::answerNext(Messages::Answer::Yes);
+        click(wiz, "btnExit");
+    });
+    p.runWizard(command);
+    QCOMPARE(seen, refused);
 }
 
 void TestWizardLaunch::everyWizardFitsALaptopAndGrows_data()

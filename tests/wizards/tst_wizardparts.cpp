@@ -152,8 +152,8 @@ void TestWizardParts::logFormatAndBorrowedConnection()
 
     const QStringList lines = wizlog::lines();
     QCOMPARE(lines.size(), 5);
-    const QLocale locale = QLocale::system();
-    const QString today = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+    // Run under the C locale, which reads with the UK's conventions.
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     QVERIFY2(lines.first().startsWith(today + QLatin1Char(' ')), qPrintable(lines.first()));
     QVERIFY2(lines.first().endsWith(QLatin1String(" D : [TLogger] Logger start")), qPrintable(lines.first()));
     QCOMPARE(wizlog::entries(), QStringList({"D [TLogger] Logger start", "D [TdmDM] DataModule created",
@@ -498,7 +498,19 @@ void TestWizardParts::actionFrameChecksAndSaves()
 
     frame.AddAction();
     QVERIFY(frame.pnlDetails->isVisible());
-    QCOMPARE(frame.lvActions->topLevelItem(0)->text(2), ActionListView::shortDate(QDate::currentDate().addDays(1)));
+    QCOMPARE(frame.lvActions->topLevelItem(0)->text(2),
+             QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+    // The fields a row needs have bold captions; the others not.
+    auto captionOf = [&frame](QWidget *field) {
+        for (QLabel *l : frame.pnlDetails->findChildren<QLabel *>())
+            if (l->buddy() == field) return l;
+        return static_cast<QLabel *>(nullptr);
+    };
+    for (QWidget *f : std::initializer_list<QWidget *>{frame.pnlDetails->cbCategory, frame.pnlDetails->cbOwner,
+                                                       frame.pnlDetails->cbStatus, frame.pnlDetails->cbPriority,
+                                                       frame.pnlDetails->mmActionToBeTaken})
+        QVERIFY2(captionOf(f) && captionOf(f)->font().bold(), qPrintable(f->objectName()));
+    QVERIFY(!captionOf(frame.pnlDetails->mmNotes)->font().bold());
     frame.pnlDetails->cbCategory->setCurrentIndex(0);
     frame.pnlDetails->cbOwner->setCurrentIndex(0);
     frame.pnlDetails->cbStatus->setCurrentIndex(0);

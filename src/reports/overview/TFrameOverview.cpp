@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -168,12 +169,20 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     HazardList->setRootIsDecorated(false);
     HazardList->setHeaderLabels(
         {QStringLiteral("RA No."), QStringLiteral("Risk Assessment"), QStringLiteral("Hazard")});
-    // All three columns in view however narrow the list: the assessment's name as wide as its
-    // title, the hazard the rest; names in full in their tips.
+    // All three columns in view: the assessment's name as wide as its title, the hazard the rest,
+    // ending in "…" where it is cut; names in full in their tips. The list is never narrower
+    // than the three titles, or the hazards would be cut at its edge without a trace.
     HazardList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    HazardList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    HazardList->setColumnWidth(1, HazardList->header()->sectionSizeHint(1));
-    HazardList->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    HazardList->setTextElideMode(Qt::ElideRight);
+    QHeaderView *header = HazardList->header();
+    // Stretching the last section otherwise keeps it at least the default width.
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(HazardList->fontMetrics().horizontalAdvance(QStringLiteral("Ha…")));
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    HazardList->setColumnWidth(1, header->sectionSizeHint(1));
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    HazardList->setMinimumWidth(header->sectionSizeHint(0) + header->sectionSizeHint(1) + header->sectionSizeHint(2) +
+                                2 * HazardList->frameWidth() + HazardList->verticalScrollBar()->sizeHint().width());
     HazardList->setToolTip(QStringLiteral("Double-click a hazard to open its risk assessment."));
     listSide->addWidget(HazardCaption);
     listSide->addWidget(HazardList, 1);

@@ -7,6 +7,7 @@
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/TFrmEditorBase.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/FixedLists.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/WindowTable.h"
 
@@ -67,13 +68,14 @@ ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSour
     // Every column in sight at once in an editor, titles whole, the description widest.
     const QFontMetrics fm(m_grid->font());
     auto chars = [&fm](int n) { return fm.averageCharWidth() * n + 16; };
-    m_grid->setColumns({{QStringLiteral("ACTION_NBR"), {}, chars(10)},
-                        {QStringLiteral("ACTION_CATEGORY"), {}, chars(14)},
-                        {QStringLiteral("ACTION_DESCRIPTION"), {}, chars(36)},
-                        {QStringLiteral("PRIORITY"), {}, chars(8)},
-                        {QStringLiteral("COMPLETE_BY_DATE"), {}, fm.horizontalAdvance(QStringLiteral("Complete by Date")) + 24},
-                        {QStringLiteral("OWNER_NAME"), {}, chars(20)},
-                        {QStringLiteral("STATUS"), {}, chars(11)}});
+    m_grid->setColumns(
+        {{QStringLiteral("ACTION_NBR"), {}, chars(10)},
+         {QStringLiteral("ACTION_CATEGORY"), {}, chars(14)},
+         {QStringLiteral("ACTION_DESCRIPTION"), {}, chars(36)},
+         {QStringLiteral("PRIORITY"), {}, chars(8), FixedLists::actionPriorities()},
+         {QStringLiteral("COMPLETE_BY_DATE"), {}, fm.horizontalAdvance(QStringLiteral("Complete by Date")) + 24},
+         {QStringLiteral("OWNER_NAME"), {}, chars(20)},
+         {QStringLiteral("STATUS"), {}, chars(11), FixedLists::actionStatuses()}});
     connect(m_grid, &DatasetGrid::recordActivated, this, &ActionListPart::openActionFromList);
     v->addWidget(m_grid, 1);
     QTabWidget *tabs = placement.tabs ? placement.tabs : editor.tabs();

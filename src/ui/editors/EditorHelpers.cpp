@@ -1,21 +1,13 @@
 #include "ui/editors/EditorHelpers.h"
 
 #include "data/Dataset.h"
+#include "ui/editors/PageScrollArea.h"
 
 #include <QGridLayout>
-#include <QScrollArea>
 
 QWidget *scrolling(QWidget *page)
 {
-    auto *area = new QScrollArea;
-    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(page);
-    // The page shows through as if it sat in the tab itself.
-    area->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
-    return area;
+    return new PageScrollArea(page);
 }
 
 void placeBeside(QGridLayout *grid, QWidget *box, QWidget *button)

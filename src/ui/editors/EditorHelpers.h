@@ -7,8 +7,8 @@ class QWidget;
 
 // Small pieces the record editors' pages share.
 
-// A page of fields inside a frameless area that scrolls when the window is smaller than the page,
-// so every editor fits a small screen; the page keeps its name and its fields their widths.
+// A page of fields inside a frameless area that scrolls down when the window is lower than the
+// page, so every editor fits a small screen, and never sideways (PageScrollArea).
 QWidget *scrolling(QWidget *page);
 
 // A create or maintain button in the grid column after its box, next after it in tab order.

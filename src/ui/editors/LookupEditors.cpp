@@ -64,7 +64,7 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
     m_grid = new EditableGrid(this);
     QVector<GridColumn> cols;
     for (const QString &c : def.columns)
-        cols.append(GridColumn{c, QString(), 0});
+        cols.append(GridColumn{c, QString(), 0, {}});
     // Several columns share a narrow window: the longest text takes the spare width and wraps,
     // the others keep a modest width, so every column stays in view.
     int wide = -1;

@@ -399,7 +399,10 @@ void TFrmEditorBase::showEvent(QShowEvent *event)
         // frame is not known before the window manager has shown it once.
         const QRect available = screen->availableGeometry();
         const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize(16, 40));
-        resize(size().boundedTo(available.size() - frame));
+        // As tall as the tallest page where the screen has the room, so a page scrolls only
+        // when it must.
+        const QSize wanted(size().width(), qMax(size().height(), sizeHint().height()));
+        resize(wanted.expandedTo(minimumSizeHint()).boundedTo(available.size() - frame));
         move(available.center() - rect().center());
     }
     placeButtonsLastInTabOrder();

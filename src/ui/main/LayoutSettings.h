@@ -9,7 +9,7 @@ namespace LayoutSettings {
 
 QByteArray value(const QString &key);
 void setValue(const QString &key, const QByteArray &state);
-// Forgets every stored layout: "Reset layout".
+// Forgets every stored layout: "Reset Layout".
 void clear();
 
 inline QString mainWindow() { return QStringLiteral("MainWindow/Geometry"); }

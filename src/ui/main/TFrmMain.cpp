@@ -1,20 +1,23 @@
 #include "ui/main/TFrmMain.h"
-#include "ui/shell/ProductArt.h"
-#include "ui/shell/ProductTitle.h"
-#include "ui/shell/TDModOther.h"
-#include "ui/shell/TFrmSplash.h"
-#include "data/Messages.h"
+
 #include "data/ErrorHandler.h"
+#include "data/Messages.h"
 #include "data/TDMod.h"
-#include "ui/widgets/WindowTable.h"
+#include "ui/main/GroupBarKeys.h"
 #include "ui/main/LayoutSettings.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/WorkspaceDefs.h"
+#include "ui/shell/ProductArt.h"
+#include "ui/shell/ProductTitle.h"
+#include "ui/shell/TDModOther.h"
+#include "ui/shell/TFrmSplash.h"
+#include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/ListExport.h"
-#include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/WindowTable.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,6 +96,8 @@ TFrmMain::TFrmMain(TDMod &dm, TDModOther &other, ConnectionMode mode, QWidget *p
     provideTahoma();
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
+    // Every window, menu and message reads in the same font as this one.
+    QApplication::setFont(f);
     setFont(f);
 
     m_dm.recentDatabases = &m_recent;
@@ -254,7 +259,7 @@ void TFrmMain::buildMenus()
     MenuView->addSeparator();
     // Back to the layout the program first showed.
     ActionResetLayout =
-        MenuView->addAction(Icons::icon(Icons::Undo), QStringLiteral("Reset la&yout"), this, &TFrmMain::ResetLayout);
+        MenuView->addAction(Icons::icon(Icons::Undo), QStringLiteral("Reset La&yout"), this, &TFrmMain::ResetLayout);
     ActionResetLayout->setObjectName(QStringLiteral("ActionResetLayout"));
 
     MenuMaintain = bar->addMenu(QStringLiteral("&Maintain"));
@@ -372,6 +377,7 @@ void TFrmMain::buildGroupBar()
     col->setSpacing(1);
     auto *exclusive = new QButtonGroup(this);
     exclusive->setExclusive(true);
+    QList<QAbstractButton *> items; // in the bar's order
 
     struct Item
     {
@@ -442,6 +448,7 @@ void TFrmMain::buildGroupBar()
             connect(b, &QToolButton::clicked, this, [this, code] { workspaceActions.value(code)->trigger(); });
             if (code == Workspace::Home) b->setVisible(false);
             groupItems.insert(code, b);
+            items.append(b);
             col->addWidget(b);
         }
         col->addSpacing(6);
@@ -449,6 +456,7 @@ void TFrmMain::buildGroupBar()
     col->addStretch();
     scroll->setWidget(host);
     GroupBar = scroll;
+    new GroupBarKeys(scroll, items);
 }
 
 void TFrmMain::buildStatusBar()

@@ -73,7 +73,7 @@ public:
     void ExportList();
     void RunWizard(const QString &command);
     void RunMaintain(const QString &datasetName, const QString &windowName);
-    // View ▸ Reset layout: the window size, splitters and columns as the program first showed
+    // View ▸ Reset Layout: the window size, splitters and columns as the program first showed
     // them, and forgets what was kept for the user.
     void ResetLayout();
 

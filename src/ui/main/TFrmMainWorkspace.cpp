@@ -16,6 +16,7 @@
 #include "ui/widgets/ModuleFolders.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -102,8 +103,16 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
     }
     m_stack->setCurrentWidget(panel);
     panel->show();
-    if (QToolButton *item = groupItems.value(code))
+    if (QToolButton *item = groupItems.value(code)) {
         item->setChecked(true);
+    } else if (!groupItems.isEmpty()) {
+        // A workspace without an item of its own (the overview) leaves none highlighted.
+        if (QButtonGroup *group = groupItems.begin().value()->group(); group && group->checkedButton()) {
+            group->setExclusive(false);
+            group->checkedButton()->setChecked(false);
+            group->setExclusive(true);
+        }
+    }
 
     if (code != Workspace::Home) bindCurrentList(w->currentList.isEmpty() ? nullptr : m_dm.dataset(w->currentList));
     openWorkspaceData(code);

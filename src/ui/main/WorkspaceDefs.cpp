@@ -1,5 +1,7 @@
 #include "ui/main/WorkspaceDefs.h"
 
+#include "ui/widgets/FixedLists.h"
+
 #include <QHash>
 
 namespace WorkspaceDefs {
@@ -10,10 +12,22 @@ namespace {
 
 using Cols = QVector<GridColumn>;
 
-GridColumn C(const char *field, int width = 0) { return GridColumn{QLatin1String(field), QString(), width}; }
+GridColumn C(const char *field, int width = 0)
+{
+    return GridColumn{QLatin1String(field), QString(), width, {}};
+}
 GridColumn C(const char *field, const char *title, int width = 0)
 {
     return GridColumn{QLatin1String(field), QLatin1String(title), width};
+}
+// A column whose values come from a fixed list.
+GridColumn L(const char *field, const QStringList &values, int width = 0)
+{
+    return GridColumn{QLatin1String(field), QString(), width, values};
+}
+GridColumn L(const char *field, const char *title, const QStringList &values, int width = 0)
+{
+    return GridColumn{QLatin1String(field), QLatin1String(title), width, values};
 }
 DetailBox B(const char *field, const char *label = "") { return DetailBox{QLatin1String(field), QLatin1String(label), false}; }
 DetailBox M(const char *field, const char *label = "") { return DetailBox{QLatin1String(field), QLatin1String(label), true}; }
@@ -94,8 +108,14 @@ QHash<int, PanelDef> buildPanels()
     {
         PanelDef d{
             .code = Equipment, .className = "TFrameEqpt", .title = "Equipment/Assets", .dataset = "pFIBDataSetEqpt"};
-        d.columns = Cols{C("EQUIPMENT_ID", 79), C("SERIAL_NUMBER", 90), C("EQUIPMENT_DESCRIPTION", 214), C("STATUS"),
-                         C("NEXT_TEST_DATE"),   C("DSE_IND"),           C("DEPARTMENT_NAME"),             C("LOCATION_NAME")};
+        d.columns = Cols{C("EQUIPMENT_ID", 79),
+                         C("SERIAL_NUMBER", 90),
+                         C("EQUIPMENT_DESCRIPTION", 214),
+                         L("STATUS", FixedLists::equipmentStatuses()),
+                         C("NEXT_TEST_DATE"),
+                         L("DSE_IND", FixedLists::yesNo()),
+                         C("DEPARTMENT_NAME"),
+                         C("LOCATION_NAME")};
         d.details = {{QStringLiteral("Location Details:"), {B("DEPARTMENT_NAME"), B("LOCATION_NAME"), B("SUB_LOCATION")}},
                      {QStringLiteral("Notes:"), {M("NOTES")}}};
         d.filters = equipmentStatusFilters();
@@ -104,9 +124,16 @@ QHash<int, PanelDef> buildPanels()
     {
         PanelDef d{
             .code = RiskAssessments, .className = "TFrameRA", .title = "Risk Assessments", .dataset = "pFIBDataSetRA"};
-        d.columns = Cols{C("RA_NBR"),         C("RISK_ASSESSMENT_TYPE", 77), C("RA_NAME", 207), C("LAST_REVIEW_DATE"),
-                         C("NEXT_REVIEW_DATE"), C("STATUS", 57),             C("STATUS_DATE"),  C("DEPARTMENT_NAME", 207),
-                         C("LOCATION_NAME", 123), C("AUTHOR")};
+        d.columns = Cols{C("RA_NBR"),
+                         L("RISK_ASSESSMENT_TYPE", FixedLists::raTypes(), 77),
+                         C("RA_NAME", 207),
+                         C("LAST_REVIEW_DATE"),
+                         C("NEXT_REVIEW_DATE"),
+                         L("STATUS", FixedLists::raStatuses(), 57),
+                         C("STATUS_DATE"),
+                         C("DEPARTMENT_NAME", 207),
+                         C("LOCATION_NAME", 123),
+                         C("AUTHOR")};
         d.details = {{QStringLiteral("RA Details:"),
                       {B("DEPARTMENT_NAME", "Department:"), B("LOCATION_NAME", "Location Name:"),
                        B("ACTIVITY_FREQUENCY", "Frequency:"), B("AUTHOR", "Author:")}},
@@ -119,9 +146,14 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{.code = Actions, .className = "TFrameAct", .title = "Actions", .dataset = "pFIBDataSetAction"};
-        d.columns = Cols{C("ACTION_NBR", 53), C("ACTION_CATEGORY", 60), C("ACTION_DESCRIPTION", 308), C("PRIORITY"),
-                         C("COMPLETE_BY_DATE"), C("OWNER_NAME", 131),   C("STATUS"),
-                         C("ASSOCIATED_RECORD_TYPE", "Assoc. Rec. Type")};
+        d.columns = Cols{C("ACTION_NBR", 53),
+                         C("ACTION_CATEGORY", 60),
+                         C("ACTION_DESCRIPTION", 308),
+                         L("PRIORITY", FixedLists::actionPriorities()),
+                         C("COMPLETE_BY_DATE"),
+                         C("OWNER_NAME", 131),
+                         L("STATUS", FixedLists::actionStatuses()),
+                         L("ASSOCIATED_RECORD_TYPE", "Assoc. Rec. Type", FixedLists::recordTypes())};
         d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
                      {QStringLiteral("Action to be taken:"), {M("ACTION_TO_BE_TAKEN")}}};
         d.filters = {F("All"), F("All Outstanding", "STATUS <> 'Complete'"), F("Not Started", "STATUS = 'Not Started'"),
@@ -132,11 +164,15 @@ QHash<int, PanelDef> buildPanels()
     {
         PanelDef d{
             .code = AccidentReports, .className = "TFrameAR", .title = "Accident Reports", .dataset = "pFIBDataSetAR"};
-        d.columns = Cols{C("ACCIDENT_NBR"),          C("AUTHOR_NAME", 342), C("INCIDENT_DATE", 64), C("INCIDENT_TIME", 64),
-                         C("RIDDOR_REPORTABLE", 64), C("REPORT_DATE")};
+        d.columns = Cols{C("ACCIDENT_NBR"),
+                         C("AUTHOR_NAME", 342),
+                         C("INCIDENT_DATE", 64),
+                         C("INCIDENT_TIME", 64),
+                         L("RIDDOR_REPORTABLE", FixedLists::yesNo(), 64),
+                         C("REPORT_DATE")};
         d.secondDataset = QStringLiteral("pFIBDataSetAccPer");
-        d.secondColumns = Cols{C("PERSON_NAME", "Injured Person Name", 224), C("TEL_NBR", 125), C("AGE", 56),
-                               C("GENDER"), C("JOB_TITLE", 167), C("DEPARTMENT_NAME")};
+        d.secondColumns = Cols{C("PERSON_NAME", "Injured Person Name", 224), C("TEL_NBR", 125),   C("AGE", 56),
+                               L("GENDER", FixedLists::genders()),           C("JOB_TITLE", 167), C("DEPARTMENT_NAME")};
         add(d);
     }
     {
@@ -144,8 +180,13 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameCOD",
                    .title = "Case of Disease Reports",
                    .dataset = "pFIBDataSetCOD"};
-        d.columns = Cols{C("COD_NBR", 47),    C("AUTHOR_NAME", 194), C("REPORT_DATE"), C("PERSON_NAME", 167),
-                         C("DOB"),            C("JOB_TITLE", 132),   C("GENDER")};
+        d.columns = Cols{C("COD_NBR", 47),
+                         C("AUTHOR_NAME", 194),
+                         C("REPORT_DATE"),
+                         C("PERSON_NAME", 167),
+                         C("DOB"),
+                         C("JOB_TITLE", 132),
+                         L("GENDER", FixedLists::genders())};
         d.details = {{QStringLiteral("Disease Details:"),
                       {M("DISEASE_REPORTING", "Disease:"), B("DR_STATEMENT_DATE", "Doctors Statement Date:"),
                        M("DR_NAME_AND_ADDR", "Doctors Name and Address:")}}};
@@ -172,11 +213,11 @@ QHash<int, PanelDef> buildPanels()
                          C("EQUIPMENT_ID", 148),
                          C("ASSESSMENT_DATE", "Date", 62),
                          C("DSE_ASSESSMENT_NBR", "Assess. No."),
-                         C("ONLINE_ASSESSMENT", "Online"),
-                         C("ATTENDED_TRG", "Training", 44),
-                         C("RECEIVED_INFO", "Info.", 32),
-                         C("RISK_STATUS", 75),
-                         C("OUTSTANDING_PROBLEMS", "Outstanding Probs."),
+                         L("ONLINE_ASSESSMENT", "Online", FixedLists::yesNo()),
+                         L("ATTENDED_TRG", "Training", FixedLists::yesNo(), 44),
+                         L("RECEIVED_INFO", "Info.", FixedLists::yesNo(), 32),
+                         L("RISK_STATUS", FixedLists::dseRisks(), 75),
+                         L("OUTSTANDING_PROBLEMS", "Outstanding Probs.", FixedLists::yesNo()),
                          C("NEXT_DSE_ASSESSMENT_DATE")};
         d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
                      equipmentDetails(),
@@ -196,8 +237,12 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameEqptTest",
                    .title = "Equipment Tests",
                    .dataset = "pFIBDataSetEqptTest"};
-        d.columns = Cols{C("EQUIPMENT_TEST_NBR"), C("TEST_DATE", 74),          C("TEST_RESULT", 119),
-                         C("EQUIPMENT_ID", 121),  C("LkupEqptDescription", 225), C("LkupEqptSerial", 169)};
+        d.columns = Cols{C("EQUIPMENT_TEST_NBR"),
+                         C("TEST_DATE", 74),
+                         L("TEST_RESULT", FixedLists::testResults(), 119),
+                         C("EQUIPMENT_ID", 121),
+                         C("LkupEqptDescription", 225),
+                         C("LkupEqptSerial", 169)};
         d.details = {equipmentDetails(),
                      {QStringLiteral("Notes:"), {M("NOTES")}},
                      {QStringLiteral("Test:"),
@@ -212,8 +257,14 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameOutAction",
                    .title = "Actions that have exceeded the 'Complete by Date'.",
                    .dataset = "pFIBDataSetOutActions"};
-        d.columns = Cols{C("ACTION_NBR"), C("ACTION_CATEGORY"),  C("ACTION_DESCRIPTION"), C("PRIORITY"),
-                         C("OWNER_NAME"), C("COMPLETE_BY_DATE"), C("STATUS"),             C("ASSOCIATED_RECORD_TYPE")};
+        d.columns = Cols{C("ACTION_NBR"),
+                         C("ACTION_CATEGORY"),
+                         C("ACTION_DESCRIPTION"),
+                         L("PRIORITY", FixedLists::actionPriorities()),
+                         C("OWNER_NAME"),
+                         C("COMPLETE_BY_DATE"),
+                         L("STATUS", FixedLists::actionStatuses()),
+                         L("ASSOCIATED_RECORD_TYPE", FixedLists::recordTypes())};
         d.filters = {F("All Outstanding", "STATUS <> 'Complete'"), F("Not Started", "STATUS = 'Not Started'"),
                      F("In Progress", "STATUS = 'In Progress'"), F("On Hold", "STATUS = 'On Hold'")};
         add(d);
@@ -223,8 +274,12 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameOutRA",
                    .title = "Risk Assessments that require Review or have not been completed",
                    .dataset = "pFIBDataSetOutRA"};
-        d.columns = Cols{C("RA_NBR", 48), C("RA_NAME", 304), C("LAST_REVIEW_DATE", 99), C("NEXT_REVIEW_DATE"),
-                         C("STATUS", 87), C("STATUS_DATE")};
+        d.columns = Cols{C("RA_NBR", 48),
+                         C("RA_NAME", 304),
+                         C("LAST_REVIEW_DATE", 99),
+                         C("NEXT_REVIEW_DATE"),
+                         L("STATUS", FixedLists::raStatuses(), 87),
+                         C("STATUS_DATE")};
         // A completed assessment is listed only because its review is due.
         d.filters = {F("All "), F("Draft", "STATUS = 'Draft'"), F("Under Review", "STATUS = 'Under Review'"),
                      F("Requires Review", "STATUS = 'Completed'")};
@@ -235,9 +290,13 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameOutDSE",
                    .title = "DSE Assessments that are due for Re-Assessment",
                    .dataset = "pFIBDataSetOutDSE"};
-        d.columns = Cols{C("DSE_USER_NAME", 165),         C("DSE_ASSESSMENT_NBR"),     C("ASSESSMENT_DATE"),
-                         C("EQUIPMENT_ID", 177),          C("EQUIPMENT_DESCRIPTION", 187), C("NEXT_DSE_ASSESSMENT_DATE"),
-                         C("OUTSTANDING_PROBLEMS")};
+        d.columns = Cols{C("DSE_USER_NAME", 165),
+                         C("DSE_ASSESSMENT_NBR"),
+                         C("ASSESSMENT_DATE"),
+                         C("EQUIPMENT_ID", 177),
+                         C("EQUIPMENT_DESCRIPTION", 187),
+                         C("NEXT_DSE_ASSESSMENT_DATE"),
+                         L("OUTSTANDING_PROBLEMS", FixedLists::yesNo())};
         add(d);
     }
     {
@@ -245,9 +304,14 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameOutEqpt",
                    .title = "Equipment that require Testing or have Failed a Test",
                    .dataset = "pFIBDataSetOutEqpt"};
-        d.columns = Cols{C("EQUIPMENT_ID", 123), C("SERIAL_NUMBER", 123), C("EQUIPMENT_DESCRIPTION", 197),
-                         C("DSE_IND"),           C("STATUS"),             C("NEXT_TEST_DATE"),
-                         C("DEPARTMENT_NAME", 216), C("LOCATION_NAME")};
+        d.columns = Cols{C("EQUIPMENT_ID", 123),
+                         C("SERIAL_NUMBER", 123),
+                         C("EQUIPMENT_DESCRIPTION", 197),
+                         L("DSE_IND", FixedLists::yesNo()),
+                         L("STATUS", FixedLists::equipmentStatuses()),
+                         C("NEXT_TEST_DATE"),
+                         C("DEPARTMENT_NAME", 216),
+                         C("LOCATION_NAME")};
         d.filters = equipmentStatusFilters();
         add(d);
     }

@@ -5,17 +5,22 @@
 
 #include "data/DisplayFormat.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
 #include <QEvent>
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTime>
+#include <QToolTip>
 
+#include <cmath>
 #include <utility>
 
 DatasetGrid::DatasetGrid(QWidget *parent) : DatasetGrid(nullptr, parent) {}
@@ -92,11 +97,91 @@ void DatasetGrid::setColumns(const QVector<GridColumn> &columns)
 void DatasetGrid::applyWidths()
 {
     m_applyingWidths = true;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
+    const int n = m_model->columnCount();
+    QVector<int> widths(n), floors(n, -1);
+    int total = 0, spare = 0;
+    for (int c = 0; c < n; ++c) {
         const QString name = m_model->fieldNameOfColumn(c);
-        setColumnWidth(c, m_userWidths.value(name, defaultColumnWidth(c)));
+        widths[c] = m_userWidths.value(name, defaultColumnWidth(c));
+        if (isColumnHidden(c)) continue;
+        total += widths[c];
+        if (!m_userWidths.contains(name)) {
+            floors[c] = qMin(widths[c], leastWidth(c));
+            spare += widths[c] - floors[c];
+        }
     }
+    // Columns give up what they have beyond their least width, so the last column is not cut
+    // at the right edge: free text elides (the value in a tip), the rest stays whole.
+    const int room = viewport()->width();
+    if (isVisible() && room > 0 && total > room && spare > 0) {
+        const double share = qMin(1.0, double(total - room) / spare);
+        for (int c = 0; c < n; ++c)
+            if (floors[c] >= 0) widths[c] -= int(std::ceil((widths[c] - floors[c]) * share));
+    }
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, widths[c]);
     m_applyingWidths = false;
+}
+
+int DatasetGrid::leastWidth(int column) const
+{
+    const int title = titleWidth(column);
+    if (isFreeText(column)) return qMax(title, fontMetrics().averageCharWidth() * 8);
+    Dataset *ds = dataset();
+    const int field = m_model->fieldOfColumn(column);
+    int digits = 0;
+    if (ds && field >= 0) {
+        switch (ds->fields().at(field).kind) {
+        case FieldKind::SmallInt:
+        case FieldKind::Integer:
+        case FieldKind::BigInt:
+        case FieldKind::Float:
+            digits = fontMetrics().horizontalAdvance(QStringLiteral("0000000"));
+            break;
+        default:
+            break;
+        }
+    }
+    return qMax(qMax(title, digits), valueWidth(column));
+}
+
+bool DatasetGrid::isFreeText(int column) const
+{
+    Dataset *ds = dataset();
+    const int field = m_model->fieldOfColumn(column);
+    if (!ds || field < 0 || !m_model->fixedValues(column).isEmpty()) return false;
+    const FieldKind kind = ds->fields().at(field).kind;
+    return kind == FieldKind::String || kind == FieldKind::TextBlob || kind == FieldKind::Lookup;
+}
+
+void DatasetGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) applyWidths();
+}
+
+void DatasetGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    applyWidths();
+}
+
+bool DatasetGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The whole value of a cell too narrow for it.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+        const int room =
+            columnWidth(index.column()) - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) > room &&
+            index.data(Qt::ToolTipRole).toString().isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 int DatasetGrid::defaultColumnWidth(int column) const
@@ -120,6 +205,14 @@ int DatasetGrid::valueWidth(int column) const
     const int field = m_model->fieldOfColumn(column);
     if (!ds || field < 0)
         return 0;
+    const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const QStringList fixed = m_model->fixedValues(column);
+    if (!fixed.isEmpty()) {
+        int widest = 0;
+        for (const QString &v : fixed)
+            widest = qMax(widest, fontMetrics().horizontalAdvance(v));
+        return widest + cellMargin;
+    }
     const Field &f = ds->fields().at(field);
     QList<QVariant> samples;
     switch (f.kind) {
@@ -138,7 +231,7 @@ int DatasetGrid::valueWidth(int column) const
     int widest = 0;
     for (const QVariant &v : std::as_const(samples))
         widest = qMax(widest, fontMetrics().horizontalAdvance(DisplayFormat::format(v, f.format)));
-    return widest + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return widest + cellMargin;
 }
 
 QByteArray DatasetGrid::columnState() const

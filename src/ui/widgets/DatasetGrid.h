@@ -28,7 +28,9 @@ public:
     // Width of a column as the user left it (or as declared), by field name.
     int columnWidthOf(const QString &field) const;
     // The width a column gets unless the user changed it: the declared width as a minimum,
-    // widened to its title and, for dates and times, to a date in the grid's font.
+    // widened to its title, to the longest value of a fixed list and, for dates and times, to a
+    // date in the grid's font. Free-text columns then give up width while the columns would be
+    // wider than the grid.
     int defaultColumnWidth(int column) const;
 
     // The column layout the user left (widths, order), to keep between runs. A state saved
@@ -53,6 +55,9 @@ protected:
     DatasetGrid(DatasetTableModel *model, QWidget *parent);
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -60,6 +65,8 @@ private:
     void applyPendingState();
     int titleWidth(int column) const;
     int valueWidth(int column) const;
+    bool isFreeText(int column) const;
+    int leastWidth(int column) const;
     void followDataset(int row);
     void viewMoved(const QModelIndex &current);
 

@@ -38,8 +38,7 @@ void DatasetTableModel::resolveColumns()
         m_shown = m_columns;
     } else if (m_ds) {
         for (const Field &f : m_ds->fields()) {
-            if (f.visible)
-                m_shown.append(GridColumn{f.name, QString(), 0});
+            if (f.visible) m_shown.append(GridColumn{f.name, QString(), 0, {}});
         }
     }
     for (const GridColumn &c : std::as_const(m_shown))
@@ -109,6 +108,11 @@ void DatasetTableModel::currentMoved(int row)
         emit headerDataChanged(Qt::Vertical, old, old);
     if (row >= 0 && row < m_rows)
         emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+QStringList DatasetTableModel::fixedValues(int column) const
+{
+    return column >= 0 && column < m_shown.size() ? m_shown.at(column).values : QStringList();
 }
 
 int DatasetTableModel::fieldOfColumn(int column) const

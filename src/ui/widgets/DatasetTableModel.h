@@ -8,15 +8,19 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
-// One column of a grid: the field shown, a title ("" = the field's display label) and a width
-// in pixels (0 = the field's own display width).
+// One column of a grid: the field shown, a title ("" = the field's display label), a width
+// in pixels (0 = the field's own display width) and, for a column whose values come from a
+// fixed list (a status, a priority, Yes/No), that list: such a column is never narrower than
+// its longest value, and is never squeezed to fit the grid.
 struct GridColumn
 {
     QString field;
     QString title;
     int width = 0;
+    QStringList values = {};
 };
 
 // A read-only table over a dataset of the data module. It shows the dataset's rows in the
@@ -43,6 +47,8 @@ public:
     // The dataset field shown in a column, -1 while the dataset has no such field.
     int fieldOfColumn(int column) const;
     QString fieldNameOfColumn(int column) const;
+    // The fixed list a column's values come from; empty for free text, dates and numbers.
+    QStringList fixedValues(int column) const;
     // Pixel width for a column: the declared one, or the field's display width in characters.
     int preferredWidth(int column, int averageCharWidth) const;
 

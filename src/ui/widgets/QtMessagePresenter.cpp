@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace QtMessagePresenter {
 
 namespace {
+
+// Room for the close button and what else a desktop puts in a dialog's title bar.
+constexpr int kTitleBarButtons = 120;
 
 QWidget *dialogParent()
 {
@@ -26,6 +31,20 @@ QMessageBox::Icon iconFor(Messages::Kind kind)
     case Messages::Kind::Plain: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
+}
+
+// A short message makes a narrow box, and the desktop cuts its title ("Confir…2008"). The title
+// bar draws it in a bold, often larger font beside the window's buttons.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid) return;
+    QFont title = box.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    const int need = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 } // namespace
@@ -83,6 +102,7 @@ Messages::Answer present(const Messages::Message &message, const QString &produc
         default: break;
         }
     }
+    fitTitle(box);
     const int result = box.exec();
     switch (result) {
     case QMessageBox::Yes: return Messages::Answer::Yes;

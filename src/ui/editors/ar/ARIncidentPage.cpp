@@ -123,7 +123,7 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
     m_whereFrame = frame;
     m_addressCaption = qobject_cast<QLabel *>(m_controls.caption(QStringLiteral("INCIDENT_ADDR")));
     memoLines(control(QStringLiteral("INCIDENT_ADDR")), 3);
-    left->addWidget(incident, 1);
+    left->addWidget(incident);
 
     QGridLayout *kindGrid = nullptr;
     QGroupBox *kind = group(QStringLiteral("About the kind of accident or dangerous occurrence:"), this, &kindGrid);
@@ -155,7 +155,9 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
                                       {"How was it reported:", "RIDDOR_HOW_REPORTED", ControlKind::List, kHowReported},
                                       {"Report Date:", "REPORT_DATE", ControlKind::Date}},
                                      resolve));
-    right->addWidget(riddor);
+    // Under the incident, so the two columns are of a height and the description gets the room.
+    left->addWidget(riddor);
+    left->addStretch(1);
 
     // Captions of the two address grids line up.
     int captionWidth = 0;

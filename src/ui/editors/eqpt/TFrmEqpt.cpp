@@ -7,6 +7,7 @@
 #include "ui/editors/EditorHelpers.h"
 #include "ui/editors/LocationChoices.h"
 #include "ui/widgets/DatasetGrid.h"
+#include "ui/widgets/FixedLists.h"
 #include "ui/widgets/WindowTable.h"
 
 #include <QAction>
@@ -47,14 +48,14 @@ TFrmEqpt::TFrmEqpt(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataS
                             {QStringLiteral("ASSESSMENT_DATE")},
                             {QStringLiteral("ASSESSOR_NAME"), {}, 160},
                             {QStringLiteral("DSE_USER_NAME"), {}, 160},
-                            {QStringLiteral("OUTSTANDING_PROBLEMS")}},
+                            {QStringLiteral("OUTSTANDING_PROBLEMS"), {}, 0, FixedLists::yesNo()}},
                            QStringLiteral("DSEAssessments"));
     tabs()->addTab(m_assessments, QStringLiteral("DSE Assessments"));
     m_tests = listOf(dm.pFIBDataSetEqptTestView,
                      {{QStringLiteral("EQUIPMENT_TEST_NBR")},
                       {QStringLiteral("TEST_DATE")},
                       {QStringLiteral("TESTER_NAME"), {}, 160},
-                      {QStringLiteral("TEST_RESULT")}},
+                      {QStringLiteral("TEST_RESULT"), {}, 0, FixedLists::testResults()}},
                      QStringLiteral("EquipmentTests"));
     tabs()->addTab(m_tests, QStringLiteral("Equipment Tests"));
 
