@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -157,6 +159,70 @@ private slots:
         const testenv::ToolRun r = crvadmin({"audit", "--db", m_demo, "--csv", "/dev/stdout"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.startsWith("AUDIT_ID,CHANGED_ON,"), qPrintable(r.out));
+    }
+
+    // Another Firebird database named as the file to write is not replaced by the output either.
+    void refusesAnotherDatabase_data()
+    {
+        QTest::addColumn<QString>("command");
+        addCommandRows("another database");
+    }
+    void refusesAnotherDatabase()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.fdb");
+        QVERIFY(QFile::copy(shelldb::templatePath(false), other));
+        const QByteArray before = digest(other);
+        const testenv::ToolRun r = crvadmin(commandLine(command, m_demo, other), dir.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("is a Firebird database"), qPrintable(r.err));
+        QCOMPARE(digest(other), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"other.fdb"});
+    }
+
+    // What a command writes to standard output is checked to the end, closing included: a device
+    // that takes nothing, or a file on a full disk, fails the command.
+    void standardOutputIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("fullDisk");
+        for (bool full : {false, true}) {
+            const char *where = full ? "full disk" : "/dev/full";
+            QTest::newRow(qPrintable(QStringLiteral("due, %1").arg(QLatin1String(where))))
+                << QStringList{"due", "--db", "DB"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("due --csv, %1").arg(QLatin1String(where))))
+                << QStringList{"due", "--db", "DB", "--csv"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("audit verify, %1").arg(QLatin1String(where))))
+                << QStringList{"audit", "verify", "--db", "DB"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("help, %1").arg(QLatin1String(where)))) << QStringList{"--help"}
+                                                                                              << full;
+        }
+    }
+    void standardOutputIsChecked()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, fullDisk);
+        args.replaceInStrings(QRegularExpression("^DB$"), m_demo);
+        QString target = QStringLiteral("/dev/full");
+        std::unique_ptr<testenv::SmallDisk> disk;
+        if (fullDisk) {
+            disk = std::make_unique<testenv::SmallDisk>(64);
+            if (!disk->valid()) QSKIP("mounting a small file system needs root");
+            disk->fill();
+            target = disk->filePath("filler");
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(target, QIODevice::Append);
+        p.start(testenv::binDir() + "/crvadmin", args);
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("crvadmin: could not write to standard output: No space left on device"), qPrintable(err));
     }
 
     // On a full disk the older file stays whole, nothing is left beside it, and the command fails.
