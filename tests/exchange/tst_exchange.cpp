@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +135,7 @@ private slots:
     void datesSurviveLocales();
     void refusedPartKeepsItsAssessmentOut();
     void oneTransactionPerAssessment();
+    void killedImportLeavesWholeAssessments_data();
     void killedImportLeavesWholeAssessments();
     void dates_data();
     void dates();
@@ -454,8 +456,19 @@ void TestExchange::oneTransactionPerAssessment()
 }
 
 // An import killed half way has committed whole assessments only: each has every part.
+// Killed, or stopped by a signal it can take: every assessment in the database is whole; a
+// stop it can take ends the import at once with one line, and no assessment reported failed.
+void TestExchange::killedImportLeavesWholeAssessments_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
 void TestExchange::killedImportLeavesWholeAssessments()
 {
+    QFETCH(int, signal);
     constexpr int n = 1500;
     const QString xml = exdb::readText(m_file);
     const QString file = m_dir.filePath(QStringLiteral("many.xml"));
@@ -482,9 +495,18 @@ void TestExchange::killedImportLeavesWholeAssessments()
         proc.waitForReadyRead(200);
         out += proc.readAllStandardOutput();
     }
-    proc.kill();
-    proc.waitForFinished();
+    ::kill(pid_t(proc.processId()), signal);
+    QVERIFY2(proc.waitForFinished(20000), "the import did not stop");
     QVERIFY2(out.count("----------\n") >= 5, out.constData());
+    if (signal != SIGKILL) {
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(proc.exitCode(), 128 + signal);
+        QCOMPARE(err, QStringLiteral("crvadmin: stopped by %1; what was saved before stays saved\n")
+                          .arg(QLatin1String(signal == SIGINT ? "SIGINT" : "SIGTERM")));
+    } else {
+        proc.waitForFinished();
+    }
 
     const QStringList imported = partCounts(target);
     QVERIFY(imported.size() >= 5);
