@@ -302,7 +302,8 @@ private slots:
             env.insert("XDG_CONFIG_HOME", out.filePath("config"));
             env.insert("HOME", out.path());
             env.remove("FIREBIRD_LOCK");
-            const testenv::ToolRun r = testenv::runProgram(line.takeFirst(), line, env);
+            const QString program = line.takeFirst();
+            const testenv::ToolRun r = testenv::runProgram(program, line, env);
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(said), qPrintable(args.first() + ": " + r.err));
             QVERIFY2(!r.err.contains("Privilages"), qPrintable(r.err));

@@ -56,6 +56,8 @@ int runWriter(const QStringList &a)
     const int first = a[7].toInt(), last = a[8].toInt();
     Figures f;
     QMap<int, QString> lastSaved;
+    // A refused save asks whether to reload; nobody answers, as nobody would at a full desk.
+    Messages::setPresenter([](const Messages::Message &m) { return Messages::cautiousAnswer(m.buttons); });
     try {
         TDMod dm;
         dm.attach(a[3], fb::ConnectParams{a[4], a[5], a[6]});
@@ -172,7 +174,7 @@ private slots:
                         fb::ConnectParams{QStringLiteral("SYSDBA"), testenv::sysdbaPassword(), QString()});
         DatabaseCreator::applySchema(*m_admin);
         DatabaseCreator::applyDemo(*m_admin);
-        for (const QString role : {QStringLiteral("SUPERVISOR"), QStringLiteral("SYSUSER")}) {
+        for (const QString &role : {QStringLiteral("SUPERVISOR"), QStringLiteral("SYSUSER")}) {
             exec(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD 'pw%2'").arg(user(role), m_suffix));
             exec(QStringLiteral("GRANT %1 TO %2").arg(role, user(role)));
         }
@@ -182,7 +184,7 @@ private slots:
     {
         if (!m_admin)
             return;
-        for (const QString role : {QStringLiteral("SUPERVISOR"), QStringLiteral("SYSUSER")}) {
+        for (const QString &role : {QStringLiteral("SUPERVISOR"), QStringLiteral("SYSUSER")}) {
             try {
                 exec(QStringLiteral("DROP USER %1").arg(user(role)));
             } catch (const fb::Error &) {
