@@ -31,6 +31,11 @@ const QString kActionColumns = QStringLiteral(
     "CREATED_ON, CREATED_BY, UPDATED_ON, UPDATED_BY");
 
 QString listSql() { return QStringLiteral("SELECT ") + kActionColumns + QStringLiteral(" FROM ACTION_LIST ORDER BY ACTION_NBR DESC"); }
+// The action list reads a row again by its number.
+QString refreshSql()
+{
+    return QStringLiteral("SELECT ") + kActionColumns + QStringLiteral(" FROM ACTION_LIST WHERE ACTION_NBR = :ACTION_NBR");
+}
 
 // Databases are made once and kept between runs: filling 100,000 rows takes a while.
 QString database(const QString &kind, int rows)
@@ -100,6 +105,7 @@ void BM_DatasetFetchAll(benchmark::State &state)
     DatasetDef def;
     def.name = QStringLiteral("pFIBDataSetActionList");
     def.selectSql = listSql();
+    def.refreshSql = refreshSql();
     def.fetchAll = true;
     qint64 cells = 0;
     double held = 0;
@@ -121,6 +127,29 @@ void BM_DatasetFetchAll(benchmark::State &state)
     state.counters["rows"] = double(state.range(0));
     state.counters["bytes_per_row"] = held;
     state.counters["raw_bytes_per_row"] = rawBytesPerRow(*c.tx);
+}
+
+// Every text of the list read too: Arg 1 as a list with a key reads them, after the fetch and
+// row by row; Arg 0 as a list without one (a report's own select) does, with the rows.
+void BM_DatasetFetchAllTexts(benchmark::State &state)
+{
+    Connection c(database(QStringLiteral("actions"), int(state.range(0))));
+    DatasetDef def;
+    def.name = QStringLiteral("pFIBDataSetActionList");
+    def.selectSql = listSql();
+    if (state.range(1))
+        def.refreshSql = refreshSql();
+    def.fetchAll = true;
+    for (auto _ : state) {
+        Dataset ds(def, *c.tx, *c.writes);
+        ds.open();
+        const int n = ds.rowCount();
+        for (int row = 0; row < n; ++row)
+            for (int col = 0; col < int(ds.fields().size()); ++col)
+                benchmark::DoNotOptimize(ds.valueAt(row, col));
+        ds.close();
+    }
+    state.counters["rows"] = double(state.range(0));
 }
 
 // The engine's own cost of the fetch-all loop: every row fetched, nothing done with it.
@@ -277,6 +306,7 @@ void BM_UpdateDirect(benchmark::State &state)
 }
 
 BENCHMARK(BM_DatasetFetchAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DatasetFetchAllTexts)->Args({1000, 1})->Args({1000, 0})->Args({100000, 0})->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CursorFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawCursorFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_QibaseFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,15 +48,57 @@ void syncFolderOf(const QString &path)
         ::fsync(dir.fd);
 }
 
-// A byte-for-byte copy with the original's mode (and owner, for root), on disk before it returns.
+QString userName(uid_t uid)
+{
+    const struct passwd *pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    const struct group *gr = ::getgrgid(gid);
+    return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(gid);
+}
+
+bool memberOf(gid_t gid)
+{
+    if (::getegid() == gid)
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+    const int n = ::getgroups(int(groups.size()), groups.data());
+    return n > 0 && std::find(groups.begin(), groups.begin() + n, gid) != groups.begin() + n;
+}
+
+// The upgraded file takes the original's place, so it must have its owner and group: the
+// server's account may be able to open only those. A copy can be given them only by root, or
+// by the owner for a group he is in; anyone else is refused before anything is done.
+void checkOwnerKept(const struct stat &st, const QString &shown)
+{
+    if (::geteuid() == 0)
+        return;
+    if (st.st_uid != ::geteuid())
+        throw Failure(QStringLiteral("%1 belongs to %2, and the upgraded file must keep its owner: run the upgrade "
+                                     "as %2 or as root")
+                          .arg(shown, userName(st.st_uid))
+                          .toStdString());
+    if (!memberOf(st.st_gid))
+        throw Failure(QStringLiteral("%1 belongs to the group %2, which %3 is not in, and the upgraded file must keep "
+                                     "its group: run the upgrade as root")
+                          .arg(shown, groupName(st.st_gid), userName(st.st_uid))
+                          .toStdString());
+}
+
+// A byte-for-byte copy with the original's owner, group and mode, on disk before it returns.
 void copyFile(int from, const struct stat &st, const QString &to, const QString &shown)
 {
     Fd out(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.fd < 0)
         throw Failure(QStringLiteral("could not copy %1: %2").arg(shown, errnoText()).toStdString());
-    if (::geteuid() == 0)
-        (void)::fchown(out.fd, st.st_uid, st.st_gid);
-    ::fchmod(out.fd, st.st_mode & 07777);
+    // Mode after owner: a change of owner clears the set-id bits.
+    if (::fchown(out.fd, st.st_uid, st.st_gid) != 0 || ::fchmod(out.fd, st.st_mode & 07777) != 0)
+        throw Failure(QStringLiteral("could not give the copy of %1 its owner, group and mode: %2")
+                          .arg(shown, errnoText())
+                          .toStdString());
     if (::lseek(from, 0, SEEK_SET) != 0)
         throw Failure(QStringLiteral("could not read %1: %2").arg(shown, errnoText()).toStdString());
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -140,6 +186,7 @@ int DatabaseCreator::upgradeFile(const QString &path)
     }
 
     const std::unique_ptr<Fd> original = lockOriginal(&st);
+    checkOwnerKept(st, shown);
 
     // One name, so a copy left by a run that was killed is cleared by the next; the lock above
     // means no other upgrade of this database is using it.

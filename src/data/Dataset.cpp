@@ -7,6 +7,8 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <algorithm>
+
 namespace {
 
 FieldKind kindOf(const fb::Column &c)
@@ -29,6 +31,10 @@ FieldKind kindOf(const fb::Column &c)
 }
 
 constexpr int kFirstBatch = 64;
+
+bool isText(const fb::Column &c) { return c.type == fb::ColumnType::TextBlob || c.type == fb::ColumnType::Blob; }
+
+bool hasTexts(const QVector<fb::Column> &columns) { return std::any_of(columns.begin(), columns.end(), isText); }
 
 // Keys of lookups match as compareValues does: texts without regard to letter case.
 QString lookupKeyText(const QVariant &v)
@@ -184,7 +190,6 @@ void Dataset::readFirstRows()
 {
     m_rows.reset(m_columns);
     m_order.clear();
-    m_blobCache.clear();
     m_sortField = -1;
     if (m_def.fetchAll)
         fetchAll();
@@ -204,7 +209,6 @@ void Dataset::close()
         m_select->close();
     m_rows.reset();
     m_order.clear();
-    m_blobCache.clear();
     m_edit.clear();
     m_editSlot = -1;
     m_current = -1;
@@ -233,6 +237,16 @@ bool Dataset::fetchOne()
         return false;
     }
     const int slot = m_rows.append(m_select->rowBuffer());
+    if (m_def.refreshSql.isEmpty() && hasTexts(m_columns)) {
+        // No way to read the row again later: its texts are read now, while the version the
+        // cursor delivered is the row's. An id kept for later may name another row's text by then.
+        QVector<QVariant> values(m_columns.size());
+        reportingErrors([&] {
+            for (int i = 0; i < m_columns.size(); ++i)
+                values[i] = m_select->value(i);
+        });
+        m_rows.setValues(slot, std::move(values));
+    }
     if (rowPasses(slot))
         m_order.push_back(slot);
     return true;
@@ -267,16 +281,8 @@ QVariant Dataset::rawValue(int slot, int column) const
     if (!value)
         return QVariant();
     const fb::Column &c = m_columns.at(column);
-    if (c.type == fb::ColumnType::TextBlob || c.type == fb::ColumnType::Blob) {
-        const quint64 key = blobKey(slot, column);
-        auto it = m_blobCache.constFind(key);
-        if (it != m_blobCache.constEnd())
-            return *it;
-        const QString text = heldBlobText(slot, column, fb::Statement::decodeValue(c, value).value<fb::BlobId>());
-        if (m_rows.isPacked(slot) && m_rows.raw(slot, column) == value) // not re-read meanwhile
-            m_blobCache.insert(key, text);
-        return text;
-    }
+    if (isText(c))
+        return heldBlobText(slot, column, fb::Statement::decodeValue(c, value).value<fb::BlobId>());
     return fb::Statement::decodeValue(c, value);
 }
 
@@ -382,8 +388,5 @@ void Dataset::setState(State s)
 
 size_t Dataset::memoryUsed() const
 {
-    size_t bytes = m_rows.bytesHeld() + m_order.capacity() * sizeof(int);
-    for (const QString &text : m_blobCache)
-        bytes += sizeof(quint64) + sizeof(QString) + size_t(text.capacity()) * sizeof(QChar);
-    return bytes;
+    return m_rows.bytesHeld() + m_order.capacity() * sizeof(int);
 }

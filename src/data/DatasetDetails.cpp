@@ -35,7 +35,6 @@ void Dataset::followMaster() noexcept
         m_select->close();
     m_rows.reset(m_columns);
     m_order.clear();
-    m_blobCache.clear();
     emit rowsReset();
     setCurrentInternal(-1, true);
 }

@@ -1,9 +1,10 @@
-// Reading single rows again: after a post, when the user reloads a record, and when a held
-// blob has gone because someone else saved the row since the list was read.
+// Reading single rows again: after a post, when the user reloads a record, and for the texts
+// of a row read earlier.
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -50,9 +51,7 @@ bool Dataset::rereadSlot(int slot)
     if (!m_reread)
         m_reread = std::make_unique<fb::Statement>(m_tx, withNullMatching(m_def.refreshSql));
     bindRow(*m_reread, Bind::AsRead, slot);
-    const bool found = adoptRow(slot, *m_reread);
-    m_blobCache.clear();
-    return found;
+    return adoptRow(slot, *m_reread);
 }
 
 void Dataset::reloadCurrent()
@@ -85,26 +84,51 @@ void Dataset::reloadCurrent()
     emit currentRecordGone();
 }
 
-QString Dataset::heldBlobText(int slot, int column, const fb::BlobId &id) const
+// A packed row holds its texts as blob ids from the list's read-committed read. Such an id is
+// good only until the version it came from is collected; after that the server may have given
+// its place to another row's newer text, and reading it gives that text with no error. So the
+// id is never read: the row is read again by its key in a short snapshot, whose ids stay good
+// while it lives, and from then on holds its texts.
+QString Dataset::heldBlobText(int slot, int column, const fb::BlobId &) const
 {
-    try {
-        return fb::Statement::readTextBlob(m_tx, id);
-    } catch (const fb::Error &e) {
-        // The list was read before someone else saved this row, and the server has collected
-        // the blob it held then: read the row as it is saved now.
-        if (m_def.refreshSql.isEmpty() || m_rereading)
-            pFibErrorHandler::report(e);
-        auto *self = const_cast<Dataset *>(this);
-        const QScopedValueRollback<bool> once(self->m_rereading, true);
-        if (!reportingErrors([&] { return self->rereadSlot(slot); }))
-            return QString(); // gone too; writing it will say so
+    if (m_rereading || m_def.refreshSql.isEmpty())
+        return QString(); // a key is never a text; without a key the texts came with the rows
+    auto *self = const_cast<Dataset *>(this);
+    const QScopedValueRollback<bool> once(self->m_rereading, true);
+    // True when the row is no longer as it was held: changed, or gone (its texts stay empty).
+    const bool changed = reportingErrors([&] {
+        fb::Transaction snapshot(
+            m_tx.attachment(),
+            fb::TransactionOptions{.readOnly = true, .isolation = fb::TransactionOptions::Isolation::Snapshot});
+        snapshot.start();
+        fb::Statement r(snapshot, withNullMatching(m_def.refreshSql));
+        self->bindRow(r, Bind::AsRead, slot);
+        r.open();
+        const bool found = r.fetch();
+        bool differs = !found;
+        QVector<QVariant> values(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const fb::ColumnType type = m_columns.at(i).type;
+            const bool text = type == fb::ColumnType::TextBlob || type == fb::ColumnType::Blob;
+            const QVariant held = text ? QVariant() : rawValue(slot, i);
+            const int j = found ? r.columnIndex(m_columns.at(i).name) : -1;
+            values[i] = j < 0 ? held : r.value(j);
+            differs = differs || (!text && values[i] != held);
+        }
+        r.close();
+        snapshot.commit();
+        self->m_rows.setValues(slot, std::move(values));
+        return differs;
+    });
+    if (changed) {
         // Views of the row learn of its other new values once this read is over.
         QTimer::singleShot(0, self, [self, slot] {
             if (const int row = self->rowOfSlot(slot); row >= 0)
                 emit self->rowChanged(row);
         });
-        return rawValue(slot, column).toString();
     }
+    const QVector<QVariant> *values = m_rows.values(slot);
+    return values ? values->value(column).toString() : QString();
 }
 
 int Dataset::rowOfSlot(int slot) const

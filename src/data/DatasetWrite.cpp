@@ -18,6 +18,38 @@ struct RowChanged
 {
 };
 
+// The update without the "COLUMN = :COLUMN" items of the columns named. An update of another
+// form stays whole: it writes those columns as they are, which the row check allows only when
+// they are still the row's.
+QString withoutAssignments(const QString &sql, const QStringList &columns)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*UPDATE\\s+(\\S+)\\s+SET\\s+(.*?)\\s+WHERE\\s+(.*)$"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression plain(QStringLiteral("^\\s*\"?([A-Za-z0-9_$]+)\"?\\s*=\\s*:([A-Za-z0-9_$]+)\\s*$"));
+    if (columns.isEmpty())
+        return sql;
+    const QRegularExpressionMatch m = form.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    QStringList kept;
+    for (const QString &item : m.captured(2).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch a = plain.match(item);
+        if (!a.hasMatch()) {
+            if (item.contains(QLatin1Char('(')) || item.contains(QLatin1Char('\'')))
+                return sql; // commas of its own: not split safely here
+            kept << item.trimmed();
+        } else if (!(columns.contains(a.captured(1), Qt::CaseInsensitive) &&
+                     a.captured(1).compare(a.captured(2), Qt::CaseInsensitive) == 0)) {
+            kept << item.trimmed();
+        }
+    }
+    if (kept.isEmpty())
+        return sql;
+    return QStringLiteral("UPDATE ") + m.captured(1) + QStringLiteral(" SET ") + kept.join(QStringLiteral(", ")) +
+           QStringLiteral(" WHERE ") + m.captured(3);
+}
+
 } // namespace
 
 // "COL = :OLD_COL" also matches when both are NULL, so rows with empty optional key columns
@@ -101,7 +133,6 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
                 m_reread = std::make_unique<fb::Statement>(m_tx, withNullMatching(m_def.refreshSql));
             bindRow(*m_reread, Bind::AsRead, slot);
             adoptStamps(slot, *m_reread);
-            m_blobCache.clear();
         }
         return;
     }
@@ -109,7 +140,6 @@ void Dataset::takeCascadedValue(const QString &name, const QVariant &oldValue, c
     // undone with the save should it fail.
     m_writes.onRollback([this, slot, before, typed] {
         m_rows.restore(slot, before);
-        m_blobCache.clear();
         m_edit = typed;
     });
     if (asRead && !m_def.refreshSql.isEmpty()) {
@@ -147,6 +177,12 @@ void Dataset::edit()
     if (m_current < 0)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     const int slot = m_order[size_t(m_current)];
+    // Texts first: reading them reads the whole row again, which may bring its other values
+    // up to date, and the edit must start from one version of the row.
+    for (int i = 0; i < m_columns.size() && m_rows.isPacked(slot); ++i) {
+        if (m_columns.at(i).type == fb::ColumnType::TextBlob || m_columns.at(i).type == fb::ColumnType::Blob)
+            rawValue(slot, i);
+    }
     m_edit.resize(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i)
         m_edit[i] = m_fields[i].kind == FieldKind::Lookup ? QVariant() : rawValue(slot, m_fields[i].column);
@@ -227,20 +263,7 @@ void Dataset::checkUnchanged(Check &check, const QString &writeSql, Bind how, in
     if (!check.check)
         return; // nothing to re-read it by; the write's own row count still tells
     bindRow(check.check->statement(), how, slot);
-    // A text read earlier, or read now while the server still has the version the list read.
-    const auto textAsRead = [this, slot](int column) -> std::optional<QString> {
-        const auto cached = m_blobCache.constFind(blobKey(slot, column));
-        if (cached != m_blobCache.constEnd())
-            return *cached;
-        try {
-            fb::BlobId id;
-            std::memcpy(&id.id, m_rows.raw(slot, column), sizeof id.id);
-            return fb::Statement::readTextBlob(m_tx, id);
-        } catch (const fb::Error &) {
-            return std::nullopt;
-        }
-    };
-    if (!check.check->rowUnchanged(m_rows, slot, m_columns, textAsRead))
+    if (!check.check->rowUnchanged(m_rows, slot, m_columns))
         throw RowChanged{};
 }
 
@@ -296,7 +319,23 @@ void Dataset::post()
     try {
         if (!inserting)
             checkUnchanged(m_checkUpdate, sql, Bind::OldAsRead, slot);
-        fb::Statement &w = *statement(inserting ? m_insert : m_update, sql, !inserting);
+        if (!inserting) {
+            // A text is written only when the user changed it: one left as it was is not
+            // written back over the row (the row check has made sure it is still the row's).
+            QStringList unchanged;
+            for (int i = 0; i < m_fields.size(); ++i) {
+                const Field &f = m_fields.at(i);
+                if ((f.kind == FieldKind::TextBlob || f.kind == FieldKind::Blob) &&
+                    normalised(f, m_edit.value(i)) == normalised(f, rawValue(slot, f.column)))
+                    unchanged << f.name;
+            }
+            const QString update = withNullMatching(withoutAssignments(sql, unchanged));
+            if (m_update && m_update->sql() != update)
+                m_update.reset();
+            if (!m_update)
+                m_update = std::make_unique<fb::Statement>(m_writes.transaction(), update);
+        }
+        fb::Statement &w = inserting ? *statement(m_insert, sql, false) : *m_update;
         bindRow(w, inserting ? Bind::Edited : Bind::OldAsRead, slot);
         if (w.execute() == 0 && !inserting)
             throw RowChanged{};
@@ -322,13 +361,11 @@ void Dataset::post()
     // Written: the row shows what the database holds. Should a later part of the same save
     // fail, it is put back as the user left it.
     const State was = m_state;
-    m_blobCache.clear();
     m_edit.clear();
     m_editSlot = -1;
     m_state = State::Browse;
     m_writes.onRollback([this, slot, before, typed, was] {
         m_rows.restore(slot, before);
-        m_blobCache.clear();
         m_edit = typed;
         m_editSlot = slot;
         m_state = was;

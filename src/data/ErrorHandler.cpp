@@ -1,4 +1,5 @@
 #include "data/ErrorHandler.h"
+#include "data/ReadOnlyDatabase.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +43,9 @@ pFibErrorHandler::Entry pFibErrorHandler::messageFor(long code)
 
 void pFibErrorHandler::pFibErrorHandlerFIBErrorEvent(const fb::Error &error)
 {
-    const Entry e = messageFor(error.code());
+    Entry e = messageFor(error.code());
+    if (const QString readOnly = readOnlyDatabaseText(error); !readOnly.isEmpty())
+        e = {Kind::Information, readOnly};
     if (!HeldErrors::take(e))
         Messages::show(e.kind, e.text);
 }

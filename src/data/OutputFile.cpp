@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +52,21 @@ QString localFileOf(const QString &database)
     return QString();
 }
 
+// Temporary files of outputs not yet complete, for a process stopped by a signal to remove.
+std::mutex s_pendingLock;
+std::vector<QByteArray> s_pending;
+
+void setPending(const QString &path, bool pending)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const std::lock_guard<std::mutex> lock(s_pendingLock);
+    const auto it = std::find(s_pending.begin(), s_pending.end(), name);
+    if (pending && it == s_pending.end())
+        s_pending.push_back(name);
+    else if (!pending && it != s_pending.end())
+        s_pending.erase(it);
+}
+
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(022);
@@ -76,6 +94,27 @@ QString OutputFile::openDatabaseAt(const QString &path)
             return db;
     }
     return QString();
+}
+
+bool OutputFile::isFirebirdDatabase(const QString &path)
+{
+    struct stat st{};
+    if (!statOf(path, &st) || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    unsigned char head[20];
+    const bool read = ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head);
+    ::close(fd);
+    if (!read)
+        return false;
+    // The header page: page type 1; then, after the page's own header, the page size (a power
+    // of two from 1 KB to 32 KB) and the on-disk structure version with the Firebird flag.
+    const unsigned pageSize = unsigned(head[16]) | unsigned(head[17]) << 8;
+    const unsigned ods = unsigned(head[18]) | unsigned(head[19]) << 8;
+    return head[0] == 1 && pageSize >= 1024 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0 &&
+           (ods & 0x8000) != 0;
 }
 
 bool OutputFile::fail(const QString &why)
@@ -111,6 +150,8 @@ bool OutputFile::open(OpenMode mode)
         return failErrno(QString());
     if (exists && S_ISDIR(existing.st_mode))
         return fail(QStringLiteral("it is a folder"));
+    if (exists && isFirebirdDatabase(m_path))
+        return fail(QStringLiteral("it is a Firebird database"));
 
     // The file the name leads to, so that a link stays a link. A descriptor's name
     // (/dev/stdout) may lead nowhere a file can be made: such a file is written as it is.
@@ -136,6 +177,7 @@ bool OutputFile::open(OpenMode mode)
         if (m_fd < 0)
             return failErrno(QString());
         m_temporary = QFile::decodeName(pattern);
+        setPending(m_temporary, true);
         // The new file keeps what the old one had; a new one gets what any new file would.
         if (exists) {
             if (::geteuid() == 0)
@@ -199,6 +241,7 @@ bool OutputFile::commit()
         if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
             ok = failErrno(QString());
         } else {
+            setPending(m_temporary, false);
             m_temporary.clear();
             // The new name lasts only once the folder is on disk too.
             const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
@@ -222,9 +265,18 @@ void OutputFile::discard()
     }
     if (!m_temporary.isEmpty()) {
         ::unlink(QFile::encodeName(m_temporary).constData());
+        setPending(m_temporary, false);
         m_temporary.clear();
     }
     m_buffer.clear();
+}
+
+void OutputFile::removeUnfinished() noexcept
+{
+    const std::lock_guard<std::mutex> lock(s_pendingLock);
+    for (const QByteArray &name : s_pending)
+        ::unlink(name.constData());
+    s_pending.clear();
 }
 
 void OutputFile::cancelWriting()

@@ -11,7 +11,7 @@
 // sync are checked, and the target is replaced only by a complete file. On any failure the old
 // file stays as it was. A device or pipe is written directly and never replaced. A target that
 // is one of the process's open databases, however its name is spelt (links, "..", a hard
-// link), is refused before a byte is written.
+// link), is refused before a byte is written, and so is any other Firebird database.
 //
 // Either all at once:
 //     if (!OutputFile::save(path, bytes, &why)) ...
@@ -42,10 +42,16 @@ public:
 
     [[nodiscard]] static bool save(const QString &path, const QByteArray &contents, QString *error = nullptr);
 
+    // Removes the temporary files of every output not yet complete, for a process that stops
+    // at once (a signal). Safe from any thread; the targets stay as they were.
+    static void removeUnfinished() noexcept;
+
     // Whether two names reach the same file (device and inode, after links). False when either is missing.
     static bool sameFile(const QString &a, const QString &b);
     // The open database of this process that path is, or an empty text.
     static QString openDatabaseAt(const QString &path);
+    // Whether path is a regular file that starts as a Firebird database does (its header page).
+    static bool isFirebirdDatabase(const QString &path);
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }

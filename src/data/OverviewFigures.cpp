@@ -124,7 +124,13 @@ QString departmentText(const OverviewFigures::Query &q)
 
 OverviewFigures::Period OverviewFigures::Period::previous() const
 {
-    return {kind, first.addYears(-1), last.addYears(-1), end.addYears(-1)};
+    // A month's last day stands for the whole month: 28 February 2025 for all of February, so
+    // a year earlier is 29 February 2024, which would otherwise fall between the two periods.
+    const auto yearEarlier = [](const QDate &d) {
+        const QDate e = d.addYears(-1);
+        return d.day() == d.daysInMonth() ? QDate(e.year(), e.month(), e.daysInMonth()) : e;
+    };
+    return {kind, first.addYears(-1), yearEarlier(last), yearEarlier(end)};
 }
 
 int OverviewFigures::Period::months() const

@@ -130,23 +130,22 @@ std::unique_ptr<RowCheck> RowCheck::create(fb::Transaction &tx, const QString &w
     return check;
 }
 
-bool RowCheck::rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Column> &columns,
-                            const TextAsRead &textAsRead)
+bool RowCheck::rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Column> &columns)
 {
     fb::Statement &s = *m_stmt;
     s.open();
     bool same = s.fetch();
     for (int j = 0; same && j < m_compared.size(); ++j) {
         const int column = m_compared.at(j);
-        same = sameValue(columns.at(column), rows, slot, column, s.columns().at(j), textAsRead);
+        same = sameValue(columns.at(column), rows, slot, column, s.columns().at(j));
     }
     // The lock stays with the transaction.
     s.close();
     return same;
 }
 
-bool RowCheck::sameValue(const fb::Column &read, const RowStore &rows, int slot, int column, const fb::Column &now,
-                         const TextAsRead &textAsRead) const
+bool RowCheck::sameValue(const fb::Column &read, const RowStore &rows, int slot, int column,
+                         const fb::Column &now) const
 {
     const unsigned char *buf = m_stmt->rowBuffer();
     const bool nowNull = fb::Statement::isNull(now, buf);
@@ -171,11 +170,7 @@ bool RowCheck::sameValue(const fb::Column &read, const RowStore &rows, int slot,
         fb::BlobId wasId, nowId;
         std::memcpy(&wasId.id, p, sizeof wasId.id);
         std::memcpy(&nowId.id, current, sizeof nowId.id);
-        if (std::memcmp(&wasId.id, &nowId.id, sizeof nowId.id) == 0)
-            return true;
-        // Saved again with the same text: a new blob, the same value.
-        const std::optional<QString> was = textAsRead(column);
-        return was && *was == fb::Statement::readTextBlob(writeTx, nowId);
+        return std::memcmp(&wasId.id, &nowId.id, sizeof nowId.id) == 0;
     }
     if (read.sqlType == now.sqlType && read.length == now.length && read.scale == now.scale &&
         read.charSet == now.charSet) {

@@ -8,9 +8,7 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 // Makes sure the row an update or delete is about to touch still holds what the dataset read.
 // Inside the write transaction it re-reads the row WITH LOCK, so nobody else can change it
@@ -29,21 +27,17 @@ public:
     // The select columns compared, by position in the re-read row.
     const QVector<int> &compared() const { return m_compared; }
 
-    // The text of a blob column of the slot as it was read; nullopt when it can no longer be
-    // read (the server collected it: the row was written since).
-    using TextAsRead = std::function<std::optional<QString>(int column)>;
-
     // Runs the bound statement. False when the row is gone or differs from the slot as read.
-    // Blobs compare by id, and by text when the ids differ (saved again unchanged).
-    bool rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Column> &columns, const TextAsRead &textAsRead);
+    // A text the slot holds compares by its text; a text never read, by its blob id (a new id
+    // means the row was saved since: its old id cannot be read safely any more).
+    bool rowUnchanged(const RowStore &rows, int slot, const QVector<fb::Column> &columns);
 
     // The SELECT ... WITH LOCK for writeSql, or empty; exposed for the declarations' tests.
     static QString lockSql(const QString &writeSql, const QVector<fb::Column> &columns, QVector<int> *compared);
 
 private:
     RowCheck() = default;
-    bool sameValue(const fb::Column &read, const RowStore &rows, int slot, int column, const fb::Column &now,
-                   const TextAsRead &textAsRead) const;
+    bool sameValue(const fb::Column &read, const RowStore &rows, int slot, int column, const fb::Column &now) const;
 
     std::unique_ptr<fb::Statement> m_stmt;
     QVector<int> m_compared;

@@ -119,7 +119,13 @@ void RowStore::restore(int slot, const Saved &saved)
 size_t RowStore::bytesHeld() const
 {
     size_t bytes = m_blockBytes + m_rows.capacity() * sizeof(m_rows[0]) + m_live.capacity();
-    for (const auto &v : m_values)
+    for (const auto &v : m_values) {
         bytes += sizeof(int) + sizeof(v) + (v ? sizeof(*v) + size_t(v->capacity()) * sizeof(QVariant) : 0);
+        if (v) {
+            for (const QVariant &value : *v)
+                if (value.typeId() == QMetaType::QString)
+                    bytes += size_t(value.toString().capacity()) * sizeof(QChar);
+        }
+    }
     return bytes;
 }

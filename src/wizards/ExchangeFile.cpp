@@ -2,9 +2,9 @@
 
 #include "wizards/TdmDM.h"
 
-#include <QBitArray>
 #include <QFile>
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <deque>
@@ -324,7 +324,8 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
         Node root;
         bool haveRoot = false;
         int total = 0;
-        QBitArray seen;
+        // Indexes read; the file's own count sizes nothing.
+        QSet<int> seen;
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::DTD) {
@@ -344,12 +345,11 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
                 root.hasRecordCount = attrs.hasAttribute(QStringLiteral("RECORDCOUNT"));
                 root.recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
                 total = recordCount(root);
-                seen.resize(total);
                 continue;
             }
             // Each child of the root is read whole, so every start seen here is one.
             const int i = assessmentIndex(xml.name());
-            if (i < 0 || i >= total || seen.testBit(i)) {
+            if (i < 0 || i >= total || seen.contains(i)) {
                 // Not one of the assessments the count names, or one already read: not imported.
                 xml.skipCurrentElement();
                 continue;
@@ -357,7 +357,7 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
             Node n;
             readNode(xml, n, 1);
             if (xml.hasError()) break; // an assessment cut short is never handed over
-            seen.setBit(i);
+            seen.insert(i);
             Assessment a = toAssessment(n, m_limits);
             if (take && !take(std::move(a))) return false;
         }
@@ -370,10 +370,12 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
         if (!haveRoot)
             throw Refused{
                 QStringLiteral("the root element is missing, not RISK_ASSESSMENTS (line %1)").arg(xml.lineNumber())};
-        for (int i = 0; i < total; ++i) {
-            if (!seen.testBit(i))
-                throw Refused{
-                    QStringLiteral("element %1%2 is missing in %3%4").arg(kAssessment).arg(i).arg(kRoot, where(root))};
+        if (seen.size() < total) {
+            int missing = 0;
+            while (seen.contains(missing))
+                ++missing;
+            throw Refused{
+                QStringLiteral("element %1%2 is missing in %3%4").arg(kAssessment).arg(missing).arg(kRoot, where(root))};
         }
         *count = total;
         return true;

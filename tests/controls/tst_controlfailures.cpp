@@ -18,7 +18,7 @@ namespace {
 // The engine's codes for the failures made below.
 constexpr long kDivideByZero = fb::codes::arithmetic;
 constexpr long kUnknownTable = 335544569;  // dynamic SQL error: the table does not exist
-constexpr long kInvalidBlob = 335544329; // a temporary blob read after its transaction ended
+constexpr long kTextUnreadable = 335544321; // the texts' read divides by zero while made to fail
 
 QStringList reportOf(long code) { return {pFibErrorHandler::messageFor(code).text}; }
 
@@ -50,14 +50,13 @@ class TstControlFailures : public QObject
         st.open();
     }
 
-    // The actions list as a list computing its texts: they are temporary blobs, which live only
-    // as long as the transaction that read them, and the list has no statement to read one row
-    // again (the program's own list re-reads a row whose blob has gone).
+    // The actions list as a list computing its texts, which it reads when first needed, with
+    // the row read again by its key. While TEST_UNREADABLE holds a row, that read fails.
     std::unique_ptr<Dataset> m_actions;
     Dataset *actions() { return m_actions.get(); }
 
-    // Ends the transaction the rows' blobs belong to.
-    void endTransaction() { db->dm->pFIBTransaction.commit(); }
+    void makeTextsUnreadable() { db->exec("INSERT INTO TEST_UNREADABLE VALUES (1)"); }
+    void makeTextsReadable() { db->exec("DELETE FROM TEST_UNREADABLE"); }
 
 private slots:
     void initTestCase()
@@ -67,6 +66,7 @@ private slots:
                  "VALUES ('First', 'Fit a guard', 'Seen on the walk round', 'On Hold')");
         db->exec("INSERT INTO ACTION_LIST (ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, NOTES, STATUS) "
                  "VALUES ('Second', 'Train the staff', 'Course booked', 'On Hold')");
+        db->exec("CREATE TABLE TEST_UNREADABLE (X INTEGER)");
     }
     void init()
     {
@@ -74,11 +74,13 @@ private slots:
         Messages::resetScript();
         action()->requery();
         DatasetDef def = action()->definition();
-        def.selectSql = QStringLiteral(
+        const QString columns = QStringLiteral(
             "SELECT ACTION_NBR, ACTION_DESCRIPTION, STATUS, "
             "CAST(CAST(ACTION_TO_BE_TAKEN AS VARCHAR(200)) AS BLOB SUB_TYPE TEXT) AS ACTION_TO_BE_TAKEN, "
-            "CAST(CAST(NOTES AS VARCHAR(200)) AS BLOB SUB_TYPE TEXT) AS NOTES FROM ACTION_LIST ORDER BY ACTION_NBR DESC");
-        def.refreshSql.clear();
+            "CAST(CAST(NOTES AS VARCHAR(200)) AS BLOB SUB_TYPE TEXT) AS NOTES FROM ACTION_LIST ");
+        def.selectSql = columns + QStringLiteral("ORDER BY ACTION_NBR DESC");
+        def.refreshSql = columns + QStringLiteral("WHERE ACTION_NBR = :ACTION_NBR AND 1 / (SELECT COUNT(*) FROM "
+                                                  "RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TEST_UNREADABLE)) = 1");
         m_actions = std::make_unique<Dataset>(def, db->dm->pFIBTransaction, db->dm->pFIBWriteTransaction);
         m_actions->open();
     }
@@ -88,6 +90,7 @@ private slots:
             if (d->isEditing())
                 d->cancel();
         m_actions.reset();
+        makeTextsReadable();
         QCoreApplication::processEvents();
     }
     void cleanupTestCase() { db.reset(); }
@@ -164,11 +167,11 @@ private slots:
         QCOMPARE(description.text(), QString("Second"));
         QCOMPARE(toDo.toPlainText(), QString("Train the staff"));
 
-        endTransaction();
+        makeTextsUnreadable();
         QVERIFY(actions()->locate("ACTION_DESCRIPTION", "First"));
         // Not inside the dataset's move: the report follows it, once for both memos.
         QVERIFY(Messages::log().isEmpty());
-        QTRY_COMPARE(Messages::texts(), reportOf(kInvalidBlob));
+        QTRY_COMPARE(Messages::texts(), reportOf(kTextUnreadable));
         QCOMPARE(description.text(), QString("First"));
         // Text that could not be read is not shown as the old row's, nor open to being overwritten.
         QVERIFY(toDo.toPlainText().isEmpty());
@@ -181,7 +184,7 @@ private slots:
         description.setFocus();
         description.end(false);
         QTest::keyClicks(&description, "!");
-        QCOMPARE(Messages::texts(), reportOf(kInvalidBlob) + reportOf(kInvalidBlob));
+        QCOMPARE(Messages::texts(), reportOf(kTextUnreadable) + reportOf(kTextUnreadable));
         QCOMPARE(actions()->state(), Dataset::State::Browse);
         QCOMPARE(description.text(), QString("First"));
 
@@ -197,7 +200,8 @@ private slots:
         QCOMPARE(actions()->value("ACTION_DESCRIPTION").toString(), QString("Second!"));
         actions()->cancel();
 
-        // Once the rows are read again in a running transaction, every text is there.
+        // Once the texts can be read again, every text is there.
+        makeTextsReadable();
         actions()->requery();
         QVERIFY(actions()->locate("ACTION_DESCRIPTION", "First"));
         QCOMPARE(notes.toPlainText(), QString("Seen on the walk round"));
@@ -220,11 +224,11 @@ private slots:
         grid->setColumns({{"ACTION_DESCRIPTION"}, {"ACTION_TO_BE_TAKEN"}});
         grid->setDataset(actions());
         grid->resize(500, 200);
-        endTransaction();
+        makeTextsUnreadable();
 
         grid->grab();
         QVERIFY(Messages::log().isEmpty()); // nothing opened while painting
-        QTRY_COMPARE(Messages::texts(), reportOf(kInvalidBlob));
+        QTRY_COMPARE(Messages::texts(), reportOf(kTextUnreadable));
         grid->grab();
         QCoreApplication::processEvents();
         QCOMPARE(Messages::log().size(), 1); // both rows failed; one report
@@ -244,6 +248,7 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(1, 0)).center());
         QCOMPARE(actions()->currentRow(), 1);
 
+        makeTextsReadable();
         actions()->requery();
         QCOMPARE(m->data(m->index(0, 1)).toString(), QString("Train the staff"));
         QCOMPARE(m->data(m->index(1, 1)).toString(), QString("Fit a guard"));

@@ -205,6 +205,13 @@ private slots:
                                                        << kToday << QDate(2025, 1, 1) << QDate(2025, 6, 15);
         QTest::newRow("financial year from April") << int(Kind::FinancialYear) << 2025 << kToday << QDate(2025, 4, 1)
                                                    << QDate(2026, 3, 31) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
+        // A month that is over compares with the whole of its month a year before, 29 February included.
+        QTest::newRow("last 12 months on 28 February after a leap year")
+            << int(Kind::Last12Months) << 0 << QDate(2025, 2, 28) << QDate(2024, 3, 1) << QDate(2025, 2, 28)
+            << QDate(2023, 3, 1) << QDate(2024, 2, 29);
+        QTest::newRow("this calendar year on 28 February after a leap year")
+            << int(Kind::CalendarYear) << 2025 << QDate(2025, 2, 28) << QDate(2025, 1, 1) << QDate(2025, 2, 28)
+            << QDate(2024, 1, 1) << QDate(2024, 2, 29);
         QTest::newRow("leap day compares with 28 February")
             << int(Kind::CalendarYear) << 2028 << QDate(2028, 2, 29) << QDate(2028, 1, 1) << QDate(2028, 2, 29)
             << QDate(2027, 1, 1) << QDate(2027, 2, 28);

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString kRatingColumns = QStringLiteral(
@@ -125,10 +128,12 @@ private slots:
     void malformedFilesAreRefused_data();
     void malformedFilesAreRefused();
     void isoDatesAccepted();
+    void hugeRecordCountSizesNothing();
     void datesSurviveLocales_data();
     void datesSurviveLocales();
     void refusedPartKeepsItsAssessmentOut();
     void oneTransactionPerAssessment();
+    void killedImportLeavesWholeAssessments_data();
     void killedImportLeavesWholeAssessments();
     void dates_data();
     void dates();
@@ -305,6 +310,27 @@ void TestExchange::malformedFilesAreRefused()
     QCOMPARE(exdb::counts(db), before);
 }
 
+// The count a file gives for itself sizes nothing: a file that claims 2,147,483,647 assessments
+// and holds none is refused for the missing ones in little more memory than the file takes.
+void TestExchange::hugeRecordCountSizesNothing()
+{
+    const QString file = m_dir.filePath(QStringLiteral("huge-count.xml"));
+    exdb::writeText(file, QStringLiteral("<RISK_ASSESSMENTS RECORDCOUNT=\"2147483647\">\n</RISK_ASSESSMENTS>\n"));
+    const auto peakKb = [] {
+        struct rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss);
+    };
+    const qint64 before = peakKb();
+    QString error;
+    ExchangeFile f;
+    QVERIFY(!f.read(file, &error));
+    const qint64 grown = peakKb() - before;
+    QVERIFY2(error.startsWith(QStringLiteral("element RISK_ASSESSMENT0 is missing in RISK_ASSESSMENTS")),
+             qPrintable(error));
+    QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("the reader took %1 MB more").arg(grown / 1024)));
+}
+
 void TestExchange::isoDatesAccepted()
 {
     QString xml = exdb::readText(m_file);
@@ -405,8 +431,19 @@ void TestExchange::oneTransactionPerAssessment()
 }
 
 // An import killed half way has committed whole assessments only: each has every part.
+// Killed, or stopped by a signal it can take: every assessment in the database is whole; a
+// stop it can take ends the import at once with one line, and no assessment reported failed.
+void TestExchange::killedImportLeavesWholeAssessments_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
 void TestExchange::killedImportLeavesWholeAssessments()
 {
+    QFETCH(int, signal);
     constexpr int n = 1500;
     const QString xml = exdb::readText(m_file);
     const QString file = m_dir.filePath(QStringLiteral("many.xml"));
@@ -433,9 +470,18 @@ void TestExchange::killedImportLeavesWholeAssessments()
         proc.waitForReadyRead(200);
         out += proc.readAllStandardOutput();
     }
-    proc.kill();
-    proc.waitForFinished();
+    ::kill(pid_t(proc.processId()), signal);
+    QVERIFY2(proc.waitForFinished(20000), "the import did not stop");
     QVERIFY2(out.count("----------\n") >= 5, out.constData());
+    if (signal != SIGKILL) {
+        const QString err = QString::fromUtf8(proc.readAllStandardError());
+        QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(proc.exitCode(), 128 + signal);
+        QCOMPARE(err, QStringLiteral("crvadmin: stopped by %1; what was saved before stays saved\n")
+                          .arg(QLatin1String(signal == SIGINT ? "SIGINT" : "SIGTERM")));
+    } else {
+        proc.waitForFinished();
+    }
 
     const QStringList imported = partCounts(target);
     QVERIFY(imported.size() >= 5);

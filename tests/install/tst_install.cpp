@@ -115,6 +115,7 @@ private slots:
     void manPagesRenderWithoutWarnings_data();
     void manPagesRenderWithoutWarnings();
     void crvadminPageAgreesWithHelp();
+    void crvadminCommandsDescribeThemselves();
 };
 
 void TestInstall::bundledPicturesAtEverySize()
@@ -252,6 +253,32 @@ void TestInstall::crvadminPageAgreesWithHelp()
     QCOMPARE(sorted(matches(section(page, QStringLiteral("EXIT STATUS")), QStringLiteral("^ {7}(\\d+)\\s"),
                             QRegularExpression::MultilineOption)),
              sorted(helpCodes));
+}
+
+// Each command's entry on the page describes that command: what a purge writes to the audit
+// trail belongs to the audit commands alone.
+void TestInstall::crvadminCommandsDescribeThemselves()
+{
+    QString warnings;
+    const QString commands = section(renderPage(QStringLiteral(CRV_MAN_DIR "/crvadmin.1"), &warnings),
+                                     QStringLiteral("COMMANDS"));
+    QVERIFY(!commands.isEmpty());
+    static const QRegularExpression heading(QStringLiteral("^ {7}([a-z][\\w-]*(?: [a-z][\\w-]*)?)"),
+                                            QRegularExpression::MultilineOption);
+    QStringList names;
+    QList<qsizetype> starts;
+    for (const QRegularExpressionMatch &m : heading.globalMatch(commands)) {
+        names << m.captured(1);
+        starts << m.capturedStart();
+    }
+    QVERIFY(names.contains(QStringLiteral("due")));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString entry = commands.mid(starts[i], (i + 1 < starts.size() ? starts[i + 1] : commands.size()) - starts[i])
+                                  .simplified();
+        if (!names[i].startsWith(QLatin1String("audit")))
+            QVERIFY2(!entry.contains(QLatin1String("removal")) && !entry.contains(QLatin1String("to the trail")),
+                     qPrintable(entry));
+    }
 }
 
 QTEST_MAIN(TestInstall)

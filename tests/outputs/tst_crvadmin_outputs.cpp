@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -157,6 +161,156 @@ private slots:
         const testenv::ToolRun r = crvadmin({"audit", "--db", m_demo, "--csv", "/dev/stdout"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.startsWith("AUDIT_ID,CHANGED_ON,"), qPrintable(r.out));
+    }
+
+    // Another Firebird database named as the file to write is not replaced by the output either.
+    void refusesAnotherDatabase_data()
+    {
+        QTest::addColumn<QString>("command");
+        addCommandRows("another database");
+    }
+    void refusesAnotherDatabase()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString other = dir.filePath("other.fdb");
+        QVERIFY(QFile::copy(shelldb::templatePath(false), other));
+        const QByteArray before = digest(other);
+        const testenv::ToolRun r = crvadmin(commandLine(command, m_demo, other), dir.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("is a Firebird database"), qPrintable(r.err));
+        QCOMPARE(digest(other), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"other.fdb"});
+    }
+
+    // What a command writes to standard output is checked to the end, closing included: a device
+    // that takes nothing, or a file on a full disk, fails the command.
+    void standardOutputIsChecked_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("fullDisk");
+        for (bool full : {false, true}) {
+            const char *where = full ? "full disk" : "/dev/full";
+            QTest::newRow(qPrintable(QStringLiteral("due, %1").arg(QLatin1String(where))))
+                << QStringList{"due", "--db", "DB"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("due --csv, %1").arg(QLatin1String(where))))
+                << QStringList{"due", "--db", "DB", "--csv"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("audit verify, %1").arg(QLatin1String(where))))
+                << QStringList{"audit", "verify", "--db", "DB"} << full;
+            QTest::newRow(qPrintable(QStringLiteral("help, %1").arg(QLatin1String(where)))) << QStringList{"--help"}
+                                                                                              << full;
+        }
+    }
+    void standardOutputIsChecked()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, fullDisk);
+        args.replaceInStrings(QRegularExpression("^DB$"), m_demo);
+        QString target = QStringLiteral("/dev/full");
+        std::unique_ptr<testenv::SmallDisk> disk;
+        if (fullDisk) {
+            disk = std::make_unique<testenv::SmallDisk>(64);
+            if (!disk->valid()) QSKIP("mounting a small file system needs root");
+            disk->fill();
+            target = disk->filePath("filler");
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(target, QIODevice::Append);
+        p.start(testenv::binDir() + "/crvadmin", args);
+        QVERIFY(p.waitForFinished(120000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("crvadmin: could not write to standard output: No space left on device"), qPrintable(err));
+    }
+
+    // Writing to a pipe nobody reads blocks; a signal still stops the command, with one line.
+    void signalStopsABlockedWrite_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void signalStopsABlockedWrite()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("nobody-reads");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_config.path());
+        p.setProcessEnvironment(env);
+        p.start(testenv::binDir() + "/crvadmin", commandLine("list", m_demo, fifo));
+        QVERIFY(p.waitForStarted());
+        QVERIFY(!p.waitForFinished(1500)); // blocked
+        ::kill(pid_t(p.processId()), signal);
+        const bool stopped = p.waitForFinished(20000);
+        if (!stopped) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(stopped, "the signal did not stop it");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 QStringLiteral("crvadmin: stopped by %1; what was saved before stays saved\n")
+                     .arg(QLatin1String(signal == SIGINT ? "SIGINT" : "SIGTERM")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"nobody-reads"});
+    }
+
+    // A database the account may only read, on a file system mounted read-only or as a file
+    // that is read-only for that account: the message says which, not that a role is missing.
+    void readOnlyDatabaseSaysSo_data()
+    {
+        QTest::addColumn<bool>("mount");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read-only mount") << true << "is on a read-only file system";
+        QTest::newRow("read-only file") << false << "is read-only for this user";
+    }
+    void readOnlyDatabaseSaysSo()
+    {
+        QFETCH(bool, mount);
+        QFETCH(QString, said);
+        if (::geteuid() != 0) QSKIP("mounting and running as another account need root");
+        testenv::SmallDisk disk(int(QFileInfo(m_demo).size() / 1024) + 1024);
+        if (!disk.valid()) QSKIP("mounting a small file system needs root");
+        const QString db = disk.filePath("records.fdb");
+        QVERIFY(QFile::copy(m_demo, db));
+        QStringList prefix;
+        if (mount) {
+            QCOMPARE(::mount(nullptr, QFile::encodeName(QFileInfo(db).absolutePath()).constData(), nullptr,
+                             MS_REMOUNT | MS_RDONLY, nullptr),
+                     0);
+        } else {
+            QCOMPARE(::chown(QFile::encodeName(db).constData(), 4242, 4242), 0);
+            QCOMPARE(::chmod(QFile::encodeName(db).constData(), 0444), 0);
+            prefix = QStringList{"setpriv", "--reuid=4242", "--regid=4242", "--clear-groups", "--"};
+        }
+        const QByteArray before = digest(db);
+        QTemporaryDir out;
+        QCOMPARE(::chmod(QFile::encodeName(out.path()).constData(), 0777), 0);
+        for (const QStringList &args : {QStringList{"due", "--db", db},
+                                        QStringList{"list", "pFIBDataSetAction", "--db", db, "--out", out.filePath("a.csv")}}) {
+            QStringList line = prefix;
+            line << testenv::binDir() + "/crvadmin" << args;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", out.filePath("config"));
+            env.insert("HOME", out.path());
+            env.remove("FIREBIRD_LOCK");
+            const QString program = line.takeFirst();
+            const testenv::ToolRun r = testenv::runProgram(program, line, env);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(said), qPrintable(args.first() + ": " + r.err));
+            QVERIFY2(!r.err.contains("Privilages"), qPrintable(r.err));
+        }
+        if (mount)
+            QCOMPARE(::mount(nullptr, QFile::encodeName(QFileInfo(db).absolutePath()).constData(), nullptr, MS_REMOUNT, nullptr), 0);
+        QCOMPARE(digest(db), before);
     }
 
     // On a full disk the older file stays whole, nothing is left beside it, and the command fails.

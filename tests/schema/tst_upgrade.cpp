@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 int intValue(fb::Attachment &att, const QString &sql)
@@ -193,6 +196,60 @@ private slots:
         QVERIFY2(r.err.contains("No space left on device"), qPrintable(r.err));
         QCOMPARE(disk.entries(), (QStringList{"filler", "old.fdb"}));
         verifyOld(path, "full disk");
+    }
+
+    // Run by an account other than root: the owner's upgrade keeps the owner, the group (one
+    // of the owner's other groups) and the mode; a member of the group who does not own the
+    // file is refused before anything is done, told who can run it.
+    void keepsOwnerGroupAndMode_data()
+    {
+        QTest::addColumn<uint>("runAs");
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("the owner, the file in another of his groups") << 4242u << true;
+        QTest::newRow("a member of the group") << 4545u << false;
+    }
+    void keepsOwnerGroupAndMode()
+    {
+        QFETCH(uint, runAs);
+        QFETCH(bool, upgraded);
+        if (::geteuid() != 0) QSKIP("running as other accounts needs root");
+        const uid_t owner = 4242;
+        const gid_t group = 4343;
+        QTemporaryDir dir(QDir::tempPath() + "/crv-owner-XXXXXX");
+        QVERIFY(dir.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString path = dir.filePath("shared.fdb");
+        QVERIFY(QFile::copy(m_old, path));
+        const QByteArray file = QFile::encodeName(path);
+        QCOMPARE(::chown(file.constData(), owner, group), 0);
+        QCOMPARE(::chmod(file.constData(), 0660), 0);
+        struct stat before{};
+        QCOMPARE(::stat(file.constData(), &before), 0);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("HOME", dir.path());
+        env.remove("FIREBIRD_LOCK");
+        const testenv::ToolRun r = testenv::runProgram(
+            "setpriv", {QStringLiteral("--reuid=%1").arg(runAs), QStringLiteral("--regid=%1").arg(runAs),
+                        QStringLiteral("--groups=%1").arg(group), "--", testenv::binDir() + "/crvadmin", "upgrade", path},
+            env);
+        struct stat after{};
+        QCOMPARE(::stat(file.constData(), &after), 0);
+        QCOMPARE(after.st_uid, owner);
+        QCOMPARE(after.st_gid, group);
+        QCOMPARE(after.st_mode & 07777, mode_t(0660));
+        QVERIFY(!QFile::exists(path + ".upgrade-part"));
+        if (upgraded) {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            verifyUpgraded(path);
+            return;
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("belongs to 4242") && r.err.contains("run the upgrade as 4242 or as root"),
+                 qPrintable(r.err));
+        QCOMPARE(after.st_ino, before.st_ino);
+        verifyOld(path, "refused");
     }
 
     // A database that is open cannot be swapped under its users: refused, left as it was.

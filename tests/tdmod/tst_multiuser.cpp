@@ -9,6 +9,7 @@
 #include "fb/Error.h"
 #include "fb/Statement.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -54,6 +55,18 @@ class TstMultiUser : public QObject
                                      "FULL_NAME, 'Not Started', 'First notes' FROM PERSON RETURNING ACTION_NBR")
                           .arg(description))
             .toInt();
+    }
+
+    // Old record versions go: a sweep, then a full read of the table.
+    void collectGarbage()
+    {
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-sweep"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                            QStringLiteral("-password"), testenv::sysdbaPassword(),
+                                            testenv::serverPath(m_file)});
+        QVERIFY(gfix.waitForFinished(120000));
+        QVERIFY2(gfix.exitCode() == 0, gfix.readAllStandardError().constData());
+        QVERIFY(count(QStringLiteral("ACTION_LIST")) > 0);
     }
 
     // A's action list on the given action.
@@ -349,6 +362,58 @@ private slots:
         QVERIFY(runs([&] { act->post(); }));
         QCOMPARE(scalar(QStringLiteral("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = %1").arg(nbr)).toString(),
                  QStringLiteral("Rewritten by B"));
+    }
+
+    // B rewrites the text of every action in A's list, round after round, and the server
+    // collects the old versions in between, so the places of old texts go to new ones. A row
+    // A has not read again shows its own text as it is now, and saving another of its values
+    // leaves that text as it is.
+    void textsOfRowsNotReadAgain()
+    {
+        const int rows = 30, rounds = 4;
+        QList<int> nbrs;
+        for (int i = 0; i < rows; ++i)
+            nbrs << newAction(QStringLiteral("Memo %1").arg(i));
+        const QString range = QStringLiteral("ACTION_NBR BETWEEN %1 AND %2").arg(nbrs.first()).arg(nbrs.last());
+        const auto text = [](int nbr, int round) { return QStringLiteral("[row %1 round %2]").arg(nbr).arg(round); };
+        const auto rewrite = [&](int round, const char *order) {
+            // Lengths differ from row to row and round to round, and so does the order written.
+            exec(QStringLiteral("UPDATE ACTION_LIST SET NOTES = '[row ' || ACTION_NBR || ' round %1]' || "
+                                "RPAD('', MOD(ACTION_NBR * %1, 7) * 40, '.') WHERE %2 ORDER BY %3")
+                     .arg(round)
+                     .arg(range, QLatin1String(order)));
+        };
+        rewrite(0, "ACTION_NBR");
+        Dataset *act = m_a->pFIBDataSetAction;
+        act->open();
+        act->fetchAll();
+        for (int round = 1; round <= rounds; ++round) {
+            rewrite(round, round % 2 ? "ACTION_NBR DESC" : "MOD(ACTION_NBR, 3), ACTION_NBR");
+            collectGarbage();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto stored = [&](int nbr) {
+            return scalar(QStringLiteral("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = %1").arg(nbr)).toString();
+        };
+
+        // Saved from a row whose text was never shown.
+        const int edited = nbrs.at(rows / 2);
+        QVERIFY(act->locate(QStringLiteral("ACTION_NBR"), edited));
+        act->setValue(QStringLiteral("PRIORITY"), QStringLiteral("Low"));
+        QVERIFY(runs([&] { act->post(); }));
+        QVERIFY(stored(edited).startsWith(text(edited, rounds)));
+        QVERIFY(act->value("NOTES").toString().startsWith(text(edited, rounds)));
+
+        QStringList wrong;
+        for (int nbr : std::as_const(nbrs)) {
+            QVERIFY(act->locate(QStringLiteral("ACTION_NBR"), nbr));
+            const QString shown = act->value("NOTES").toString();
+            if (!shown.startsWith(text(nbr, rounds)))
+                wrong << QStringLiteral("row %1 shows %2").arg(nbr).arg(shown.left(shown.indexOf(QLatin1Char(']')) + 1));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY(Messages::texts().isEmpty());
     }
 
     // With the data module attached and a list open, the server still collects old versions:

@@ -3,6 +3,7 @@
 #include "data/AuditLog.h"
 #include "data/DatabaseCreator.h"
 #include "data/OutputFile.h"
+#include "data/ReadOnlyDatabase.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 
@@ -71,7 +72,9 @@ bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
             return false;
         }
     } catch (const fb::Error &e) {
-        err << "crvadmin: could not open " << shown << ": " << e.text().simplified() << "\n";
+        const QString readOnly = readOnlyDatabaseText(e);
+        err << "crvadmin: could not open " << shown << ": " << (readOnly.isEmpty() ? e.text().simplified() : readOnly)
+            << "\n";
         return false;
     }
     return true;
@@ -190,6 +193,8 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
         return usageError(err, QStringLiteral("audit needs --csv FILE"));
     if (OutputFile::sameFile(csv, o.value("--db")))
         return usageError(err, QStringLiteral("--csv names the database itself"));
+    if (OutputFile::isFirebirdDatabase(csv))
+        return usageError(err, QStringLiteral("--csv %1 is a Firebird database; name another file").arg(csv));
     fb::Attachment att;
     if (!attachRecords(att, o.value("--db"), err))
         return 1;

@@ -185,16 +185,20 @@ const char *const kHelp =
     "replaced only by a complete one, written beside it first; when writing fails\n"
     "the old file stays as it was. A device or pipe (/dev/stdout) is written\n"
     "directly. The database the command reads is refused as the file to write,\n"
-    "however it is named (a link, \"..\", a hard link).\n"
+    "however it is named (a link, \"..\", a hard link), and so is any other\n"
+    "Firebird database. What a command writes to standard output is checked too.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
     "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
-    "databases list not written, audit rows not removed, audit rows missing that\n"
+    "databases list not written, standard output not written, audit rows not\n"
+    "removed, audit rows missing that\n"
     "nothing explains, an assessment or a part of one skipped or not imported), 2\n"
     "wrong command line (also an unknown report or list name, filter field or\n"
     "assessment number, a filter not written FIELD = 'value', a date not written\n"
-    "yyyy-mm-dd, --out or --csv naming the database, or an import file that is\n"
-    "refused), 3 due --check listed an overdue item.\n";
+    "yyyy-mm-dd, --out or --csv naming the database or another Firebird database,\n"
+    "or an import file that is\n"
+    "refused), 3 due --check listed an overdue item, 130 stopped by SIGINT, 143\n"
+    "stopped by SIGTERM (what was saved before the signal stays saved).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {

@@ -5,6 +5,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
+#include "data/ReadOnlyDatabase.h"
 #include "data/TDMod.h"
 #include "fb/Error.h"
 
@@ -69,6 +70,12 @@ int checkPaths(ListOptions &o, const QString &suffix, QTextStream &err)
             << "Try 'crvadmin --help'.\n";
         return 2;
     }
+    if (OutputFile::isFirebirdDatabase(o.out)) {
+        err << "crvadmin: --out " << QDir::toNativeSeparators(given) << " is a Firebird database; name another file for the "
+            << suffix.toUpper() << "\n"
+            << "Try 'crvadmin --help'.\n";
+        return 2;
+    }
     return 0;
 }
 
@@ -95,7 +102,9 @@ int attachDataModule(TDMod &dm, const QString &path, QTextStream &err)
             return 1;
         }
     } catch (const fb::Error &e) {
-        err << "crvadmin: cannot open " << QDir::toNativeSeparators(path) << ": " << e.text() << "\n";
+        const QString readOnly = readOnlyDatabaseText(e);
+        err << "crvadmin: cannot open " << QDir::toNativeSeparators(path) << ": " << (readOnly.isEmpty() ? e.text() : readOnly)
+            << "\n";
         return 1;
     }
     return 0;

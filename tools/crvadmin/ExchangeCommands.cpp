@@ -3,6 +3,7 @@
 #include "CrvAdmin.h"
 
 #include "data/OutputFile.h"
+#include "data/ReadOnlyDatabase.h"
 #include "fb/Error.h"
 #include "wizards/ExchangeExport.h"
 #include "wizards/ExchangeFile.h"
@@ -40,7 +41,9 @@ struct Session
             dm->Attach(owner.raw());
             dm->rows(QStringLiteral("select first 1 RA_NBR from RISK_ASSESSMENT"));
         } catch (const fb::Error &e) {
-            err << "crvadmin: cannot open " << QDir::toNativeSeparators(path) << ": " << e.text() << "\n";
+            const QString readOnly = readOnlyDatabaseText(e);
+            err << "crvadmin: cannot open " << QDir::toNativeSeparators(path) << ": "
+                << (readOnly.isEmpty() ? e.text() : readOnly) << "\n";
             return false;
         }
         return true;
@@ -169,6 +172,8 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return usageError(err, QStringLiteral("export needs either --all or --ra N ..."));
     if (OutputFile::sameFile(file, db))
         return usageError(err, QStringLiteral("--out names the database itself"));
+    if (OutputFile::isFirebirdDatabase(file))
+        return usageError(err, QStringLiteral("--out %1 is a Firebird database; name another file").arg(file));
 
     Session s;
     if (!s.open(db, err))

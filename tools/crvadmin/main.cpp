@@ -1,4 +1,5 @@
 #include "CrvAdmin.h"
+#include "StopSignals.h"
 
 #include "data/SettingsNames.h"
 #include "fb/Client.h"
@@ -9,12 +10,15 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    StopSignals::install();
     // Reports are laid out with fonts and painters, which need a GUI application; headless
     // printing must work without a display, so it takes the offscreen platform unless told otherwise.
     const bool gui = argc > 1 && std::strcmp(argv[1], "report") == 0;
@@ -39,8 +43,29 @@ int main(int argc, char *argv[])
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = runCrvAdmin(app.arguments().mid(1), out, err);
+    int status = runCrvAdmin(app.arguments().mid(1), out, err);
+    // What went to standard output must have arrived, to its close: a full disk or a device
+    // that takes nothing fails the command as a full disk fails --out.
+    errno = 0;
     out.flush();
+    int e = errno;
+    bool written = out.status() == QTextStream::Ok;
+    if (written) {
+        errno = 0;
+        written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+        e = errno;
+    }
+    // The descriptor, not the stream: Qt's stream object still flushes it (empty) on its way out.
+    if (::close(STDOUT_FILENO) != 0 && errno != EBADF && written) {
+        written = false;
+        e = errno;
+    }
+    if (!written) {
+        err << "crvadmin: could not write to standard output: "
+            << (e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("the output was not taken")) << "\n";
+        if (status != 2)
+            status = 1;
+    }
     err.flush();
     fb::Client::shutdown();
     return status;
