@@ -42,7 +42,6 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
                        {.page = "tsHazards",
                         .next =
                             [this] {
-                                DropUntickedHazards();
                                 LoadPermits();
                                 return true;
                             }},
