@@ -68,6 +68,21 @@ QString text(const QVariant &value, const QString &numberFormat)
     }
 }
 
+bool runsAsFormula(const QString &text)
+{
+    if (text.isEmpty()) return false;
+    const QChar first = text.at(0);
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+QString guarded(const QVariant &value, const QString &numberFormat)
+{
+    const QString out = text(value, numberFormat);
+    // Only stored text: a negative number stays a number.
+    if (value.typeId() == QMetaType::QString && runsAsFormula(out)) return u'\'' + out;
+    return out;
+}
+
 QVector<CsvColumn> visibleColumns(const Dataset &ds)
 {
     QVector<CsvColumn> out;
@@ -77,7 +92,8 @@ QVector<CsvColumn> visibleColumns(const Dataset &ds)
     return out;
 }
 
-bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error, int *rows)
+bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error, int *rows,
+               Cells cells)
 {
     auto failed = [error](const QString &why) {
         if (error) *error = why;
@@ -101,7 +117,9 @@ bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &pa
     for (int r = 0; r < ds.rowCount(); ++r) {
         values.clear();
         for (int f : std::as_const(fields))
-            values << (f >= 0 ? text(ds.valueAt(r, f), ds.fields().at(f).format) : QString());
+            values << (f < 0                 ? QString()
+                       : cells == Cells::Raw ? text(ds.valueAt(r, f), ds.fields().at(f).format)
+                                             : guarded(ds.valueAt(r, f), ds.fields().at(f).format));
         file.write(line(values).toUtf8());
     }
     if (!file.commit()) return failed(file.errorString());

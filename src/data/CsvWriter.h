@@ -21,7 +21,9 @@ struct CsvColumn
 // a field quoted (its quotes doubled) when it holds a comma, a quote or a line break, line
 // breaks inside a value kept. UTF-8 with a byte-order mark, without which spreadsheet programs
 // misread accented names. Dates are yyyy-MM-dd and numbers have no grouping, whatever the
-// list shows on screen, so that a spreadsheet reads them as dates and numbers.
+// list shows on screen, so that a spreadsheet reads them as dates and numbers. A text value a
+// spreadsheet would run as a formula gets a leading apostrophe (see guarded), unless the values
+// are asked for exactly as stored.
 namespace CsvWriter {
 
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -34,6 +36,19 @@ CRV_DATA_EXPORT QString line(const QStringList &values);
 // the field's display format gives ("#,##0.00": two) and no grouping.
 CRV_DATA_EXPORT QString text(const QVariant &value, const QString &numberFormat = QString());
 
+// Whether a text value would be taken as a formula by a spreadsheet: it starts with =, +, -, @,
+// a tab or a carriage return.
+CRV_DATA_EXPORT bool runsAsFormula(const QString &text);
+// A value as written for a spreadsheet: text(), with an apostrophe before a text value that
+// would run as a formula. Numbers, dates and times are never changed.
+CRV_DATA_EXPORT QString guarded(const QVariant &value, const QString &numberFormat = QString());
+
+enum class Cells
+{
+    Guarded, // for spreadsheets: text that would run as a formula gets a leading apostrophe
+    Raw,     // for programs: every value exactly as stored
+};
+
 // What a grid without declared columns shows: the dataset's visible fields in field order.
 CRV_DATA_EXPORT QVector<CsvColumn> visibleColumns(const Dataset &ds);
 
@@ -42,6 +57,6 @@ CRV_DATA_EXPORT QVector<CsvColumn> visibleColumns(const Dataset &ds);
 // at all, never over an open database. False with *error when the file could not be written;
 // database errors propagate as fb::Error, and leave no file either.
 CRV_DATA_EXPORT bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error,
-                               int *rows = nullptr);
+                               int *rows = nullptr, Cells cells = Cells::Guarded);
 
 } // namespace CsvWriter

@@ -168,8 +168,8 @@ void noteUncheckedNumbers(fb::Attachment &att)
 // audit triggers again), run after them on create and upgrade alike; then the version stamp.
 void finishVersion(fb::Attachment &att, int version)
 {
-    if (version == 2 || version == 4)
-        AuditTrail::install(att);
+    // The trail's triggers name the columns they log: new columns need them made again.
+    if (version == 2 || version == 4 || version == 7) AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)
         RiddorRules::install(att);
@@ -177,9 +177,8 @@ void finishVersion(fb::Attachment &att, int version)
         noteUncheckedNumbers(att);
     // A view made at version 3 keeps the conditions of its day (the wizard's spelling of the
     // over-seven-day answer was missing).
-    if (version == 5) RiddorRules::replaceView(att);
-    if (version >= 2)
-        setVersion(att, version);
+    if (version == 5 || version == 7) RiddorRules::replaceView(att);
+    if (version >= 2) setVersion(att, version);
 }
 } // namespace
 

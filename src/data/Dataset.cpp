@@ -65,6 +65,15 @@ const Field *Dataset::field(const QString &name) const
     return i < 0 ? nullptr : &m_fields.at(i);
 }
 
+void Dataset::setDefinition(const DatasetDef &def)
+{
+    Q_ASSERT(!isOpen());
+    if (isOpen()) return;
+    unprepare();
+    m_def = def;
+    m_selectSql = def.selectSql;
+}
+
 void Dataset::setSelectSql(const QString &sql)
 {
     if (sql == m_selectSql)
@@ -355,6 +364,14 @@ QVariant Dataset::value(const QString &name) const
 {
     const int i = fieldIndex(name);
     return i < 0 ? QVariant() : value(i);
+}
+
+QVariant Dataset::storedValue(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || m_current < 0 || m_current >= rowCount() || m_state == State::Insert) return QVariant();
+    const Field &f = m_fields.at(i);
+    return f.kind == FieldKind::Lookup ? QVariant() : rawValue(m_order[size_t(m_current)], f.column);
 }
 
 QString Dataset::text(const QString &name) const

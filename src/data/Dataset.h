@@ -94,6 +94,10 @@ public:
     // Drops prepared statements (before the connection goes away).
     void unprepare();
 
+    // The same dataset over another shape of its table (a database of an older schema lacks
+    // columns); only while closed.
+    void setDefinition(const DatasetDef &def);
+
     // The select can be replaced at run time (the editors' action lists rebuild it).
     void setSelectSql(const QString &sql);
     const QString &selectSql() const { return m_selectSql; }
@@ -133,6 +137,11 @@ public:
     // Editing.
     void insert();
     void edit();
+    // Whether the row being edited or inserted holds anything but what it started with (an
+    // inserted row's defaults and presets do not count).
+    bool isModified() const { return isEditing() && m_edit != m_pristine; }
+    // The current row's value as it was read, whatever is pending; null for a new row.
+    QVariant storedValue(const QString &field) const;
     // Writes the row; an update or delete only if the row still holds what was read, else
     // changedByOthersText() is shown (Yes reloads the record) and the values stay.
     void post();
@@ -263,7 +272,8 @@ private:
     State m_state = State::Closed;
     int m_current = -1;
     bool m_eof = true;
-    QVector<QVariant> m_edit; // values of the row being edited or inserted
+    QVector<QVariant> m_edit;     // values of the row being edited or inserted
+    QVector<QVariant> m_pristine; // m_edit as the edit or insert (with its defaults) began
     int m_editSlot = -1;
 
     QString m_filter;

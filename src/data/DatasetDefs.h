@@ -14,3 +14,9 @@ CRV_DATA_EXPORT QVector<DatasetDef> equipmentDatasets();    // DSEAss .. OutEqpt
 CRV_DATA_EXPORT QVector<DatasetDef> actionDatasets();       // Action .. PerActions
 
 CRV_DATA_EXPORT QVector<DatasetDef> allDatasetDefinitions();
+
+// pFIBDataSetAR with or without the RIDDOR decision, HSE reference and death report columns,
+// which a database of an older schema lacks.
+CRV_DATA_EXPORT DatasetDef accidentDefinition(bool riddorColumns = true);
+// pFIBDataSetAccPer with or without the day a later death came to light (DEATH_NOTED_ON).
+CRV_DATA_EXPORT DatasetDef injuredPersonDefinition(bool riddorColumns = true);

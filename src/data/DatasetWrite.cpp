@@ -187,6 +187,7 @@ void Dataset::edit()
     for (int i = 0; i < m_fields.size(); ++i)
         m_edit[i] = m_fields[i].kind == FieldKind::Lookup ? QVariant() : rawValue(slot, m_fields[i].column);
     m_editSlot = slot;
+    m_pristine = m_edit;
     setState(State::Edit);
 }
 
@@ -225,8 +226,9 @@ void Dataset::insert()
     emit rowInserted(row);
     emit stateChanged();
     setCurrentInternal(row, true);
-    if (newRecord)
-        newRecord(*this);
+    if (newRecord) newRecord(*this);
+    // What the new row starts with, the rules' and the windows' presets included.
+    if (m_state == State::Insert) m_pristine = m_edit;
 }
 
 std::unique_ptr<fb::Statement> &Dataset::statement(std::unique_ptr<fb::Statement> &slot, const QString &sql,

@@ -35,17 +35,22 @@ QString departmentCondition(const OverviewFigures::Query &q, const QString &colu
 // asks the same of an accident row itself.
 QString classifiedReportableSql()
 {
-    return QStringLiteral("(C.CATEGORY IS NOT NULL OR %1)")
-        .arg(RiddorRules::markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
+    return QStringLiteral("(C.CATEGORY IS NOT NULL AND %1 OR %2)")
+        .arg(RiddorRules::undecidedSql(QStringLiteral("C"), QStringLiteral("C.CATEGORY")),
+             RiddorRules::markedSql(QStringLiteral("C.RIDDOR_REPORTABLE")));
 }
 
 // The accidents of the period (or up to today), each with its RIDDOR category as the list has it.
-QString classifiedAccidents(const QString &extraColumns, const QString &where)
+// decisions: whether the table has the decision columns (an older database counts without them).
+QString classifiedAccidents(const QString &extraColumns, const QString &where, bool decisions)
 {
-    return QStringLiteral("SELECT A.INCIDENT_DATE, A.REPORT_DATE, A.RIDDOR_REPORTABLE%1,\n"
+    const QString decision = decisions ? QStringLiteral("A.RIDDOR_DECISION_REASON, A.RIDDOR_DECIDED_CATEGORY")
+                                       : QStringLiteral("CAST(NULL AS VARCHAR(200)) AS RIDDOR_DECISION_REASON, "
+                                                        "CAST(NULL AS VARCHAR(60)) AS RIDDOR_DECIDED_CATEGORY");
+    return QStringLiteral("SELECT A.INCIDENT_DATE, A.REPORT_DATE, A.RIDDOR_REPORTABLE, %4%1,\n"
                           "       %2 AS CATEGORY\n"
                           "FROM ACCIDENT A\nWHERE %3")
-        .arg(extraColumns, RiddorRules::categorySql(), where);
+        .arg(extraColumns, RiddorRules::categorySql(), where, decision);
 }
 
 // The department an action counts for: that of the record it was raised against, else its owner's.
@@ -256,6 +261,7 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
     OverviewFigures f;
     f.query = q;
     const Period &p = q.period;
+    const bool decisions = RiddorRules::hasDecisions(att);
 
     // One snapshot: the figures agree with each other even while others save.
     fb::Transaction tx(
@@ -283,7 +289,8 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
                  classifiedAccidents(QStringLiteral(", EXTRACT(YEAR FROM A.INCIDENT_DATE) AS Y, "
                                                     "EXTRACT(MONTH FROM A.INCIDENT_DATE) AS M"),
                                      QStringLiteral("A.INCIDENT_DATE BETWEEN CAST(:F AS DATE) AND CAST(:L AS DATE)") +
-                                         departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT"))));
+                                         departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT")),
+                                     decisions));
     r.rows(accidentsSql, span, [&](fb::Statement &st) {
         const int i = monthIndex(st);
         if (i < 0 || i >= f.months.size()) return;
@@ -310,12 +317,12 @@ OverviewFigures OverviewFigures::read(fb::Attachment &att, const Query &q)
                                    {{QStringLiteral("F"), before.first}, {QStringLiteral("L"), before.last}})
                               .toInt();
     // Newest first on the incident date index, stopping at the first reportable accident.
-    const QDate lastReportable =
-        r.single(QStringLiteral("SELECT FIRST 1 A.INCIDENT_DATE FROM ACCIDENT A\n"
-                                "WHERE A.INCIDENT_DATE <= CAST(:TODAY AS DATE)%1\n  AND %2\n"
-                                "ORDER BY A.INCIDENT_DATE DESC")
-                     .arg(departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT")), RiddorRules::reportableSql()))
-            .toDate();
+    const QDate lastReportable = r.single(QStringLiteral("SELECT FIRST 1 A.INCIDENT_DATE FROM ACCIDENT A\n"
+                                                         "WHERE A.INCIDENT_DATE <= CAST(:TODAY AS DATE)%1\n  AND %2\n"
+                                                         "ORDER BY A.INCIDENT_DATE DESC")
+                                              .arg(departmentCondition(q, QStringLiteral("A.WHICH_DEPARTMENT")),
+                                                   RiddorRules::reportableSql(decisions)))
+                                     .toDate();
     f.daysSinceReportable = lastReportable.isValid() ? int(lastReportable.daysTo(q.today)) : -1;
     f.people = r.single(QStringLiteral("SELECT COUNT(*) FROM PERSON P WHERE 1 = 1") +
                         departmentCondition(q, QStringLiteral("P.DEPARTMENT_NAME")))

@@ -1,6 +1,8 @@
 #include "data/TDMod.h"
 #include "data/DatasetDefs.h"
 #include "data/ErrorHandler.h"
+#include "data/RiddorRules.h"
+#include "fb/Error.h"
 
 TDMod::TDMod(QObject *parent)
     : QObject(parent), pFIBTransaction(pFIBDatabase, fb::TransactionOptions{.readOnly = true}),
@@ -55,6 +57,30 @@ void TDMod::attach(const QString &connectionString, const fb::ConnectParams &par
 {
     detach();
     pFIBDatabase.attach(connectionString, params);
+    followSchema();
+}
+
+void TDMod::followSchema()
+{
+    bool riddorColumns = true;
+    m_riddorList = true;
+    m_riddorUpgradeTold = false;
+    try {
+        riddorColumns = RiddorRules::hasDecisions(pFIBDatabase);
+        m_riddorList = RiddorRules::hasCurrentList(pFIBDatabase);
+    } catch (const fb::Error &) {
+        // Only a guide: a database whose catalogue cannot be read is taken as current.
+    }
+    (void)closeAllDataSets();
+    pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
+    pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns));
+}
+
+bool TDMod::takeRiddorUpgradeNotice()
+{
+    if (m_riddorList || m_riddorUpgradeTold) return false;
+    m_riddorUpgradeTold = true;
+    return true;
 }
 
 void TDMod::detach()
@@ -80,6 +106,10 @@ void TDMod::detach()
 
 bool TDMod::postPendingEdits()
 {
+    // A row nobody changed holds nothing to keep: writing it could only fail (a new row's
+    // required answers) or stamp an unchanged record.
+    for (Dataset *ds : m_all)
+        if (ds->isEditing() && !ds->isModified()) ds->cancel();
     bool all = true;
     for (Dataset *ds : m_all)
         if (ds->isEditing() && !runCommand([ds] { ds->settle(); }))
@@ -127,5 +157,5 @@ void TDMod::OpenWorkspaceDataSets(Workspace::Code code)
 void TDMod::OpenOutstandingDataSets()
 {
     for (Dataset *ds : outstandingDataSets())
-        ds->open();
+        if (ds != pFIBDataSetOutRIDDOR || m_riddorList) ds->open();
 }

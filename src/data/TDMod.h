@@ -76,6 +76,15 @@ public:
                 pFIBDataSetOutRIDDOR};
     }
 
+    // Whether the open database has the current RIDDOR list. One made by an earlier release and
+    // not upgraded has not: that list stays closed there and everything else works as before.
+    bool hasRiddorList() const
+    {
+        return m_riddorList;
+    }
+    // True once after such a database was opened: the moment to say it needs an upgrade.
+    bool takeRiddorUpgradeNotice();
+
     // The datasets OpenWorkspaceDataSets opens for the workspace, by short name.
     static QStringList workspaceDatasets(Workspace::Code code);
 
@@ -106,8 +115,13 @@ public:
     static QString clientLibraryFor(ConnectionMode mode);
 
 private:
+    // Fits the datasets to the schema of the database just attached.
+    void followSchema();
+
     // A database that failed while being opened is closed without entering the recent list.
     bool m_closingFailedOpen = false;
+    bool m_riddorList = true;
+    bool m_riddorUpgradeTold = false;
     // The path of the database that is open now, as it was chosen.
     QString m_openPath;
 

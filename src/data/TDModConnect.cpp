@@ -178,6 +178,7 @@ void TDMod::ConnectDatabase(const QString &path)
             throw Abort{};
         }
         checkSchemaVersion(s);
+        followSchema();
         pFIBDatabaseAfterConnect();
         m_openPath = s.databasePath;
         opened = true;

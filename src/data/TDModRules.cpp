@@ -171,9 +171,12 @@ void TDMod::bindRules()
     };
     for (const auto &r : requeries) {
         const QList<Dataset *> targets = r.second;
-        addRule(r.first->afterPost, [targets](Dataset &) {
-            for (Dataset *t : targets)
+        addRule(r.first->afterPost, [this, targets](Dataset &) {
+            for (Dataset *t : targets) {
+                // An older database has no RIDDOR list to read.
+                if (t == pFIBDataSetOutRIDDOR && !m_riddorList) continue;
                 t->requery(); // a pending edit there is written first, not re-read away
+            }
         });
     }
     for (const NamedRecord &n : namedRecords()) {

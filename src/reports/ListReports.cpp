@@ -148,7 +148,8 @@ ReportDef outRiddor()
     return list("ppReportOutRIDDOR", "Outstanding RIDDOR Reports", "ppDBPipelineOutRIDDOR", L,
                 {{"Accident No.", {}, 0, 28, C, {value("ACCIDENT_NBR")}},
                  {"Incident Date", {}, 31, 40, C, {value("INCIDENT_DATE", ddmmmyyyy)}},
-                 {"Category", {}, 74, 110, Left, {value("CATEGORY")}},
+                 {"Category", {}, 74, 82, Left, {value("CATEGORY")}},
+                 {"Notify", {}, 158, 27, Left, {value("NOTIFY")}},
                  {"Report by", {}, 187, 40, C, {value("DUE_DATE", ddmmmyyyy)}},
                  {"Days Left", {}, 230, 30, C, {value("DAYS_LEFT")}}});
 }

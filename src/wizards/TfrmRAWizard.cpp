@@ -43,7 +43,6 @@ TfrmRAWizard::TfrmRAWizard(TdmDM &dm, QWidget *host)
                        {.page = "tsHazards",
                         .next =
                             [this] {
-                                DropUntickedHazards();
                                 LoadPermits();
                                 return true;
                             }},

@@ -57,7 +57,6 @@ private:
 
     bool checkDetails();
     void LoadHazards();
-    void DropUntickedHazards();
     void LoadPPEs();
     void LoadPARs();
     void LoadPermits();

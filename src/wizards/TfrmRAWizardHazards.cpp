@@ -122,26 +122,6 @@ void TfrmRAWizard::addHazardRow(const QString &hazard)
     lvHazards->scrollToItem(row);
 }
 
-// An unticked hazard is not saved: entries made for it before it was unticked are dropped when
-// the page is left, and the user is told which, rather than finding them gone later.
-void TfrmRAWizard::DropUntickedHazards()
-{
-    QStringList dropped;
-    for (int i = 0; i < lvHazards->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = lvHazards->topLevelItem(i);
-        TRAHazardStruct &h = hazardOf(row);
-        if (row->checkState(0) == Qt::Checked || !h.hasEntries())
-            continue;
-        h = TRAHazardStruct();
-        dropped << row->text(0);
-    }
-    if (dropped.isEmpty())
-        return;
-    log(QStringLiteral("[DropUntickedHazards] ") + dropped.join(QStringLiteral(", ")));
-    Messages::information(QStringLiteral("These hazards are not ticked, so what was entered for them is not kept: ") +
-                          dropped.join(QStringLiteral(", ")) + QLatin1Char('.'));
-}
-
 TRAHazardStruct *TfrmRAWizard::selectedHazard() const
 {
     QTreeWidgetItem *row = lvHazards->currentItem();

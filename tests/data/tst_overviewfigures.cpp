@@ -310,54 +310,74 @@ private slots:
 
     // The last reportable accident is found newest first: newer minor ones are passed over, one
     // after today never counts, and answers count as the list reads them (blanks at either end
-    // ignored, the wizard's spelling of the over-seven-day answer included).
+    // ignored, the wizard's spelling of the over-seven-day answer included, a decision that it is
+    // not reportable only for the category it answered).
     void lastReportableAccident_data()
     {
-        QTest::addColumn<QStringList>("accidents"); // "date|injury|marked|dangerous occurrence"
+        QTest::addColumn<QStringList>("accidents"); // "date|injury|marked|dangerous occurrence[|decided category]"
         QTest::addColumn<int>("days");
+        QTest::addColumn<int>("reportable"); // of the period, as the month counts have it
         const QString minor = QStringLiteral("2026-06-14|Not serious - Not Reportable.|No |");
         QTest::newRow("newer minor ones passed over")
             << QStringList{minor, QStringLiteral("2026-06-13|Not serious - Not Reportable.|No |"),
                            QStringLiteral("2026-06-01|A fatality|No |")}
-            << 14;
+            << 14 << 1;
         QTest::newRow("wizard's spelling")
             << QStringList{minor, QStringLiteral("2026-06-05|An injury to an employee or self-employed person wich "
                                                  "prevented them doing their normal work for more than 3 days|No |")}
-            << 10;
+            << 10 << 1;
         QTest::newRow("blank-padded answers")
             << QStringList{minor, QStringLiteral("2026-06-12|  A major injury or condition  |No |"),
                            QStringLiteral("2026-06-11|Not serious - Not Reportable.|Yes|")}
-            << 3;
+            << 3 << 2;
         QTest::newRow("marked only") << QStringList{minor,
                                                     QStringLiteral("2026-06-03|Not serious - Not Reportable.|Yes|")}
-                                     << 12;
+                                     << 12 << 1;
         QTest::newRow("dangerous occurrence")
-            << QStringList{minor, QStringLiteral("2026-06-02|Not serious - Not Reportable.|No |DO-7")} << 13;
+            << QStringList{minor, QStringLiteral("2026-06-02|Not serious - Not Reportable.|No |DO-7")} << 13 << 1;
         QTest::newRow("after today does not count")
             << QStringList{QStringLiteral("2026-06-16|A fatality|Yes|"), QStringLiteral("2026-06-09|A fatality|No |")}
-            << 6;
-        QTest::newRow("none reportable") << QStringList{minor} << -1;
+            << 6 << 1;
+        QTest::newRow("none reportable") << QStringList{minor} << -1 << 0;
+        const QString overThree = QStringLiteral("An injury to an employee or self-employed person which prevented "
+                                                 "them doing their normal work for more than 3 days");
+        QTest::newRow("decided not reportable")
+            << QStringList{minor, QStringLiteral("2026-06-12|%1|No ||Over-seven-day incapacity").arg(overThree),
+                           QStringLiteral("2026-06-01|A fatality|No |")}
+            << 14 << 1;
+        QTest::newRow("decided for another category")
+            << QStringList{minor,
+                           QStringLiteral("2026-06-12|A major injury or condition|No ||Over-seven-day incapacity")}
+            << 3 << 1;
     }
     void lastReportableAccident()
     {
         QFETCH(QStringList, accidents);
         QFETCH(int, days);
+        QFETCH(int, reportable);
         SchemaDb db;
         int nbr = 0;
         for (const QString &a : accidents) {
             const QStringList f = a.split(QLatin1Char('|'));
             ++nbr;
-            db.exec(QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, RIDDOR_REPORTABLE, "
-                                   "DANGEROUS_OCCURRENCE_NBR) VALUES (:N, :D, :R, :DO)"),
-                    {{"N", nbr},
-                     {"D", QDate::fromString(f.at(0), Qt::ISODate)},
-                     {"R", f.at(2)},
-                     {"DO", f.at(3).isEmpty() ? QVariant() : QVariant(f.at(3))}});
+            const QString decided = f.value(4);
+            db.exec(
+                QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, RIDDOR_REPORTABLE, "
+                               "DANGEROUS_OCCURRENCE_NBR, RIDDOR_DECISION_REASON, RIDDOR_DECIDED_CATEGORY) "
+                               "VALUES (:N, :D, :R, :DO, :WHY, :CAT)"),
+                {{"N", nbr},
+                 {"D", QDate::fromString(f.at(0), Qt::ISODate)},
+                 {"R", f.at(2)},
+                 {"DO", f.at(3).isEmpty() ? QVariant() : QVariant(f.at(3))},
+                 {"WHY", decided.isEmpty() ? QVariant() : QVariant(QStringLiteral("Not caused by a work activity"))},
+                 {"CAT", decided.isEmpty() ? QVariant() : QVariant(decided)}});
             db.exec(QStringLiteral("INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) "
                                    "VALUES (:N, 'Someone', :I)"),
                     {{"N", nbr}, {"I", f.at(1)}});
         }
-        QCOMPARE(Figures::read(db.attachment(), query()).daysSinceReportable, days);
+        const Figures f = Figures::read(db.attachment(), query());
+        QCOMPARE(f.daysSinceReportable, days);
+        QCOMPARE(f.reportable, reportable);
     }
 
     void riskProfile_data()

@@ -3,6 +3,7 @@
 // accident reportable the way the user's own answer does, saving nothing by itself.
 #include "AccidentDb.h"
 
+#include "data/ChoicePrompt.h"
 #include "data/ErrorHandler.h"
 
 #include "ui/controls/DBChoiceControls.h"
@@ -23,6 +24,11 @@ namespace {
 
 const QString kMajor = QStringLiteral("A major injury or condition");
 const QString kMinor = QStringLiteral("Not serious - Not Reportable.");
+const QString kOverThree = QStringLiteral("An injury to an employee or self-employed person which prevented them doing "
+                                          "their normal work for more than 3 days");
+const QString kPossibleNote = QStringLiteral("Possible: unconsciousness is reportable when caused by a head injury or "
+                                             "asphyxia; resuscitation or more than 24 hours in hospital when after "
+                                             "work in an enclosed space.");
 
 QString day(int fromToday)
 {
@@ -69,12 +75,14 @@ private slots:
         QTest::addColumn<bool>("red");
         QTest::addColumn<bool>("button");
         QTest::newRow("classified, marked No")
-            << -3 << QVariantMap{} << kMajor << "Reportable under RIDDOR: a specified injury. Report by " + day(7) + "."
-            << false << true;
+            << -3 << QVariantMap{} << kMajor
+            << "Reportable under RIDDOR: a specified injury. Notify without delay. Report by " + day(7) + "." << false
+            << true;
         QTest::newRow("classified, marked No, overdue")
             << -12 << QVariantMap{} << kMajor
-            << "Reportable under RIDDOR: a specified injury. Report by " + day(-2) + ". Overdue by 2 days." << true
-            << true;
+            << "Reportable under RIDDOR: a specified injury. Notify without delay. Report by " + day(-2) +
+                   ". Overdue by 2 days."
+            << true << true;
         QTest::newRow("over three days")
             << -1 << QVariantMap{}
             << "An injury to an employee or self-employed person which prevented them doing their normal work for "
@@ -85,13 +93,15 @@ private slots:
             << false << true;
         QTest::newRow("marked, days left")
             << -9 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
-            << "To be reported under RIDDOR (a specified injury) by " + day(1) + ": 1 day left." << false << false;
+            << "To be reported under RIDDOR (a specified injury) by " + day(1) + ": 1 day left. Notify without delay."
+            << false << false;
         QTest::newRow("marked, due today")
             << -10 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
-            << "To be reported under RIDDOR (a specified injury) by " + day(0) + ": due today." << false << false;
+            << "To be reported under RIDDOR (a specified injury) by " + day(0) + ": due today. Notify without delay."
+            << false << false;
         QTest::newRow("marked, overdue") << -20 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMajor
                                          << "To be reported under RIDDOR (a specified injury) by " + day(-10) +
-                                                ": overdue by 10 days."
+                                                ": overdue by 10 days. Notify without delay."
                                          << true << false;
         QTest::newRow("marked, no category")
             << -2 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}} << kMinor
@@ -104,6 +114,14 @@ private slots:
             << -20 << QVariantMap{{"RIDDOR_REPORTABLE", "Yes"}, {"REPORT_DATE", QDate::currentDate().addDays(-10)}}
             << kMajor << QString() << false << false;
         QTest::newRow("not reportable") << -3 << QVariantMap{} << kMinor << QString() << false << false;
+        QTest::newRow("member of the public, major injury")
+            << -1 << QVariantMap{{"__WAS", "a member of the public"}} << kMajor
+            << "Possibly reportable under RIDDOR: a person not at work taken to hospital. If so, notify without "
+               "delay. Report by " +
+                   day(9) +
+                   ". Possible: a person not at work is reportable when taken from the scene to hospital for "
+                   "treatment."
+            << false << true;
     }
     void saysWhereTheAccidentStands()
     {
@@ -114,8 +132,11 @@ private slots:
         QFETCH(bool, red);
         QFETCH(bool, button);
         stored.insert("INCIDENT_DATE", QDate::currentDate().addDays(incident));
+        const QVariant was = stored.take("__WAS");
         const int nbr = db->addAccident(stored);
-        db->addInjured(nbr, "Ann Lee", {{"WAS_THE_INJURY", injury}});
+        QVariantMap person{{"WAS_THE_INJURY", injury}};
+        if (was.isValid()) person.insert("WAS_THE_PERSON", was);
+        db->addInjured(nbr, "Ann Lee", person);
         current(nbr);
         TFrmAR e(dm());
         e.show();
@@ -156,8 +177,8 @@ private slots:
         QCOMPARE(p->control<DBComboBox>("RIDDOR_REPORTABLE")->currentText(), QString("Yes"));
         for (const char *c : {"RIDDOR_HOW_REPORTED", "REPORT_DATE"})
             QVERIFY2(p->control(c)->isVisibleTo(&e), c);
-        QCOMPARE(n->message()->text(),
-                 "To be reported under RIDDOR (a specified injury) by " + day(6) + ": 6 days left.");
+        QCOMPARE(n->message()->text(), "To be reported under RIDDOR (a specified injury) by " + day(6) +
+                                           ": 6 days left. Notify without delay.");
         QVERIFY(!n->markButton()->isVisibleTo(&e));
         QCOMPARE(db->count("ACCIDENT", QStringLiteral("ACCIDENT_NBR = %1 AND RIDDOR_REPORTABLE = 'No'").arg(nbr)), 1);
         if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
@@ -190,11 +211,128 @@ private slots:
             people->setValue("HOSPITAL_24HR", "Yes");
         }));
         QVERIFY(n->isVisibleTo(&e));
-        QCOMPARE(n->message()->text(), "Reportable under RIDDOR: a specified injury. Report by " + day(9) + ".");
+        QCOMPARE(n->message()->text(), "Possibly reportable under RIDDOR: a specified injury. If so, notify without "
+                                       "delay. Report by " +
+                                           day(9) + ". " + kPossibleNote);
         QVERIFY(runCommand([&] { people->setValue("WAS_THE_INJURY", "A fatality"); }));
-        QCOMPARE(n->message()->text(), "Reportable under RIDDOR: a death. Report by " + day(9) + ".");
+        QCOMPARE(n->message()->text(),
+                 "Reportable under RIDDOR: a death. Notify without delay. Report by " + day(9) + ".");
         e.cancelButton()->click();
         QVERIFY(!n->isVisibleTo(&e));
+    }
+
+    // "Not reportable…" records the reason with the category it answers; OK saves it with the
+    // database's who and when, and the accident leaves the list. Answers that make another
+    // category apply bring the flag back; "Undo decision" takes the decision away.
+    void decisionClearsTheFlagItAnswered()
+    {
+        const int nbr = db->addAccident({{"INCIDENT_DATE", QDate::currentDate().addDays(-5)}});
+        db->addInjured(nbr, "Ann Lee", {{"WAS_THE_INJURY", kOverThree}});
+        const QString listed = QStringLiteral("ACCIDENT_NBR = %1").arg(nbr);
+        QCOMPARE(db->count("OUTSTANDING_RIDDOR", listed), 1);
+        const QString reason = QStringLiteral("Incapacity did not last more than 7 days");
+        {
+            current(nbr);
+            TFrmAR e(dm());
+            e.show();
+            RiddorNotice *n = e.riddorNotice();
+            QVERIFY(n->decideButton()->isVisibleTo(&e));
+            QVERIFY(!n->undoButton()->isVisibleTo(&e));
+            // Cancelled: nothing changes.
+            Messages::resetChoices();
+            Messages::answerNextChoice(std::nullopt);
+            QTest::mouseClick(n->decideButton(), Qt::LeftButton);
+            QCOMPARE(ar()->state(), Dataset::State::Browse);
+
+            Messages::answerNextChoice("  " + reason + "  ");
+            QTest::mouseClick(n->decideButton(), Qt::LeftButton);
+            QCOMPARE(Messages::choiceLog().last().choices, RiddorNotice::decisionReasons());
+            QCOMPARE(ar()->state(), Dataset::State::Edit);
+            QCOMPARE(n->message()->text(),
+                     "Decided not reportable under RIDDOR (an over-seven-day incapacity): " + reason + ".");
+            QVERIFY(n->undoButton()->isVisibleTo(&e));
+            QVERIFY(!n->decideButton()->isVisibleTo(&e) && !n->markButton()->isVisibleTo(&e));
+            if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+                e.grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("riddor-decided.png"));
+            e.okButton()->click();
+            QVERIFY(!e.isVisible());
+        }
+        QCOMPARE(db->count("ACCIDENT", listed + QStringLiteral(" AND RIDDOR_DECISION_REASON = '%1' AND "
+                                                               "RIDDOR_DECIDED_CATEGORY = 'Over-seven-day incapacity' "
+                                                               "AND RIDDOR_DECIDED_BY = CURRENT_USER AND "
+                                                               "RIDDOR_DECIDED_ON IS NOT NULL")
+                                                    .arg(reason)),
+                 1);
+        QCOMPARE(db->count("OUTSTANDING_RIDDOR", listed), 0);
+        {
+            current(nbr);
+            TFrmAR e(dm());
+            e.show();
+            RiddorNotice *n = e.riddorNotice();
+            QVERIFY2(n->message()->text().contains(" on " + day(0) + ": " + reason + "."),
+                     qPrintable(n->message()->text()));
+            QVERIFY2(n->message()->text().contains(") by "), qPrintable(n->message()->text()));
+            // Another answer, another category: the decision no longer counts.
+            Dataset *people = dm().pFIBDataSetAccPer;
+            QVERIFY(runCommand([&] {
+                people->edit();
+                people->setValue("WAS_THE_INJURY", kMajor);
+            }));
+            QVERIFY(n->message()->text().startsWith("Reportable under RIDDOR: a specified injury."));
+            QVERIFY(n->decideButton()->isVisibleTo(&e));
+            QVERIFY(runCommand([&] { people->cancel(); }));
+            QVERIFY(n->undoButton()->isVisibleTo(&e));
+            QTest::mouseClick(n->undoButton(), Qt::LeftButton);
+            QVERIFY(
+                n->message()->text().startsWith("Reportable under RIDDOR if the incapacity lasts more than 7 days"));
+            e.okButton()->click();
+        }
+        QCOMPARE(db->count("ACCIDENT", listed + QStringLiteral(" AND RIDDOR_DECISION_REASON IS NULL AND "
+                                                               "RIDDOR_DECIDED_BY IS NULL")),
+                 1);
+        QCOMPARE(db->count("OUTSTANDING_RIDDOR", listed), 1);
+        QVERIFY(Messages::texts().isEmpty());
+    }
+
+    // A reported accident whose injured person's injury is changed to a fatality: the notice
+    // says so at once; saved, the accident is listed again until the death's report date is in.
+    void deathAfterReportIsNotifiedAgain()
+    {
+        const int nbr = db->addAccident({{"INCIDENT_DATE", QDate::currentDate().addDays(-30)},
+                                         {"RIDDOR_REPORTABLE", "Yes"},
+                                         {"REPORT_DATE", QDate::currentDate().addDays(-28)}});
+        db->addInjured(nbr, "Ann Lee", {{"WAS_THE_INJURY", kMajor}});
+        const QString text = QStringLiteral("A death within one year of a reported accident must be notified without "
+                                            "delay.");
+        const QString listed = QStringLiteral("ACCIDENT_NBR = %1").arg(nbr);
+        {
+            current(nbr);
+            TFrmAR e(dm());
+            e.show();
+            RiddorNotice *n = e.riddorNotice();
+            QVERIFY(!n->isVisibleTo(&e));
+            Dataset *people = dm().pFIBDataSetAccPer;
+            QVERIFY(runCommand([&] {
+                people->edit();
+                people->setValue("WAS_THE_INJURY", "A fatality");
+            }));
+            QVERIFY(n->isVisibleTo(&e));
+            QCOMPARE(n->message()->text(), text);
+            e.okButton()->click();
+            QVERIFY(!e.isVisible());
+        }
+        QCOMPARE(db->count("OUTSTANDING_RIDDOR", listed + " AND DAYS_LEFT = 0 AND NOTIFY = 'Without delay'"), 1);
+        {
+            current(nbr);
+            TFrmAR e(dm());
+            e.show();
+            QCOMPARE(e.riddorNotice()->message()->text(), text);
+            QVERIFY(runCommand([this] { ar()->setValue("DEATH_REPORT_DATE", QDate::currentDate()); }));
+            QVERIFY(!e.riddorNotice()->isVisibleTo(&e));
+            e.okButton()->click();
+        }
+        QCOMPARE(db->count("OUTSTANDING_RIDDOR", listed), 0);
+        QVERIFY(Messages::texts().isEmpty());
     }
 };
 

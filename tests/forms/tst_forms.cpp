@@ -34,12 +34,13 @@ QStringList secondAccident()
                 "INSERT INTO ACCIDENT (AUTHOR_NAME, AUTHOR_JOB_TITLE, AUTHOR_TEL_NBR, NAME_OF_ORG, ORG_ADDR, "
                 "WHAT_DOES_ORG_DO, INCIDENT_DATE, INCIDENT_TIME, DID_INCIDENT_HAPPEN_AT_ORG_ADDR, "
                 "WHERE_DID_INCIDENT_HAPPEN, INCIDENT_ADDR, LOCAL_AUTHORITY, WHICH_DEPARTMENT, WHAT_HAPPENED, "
-                "DANGEROUS_OCCURRENCE_NBR, HEIGHT_OF_FALL, DESCRIBE_WHAT_HAPPENED, RIDDOR_REPORTABLE, REPORT_DATE) "
+                "DANGEROUS_OCCURRENCE_NBR, HEIGHT_OF_FALL, DESCRIBE_WHAT_HAPPENED, RIDDOR_REPORTABLE, REPORT_DATE, "
+                "HSE_REFERENCE) "
                 "VALUES ('Tom   Baker', 'Warehouse Supervisor', '023 9281 4421', 'Harbour Engineering Ltd', "
                 "'Unit 4, Quayside Road\nEastfield\nPortsmouth PO3 5TR', 'Marine engineering and steel fabrication', "
                 "DATE '2008-03-05', TIME '07:45:00', 'No ', 'Elsewhere in your organisation', "
                 "'Berth 7, Albert Johnson Quay\nPortsmouth', 'Portsmouth City Council', 'Warehouse', "
-                "'Fell from a height', 'DO-17', '2.5 metres', '%1', 'Yes', DATE '2008-03-07')")
+                "'Fell from a height', 'DO-17', '2.5 metres', '%1', 'Yes', DATE '2008-03-07', 'RIDDOR-2008-0417')")
                 .arg(paragraphs().join(u'\n'))};
 }
 
@@ -222,7 +223,10 @@ private slots:
                            "Dangerous occurrence number: DO-17",
                            "What happened",
                            "Para01",
-                           "Para90"};
+                           "Para90",
+                           "About the report",
+                           "Report date: 07 March 2008",
+                           "HSE reference: RIDDOR-2008-0417"};
         QTest::newRow("accident report") << "ppReportAcc" << 2 << "Accident Report"
                                          << "F2508" << acc
                                          << QStringList{"Part A",

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -94,6 +96,30 @@ private slots:
         const qsizetype row = testcsv::column(t, QStringLiteral("Action Description")).indexOf(m_awkward);
         QVERIFY(row >= 0);
         QCOMPARE(testcsv::column(t, QStringLiteral("Complete by Date")).at(row), QStringLiteral("2008-02-01"));
+    }
+
+    // Text typed as a formula is written for a spreadsheet with a leading apostrophe; --raw
+    // writes it as stored. A negative number (the RIDDOR list's days left) is a number either way.
+    void formulaTextIsGuardedUnlessRaw()
+    {
+        const QString formula = QStringLiteral("=SUM(A1:A9)"); // the column holds 16 characters
+        const QString db = shelldb::copy(true, QStringLiteral("list-formula"));
+        shelldb::Sql(db).exec(
+            QStringLiteral("UPDATE DEPARTMENT SET TEL_NBR1 = '%1' WHERE DEPARTMENT_NAME = 'Workshop'").arg(formula));
+        const QString saved = std::exchange(m_db, db);
+        const testcsv::Table guarded = list(QStringLiteral("pFIBDataSetDepartment"));
+        const testcsv::Table raw = list(QStringLiteral("pFIBDataSetDepartment"), {"--raw"});
+        const testcsv::Table riddor = list(QStringLiteral("pFIBDataSetOutRIDDOR"));
+        m_db = saved;
+        QFile::remove(db);
+        for (const testcsv::Table *t : {&guarded, &raw, &riddor})
+            QVERIFY2(t->problem.isEmpty(), qPrintable(t->problem));
+        const QString tel = QStringLiteral("Tel No. (1)");
+        QVERIFY2(testcsv::column(guarded, tel).contains("'" + formula),
+                 qPrintable(testcsv::column(guarded, tel).join('|')));
+        QVERIFY(!testcsv::column(guarded, tel).contains(formula));
+        QVERIFY(testcsv::column(raw, tel).contains(formula));
+        QCOMPARE(testcsv::column(riddor, QStringLiteral("Days Left")), QStringList{"-2"});
     }
 
     // The filter keeps the rows whose field has, or has not, the value as text; a value that

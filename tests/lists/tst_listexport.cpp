@@ -120,6 +120,45 @@ private slots:
         QVERIFY(Messages::log().isEmpty());
     }
 
+    // Text a spreadsheet would run as a formula is written with a leading apostrophe; other
+    // text, and numbers (a negative one too), as they are.
+    void formulaTextIsGuarded_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"http://example.com\",\"Ann\")"
+                                << "'=HYPERLINK(\"http://example.com\",\"Ann\")";
+        QTest::newRow("plus") << "+44 20 7946 0000"
+                              << "'+44 20 7946 0000";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("carriage return") << "\r=1"
+                                         << "'\r=1";
+        QTest::newRow("sign inside") << "a=b-c"
+                                     << "a=b-c";
+        QTest::newRow("apostrophe already") << "'quoted"
+                                            << "'quoted";
+    }
+    void formulaTextIsGuarded()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        Actions f;
+        f.add(3, stored, QStringLiteral("Not Started"));
+        DatasetGrid grid;
+        grid.setDataset(f.list());
+        grid.setColumns({{"ACTION_NBR", {}, 0}, {"ACTION_DESCRIPTION", {}, 0}});
+        const testcsv::Table t =
+            exportGrid(grid, m_out.filePath(QStringLiteral("formula-%1.csv").arg(QTest::currentDataTag())));
+        QVERIFY2(t.problem.isEmpty(), qPrintable(t.problem));
+        QCOMPARE(t.records.size(), 2);
+        QCOMPARE(t.records.at(1), (QStringList{"3", written}));
+    }
+
     // The rows as filtered and sorted, also those the grid has not read yet; the columns left
     // visible, in the order the user moved them to, under their titles.
     void followsFilterSortAndColumns()

@@ -112,6 +112,8 @@ private slots:
     void switchingDatabasesKeepsPendingChanges_data();
     void switchingDatabasesKeepsPendingChanges();
     void buttonsWithoutWordsNameTheirCommand();
+    void untouchedPendingRowsGoQuietly();
+    void olderDatabaseWithoutItsRiddorList();
 
 private:
     QTemporaryDir m_config;
@@ -470,7 +472,8 @@ void TestMainWindow::riddorListOpensTheAccident()
     DatasetGrid *grid = p.w.panel(Workspace::OutRIDDOR)->grid();
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Specified (major) injury"));
-    QCOMPARE(grid->model()->index(0, 4).data().toString(), QStringLiteral("-2"));
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("Without delay"));
+    QCOMPARE(grid->model()->index(0, 5).data().toString(), QStringLiteral("-2"));
     QCOMPARE(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
     int seen = 0;
@@ -599,6 +602,109 @@ void TestMainWindow::switchingDatabasesKeepsPendingChanges()
     const QString stored = sql.scalar(QStringLiteral("SELECT ACTION_DESCRIPTION FROM ACTION_LIST WHERE ACTION_NBR = 1"))
                                .toString();
     QCOMPARE(stored, typed.isValid() ? typed.toString() : switched ? before : QStringLiteral("Saved after all"));
+}
+
+// File > Insert New Record, then a switch of workspace: a new row nobody typed in goes
+// quietly; one that holds changes is still saved or the switch refused, never dropped. File >
+// Edit Record, then the editor's close box: nothing was changed, so nothing is asked.
+void TestMainWindow::untouchedPendingRowsGoQuietly()
+{
+    seedRecent({shelldb::copy(true)});
+    Program p;
+    p.start();
+    p.w.SwitchWorkspace(Workspace::Departments);
+    Dataset *dep = p.dm.pFIBDataSetDepartment;
+    QCOMPARE(p.w.currentList(), dep);
+    const int stored = p.count(QStringLiteral("DEPARTMENT"), QStringLiteral("1=1"));
+    Messages::clearLog();
+    p.w.ActionInsertNew->trigger();
+    QCOMPARE(dep->state(), Dataset::State::Insert);
+    p.w.SwitchWorkspace(Workspace::Home);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
+    QCOMPARE(Messages::texts(), QStringList());
+
+    p.w.SwitchWorkspace(Workspace::Departments);
+    p.w.ActionInsertNew->trigger();
+    QVERIFY(runCommand([dep] { dep->setValue(QStringLiteral("TEL_NBR1"), QStringLiteral("0200 1")); }));
+    p.w.SwitchWorkspace(Workspace::Home);
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Departments);
+    QCOMPARE(dep->state(), Dataset::State::Insert);
+    QCOMPARE(dep->value(QStringLiteral("TEL_NBR1")).toString(), QStringLiteral("0200 1"));
+    QCOMPARE(Messages::texts().size(), 1);
+    QVERIFY2(Messages::texts().first().contains(QStringLiteral("must have a value")),
+             qPrintable(Messages::texts().first()));
+    QVERIFY(runCommand([dep] { dep->cancel(); }));
+    QCOMPARE(p.count(QStringLiteral("DEPARTMENT"), QStringLiteral("1=1")), stored);
+
+    Messages::clearLog();
+    p.w.ActionEditRecord->trigger();
+    QCOMPARE(dep->state(), Dataset::State::Edit);
+    QString closed;
+    QTimer::singleShot(0, [&closed] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            closed = QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QCOMPARE(closed, QStringLiteral("TFrmDep"));
+    QCOMPARE(Messages::texts(), QStringList());
+    QCOMPARE(dep->state(), Dataset::State::Browse);
+}
+
+// A database an earlier release made, its upgrade declined: Home, the outstanding lists, the
+// reminder, the accidents and their editor work as before; the RIDDOR list says once that the
+// database needs upgrading, and nothing raises an error.
+void TestMainWindow::olderDatabaseWithoutItsRiddorList()
+{
+    const QString path = shelldb::olderSchema(5, QStringLiteral("older-main"));
+    {
+        shelldb::Sql sql(path);
+        sql.exec(QStringLiteral("INSERT INTO PERSON (FORENAME, SURNAME) VALUES ('Ann', 'Lee')"));
+        sql.exec(QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, AUTHOR_NAME, AUTHOR_JOB_TITLE, AUTHOR_TEL_NBR, "
+                                "NAME_OF_ORG, WHAT_DOES_ORG_DO, INCIDENT_DATE, INCIDENT_TIME, "
+                                "DID_INCIDENT_HAPPEN_AT_ORG_ADDR, WHAT_HAPPENED, DESCRIBE_WHAT_HAPPENED, "
+                                "RIDDOR_REPORTABLE) VALUES (1, 'Ann  Lee', 'Fitter', '0100', 'Harbour Ltd', 'Welding', "
+                                "CURRENT_DATE, TIME '07:45:00', 'Yes', 'Hit by a moving vehicle', 'Reversed.', 'Yes')"));
+    }
+    seedRecent({path});
+    Messages::answerNext(Messages::Answer::No); // the upgrade offered at open
+    Program p;
+    p.start();
+    QVERIFY(p.dm.isConnected());
+    // The upgrade question, then the new database's defaults.
+    const int atOpen = int(Messages::texts().size());
+    QVERIFY2(Messages::texts().first().contains(QStringLiteral("Upgrade it to version")),
+             qPrintable(Messages::texts().join('|')));
+    QVERIFY(!p.dm.hasRiddorList());
+    QCOMPARE(p.w.currentWorkspace(), Workspace::Home);
+    QCOMPARE(p.w.homePanel()->outstandingLink(5)->text(), QStringLiteral("RIDDOR Reports (needs upgrade)"));
+    QVERIFY(p.w.homePanel()->outstandingLink(0)->text().startsWith(QStringLiteral("Actions (")));
+
+    for (int twice = 0; twice < 2; ++twice) {
+        p.w.SwitchWorkspace(Workspace::OutRIDDOR);
+        QCOMPARE(p.w.currentWorkspace(), Workspace::OutRIDDOR);
+        p.w.SwitchWorkspace(Workspace::OutActions);
+        p.w.SwitchWorkspace(Workspace::Home);
+        p.w.RemindOutstanding();
+    }
+    QCOMPARE(Messages::texts().size(), atOpen + 1);
+    QVERIFY2(Messages::texts().last().contains(QStringLiteral("crvadmin upgrade")),
+             qPrintable(Messages::texts().last()));
+    QCOMPARE(Messages::log().last().kind, Messages::Kind::Information);
+
+    // The accidents list and a save there, as before.
+    p.w.SwitchWorkspace(Workspace::AccidentReports);
+    Dataset *ar = p.dm.pFIBDataSetAR;
+    QVERIFY(ar->isOpen());
+    QVERIFY(ar->locate(QStringLiteral("ACCIDENT_NBR"), 1));
+    QVERIFY(runCommand([ar] {
+        ar->setValue(QStringLiteral("AUTHOR_TEL_NBR"), QStringLiteral("0200"));
+        ar->post();
+    }));
+    QCOMPARE(p.count(QStringLiteral("ACCIDENT"), QStringLiteral("AUTHOR_TEL_NBR = '0200'")), 1);
+    p.w.SwitchWorkspace(Workspace::Overview);
+    QCOMPARE(Messages::texts().size(), atOpen + 1);
 }
 
 QTEST_MAIN(TestMainWindow)

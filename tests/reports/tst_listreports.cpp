@@ -93,7 +93,8 @@ private slots:
                                   << QStringList{"Name", "Skill", "Qualification Date", "Re-Qualification Date"};
         QTest::newRow("OutRIDDOR") << "ppReportOutRIDDOR"
                                    << "Outstanding RIDDOR Reports" << landscape
-                                   << QStringList{"Accident No.", "Incident Date", "Category", "Report by", "Days Left"};
+                                   << QStringList{"Accident No.", "Incident Date", "Category",
+                                                  "Notify",       "Report by",     "Days Left"};
         QTest::newRow("DepList") << "ppReportDepList"
                                  << "Departments" << landscape
                                  << QStringList{"Department Name", "Telephone No.s", "Fax No."};

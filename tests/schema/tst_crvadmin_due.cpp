@@ -77,10 +77,12 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
         QList<QStringList> rows = csvRows(r.out);
-        QCOMPARE(rows.takeFirst(), (QStringList{"kind", "record", "due", "overdue", "reason"}));
+        QCOMPARE(rows.takeFirst(), (QStringList{"kind", "record", "due", "overdue", "reason", "notify"}));
         QHash<QString, int> perKind;
         for (const QStringList &row : rows) {
-            QCOMPARE(row.size(), 5);
+            QCOMPARE(row.size(), 6);
+            QVERIFY2(row.at(5).isEmpty() || (row.at(0) == "RIDDOR" && row.at(5) == "without delay"),
+                     qPrintable(row.join(',')));
             ++perKind[row.at(0)];
             const QDate due = QDate::fromString(row.at(2), Qt::ISODate);
             QVERIFY2(row.at(2).isEmpty() || due.isValid(), qPrintable(row.join(',')));
@@ -92,10 +94,10 @@ private slots:
             QCOMPARE(perKind.value(it.key()), it.value());
         }
         QCOMPARE(perKind.size(), m_viewRows.size());
+        QVERIFY(rows.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",
+                                          "Specified (major) injury", "without delay"}));
         QVERIFY(rows.contains(
-            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
-        QVERIFY(rows.contains(
-            QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no", "failed a test"}));
+            QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no", "failed a test", ""}));
     }
 
     // --within keeps what is due by then, overdue or outstanding whatever its date; --check
@@ -119,8 +121,8 @@ private slots:
             const bool always = row.at(4) == "failed a test" || row.at(4) == "not completed";
             QVERIFY2(always || !due.isValid() || due <= m_today.addDays(7), qPrintable(row.join(',')));
         }
-        QVERIFY(kept.contains(
-            QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes", "Specified (major) injury"}));
+        QVERIFY(kept.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",
+                                          "Specified (major) injury", "without delay"}));
 
         // The text form: the same items under a heading, and a count.
         const Run text = crvadmin({"due", "--db", m_demo, "--within", "7"});
@@ -137,7 +139,7 @@ private slots:
         const QString path = shelldb::copy(false, "due-empty");
         const Run r = crvadmin({"due", "--db", path, "--csv", "--check"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, QString("kind,record,due,overdue,reason\r\n"));
+        QCOMPARE(r.out, QString("kind,record,due,overdue,reason,notify\r\n"));
         // A RIDDOR item reported in time leaves the list; one only marked reportable stays.
         exec(path, "INSERT INTO ACCIDENT (ACCIDENT_NBR, RIDDOR_REPORTABLE, INCIDENT_DATE, REPORT_DATE) "
                    "VALUES (5, 'Yes', CURRENT_DATE - 3, CURRENT_DATE)");
@@ -146,7 +148,19 @@ private slots:
         const Run one = crvadmin({"due", "--db", path, "--csv", "--check"});
         QCOMPARE(one.exitCode, 0);
         QCOMPARE(csvRows(one.out).mid(1), (QList<QStringList>{{"RIDDOR", "6", m_today.addDays(7).toString(Qt::ISODate),
-                                                               "no", "Marked reportable"}}));
+                                                               "no", "Marked reportable", ""}}));
+        // A decision that it is not reportable takes an accident off; one for another category does not.
+        exec(path, "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE) VALUES (7, CURRENT_DATE - 3)");
+        exec(path, "INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) VALUES (7, 'A', "
+                   "'An injury to an employee or self-employed person which prevented them doing their normal work "
+                   "for more than 3 days')");
+        exec(path, "UPDATE ACCIDENT SET RIDDOR_DECISION_REASON = 'Incapacity did not last more than 7 days', "
+                   "RIDDOR_DECIDED_CATEGORY = 'Over-seven-day incapacity' WHERE ACCIDENT_NBR = 7");
+        QCOMPARE(csvRows(crvadmin({"due", "--db", path, "--csv"}).out).size(), 2);
+        exec(path, "UPDATE ACCIDENT SET RIDDOR_DECIDED_CATEGORY = 'Death' WHERE ACCIDENT_NBR = 7");
+        QVERIFY(csvRows(crvadmin({"due", "--db", path, "--csv"}).out)
+                    .contains(QStringList{"RIDDOR", "7", m_today.addDays(12).toString(Qt::ISODate), "no",
+                                          "Over-seven-day incapacity", ""}));
         QFile::remove(path);
     }
 
@@ -175,9 +189,20 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
-    // A database from before the RIDDOR list is not half listed: it must be upgraded first.
+    // A database from before the RIDDOR list is not half listed: it must be upgraded first. One
+    // from before the notify column lists without it.
     void olderSchemaIsRefused()
     {
+        const QString five = shelldb::olderSchema(5, "due-v5");
+        exec(five, "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE) VALUES (1, CURRENT_DATE)");
+        exec(five, "INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) VALUES (1, 'A', "
+                   "'A fatality')");
+        const Run fromFive = crvadmin({"due", "--db", five, "--csv"});
+        QCOMPARE(fromFive.exitCode, 0);
+        QCOMPARE(csvRows(fromFive.out).mid(1),
+                 (QList<QStringList>{{"RIDDOR", "1", m_today.addDays(10).toString(Qt::ISODate), "no", "Death", ""}}));
+        QFile::remove(five);
+
         const QString path = shelldb::olderSchema(2, "due-old");
         const Run r = crvadmin({"due", "--db", path});
         QCOMPARE(r.exitCode, 1);

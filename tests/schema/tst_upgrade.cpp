@@ -76,6 +76,18 @@ class TstUpgrade : public QObject
         execute(att, {"INSERT INTO OPTIONS (LOG) VALUES ('Yes')",
                       "INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Workshop')"});
         QVERIFY(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'DEPARTMENT'") > 0);
+        // The RIDDOR decision: its columns, the list without decided accidents, the trail logging it.
+        execute(att, {"INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE) VALUES (1, CURRENT_DATE)",
+                      "INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, WAS_THE_INJURY) "
+                      "VALUES (1, 'Someone', 'A fatality')"});
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM OUTSTANDING_RIDDOR WHERE NOTIFY = 'Without delay'"), 1);
+        execute(att, {"UPDATE ACCIDENT SET RIDDOR_DECISION_REASON = 'Not caused by a work activity', "
+                      "RIDDOR_DECIDED_CATEGORY = 'Death', HSE_REFERENCE = 'REF-1' WHERE ACCIDENT_NBR = 1"});
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM OUTSTANDING_RIDDOR"), 0);
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM ACCIDENT WHERE RIDDOR_DECIDED_BY = CURRENT_USER"), 1);
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACCIDENT' AND OPERATION = 'UPDATE' AND COLUMN_NAME IN "
+                               "('RIDDOR_DECISION_REASON', 'RIDDOR_DECIDED_CATEGORY', 'HSE_REFERENCE')"),
+                 3);
         att.detach();
     }
 
@@ -181,6 +193,28 @@ private slots:
                 verifyPages(path, what);
             }
         }
+    }
+
+    // From each earlier version (also one that has no scripts of its own here) to the current one.
+    void upgradedFromEveryEarlierVersion_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int v = 1; v < DatabaseCreator::kSchemaVersion; ++v)
+            QTest::addRow("version %d", v) << v;
+    }
+    void upgradedFromEveryEarlierVersion()
+    {
+        QFETCH(int, version);
+        const QString path = shelldb::olderSchema(version, QStringLiteral("from-v%1").arg(version));
+        {
+            fb::Attachment att;
+            att.attach(path, testenv::sysdba());
+            execute(att, {"INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Stores')"});
+            att.detach();
+        }
+        QCOMPARE(DatabaseCreator::upgradeFile(path), version);
+        verifyUpgraded(path);
+        QFile::remove(path);
     }
 
     // No room beside the database for the copy: the upgrade fails and leaves nothing behind.

@@ -549,7 +549,8 @@ void TestWizardLaunch::detailsChecks()
 // Finish is one save: two parts the database refuses leave nothing of the assessment, the
 // result page names both, and Back leads to the entries, all still there (also across Back and
 // Next from the details page); corrected, Finish saves the whole. A hazard unticked after its
-// entries were made loses only those, with a word.
+// entries were made keeps them while the wizard runs, ticked again they are back, and it is not
+// saved while unticked.
 void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
 {
     Program p(shelldb::copy(true));
@@ -608,10 +609,11 @@ void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
         click(wiz, "btnBack");
         click(wiz, "btnNext");
         QCOMPARE(row(permits, permit)->checkState(0), Qt::Checked);
-        // The unticked hazard's entries are gone: ticked again, it starts afresh.
+        // The unticked hazard's entries stay: ticked again, they are back.
         click(wiz, "btnBack");
         tick(hazards, b);
-        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("Low"));
+        QCOMPARE(text(wiz, "cbLikelihoodHTP"), QStringLiteral("Medium"));
+        QCOMPARE(child<QPlainTextEdit>(wiz, "mmHTP")->toPlainText(), QStringLiteral("Trips"));
         tick(hazards, b, false);
         for (int i = 0; i < 4; ++i)
             click(wiz, "btnNext");
@@ -654,9 +656,7 @@ void TestWizardLaunch::refusedPartsSaveNothingUntilCorrected()
     const int n = sql.scalar(QStringLiteral("SELECT RA_NBR FROM RISK_ASSESSMENT WHERE RA_NAME = '%1'").arg(name)).toInt();
     QVERIFY(n > 0);
     QCOMPARE(Messages::texts(),
-             QStringList({QStringLiteral("These hazards are not ticked, so what was entered for them is not kept: %1.")
-                              .arg(hazardB),
-                          QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
+             QStringList({QStringLiteral("Risk Assessment No. %1 was successfully created").arg(n)}));
     // Only the second Finish is kept: one assessment, one hazard with its person at risk.
     const QStringList was = before.split(QLatin1Char('/'));
     QCOMPARE(sql.scalar(counts).toString(), QStringLiteral("%1/%2/%3/%4")

@@ -15,8 +15,10 @@
 
 namespace {
 
-// The oldest schema that has every outstanding list.
+// The oldest schema that has every outstanding list, and the first whose RIDDOR list says
+// which accidents to notify without delay.
 constexpr int kDueSchema = 3;
+constexpr int kNotifySchema = 7;
 
 struct Item
 {
@@ -25,6 +27,7 @@ struct Item
     QDate due;
     bool now = false; // outstanding whatever its date says (not completed, failed a test)
     QString reason;
+    QString notify; // "without delay" where the authority must be told at once
 };
 
 // One outstanding list: its view, the columns read (key parts, the due date, then what the
@@ -54,17 +57,22 @@ const Kind kKinds[] = {
      [](Item &i, const QVariant &) { i.reason = QStringLiteral("due for re-assessment"); }},
     {"Skill", "SELECT FULL_NAME, SKILL_DESCRIPTION, REQUALIFICATION_DATE, '' FROM OUTSTANDING_SKILLS", 2,
      [](Item &i, const QVariant &) { i.reason = QStringLiteral("needs re-qualification"); }},
-    {"RIDDOR", "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY FROM OUTSTANDING_RIDDOR", 1,
+    {"RIDDOR", "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY, NOTIFY FROM OUTSTANDING_RIDDOR", 1,
      [](Item &i, const QVariant &category) { i.reason = category.toString(); }},
 };
 
-QList<Item> readItems(fb::Attachment &att)
+// The RIDDOR list of a database that predates its NOTIFY column.
+const char *const kOlderRiddorSql =
+    "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY, CAST(NULL AS VARCHAR(20)) FROM OUTSTANDING_RIDDOR";
+
+QList<Item> readItems(fb::Attachment &att, int version)
 {
     QList<Item> items;
     fb::Transaction tx(att, fb::TransactionOptions{.readOnly = true});
     for (const Kind &k : kKinds) {
         QList<Item> ofKind;
-        fb::Statement st(tx, QLatin1String(k.sql));
+        const bool riddor = qstrcmp(k.name, "RIDDOR") == 0;
+        fb::Statement st(tx, QLatin1String(riddor && version < kNotifySchema ? kOlderRiddorSql : k.sql));
         st.open();
         while (st.fetch()) {
             Item i;
@@ -75,6 +83,7 @@ QList<Item> readItems(fb::Attachment &att)
             i.record = key.join(QLatin1Char('|'));
             i.due = st.value(k.keyParts).toDate();
             k.finish(i, st.value(k.keyParts + 1));
+            if (riddor && !st.isNull(k.keyParts + 2)) i.notify = st.value(k.keyParts + 2).toString().toLower();
             ofKind << i;
         }
         st.close();
@@ -97,11 +106,15 @@ bool overdue(const Item &i, const QDate &today)
 // The one place the listing is written (standard output today).
 void writeItems(QTextStream &out, const QList<Item> &items, bool csv, const QDate &today)
 {
-    const QStringList heading{"kind", "record", "due", "overdue", "reason"};
+    const QStringList heading{"kind", "record", "due", "overdue", "reason", "notify"};
     QList<QStringList> rows;
     for (const Item &i : items)
-        rows << QStringList{i.kind, i.record, i.due.toString(Qt::ISODate),
-                            overdue(i, today) ? QStringLiteral("yes") : QStringLiteral("no"), i.reason};
+        rows << QStringList{i.kind,
+                            i.record,
+                            i.due.toString(Qt::ISODate),
+                            overdue(i, today) ? QStringLiteral("yes") : QStringLiteral("no"),
+                            i.reason,
+                            i.notify};
     if (csv) {
         out << AuditLog::csvLine(heading);
         for (const QStringList &r : rows)
@@ -186,7 +199,7 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                 << ", which lacks the RIDDOR list; run 'crvadmin upgrade " << shown << "' first\n";
             return 1;
         }
-        items = readItems(att);
+        items = readItems(att, version);
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the outstanding items of " << shown << ": " << e.text().simplified() << "\n";
         return 1;

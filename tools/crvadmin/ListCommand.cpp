@@ -40,8 +40,11 @@ void openList(TDMod &dm, Dataset &ds)
 
 int listCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    // --raw is the list's own; the other options are shared with report.
+    QStringList rest = args;
+    const bool raw = rest.removeAll(QStringLiteral("--raw")) > 0;
     ListOptions o;
-    if (const QString problem = parseListOptions(args, QStringLiteral("list"), QStringLiteral("csv"), false, o);
+    if (const QString problem = parseListOptions(rest, QStringLiteral("list"), QStringLiteral("csv"), false, o);
         !problem.isEmpty())
         return usageError(err, problem);
     if (!listNames().contains(o.name)) {
@@ -67,7 +70,9 @@ int listCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QString why;
     int rows = 0;
     bool written = false;
-    if (!runCommand([&] { written = CsvWriter::writeList(*ds, CsvWriter::visibleColumns(*ds), o.out, &why, &rows); }) ||
+    const CsvWriter::Cells cells = raw ? CsvWriter::Cells::Raw : CsvWriter::Cells::Guarded;
+    if (!runCommand(
+            [&] { written = CsvWriter::writeList(*ds, CsvWriter::visibleColumns(*ds), o.out, &why, &rows, cells); }) ||
         !written) {
         err << "crvadmin: could not write " << QDir::toNativeSeparators(o.out) << (why.isEmpty() ? "" : ": ") << why
             << "\n";

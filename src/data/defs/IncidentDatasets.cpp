@@ -8,7 +8,9 @@ namespace {
 const QString kDate = QStringLiteral("dd/mm/yyyy");
 const QString kNo = QStringLiteral("No "); // the Yes/No columns start as "No" with a trailing blank
 
-QVector<FieldDef> accidentFields()
+QVector<FieldDef> riddorFields();
+
+QVector<FieldDef> accidentFields(bool riddorColumns)
 {
     QVector<FieldDef> f{
         {.name = "ACCIDENT_NBR", .label = "Accident No.", .flags = ReadOnly},
@@ -37,10 +39,24 @@ QVector<FieldDef> accidentFields()
         {.name = "RIDDOR_HOW_REPORTED", .flags = Hidden},
         {.name = "ADDITIONAL_INFORMATION", .flags = Hidden},
     };
+    if (riddorColumns) f += riddorFields();
     return f + audit(Hidden);
 }
 
-QVector<FieldDef> injuredPersonFields()
+QVector<FieldDef> riddorFields()
+{
+    return {
+        {.name = "HSE_REFERENCE", .label = "HSE Reference", .flags = Hidden},
+        {.name = "DEATH_REPORT_DATE", .label = "Death Report Date", .flags = Hidden, .format = kDate},
+        // A decision that the accident is not reportable; who and when are the database's.
+        {.name = "RIDDOR_DECISION_REASON", .flags = Hidden},
+        {.name = "RIDDOR_DECIDED_CATEGORY", .flags = Hidden},
+        {.name = "RIDDOR_DECIDED_BY", .flags = Hidden | ReadOnly},
+        {.name = "RIDDOR_DECIDED_ON", .flags = Hidden | ReadOnly, .format = kDate},
+    };
+}
+
+QVector<FieldDef> injuredPersonFields(bool riddorColumns)
 {
     QVector<FieldDef> f{
         {"ACCIDENT_NBR"},
@@ -61,6 +77,8 @@ QVector<FieldDef> injuredPersonFields()
         {.name = "NEED_RESUSCITATION", .flags = Required, .defaultValue = kNo},
         {.name = "HOSPITAL_24HR", .flags = Required, .defaultValue = kNo},
     };
+    // The day a death after the accident was reported came to light; the database's to set.
+    if (riddorColumns) f.append({.name = "DEATH_NOTED_ON", .flags = Hidden | ReadOnly, .format = kDate});
     return f + audit(0);
 }
 
@@ -122,17 +140,20 @@ QVector<FieldDef> caseOfDiseaseFields()
     return f + audit(Hidden);
 }
 
-DatasetDef accPer()
+} // namespace
+
+DatasetDef injuredPersonDefinition(bool riddorColumns)
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetAccPer");
-    d.fields = injuredPersonFields();
+    d.fields = injuredPersonFields(riddorColumns);
     const QStringList cols = names(d.fields);
     const QStringList key{QStringLiteral("ACCIDENT_NBR"), QStringLiteral("PERSON_NAME")};
     const QString table = QStringLiteral("ACCIDENT_INJURED_PERSON");
+    const QStringList written = writable(cols, {QStringLiteral("DEATH_NOTED_ON")});
     d.selectSql = select(cols, table) + QStringLiteral(" WHERE ACCIDENT_NBR = :ACCIDENT_NBR");
-    d.insertSql = insert(table, writable(cols));
-    d.updateSql = update(table, writable(cols), key);
+    d.insertSql = insert(table, written);
+    d.updateSql = update(table, written, key);
     d.deleteSql = remove(table, key);
     d.refreshSql = select(cols, table) + QStringLiteral(" WHERE ") + byOld(key) +
                    QStringLiteral(" AND ACCIDENT_NBR = :ACCIDENT_NBR");
@@ -142,6 +163,8 @@ DatasetDef accPer()
     d.links = {QStringLiteral("ACCIDENT_NBR")};
     return d;
 }
+
+namespace {
 
 DatasetDef accPerFA()
 {
@@ -167,9 +190,13 @@ DatasetDef outRiddor()
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetOutRIDDOR");
     d.fields = {
-        {"ACCIDENT_NBR", "Accident No."}, {.name = "INCIDENT_DATE", .label = "Incident Date", .format = kDate},
-        {"CATEGORY", "Category"},         {.name = "DUE_DATE", .label = "Report by", .format = kDate},
-        {"DAYS_LEFT", "Days Left"},       {.name = "RIDDOR_REPORTABLE", .label = "RIDDOR Reportable", .flags = Hidden},
+        {"ACCIDENT_NBR", "Accident No."},
+        {.name = "INCIDENT_DATE", .label = "Incident Date", .format = kDate},
+        {"CATEGORY", "Category"},
+        {"NOTIFY", "Notify"},
+        {.name = "DUE_DATE", .label = "Report by", .format = kDate},
+        {"DAYS_LEFT", "Days Left"},
+        {.name = "RIDDOR_REPORTABLE", .label = "RIDDOR Reportable", .flags = Hidden},
     };
     d.selectSql = select(names(d.fields), QStringLiteral("OUTSTANDING_RIDDOR")) +
                   QStringLiteral(" ORDER BY DUE_DATE, ACCIDENT_NBR");
@@ -179,15 +206,20 @@ DatasetDef outRiddor()
 
 } // namespace
 
+DatasetDef accidentDefinition(bool riddorColumns)
+{
+    return numberedRecord(QStringLiteral("pFIBDataSetAR"), QStringLiteral("ACCIDENT"), QStringLiteral("ACCIDENT_NBR"),
+                          accidentFields(riddorColumns));
+}
+
 QVector<DatasetDef> incidentDatasets()
 {
     DatasetDef fa = numberedRecord(QStringLiteral("pFIBDataSetFA"), QStringLiteral("FIRST_AID_TREATMENT"),
                                    QStringLiteral("FA_NBR"), firstAidFields());
     fa.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
     return {
-        numberedRecord(QStringLiteral("pFIBDataSetAR"), QStringLiteral("ACCIDENT"), QStringLiteral("ACCIDENT_NBR"),
-                       accidentFields()),
-        accPer(),
+        accidentDefinition(),
+        injuredPersonDefinition(),
         accPerFA(),
         fa,
         numberedRecord(QStringLiteral("pFIBDataSetCOD"), QStringLiteral("CASE_OF_DISEASE"), QStringLiteral("COD_NBR"),

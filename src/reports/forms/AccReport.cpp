@@ -34,6 +34,11 @@ ReportDef ppReportAcc()
                                         "About the injury", {treatment()}));
     def.detail.push_back(kindOfAccident("About the kind of accident", "Dangerous occurrences"));
     def.detail.push_back(description("What happened", 74));
+    def.detail.push_back(section({"About the report",
+                                  {
+                                      {"Report date:", "REPORT_DATE", kLongDate},
+                                      {"HSE reference:", "HSE_REFERENCE"},
+                                  }}));
     def.detail.push_back(associatedActions("ppDBPipelineARActions"));
     return def;
 }

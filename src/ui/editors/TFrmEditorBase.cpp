@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFrmEditorBase::TFrmEditorBase(TDMod &dm, Dataset *main, const QString &kind, QWidget *parent)
     : QDialog(parent), m_dm(dm), m_main(main), m_kind(kind), m_saveOrder{main}
 {
@@ -371,7 +373,11 @@ void TFrmEditorBase::closeEvent(QCloseEvent *event)
         return;
     }
     finishPendingInput(true);
-    if (anyEditing()) {
+    // Only changes are asked about; a record put into editing and left as it was goes quietly.
+    const bool changed =
+        std::any_of(m_saveOrder.begin(), m_saveOrder.end(), [](Dataset *ds) { return ds && ds->isModified(); });
+    if (anyEditing() && !changed) discardAll();
+    if (changed) {
         switch (Messages::askYesNoCancel(QStringLiteral("Do you want to Save changes?"))) {
         case Messages::Answer::Yes:
             if (!saveAll()) {

@@ -115,7 +115,9 @@ TFrameHome::TFrameHome(QWidget *parent) : QWidget(parent)
 
 void TFrameHome::setCounts(const std::array<int, kOutstandingCount> &counts)
 {
+    // A negative count: the database lacks the list until it is upgraded.
     for (int i = 0; i < kOutstandingCount; ++i)
-        m_outstanding[i]->setText(QLatin1String(kOutstandingPrefixes[i]) + QString::number(counts[i]) +
+        m_outstanding[i]->setText(QLatin1String(kOutstandingPrefixes[i]) +
+                                  (counts[i] < 0 ? QStringLiteral("needs upgrade") : QString::number(counts[i])) +
                                   QLatin1Char(')'));
 }

@@ -132,6 +132,11 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
         fillHome();
     }
     updateDatasetCommands();
+    if (code == Workspace::OutRIDDOR && m_dm.takeRiddorUpgradeNotice())
+        Messages::information(
+            QStringLiteral("The RIDDOR Reports list needs a newer database. Ask an administrator to run crvadmin "
+                           "upgrade on %1; until then this list stays empty, and everything else works as before.")
+                .arg(QDir::toNativeSeparators(m_dm.connectionSettings.databasePath)));
     emit workspaceSwitched(code);
 }
 
@@ -155,6 +160,11 @@ void TFrmMain::fillHome()
     std::array<int, TFrameHome::kOutstandingCount> n{};
     const auto lists = m_dm.outstandingDataSets();
     for (size_t i = 0; i < lists.size(); ++i) {
+        // A list an older database lacks stays closed: it is counted as unknown, not as an error.
+        if (lists[i] == m_dm.pFIBDataSetOutRIDDOR && !m_dm.hasRiddorList()) {
+            n[i] = -1;
+            continue;
+        }
         runCommand([&] { lists[i]->fetchAll(); });
         n[i] = lists[i]->isOpen() ? lists[i]->rowCount() : 0;
     }
@@ -456,6 +466,7 @@ void TFrmMain::RemindOutstanding()
     const bool ok = runCommand([&] {
         m_dm.OpenOutstandingDataSets();
         for (Dataset *ds : lists) {
+            if (!ds->isOpen()) continue; // a list the database lacks
             ds->fetchAll();
             total += ds->rowCount();
         }

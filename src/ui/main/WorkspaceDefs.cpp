@@ -329,8 +329,8 @@ QHash<int, PanelDef> buildPanels()
                    .className = "TFrameOutRIDDOR",
                    .title = "Accidents that must be reported under RIDDOR, and by when",
                    .dataset = "pFIBDataSetOutRIDDOR"};
-        d.columns = Cols{C("ACCIDENT_NBR", 80), C("INCIDENT_DATE", 99), C("CATEGORY", 304), C("DUE_DATE", 99),
-                         C("DAYS_LEFT", 80)};
+        d.columns = Cols{C("ACCIDENT_NBR", 80), C("INCIDENT_DATE", 99), C("CATEGORY", 304),
+                         C("NOTIFY", 99),       C("DUE_DATE", 99),      C("DAYS_LEFT", 80)};
         d.overdueField = QStringLiteral("DAYS_LEFT");
         add(d);
     }

@@ -1,9 +1,12 @@
 #include "ui/widgets/QtMessagePresenter.h"
 
+#include "data/ChoicePrompt.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -136,6 +139,14 @@ void install(const QString &productTitle)
 {
     Messages::setPresenter([productTitle](const Messages::Message &m) { return present(m, productTitle); });
     Messages::setFilePresenter([](const Messages::FilePrompt &p) { return presentFile(p); });
+    Messages::setChoicePresenter([productTitle](const Messages::ChoicePrompt &p) -> std::optional<QString> {
+        bool ok = false;
+        // Editable: a reason of one's own may be typed over the list's.
+        const QString answer = QInputDialog::getItem(dialogParent(), p.title.isEmpty() ? productTitle : p.title, p.text,
+                                                     p.choices, 0, true, &ok);
+        if (!ok) return std::nullopt;
+        return answer;
+    });
     Messages::setBusyPresenter([](const QString &, bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

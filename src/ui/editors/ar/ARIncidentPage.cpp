@@ -8,6 +8,8 @@
 #include "ui/editors/FollowUpRules.h"
 #include "ui/editors/PersonDetails.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -55,10 +57,20 @@ const QVector<FollowUpRule> kRules{
     {ARIncidentPage::kReportable,
      {QStringLiteral("No")},
      false,
-     {QStringLiteral("RIDDOR_HOW_REPORTED"), QStringLiteral("REPORT_DATE")},
+     {QStringLiteral("RIDDOR_HOW_REPORTED"), QStringLiteral("REPORT_DATE"), QStringLiteral("HSE_REFERENCE"),
+      QStringLiteral("DEATH_REPORT_DATE")},
      true,
      false},
 };
+
+const QString kHseReference = QStringLiteral("HSE_REFERENCE");
+const QString kDeathReportDate = QStringLiteral("DEATH_REPORT_DATE");
+
+bool hasColumn(const Dataset *ds, const QString &column)
+{
+    const QVector<FieldDef> &fields = ds->definition().fields;
+    return std::any_of(fields.begin(), fields.end(), [&column](const FieldDef &f) { return f.name == column; });
+}
 
 QGroupBox *group(const QString &title, QWidget *parent, QGridLayout **grid)
 {
@@ -150,11 +162,15 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
 
     QGridLayout *riddorGrid = nullptr;
     QGroupBox *riddor = group(QStringLiteral("RIDDOR:"), this, &riddorGrid);
-    m_controls.take(FormTable::build(riddorGrid, m_ar,
-                                     {{"RIDDOR Reportable:", kReportable, ControlKind::List, kYesNo},
-                                      {"How was it reported:", "RIDDOR_HOW_REPORTED", ControlKind::List, kHowReported},
-                                      {"Report Date:", "REPORT_DATE", ControlKind::Date}},
-                                     resolve));
+    QVector<FormField> riddorFields{{"RIDDOR Reportable:", kReportable, ControlKind::List, kYesNo},
+                                    {"How was it reported:", "RIDDOR_HOW_REPORTED", ControlKind::List, kHowReported},
+                                    {"Report Date:", "REPORT_DATE", ControlKind::Date}};
+    // A database of an older schema has neither column.
+    if (hasColumn(m_ar, kHseReference))
+        riddorFields << FormField{"HSE Reference:", kHseReference}
+                     // A death within a year of a reported accident is notified again.
+                     << FormField{"Death Report Date:", kDeathReportDate, ControlKind::Date};
+    m_controls.take(FormTable::build(riddorGrid, m_ar, riddorFields, resolve));
     // Under the incident, so the two columns are of a height and the description gets the room.
     left->addWidget(riddor);
     left->addStretch(1);
@@ -179,9 +195,9 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
         m_rules->setQuestion(q, control<DBComboBox>(q));
     auto row = [this](const QString &column) { return QList<QWidget *>{control(column), m_controls.caption(column)}; };
     m_rules->setWidgets(kWhere, {control(kWhere), frame});
-    for (const QString &c :
-         {QStringLiteral("WHICH_DEPARTMENT"), QStringLiteral("RIDDOR_HOW_REPORTED"), QStringLiteral("REPORT_DATE")})
-        m_rules->setWidgets(c, row(c));
+    for (const QString &c : {QStringLiteral("WHICH_DEPARTMENT"), QStringLiteral("RIDDOR_HOW_REPORTED"),
+                             QStringLiteral("REPORT_DATE"), kHseReference, kDeathReportDate})
+        if (control(c)) m_rules->setWidgets(c, row(c));
     m_rules->setWidgets(QStringLiteral("HEIGHT_OF_FALL"), row(QStringLiteral("HEIGHT_OF_FALL")) << metres);
     connect(control<DBComboBox>(kWhere), &DBComboBox::textChosen, this, [this] { applyAddressCaption(); });
 }
