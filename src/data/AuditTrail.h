@@ -16,8 +16,8 @@ class Attachment;
 // off costs one sequence read. The same trigger stamps the table's audit columns.
 namespace AuditTrail {
 
-// The first and last trail number a transaction took; the rollback trigger notes them in
-// AUDIT_UNUSED so that a rolled back change is not taken for a removed row.
+// The first and last trail number a transaction took; before version 6 the rollback trigger
+// noted them in AUDIT_UNUSED.
 inline constexpr const char *kFirstTaken = "CRV_AUDIT_FIRST";
 inline constexpr const char *kLastTaken = "CRV_AUDIT_LAST";
 // Zero while a committed switch-off stands (from schema version 4 on).
@@ -43,8 +43,9 @@ struct Table
 };
 
 // The logging trigger of one table and the grants it needs; switchedOff: the database has the
-// sequence kSwitchedOff.
-QStringList statementsFor(const Table &table, bool switchedOff);
+// sequence kSwitchedOff; sealed: it has the seal tables (schema version 6), whose seals settle
+// the numbers of changes never committed, so the trigger keeps no count of the numbers it took.
+QStringList statementsFor(const Table &table, bool switchedOff, bool sealed = false);
 
 // The record tables as the database describes them: every user table except the trail's own.
 QList<Table> recordTables(fb::Attachment &att);

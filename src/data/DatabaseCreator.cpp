@@ -1,5 +1,6 @@
 #include "data/DatabaseCreator.h"
 
+#include "data/AuditSeal.h"
 #include "data/AuditTrail.h"
 #include "data/RiddorRules.h"
 #include "data/SqlScript.h"
@@ -168,7 +169,7 @@ void noteUncheckedNumbers(fb::Attachment &att)
 // audit triggers again), run after them on create and upgrade alike; then the version stamp.
 void finishVersion(fb::Attachment &att, int version)
 {
-    if (version == 2 || version == 4)
+    if (version == 2 || version == 4 || version == 6)
         AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)
@@ -178,6 +179,10 @@ void finishVersion(fb::Attachment &att, int version)
     // A view made at version 3 keeps the conditions of its day (the wizard's spelling of the
     // over-seven-day answer was missing).
     if (version == 5) RiddorRules::replaceView(att);
+    // The rows an upgrade finds are sealed before anyone works on the new version: nothing else
+    // runs on the copy, so every number handed out is settled.
+    if (version == 6)
+        AuditSeal::seal(att);
     if (version >= 2)
         setVersion(att, version);
 }
