@@ -38,6 +38,29 @@ QString keyText(const Table &t, const QString &row)
     return QStringLiteral("SUBSTRING(") + parts.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" FROM 1 FOR 250)");
 }
 
+// A changed column of an update. What one transaction changes again in the same column of the
+// same record goes into the row its first change wrote (the new value and the time), as the
+// record itself keeps one version per transaction: a bulk change of one row writes one trail
+// row, not one per statement. The context variable only says where to look; the row is taken
+// only when it is this transaction's own row of that record and column, else a new row is written.
+QString coalescedUpdate(const Table &t, const Column &c, const QString &insertRow)
+{
+    return QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n"
+                          "      I = RDB$GET_CONTEXT('USER_TRANSACTION', '%2');\n"
+                          "      IF (I IS NOT NULL) THEN\n"
+                          "      BEGIN\n"
+                          "        UPDATE AUDIT_LOG SET NEW_VALUE = %3, CHANGED_ON = CURRENT_TIMESTAMP\n"
+                          "          WHERE AUDIT_ID = :I AND RDB$RECORD_VERSION = CURRENT_TRANSACTION AND "
+                          "TABLE_NAME = '%4' AND COLUMN_NAME = '%1' AND OPERATION = 'UPDATE' AND RECORD_KEY = :K;\n"
+                          "        IF (ROW_COUNT = 0) THEN\n          I = NULL;\n"
+                          "      END\n"
+                          "      IF (I IS NULL) THEN\n      BEGIN\n        %5"
+                          "        RDB$SET_CONTEXT('USER_TRANSACTION', '%2', I);\n"
+                          "      END\n    END\n")
+        .arg(c.name, QStringLiteral("CRV_AT:%1:%2").arg(t.name, c.name), asText(c, QStringLiteral("NEW")), t.name,
+             insertRow);
+}
+
 // The trigger and the grants it needs.
 QStringList finishStatements(const Table &t, const QString &trigger, bool readsSwitch)
 {
@@ -105,10 +128,14 @@ QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
             continue;
         const bool first = inserted.isEmpty();
         inserted += QStringLiteral("    ") + line(QStringLiteral("INSERT"), c, null, asText(c, QStringLiteral("NEW")));
-        updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
-                   line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")), asText(c, QStringLiteral("NEW"))) +
-                   (sealed ? QString() : QStringLiteral("      IF (I0 IS NULL) THEN\n        I0 = I;\n")) +
-                   QStringLiteral("    END\n");
+        if (sealed)
+            updated += coalescedUpdate(t, c, line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
+                                                  asText(c, QStringLiteral("NEW"))));
+        else
+            updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
+                       line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
+                            asText(c, QStringLiteral("NEW"))) +
+                       QStringLiteral("      IF (I0 IS NULL) THEN\n        I0 = I;\n    END\n");
         deleted += QStringLiteral("    ") + line(QStringLiteral("DELETE"), c, asText(c, QStringLiteral("OLD")), null);
         if (first) {
             inserted += firstTaken;
@@ -125,7 +152,8 @@ QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
     // Once the trail is sealed, the seal settles numbers nobody committed from the transactions'
     // ends; before, the numbers this transaction took went into the note its rollback left.
     if (sealed)
-        return finishStatements(t, body + QStringLiteral("END"), switchedOff && !always);
+        return finishStatements(t, body + QStringLiteral("END"), switchedOff && !always)
+               << QStringLiteral("GRANT SELECT, UPDATE ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name));
     // The numbers this transaction took, for the note its rollback leaves (verify tells them from
     // removed rows). Where the first is noted on finding logging on, it may take in a few numbers
     // of others taken meanwhile.

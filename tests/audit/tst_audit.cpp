@@ -195,6 +195,51 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A column of a record changed again in the same transaction, with no change of that column
+    // in another record between, goes into the row of its first change, as the record keeps one
+    // version per transaction; a hint forged by the session can only make the trigger write a new
+    // row, never move a change into another row.
+    void repeatedChangesInOneTransactionShareARow()
+    {
+        const QString path = shelldb::copy(true);
+        QString before;
+        {
+            shelldb::Sql sql(path);
+            sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+            before = sql.scalar("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = 1").toString();
+        }
+        const QString pointAt = "EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AT:ACTION_LIST:%1', "
+                                "(SELECT MAX(AUDIT_ID) FROM AUDIT_LOG WHERE RECORD_KEY = '%2' AND COLUMN_NAME = 'NOTES')); "
+                                "END";
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'one' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'two', PRIORITY = 'Low' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'three' WHERE ACTION_NBR = 2");
+            att.executeImmediate(tx, pointAt.arg("PRIORITY", "2"));
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'four', PRIORITY = 'High' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        {
+            // The row of the transaction before is committed: a change now is a row of its own.
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, pointAt.arg("NOTES", "1"));
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'five' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        att.detach();
+        shelldb::Sql sql(path);
+        // Record 2's change came between: record 1's next change of the notes is a row of its own.
+        QCOMPARE(trail(sql, "ACTION_LIST", "1"),
+                 (QStringList{"UPDATE NOTES " + (before.isEmpty() ? QString("<null>") : before) + " -> two",
+                              "UPDATE PRIORITY High -> Low", "UPDATE PRIORITY Low -> High", "UPDATE NOTES two -> four",
+                              "UPDATE NOTES four -> five"}));
+        QCOMPARE(trail(sql, "ACTION_LIST", "2").filter("NOTES").size(), 1);
+        QVERIFY(trail(sql, "ACTION_LIST", "2").filter("NOTES").first().endsWith("-> three"));
+    }
+
     // Nobody changes or removes audit rows through SQL; only the purge does, and it logs itself.
     void rowsAreReadOnlyAndPurgeLogsItself()
     {

@@ -8,6 +8,22 @@
 DROP TRIGGER AUDIT_ROLLBACK
 ^
 
+-- A row stays as its transaction left it: only the transaction that wrote it may change it
+-- (the trail's triggers put a repeated change of a column into its first row), and so only
+-- before it is committed and sealed.
+CREATE OR ALTER TRIGGER AUDIT_LOG_BU FOR AUDIT_LOG
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM AUDIT_LOG A WHERE A.AUDIT_ID = OLD.AUDIT_ID
+                  AND A.RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN
+    EXCEPTION E_AUDIT_READ_ONLY;
+END
+^
+
+GRANT SELECT ON AUDIT_LOG TO TRIGGER AUDIT_LOG_BU
+^
+
 -- Where a seal may end: the trail's number at the mark, and the next transaction number just
 -- after it was read. Every number up to SEQ_VALUE was taken by a transaction older than
 -- TX_ID; once the oldest active transaction is TX_ID or newer, they are all settled.
