@@ -164,7 +164,7 @@ TFrmAuditLog::TFrmAuditLog(fb::Attachment &att, QWidget *parent)
         m_table->addItem(QString());
         m_table->addItems(column(att, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
                                                      "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL AND "
-                                                     "RDB$RELATION_NAME NOT IN ('AUDIT_LOG', 'SCHEMA_INFO') "
+                                                     "RDB$RELATION_NAME NOT STARTING WITH 'AUDIT_' AND RDB$RELATION_NAME <> 'SCHEMA_INFO' "
                                                      "ORDER BY 1")));
         m_user->addItem(QString());
         m_user->addItems(column(att, QStringLiteral("SELECT DISTINCT USER_NAME FROM AUDIT_LOG ORDER BY 1")));

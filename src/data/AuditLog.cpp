@@ -7,9 +7,10 @@
 #include "fb/Transaction.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QVariantMap>
 
-#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -117,6 +118,7 @@ bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QS
 
 int purge(fb::Attachment &att, const QDate &before, const QString &osUser)
 {
+    AuditSeal::seal(att);
     fb::Transaction tx(att);
     int removed = 0;
     {
@@ -137,92 +139,58 @@ QString currentOsUser()
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
 }
 
-namespace {
-
-// Sorted, overlapping and touching ranges joined.
-QList<NumberRange> merged(QList<NumberRange> ranges)
+bool readAnchors(const QString &path, QList<AuditSeal::Anchor> *anchors, QString *error)
 {
-    std::sort(ranges.begin(), ranges.end(), [](const NumberRange &a, const NumberRange &b) { return a.first < b.first; });
-    QList<NumberRange> out;
-    for (const NumberRange &r : std::as_const(ranges)) {
-        if (!out.isEmpty() && r.first <= out.last().last + 1)
-            out.last().last = std::max(out.last().last, r.last);
-        else
-            out << r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
     }
-    return out;
+    anchors->clear();
+    int lineNo = 0;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        ++lineNo;
+        if (line.isEmpty())
+            continue;
+        AuditSeal::Anchor a;
+        if (!AuditSeal::parseAnchorLine(line, &a)) {
+            if (error)
+                *error = QStringLiteral("line %1 is not a seal of an audit trail").arg(lineNo);
+            return false;
+        }
+        anchors->append(a);
+    }
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-
-Verification verify(fb::Attachment &att)
+bool appendAnchor(const QString &path, const AuditSeal::Anchor &anchor, QString *error)
 {
-    Verification v;
-    QList<NumberRange> explained;
-    QList<NumberRange> missing;
-    // One snapshot: the sequence, the notes and the rows as of one moment.
-    fb::TransactionOptions options;
-    options.readOnly = true;
-    options.isolation = fb::TransactionOptions::Isolation::Snapshot;
-    fb::Transaction tx(att, options);
-    {
-        fb::Statement st(tx, QStringLiteral("SELECT GEN_ID(SEQ_AUDIT_LOG, 0) FROM RDB$DATABASE"));
-        st.execute();
-        v.highest = st.value(0).toLongLong();
-    }
-    {
-        fb::Statement st(tx, QStringLiteral("SELECT FIRST_ID, LAST_ID FROM AUDIT_UNUSED"));
-        st.open();
-        while (st.fetch())
-            explained << NumberRange{st.value(0).toLongLong(), st.value(1).toLongLong()};
-        st.close();
-    }
-    {
-        // A purge removes rows by date; it explains what is missing up to the highest number it removed.
-        fb::Statement st(tx, QStringLiteral("SELECT MAX(CAST(OLD_VALUE AS BIGINT)) FROM AUDIT_LOG WHERE OPERATION = "
-                                            "'PURGE' AND COLUMN_NAME = 'AUDIT_ID' AND OLD_VALUE IS NOT NULL"));
-        st.execute();
-        if (!st.isNull(0))
-            explained << NumberRange{1, st.value(0).toLongLong()};
-    }
-    {
-        fb::Statement st(tx, QStringLiteral("SELECT AUDIT_ID FROM AUDIT_LOG WHERE AUDIT_ID >= 1 ORDER BY AUDIT_ID"));
-        st.open();
-        qint64 expected = 1;
-        while (st.fetch()) {
-            const qint64 id = st.value(0).toLongLong();
-            if (id > expected)
-                missing << NumberRange{expected, id - 1};
-            expected = id + 1;
-            ++v.rows;
+    QList<AuditSeal::Anchor> anchors;
+    QByteArray old;
+    if (QFileInfo::exists(path)) {
+        // Never replace a file that is something else with one that is only seals.
+        if (!readAnchors(path, &anchors, error))
+            return false;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = f.errorString();
+            return false;
         }
-        st.close();
-        v.highest = std::max(v.highest, expected - 1);
-        if (expected <= v.highest)
-            missing << NumberRange{expected, v.highest};
+        old = f.readAll();
+        if (!old.isEmpty() && !old.endsWith('\n'))
+            old += '\n';
     }
-    tx.commit();
-
-    // What is missing, less what is explained; both are sorted.
-    explained = merged(explained);
-    int e = 0;
-    for (NumberRange m : std::as_const(missing)) {
-        while (m.first <= m.last) {
-            while (e < explained.size() && explained.at(e).last < m.first)
-                ++e;
-            if (e == explained.size() || explained.at(e).first > m.last) {
-                v.gaps << m;
-                break;
-            }
-            const NumberRange &x = explained.at(e);
-            if (x.first > m.first)
-                v.gaps << NumberRange{m.first, x.first - 1};
-            const qint64 coveredTo = std::min(m.last, x.last);
-            v.explained += coveredTo - std::max(m.first, x.first) + 1;
-            m.first = coveredTo + 1;
-        }
-    }
-    return v;
+    if (!anchors.isEmpty() && anchors.last() == anchor)
+        return true;
+    return OutputFile::save(path, old + AuditSeal::anchorLine(anchor).toUtf8() + '\n', error);
 }
 
 } // namespace AuditLog

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crv_data_export.h"
+#include "data/AuditSeal.h"
 
 #include <QDate>
 #include <QString>
@@ -44,29 +45,19 @@ CRV_DATA_EXPORT QString csvLine(const QStringList &values);
 
 // Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many. The
 // purge row names osUser beside the database user (an embedded attachment is always SYSDBA).
+// The trail is sealed first, so the rows removed stay in the seals' chain.
 CRV_DATA_EXPORT int purge(fb::Attachment &att, const QDate &before, const QString &osUser = QString());
 
 // The operating-system account this process runs as.
 CRV_DATA_EXPORT QString currentOsUser();
 
-// Numbers from first to last, both included.
-struct NumberRange
-{
-    qint64 first = 0;
-    qint64 last = 0;
-};
+// The seals kept in an anchor file, oldest first. False with the reason in error when the file
+// cannot be read or holds anything else; a missing file is an error too.
+CRV_DATA_EXPORT bool readAnchors(const QString &path, QList<AuditSeal::Anchor> *anchors, QString *error);
 
-struct Verification
-{
-    qint64 highest = 0;       // the last number the trail has handed out
-    qint64 rows = 0;          // rows numbered from 1 on
-    qint64 explained = 0;     // numbers missing for a purge or a rollback
-    QList<NumberRange> gaps;  // numbers missing that nothing explains
-};
-
-// Checks the trail's numbering: every number handed out is a row, or was removed by a purge
-// (up to the highest it removed), or was taken by a transaction that was rolled back (noted in
-// AUDIT_UNUSED). Throws fb::Error.
-CRV_DATA_EXPORT Verification verify(fb::Attachment &att);
+// Adds the seal to the anchor file, made when missing, unless it is already its last line; the
+// file is replaced only by a complete one. False with the reason in error (the file holds
+// anything but seals, or cannot be written).
+[[nodiscard]] CRV_DATA_EXPORT bool appendAnchor(const QString &path, const AuditSeal::Anchor &anchor, QString *error);
 
 } // namespace AuditLog

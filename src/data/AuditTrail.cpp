@@ -13,7 +13,9 @@ namespace {
 // The audit columns say who wrote last; the trail itself already does.
 const QStringList kSkipped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED_ON"), QStringLiteral("UPDATED_BY"),
                            QStringLiteral("UPDATED_ON")};
-const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"), QStringLiteral("AUDIT_UNUSED"), QStringLiteral("SCHEMA_INFO")};
+const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"),       QStringLiteral("AUDIT_UNUSED"),
+                             QStringLiteral("AUDIT_SEAL"),      QStringLiteral("AUDIT_SEAL_ROW"),
+                             QStringLiteral("AUDIT_SEAL_MARK"), QStringLiteral("SCHEMA_INFO")};
 
 // Names are at most 31 characters; the longest table name has 28.
 QString triggerName(const QString &table) { return QStringLiteral("AT_") + table.left(28); }
@@ -36,9 +38,43 @@ QString keyText(const Table &t, const QString &row)
     return QStringLiteral("SUBSTRING(") + parts.join(QStringLiteral(" || '|' || ")) + QStringLiteral(" FROM 1 FOR 250)");
 }
 
+// A changed column of an update. What one transaction changes again in the same column of the
+// same record goes into the row its first change wrote (the new value and the time), as the
+// record itself keeps one version per transaction: a bulk change of one row writes one trail
+// row, not one per statement. The context variable only says where to look; the row is taken
+// only when it is this transaction's own row of that record and column, else a new row is written.
+QString coalescedUpdate(const Table &t, const Column &c, const QString &insertRow)
+{
+    return QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n"
+                          "      I = RDB$GET_CONTEXT('USER_TRANSACTION', '%2');\n"
+                          "      IF (I IS NOT NULL) THEN\n"
+                          "      BEGIN\n"
+                          "        UPDATE AUDIT_LOG SET NEW_VALUE = %3, CHANGED_ON = CURRENT_TIMESTAMP\n"
+                          "          WHERE AUDIT_ID = :I AND RDB$RECORD_VERSION = CURRENT_TRANSACTION AND "
+                          "TABLE_NAME = '%4' AND COLUMN_NAME = '%1' AND OPERATION = 'UPDATE' AND RECORD_KEY = :K;\n"
+                          "        IF (ROW_COUNT = 0) THEN\n          I = NULL;\n"
+                          "      END\n"
+                          "      IF (I IS NULL) THEN\n      BEGIN\n        %5"
+                          "        RDB$SET_CONTEXT('USER_TRANSACTION', '%2', I);\n"
+                          "      END\n    END\n")
+        .arg(c.name, QStringLiteral("CRV_AT:%1:%2").arg(t.name, c.name), asText(c, QStringLiteral("NEW")), t.name,
+             insertRow);
+}
+
+// The trigger and the grants it needs.
+QStringList finishStatements(const Table &t, const QString &trigger, bool readsSwitch)
+{
+    QStringList out{trigger, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
+                    QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
+    if (readsSwitch)
+        out << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO TRIGGER %2").arg(QLatin1String(kSwitchedOff), triggerName(t.name));
+    return out;
+}
+
 } // namespace
 
-QStringList statementsFor(const Table &t, bool switchedOff)
+QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
 {
     const bool always = t.name == QLatin1String("OPTIONS");
     bool stamped = true;
@@ -65,11 +101,13 @@ QStringList statementsFor(const Table &t, bool switchedOff)
         body += QStringLiteral("  IF (GEN_ID(%1, 0) = 0) THEN\n    EXIT;\n"
                                "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%2') IS DISTINCT FROM 'Yes') THEN\n  BEGIN\n"
                                "    IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n      EXIT;\n"
-                               "    RDB$SET_CONTEXT('USER_TRANSACTION', '%2', 'Yes');\n"
-                               "    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%3') IS NULL) THEN\n"
-                               "      RDB$SET_CONTEXT('USER_TRANSACTION', '%3', GEN_ID(SEQ_AUDIT_LOG, 0) + 1);\n"
-                               "  END\n")
-                    .arg(QLatin1String(kSwitchedOff), QLatin1String(kLoggingOn), QLatin1String(kFirstTaken));
+                               "    RDB$SET_CONTEXT('USER_TRANSACTION', '%2', 'Yes');\n")
+                    .arg(QLatin1String(kSwitchedOff), QLatin1String(kLoggingOn));
+        if (!sealed)
+            body += QStringLiteral("    IF (RDB$GET_CONTEXT('USER_TRANSACTION', '%1') IS NULL) THEN\n"
+                                   "      RDB$SET_CONTEXT('USER_TRANSACTION', '%1', GEN_ID(SEQ_AUDIT_LOG, 0) + 1);\n")
+                        .arg(QLatin1String(kFirstTaken));
+        body += QStringLiteral("  END\n");
     } else if (!always) {
         body += QStringLiteral("  IF ((SELECT FIRST 1 LOG FROM OPTIONS) IS DISTINCT FROM 'Yes') THEN\n    EXIT;\n");
     }
@@ -84,15 +122,20 @@ QStringList statementsFor(const Table &t, bool switchedOff)
     };
     const QString null = QStringLiteral("NULL");
     QString inserted, updated, deleted;
-    const QString firstTaken = QStringLiteral("    I0 = I;\n");
+    const QString firstTaken = sealed ? QString() : QStringLiteral("    I0 = I;\n");
     for (const Column &c : t.columns) {
         if (kSkipped.contains(c.name))
             continue;
         const bool first = inserted.isEmpty();
         inserted += QStringLiteral("    ") + line(QStringLiteral("INSERT"), c, null, asText(c, QStringLiteral("NEW")));
-        updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
-                   line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")), asText(c, QStringLiteral("NEW"))) +
-                   QStringLiteral("      IF (I0 IS NULL) THEN\n        I0 = I;\n    END\n");
+        if (sealed)
+            updated += coalescedUpdate(t, c, line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
+                                                  asText(c, QStringLiteral("NEW"))));
+        else
+            updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
+                       line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
+                            asText(c, QStringLiteral("NEW"))) +
+                       QStringLiteral("      IF (I0 IS NULL) THEN\n        I0 = I;\n    END\n");
         deleted += QStringLiteral("    ") + line(QStringLiteral("DELETE"), c, asText(c, QStringLiteral("OLD")), null);
         if (first) {
             inserted += firstTaken;
@@ -106,6 +149,11 @@ QStringList statementsFor(const Table &t, bool switchedOff)
     body += QStringLiteral("  END\n  ELSE\n  BEGIN\n    K = %1;\n").arg(keyText(t, QStringLiteral("OLD")));
     body += deleted;
     body += QStringLiteral("  END\n");
+    // Once the trail is sealed, the seal settles numbers nobody committed from the transactions'
+    // ends; before, the numbers this transaction took went into the note its rollback left.
+    if (sealed)
+        return finishStatements(t, body + QStringLiteral("END"), switchedOff && !always)
+               << QStringLiteral("GRANT SELECT, UPDATE ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name));
     // The numbers this transaction took, for the note its rollback leaves (verify tells them from
     // removed rows). Where the first is noted on finding logging on, it may take in a few numbers
     // of others taken meanwhile.
@@ -115,12 +163,7 @@ QStringList statementsFor(const Table &t, bool switchedOff)
                                "      RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I0);\n")
                     .arg(QLatin1String(kFirstTaken));
     body += QStringLiteral("    RDB$SET_CONTEXT('USER_TRANSACTION', '%1', I);\n  END\nEND").arg(QLatin1String(kLastTaken));
-    QStringList out{body, QStringLiteral("GRANT INSERT ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
-                    QStringLiteral("GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name)),
-                    QStringLiteral("GRANT SELECT ON OPTIONS TO TRIGGER %1").arg(triggerName(t.name))};
-    if (switchedOff && !always)
-        out << QStringLiteral("GRANT USAGE ON SEQUENCE %1 TO TRIGGER %2").arg(QLatin1String(kSwitchedOff), triggerName(t.name));
-    return out;
+    return finishStatements(t, body, switchedOff && !always);
 }
 
 QList<Table> recordTables(fb::Attachment &att)
@@ -175,6 +218,7 @@ void install(fb::Attachment &att)
 {
     const QList<Table> tables = recordTables(att);
     bool switchedOff = false;
+    bool sealed = false;
     {
         fb::Transaction tx(att);
         {
@@ -184,13 +228,19 @@ void install(fb::Attachment &att)
             switchedOff = st.fetch();
             st.close();
         }
+        {
+            fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_SEAL'"));
+            st.open();
+            sealed = st.fetch();
+            st.close();
+        }
         tx.commit();
     }
     // The triggers are committed before they are granted anything.
     for (int pass = 0; pass < 2; ++pass) {
         fb::Transaction tx(att);
         for (const Table &t : tables) {
-            const QStringList sql = statementsFor(t, switchedOff);
+            const QStringList sql = statementsFor(t, switchedOff, sealed);
             for (int i = 0; i < sql.size(); ++i)
                 if ((i == 0) == (pass == 0))
                     att.executeImmediate(tx, sql.at(i));

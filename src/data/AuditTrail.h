@@ -10,14 +10,16 @@ class Attachment;
 // The audit trail's per-table triggers, made from each record table's own metadata so that a
 // column added to a table is logged without anyone remembering to. While OPTIONS.LOG is "Yes"
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
-// column of an inserted or deleted record, one per changed column of an update. OPTIONS is
+// column of an inserted or deleted record, one per changed column of an update (from schema
+// version 6, a column of a record changed again in the same transaction goes into the row of
+// its first change: first old value, last new value). OPTIONS is
 // logged always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
 // a committed switch-off zeroes a sequence nobody else may move, so that a write with logging
 // off costs one sequence read. The same trigger stamps the table's audit columns.
 namespace AuditTrail {
 
-// The first and last trail number a transaction took; the rollback trigger notes them in
-// AUDIT_UNUSED so that a rolled back change is not taken for a removed row.
+// The first and last trail number a transaction took; before version 6 the rollback trigger
+// noted them in AUDIT_UNUSED.
 inline constexpr const char *kFirstTaken = "CRV_AUDIT_FIRST";
 inline constexpr const char *kLastTaken = "CRV_AUDIT_LAST";
 // Zero while a committed switch-off stands (from schema version 4 on).
@@ -43,8 +45,9 @@ struct Table
 };
 
 // The logging trigger of one table and the grants it needs; switchedOff: the database has the
-// sequence kSwitchedOff.
-QStringList statementsFor(const Table &table, bool switchedOff);
+// sequence kSwitchedOff; sealed: it has the seal tables (schema version 6), whose seals settle
+// the numbers of changes never committed, so the trigger keeps no count of the numbers it took.
+QStringList statementsFor(const Table &table, bool switchedOff, bool sealed = false);
 
 // The record tables as the database describes them: every user table except the trail's own.
 QList<Table> recordTables(fb::Attachment &att);

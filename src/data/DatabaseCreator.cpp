@@ -1,5 +1,6 @@
 #include "data/DatabaseCreator.h"
 
+#include "data/AuditSeal.h"
 #include "data/AuditTrail.h"
 #include "data/RiddorRules.h"
 #include "data/SqlScript.h"
@@ -169,7 +170,8 @@ void noteUncheckedNumbers(fb::Attachment &att)
 void finishVersion(fb::Attachment &att, int version)
 {
     // The trail's triggers name the columns they log: new columns need them made again.
-    if (version == 2 || version == 4 || version == 7) AuditTrail::install(att);
+    if (version == 2 || version == 4 || version == 6 || version == 7)
+        AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)
         RiddorRules::install(att);
@@ -177,8 +179,14 @@ void finishVersion(fb::Attachment &att, int version)
         noteUncheckedNumbers(att);
     // A view made at version 3 keeps the conditions of its day (the wizard's spelling of the
     // over-seven-day answer was missing).
-    if (version == 5 || version == 7) RiddorRules::replaceView(att);
-    if (version >= 2) setVersion(att, version);
+    if (version == 5 || version == 7)
+        RiddorRules::replaceView(att);
+    // The rows an upgrade finds are sealed before anyone works on the new version: nothing else
+    // runs on the copy, so every number handed out is settled.
+    if (version == 6)
+        AuditSeal::seal(att);
+    if (version >= 2)
+        setVersion(att, version);
 }
 } // namespace
 

@@ -32,9 +32,10 @@ public:
     // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
     // outstanding list (made from RiddorRules); version 4 makes the trail's triggers read the flag
     // at each write and stamp the audit columns, and notes unused numbers; version 5 indexes the
-    // incident dates and makes the outstanding list follow the rules table again. Version 6 is the
-    // audit trail's; version 7 adds the RIDDOR decision, the HSE reference and the death report
-    // date to ACCIDENT and remakes the list with them.
+    // incident dates and makes the outstanding list follow the rules table again; version 6 seals
+    // the trail (AuditSeal) and its triggers stop keeping the numbers they took; version 7 adds the
+    // RIDDOR decision, the HSE reference and the death report date to ACCIDENT and remakes the list
+    // with them.
     static constexpr int kSchemaVersion = 7;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or

@@ -1,4 +1,5 @@
 #include "data/TDMod.h"
+#include "data/AuditSeal.h"
 #include "data/DatasetDefs.h"
 #include "data/ErrorHandler.h"
 #include "data/RiddorRules.h"
@@ -98,6 +99,12 @@ void TDMod::detach()
     // Every save is committed when it ends; the read transaction has nothing to keep.
     try {
         pFIBTransaction.commit();
+    } catch (const fb::Error &) {
+    }
+    // What this session wrote to the trail is sealed as it leaves. A seal that cannot be made now
+    // (a viewer, another seal at the same moment) is made by the next one.
+    try {
+        AuditSeal::seal(pFIBDatabase);
     } catch (const fb::Error &) {
     }
     pFIBDatabase.detach();

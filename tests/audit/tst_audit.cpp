@@ -195,6 +195,51 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A column of a record changed again in the same transaction, with no change of that column
+    // in another record between, goes into the row of its first change, as the record keeps one
+    // version per transaction; a hint forged by the session can only make the trigger write a new
+    // row, never move a change into another row.
+    void repeatedChangesInOneTransactionShareARow()
+    {
+        const QString path = shelldb::copy(true);
+        QString before;
+        {
+            shelldb::Sql sql(path);
+            sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+            before = sql.scalar("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = 1").toString();
+        }
+        const QString pointAt = "EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_TRANSACTION', 'CRV_AT:ACTION_LIST:%1', "
+                                "(SELECT MAX(AUDIT_ID) FROM AUDIT_LOG WHERE RECORD_KEY = '%2' AND COLUMN_NAME = 'NOTES')); "
+                                "END";
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'one' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'two', PRIORITY = 'Low' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'three' WHERE ACTION_NBR = 2");
+            att.executeImmediate(tx, pointAt.arg("PRIORITY", "2"));
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'four', PRIORITY = 'High' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        {
+            // The row of the transaction before is committed: a change now is a row of its own.
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, pointAt.arg("NOTES", "1"));
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'five' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        att.detach();
+        shelldb::Sql sql(path);
+        // Record 2's change came between: record 1's next change of the notes is a row of its own.
+        QCOMPARE(trail(sql, "ACTION_LIST", "1"),
+                 (QStringList{"UPDATE NOTES " + (before.isEmpty() ? QString("<null>") : before) + " -> two",
+                              "UPDATE PRIORITY High -> Low", "UPDATE PRIORITY Low -> High", "UPDATE NOTES two -> four",
+                              "UPDATE NOTES four -> five"}));
+        QCOMPARE(trail(sql, "ACTION_LIST", "2").filter("NOTES").size(), 1);
+        QVERIFY(trail(sql, "ACTION_LIST", "2").filter("NOTES").first().endsWith("-> three"));
+    }
+
     // Nobody changes or removes audit rows through SQL; only the purge does, and it logs itself.
     void rowsAreReadOnlyAndPurgeLogsItself()
     {
@@ -456,15 +501,18 @@ private slots:
             }
             att.detach();
             sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'Low' WHERE ACTION_NBR = 1");
-            QVERIFY(sql.scalar("SELECT COUNT(*) FROM AUDIT_UNUSED WHERE REASON = 'ROLLBACK'").toInt() > 0);
         }
         QString out;
         QCOMPARE(crvadmin({"audit", "purge", "--db", path, "--before", "2021-01-01"}, &out), 0);
         QVERIFY2(out.contains("Removed 2 audit rows"), qPrintable(out));
         if (!removed.isEmpty()) {
-            // What only the owner can do.
+            // What only the owner can do, to rows sealed before.
+            {
+                shelldb::Sql sql(path);
+                sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'High' WHERE ACTION_NBR = 1");
+            }
+            QCOMPARE(crvadmin({"audit", "seal", "--db", path}, &out), 0);
             shelldb::Sql sql(path);
-            sql.exec("UPDATE ACTION_LIST SET PRIORITY = 'High' WHERE ACTION_NBR = 1");
             gone = sql.scalar(QString("SELECT %1(AUDIT_ID) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST'")
                                   .arg(removed == "first" ? "MIN" : "MAX"))
                        .toLongLong();
@@ -474,10 +522,13 @@ private slots:
         }
         QCOMPARE(crvadmin({"audit", "verify", "--db", path}, &out), exitCode);
         if (exitCode == 0) {
+            // The purge sealed the trail first: its two rows count as purged, the undone change's
+            // numbers as never committed.
             QVERIFY2(out.startsWith("The audit trail is whole: "), qPrintable(out));
+            QVERIFY2(out.contains(" 2 rows purged"), qPrintable(out));
+            QVERIFY2(!out.contains(" 0 numbers never committed"), qPrintable(out));
         } else {
-            QVERIFY2(out.startsWith(QString("Audit row %1 is missing\n").arg(gone)), qPrintable(out));
-            QVERIFY2(out.contains("1 audit rows up to number"), qPrintable(out));
+            QVERIFY2(out.startsWith(QString("Audit row %1 was removed after it was sealed\n").arg(gone)), qPrintable(out));
         }
     }
 
@@ -488,11 +539,25 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::newRow("without the trail") << 1;
         QTest::newRow("trail logging after each write") << 2;
+        QTest::newRow("trail before its seals") << 5;
     }
     void upgradeGivesWhatANewDatabaseHas()
     {
         QFETCH(int, version);
         const QString path = shelldb::olderSchema(version);
+        if (version == 5) {
+            // Rows, a rollback's numbers and its note as that version left them: the upgrade seals them.
+            shelldb::Sql sql(path);
+            sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
+            sql.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Yard')");
+            fb::Attachment att;
+            att.attach(path, testenv::sysdba());
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Undone')");
+            tx.rollback();
+            att.detach();
+            QCOMPARE(sql.scalar("SELECT COUNT(*) FROM AUDIT_UNUSED").toInt(), 1);
+        }
         if (version == 2) {
             shelldb::Sql sql(path);
             // As that version made them: logging after the write, the stamps left to triggers of their own.
@@ -524,6 +589,11 @@ private slots:
         }
         QCOMPARE(crvadmin({"audit", "verify", "--db", path}, &out), 0);
         QVERIFY2(out.startsWith("The audit trail is whole"), qPrintable(out));
+        if (version == 5) {
+            // What the older version wrote is under the upgrade's seal; only the row written since is not.
+            QVERIFY2(!out.contains(" 0 numbers never committed") && !out.contains(" 0 rows after the last seal"),
+                     qPrintable(out));
+        }
         QCOMPARE(crvadmin({"upgrade", testenv::tempDir() + "/nothing-here.fdb"}), 1);
     }
 

@@ -121,8 +121,10 @@ private slots:
         {
             shelldb::Sql sql(path);
             sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
-            sql.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 250) DO BEGIN "
+            // Two records in turn: a record's column changed again in one transaction would share a row.
+            sql.exec("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 125) DO BEGIN "
                      "UPDATE ACTION_LIST SET PRIORITY = IIF(PRIORITY = 'Low', 'High', 'Low') WHERE ACTION_NBR = 1; "
+                     "UPDATE ACTION_LIST SET PRIORITY = IIF(PRIORITY = 'Low', 'High', 'Low') WHERE ACTION_NBR = 2; "
                      "I = I + 1; END END");
         }
         fb::Attachment att;

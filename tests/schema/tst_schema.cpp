@@ -104,8 +104,10 @@ private slots:
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
-        // a transaction and the schema version.
-        QStringList expected = allTables() + QStringList{"AUDIT_LOG", "AUDIT_SWITCH", "AUDIT_UNUSED", "SCHEMA_INFO"};
+        // a transaction, the trail's seals and the schema version.
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG",      "AUDIT_SWITCH",    "AUDIT_UNUSED",
+                                                         "AUDIT_SEAL",     "AUDIT_SEAL_ROW", "AUDIT_SEAL_MARK",
+                                                         "SCHEMA_INFO"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -151,7 +153,7 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        QCOMPARE(keyed, allTables().size() - 1 + 1); // all but OPTIONS, and AUDIT_LOG
+        QCOMPARE(keyed, allTables().size() - 1 + 3); // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW
     }
 
     void duplicatesAreRefused_data()

@@ -1,6 +1,7 @@
 #include "CrvAdmin.h"
 
 #include "data/AuditLog.h"
+#include "data/AuditSeal.h"
 #include "data/DatabaseCreator.h"
 #include "data/OutputFile.h"
 #include "data/ReadOnlyDatabase.h"
@@ -82,38 +83,121 @@ bool attachRecords(fb::Attachment &att, const QString &path, QTextStream &err)
 
 namespace {
 
-int verifyTrail(const QString &path, QTextStream &out, QTextStream &err)
+QString numbers(const AuditSeal::Finding &f, const char *one, const char *many)
 {
-    fb::Attachment att;
-    if (!attachRecords(att, path, err))
+    return f.first == f.last
+               ? QStringLiteral("Audit row %1 %2").arg(f.first).arg(QLatin1String(one))
+               : QStringLiteral("Audit rows %1 to %2 %3").arg(f.first).arg(f.last).arg(QLatin1String(many));
+}
+
+QString describe(const AuditSeal::Finding &f)
+{
+    using F = AuditSeal::Finding;
+    switch (f.kind) {
+    case F::Removed:
+        return numbers(f, "was removed after it was sealed", "were removed after they were sealed");
+    case F::Changed:
+        return numbers(f, "was changed after it was sealed", "were changed after they were sealed");
+    case F::Added:
+        return numbers(f, "is there though its seal found the number unused",
+                       "are there though their seal found the numbers unused");
+    case F::SealGone:
+        return numbers(f, "was sealed by a seal that is gone", "were sealed by a seal that is gone");
+    case F::SealBroken:
+        return QStringLiteral("Seal %1 does not match what it sealed or the seal before it").arg(f.first);
+    case F::SequenceBack:
+        return QStringLiteral("The trail's numbering was set back to %1, below the sealed number %2")
+            .arg(f.other)
+            .arg(f.first);
+    case F::PurgeForged:
+        return QStringLiteral("Audit row %1 claims a purge, but row %2, which that purge would have removed, is there")
+            .arg(f.first)
+            .arg(f.other);
+    case F::AnchorMissing:
+        return QStringLiteral("Seal %1 (up to number %2) of the anchor file is not in the database")
+            .arg(f.first)
+            .arg(f.last);
+    case F::AnchorDiffers:
+        return QStringLiteral("Seal %1 (up to number %2) of the anchor file differs from the database's")
+            .arg(f.first)
+            .arg(f.last);
+    }
+    return QString();
+}
+
+bool sealedTrail(fb::Attachment &att, const QString &path, QTextStream &err)
+{
+    if (!attachRecords(att, path, err)) return false;
+    if (DatabaseCreator::schemaVersion(att) < 6) {
+        err << "crvadmin: the database's audit trail has no seals; run crvadmin upgrade first\n";
+        return false;
+    }
+    return true;
+}
+
+int verifyTrail(const QString &path, const QString &anchorFile, QTextStream &out, QTextStream &err)
+{
+    QList<AuditSeal::Anchor> anchors;
+    QString error;
+    if (!anchorFile.isEmpty() && !AuditLog::readAnchors(anchorFile, &anchors, &error)) {
+        err << "crvadmin: could not read the anchor file " << QDir::toNativeSeparators(anchorFile) << ": " << error
+            << "\n";
         return 1;
-    AuditLog::Verification v;
+    }
+    fb::Attachment att;
+    if (!sealedTrail(att, path, err)) return 1;
+    AuditSeal::Report r;
     try {
-        // Rollbacks are noted from schema version 4 on.
-        if (DatabaseCreator::schemaVersion(att) < 4) {
-            err << "crvadmin: the database has no numbering to check; run crvadmin upgrade first\n";
-            return 1;
-        }
-        v = AuditLog::verify(att);
+        r = AuditSeal::verify(att, anchors);
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the audit trail: " << e.text().simplified() << "\n";
         return 1;
     }
-    qint64 missing = 0;
-    for (const AuditLog::NumberRange &g : std::as_const(v.gaps)) {
-        missing += g.last - g.first + 1;
-        if (g.first == g.last)
-            out << "Audit row " << g.first << " is missing\n";
-        else
-            out << "Audit rows " << g.first << " to " << g.last << " are missing\n";
-    }
-    if (!v.gaps.isEmpty()) {
-        out << missing << " audit rows up to number " << v.highest
-            << " are missing that no purge and no undone change explains\n";
+    for (const AuditSeal::Finding &f : std::as_const(r.findings))
+        out << describe(f) << "\n";
+    if (!anchorFile.isEmpty() && anchors.isEmpty()) out << "The anchor file holds no seal\n";
+    const bool whole = r.findings.isEmpty() && (anchorFile.isEmpty() || !anchors.isEmpty());
+    out << (whole ? "The audit trail is whole: " : "The audit trail is NOT whole: ") << r.sealedRows
+        << " sealed rows as sealed up to number " << r.sealedUpTo << " in " << r.seals << " seals, " << r.unused
+        << " numbers never committed, " << r.purged << " rows purged; " << r.unsealed
+        << " rows after the last seal are not checked yet";
+    if (!anchorFile.isEmpty())
+        out << "; " << r.anchored << " of " << anchors.size() << " seals of the anchor file match";
+    out << "\n";
+    return whole ? 0 : 1;
+}
+
+int sealTrail(const QString &path, const QString &anchorFile, QTextStream &out, QTextStream &err)
+{
+    if (!anchorFile.isEmpty() && OutputFile::sameFile(anchorFile, path))
+        return usageError(err, QStringLiteral("--anchor names the database itself"));
+    fb::Attachment att;
+    if (!sealedTrail(att, path, err)) return 1;
+    AuditSeal::Sealed s;
+    try {
+        s = AuditSeal::seal(att);
+    } catch (const fb::Error &e) {
+        err << "crvadmin: the audit trail was not sealed: " << e.text().simplified() << "\n";
         return 1;
     }
-    out << "The audit trail is whole: " << v.rows << " rows up to number " << v.highest << ", " << v.explained
-        << " numbers purged or taken by undone changes\n";
+    if (s.seals > 0)
+        out << "Sealed the audit trail up to number " << s.sealedUpTo << " (seal " << s.lastSeal << "): " << s.rows
+            << " rows, " << s.unused << " numbers never committed\n";
+    else
+        out << "Nothing new to seal: the audit trail is sealed up to number " << s.sealedUpTo << "\n";
+    if (s.pending > 0)
+        out << s.pending << " numbers after it belong to changes not settled yet; a later seal takes them\n";
+    if (anchorFile.isEmpty()) return 0;
+    if (s.lastSeal == 0) {
+        out << "No seal to keep in " << QDir::toNativeSeparators(anchorFile) << " yet\n";
+        return 0;
+    }
+    QString error;
+    if (!AuditLog::appendAnchor(anchorFile, AuditSeal::Anchor{s.lastSeal, s.sealedUpTo, s.hash}, &error)) {
+        err << "crvadmin: could not write " << QDir::toNativeSeparators(anchorFile) << ": " << error << "\n";
+        return 1;
+    }
+    out << "Seal " << s.lastSeal << " is kept in " << QDir::toNativeSeparators(anchorFile) << "\n";
     return 0;
 }
 
@@ -146,12 +230,13 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
 {
     const bool purge = !arguments.isEmpty() && arguments.first() == QLatin1String("purge");
     const bool verify = !arguments.isEmpty() && arguments.first() == QLatin1String("verify");
-    const QStringList args = purge || verify ? arguments.mid(1) : arguments;
+    const bool seal = !arguments.isEmpty() && arguments.first() == QLatin1String("seal");
+    const QStringList args = purge || verify || seal ? arguments.mid(1) : arguments;
     QHash<QString, QString> o;
     QStringList plain;
     QString error;
     const QStringList known = purge    ? QStringList{"--db", "--before"}
-                              : verify ? QStringList{"--db"}
+                              : verify || seal ? QStringList{"--db", "--anchor"}
                                        : QStringList{"--db", "--from", "--to", "--table", "--key", "--user", "--csv"};
     if (!takeOptions(args, known, o, plain, error))
         return usageError(err, error);
@@ -177,8 +262,12 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
         return 0;
     }
 
+    if (o.contains("--anchor") && o.value("--anchor").isEmpty())
+        return usageError(err, QStringLiteral("--anchor needs a FILE"));
     if (verify)
-        return verifyTrail(o.value("--db"), out, err);
+        return verifyTrail(o.value("--db"), o.value("--anchor"), out, err);
+    if (seal)
+        return sealTrail(o.value("--db"), o.value("--anchor"), out, err);
 
     AuditLog::Filter f;
     if (o.contains("--from") && !parseDate(o.value("--from"), f.from))

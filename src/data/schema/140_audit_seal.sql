@@ -1,0 +1,151 @@
+-- The trail sealed. A seal covers the numbers after the previous seal up to one whose takers
+-- have all ended: each row's digest and each number without a row (never committed) go into
+-- the seal's hash, which also covers the previous seal's. AuditSeal makes and checks them; a
+-- seal's hash may also be kept outside the database (crvadmin audit seal --anchor).
+-- A rollback no longer writes a note: what a note said came from context variables anyone
+-- can set, and the seal settles those numbers from the transactions' ends instead.
+
+DROP TRIGGER AUDIT_ROLLBACK
+^
+
+-- A row stays as its transaction left it: only the transaction that wrote it may change it
+-- (the trail's triggers put a repeated change of a column into its first row), and so only
+-- before it is committed and sealed.
+CREATE OR ALTER TRIGGER AUDIT_LOG_BU FOR AUDIT_LOG
+ACTIVE BEFORE UPDATE POSITION 0
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM AUDIT_LOG A WHERE A.AUDIT_ID = OLD.AUDIT_ID
+                  AND A.RDB$RECORD_VERSION = CURRENT_TRANSACTION)) THEN
+    EXCEPTION E_AUDIT_READ_ONLY;
+END
+^
+
+GRANT SELECT ON AUDIT_LOG TO TRIGGER AUDIT_LOG_BU
+^
+
+-- Where a seal may end: the trail's number at the mark, and the next transaction number just
+-- after it was read. Every number up to SEQ_VALUE was taken by a transaction older than
+-- TX_ID; once the oldest active transaction is TX_ID or newer, they are all settled.
+CREATE TABLE AUDIT_SEAL_MARK (
+  SEQ_VALUE BIGINT NOT NULL,
+  TX_ID     BIGINT NOT NULL,
+  MARKED_ON TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL
+)
+^
+
+CREATE TABLE AUDIT_SEAL (
+  SEAL_NO   INTEGER NOT NULL,
+  FIRST_ID  BIGINT NOT NULL,
+  LAST_ID   BIGINT NOT NULL,
+  ROWS_SEALED BIGINT NOT NULL,
+  SEALED_ON TIMESTAMP NOT NULL,
+  USER_NAME VARCHAR(63),
+  PREV_HASH VARCHAR(64) NOT NULL,
+  SEAL_HASH VARCHAR(64) NOT NULL,
+  CONSTRAINT PK_AUDIT_SEAL PRIMARY KEY (SEAL_NO),
+  CONSTRAINT CHK_AUDIT_SEAL_RANGE CHECK (FIRST_ID >= 1 AND LAST_ID >= FIRST_ID)
+)
+^
+
+-- One per sealed row: kept when the row is purged (or, later, redacted), so the chain over
+-- the digests still checks and the row's own change shows.
+CREATE TABLE AUDIT_SEAL_ROW (
+  AUDIT_ID   BIGINT NOT NULL,
+  SEAL_NO    INTEGER NOT NULL,
+  CHANGED_ON VARCHAR(30) NOT NULL,
+  DIGEST     VARCHAR(64) NOT NULL,
+  -- Checked newest first, alongside the trail's own descending key.
+  CONSTRAINT PK_AUDIT_SEAL_ROW PRIMARY KEY (AUDIT_ID) USING DESC INDEX PK_AUDIT_SEAL_ROW
+)
+^
+
+CREATE TRIGGER AUDIT_SEAL_BI FOR AUDIT_SEAL
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  NEW.SEALED_ON = CURRENT_TIMESTAMP;
+  NEW.USER_NAME = CURRENT_USER;
+END
+^
+
+CREATE TRIGGER AUDIT_SEAL_BI_MARK FOR AUDIT_SEAL_MARK
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  -- The sequence first: the monitoring snapshot (once per transaction) must come after it, so
+  -- this must be the transaction's first look at MON$DATABASE.
+  NEW.SEQ_VALUE = GEN_ID(SEQ_AUDIT_LOG, 0);
+  NEW.TX_ID = (SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE);
+  NEW.MARKED_ON = CURRENT_TIMESTAMP;
+END
+^
+
+CREATE TRIGGER AUDIT_SEAL_BUD FOR AUDIT_SEAL
+ACTIVE BEFORE UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  EXCEPTION E_AUDIT_READ_ONLY;
+END
+^
+
+CREATE TRIGGER AUDIT_SEAL_ROW_BUD FOR AUDIT_SEAL_ROW
+ACTIVE BEFORE UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  EXCEPTION E_AUDIT_READ_ONLY;
+END
+^
+
+CREATE TRIGGER AUDIT_SEAL_MARK_BUD FOR AUDIT_SEAL_MARK
+ACTIVE BEFORE UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  EXCEPTION E_AUDIT_READ_ONLY;
+END
+^
+
+-- The last number handed out, for those who may not take one.
+CREATE PROCEDURE P_AUDIT_LAST_NUMBER
+RETURNS (LAST_NUMBER BIGINT)
+AS
+BEGIN
+  LAST_NUMBER = GEN_ID(SEQ_AUDIT_LOG, 0);
+  SUSPEND;
+END
+^
+
+GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO PROCEDURE P_AUDIT_LAST_NUMBER
+^
+GRANT EXECUTE ON PROCEDURE P_AUDIT_LAST_NUMBER TO ROLE SUPERVISOR
+^
+GRANT EXECUTE ON PROCEDURE P_AUDIT_LAST_NUMBER TO ROLE SYSUSER
+^
+GRANT EXECUTE ON PROCEDURE P_AUDIT_LAST_NUMBER TO ROLE VIEWER
+^
+GRANT USAGE ON EXCEPTION E_AUDIT_READ_ONLY TO TRIGGER AUDIT_SEAL_BUD
+^
+GRANT USAGE ON EXCEPTION E_AUDIT_READ_ONLY TO TRIGGER AUDIT_SEAL_ROW_BUD
+^
+GRANT USAGE ON EXCEPTION E_AUDIT_READ_ONLY TO TRIGGER AUDIT_SEAL_MARK_BUD
+^
+GRANT USAGE ON SEQUENCE SEQ_AUDIT_LOG TO TRIGGER AUDIT_SEAL_BI_MARK
+^
+-- The program seals when it closes, as the user who worked in it. A seal that does not
+-- match its rows is found by verify; none can hide a removal.
+GRANT SELECT, INSERT ON AUDIT_SEAL TO ROLE SUPERVISOR
+^
+GRANT SELECT, INSERT ON AUDIT_SEAL_ROW TO ROLE SUPERVISOR
+^
+GRANT SELECT, INSERT ON AUDIT_SEAL_MARK TO ROLE SUPERVISOR
+^
+GRANT SELECT, INSERT ON AUDIT_SEAL TO ROLE SYSUSER
+^
+GRANT SELECT, INSERT ON AUDIT_SEAL_ROW TO ROLE SYSUSER
+^
+GRANT SELECT, INSERT ON AUDIT_SEAL_MARK TO ROLE SYSUSER
+^
+GRANT SELECT ON AUDIT_SEAL TO ROLE VIEWER
+^
+GRANT SELECT ON AUDIT_SEAL_ROW TO ROLE VIEWER
+^
