@@ -10,10 +10,10 @@ class Attachment;
 // The audit trail's per-table triggers, made from each record table's own metadata so that a
 // column added to a table is logged without anyone remembering to. While OPTIONS.LOG is "Yes"
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
-// column of an inserted or deleted record, one per changed column of an update. OPTIONS is
-// logged always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
-// a committed switch-off zeroes a sequence nobody else may move, so that a write with logging
-// off costs one sequence read. The same trigger stamps the table's audit columns.
+// column of an inserted or deleted record, one per changed column of an update. OPTIONS and
+// REMINDER_SENT are logged always. Nothing a session can set turns logging off: the flag comes
+// from OPTIONS, and a committed switch-off zeroes a sequence nobody else may move, so that a
+// write with logging off costs one sequence read. The same trigger stamps the table's audit columns.
 namespace AuditTrail {
 
 // The first and last trail number a transaction took; the rollback trigger notes them in

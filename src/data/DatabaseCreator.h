@@ -32,8 +32,10 @@ public:
     // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
     // outstanding list (made from RiddorRules); version 4 makes the trail's triggers read the flag
     // at each write and stamp the audit columns, and notes unused numbers; version 5 indexes the
-    // incident dates and makes the outstanding list follow the rules table again.
-    static constexpr int kSchemaVersion = 5;
+    // incident dates and makes the outstanding list follow the rules table again. Version 8 adds
+    // the e-mail reminders' settings and the record of every send. A version without scripts or
+    // code of its own only moves the stamp.
+    static constexpr int kSchemaVersion = 8;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.
