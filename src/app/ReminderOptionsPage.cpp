@@ -70,7 +70,8 @@ ReminderOptionsPage::ReminderOptionsPage(TDMod &dm, QWidget *parent) : QWidget(p
     m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_preview->setPlaceholderText(QStringLiteral("What the next run would send to whom."));
-    m_preview->setMinimumHeight(220);
+    // Room for a digest, yet the window fits a small screen.
+    m_preview->setMinimumHeight(120);
     grid->addWidget(m_preview, 5, 0, 1, 3);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(2, 1);

@@ -1,6 +1,8 @@
 #include "mail/SmtpSender.h"
 
 #include <QStringList>
+#include <QSysInfo>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -37,8 +39,7 @@ int trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
     auto *t = static_cast<Transfer *>(user);
     const QByteArray text = QByteArray(data, qsizetype(size)).trimmed();
     // The goodbye after a failure would hide the answer that matters.
-    if (t->quitting)
-        return 0;
+    if (t->quitting) return 0;
     if (type == CURLINFO_HEADER_OUT) {
         if (text.startsWith("QUIT")) {
             t->quitting = true;
@@ -46,8 +47,8 @@ int trace(CURL *, curl_infotype type, char *data, size_t size, void *user)
         }
         // A password must never reach the record: of a login only that it was one is kept.
         static const char *const verbs[] = {"EHLO", "HELO", "STARTTLS", "MAIL", "RCPT", "DATA", "RSET", "NOOP"};
-        const bool command = std::any_of(std::begin(verbs), std::end(verbs),
-                                         [&](const char *v) { return text.startsWith(v); });
+        const bool command =
+            std::any_of(std::begin(verbs), std::end(verbs), [&](const char *v) { return text.startsWith(v); });
         const bool login = text.startsWith("AUTH") || (t->lastCommand == "AUTH" && !command);
         t->lastCommand = login ? QByteArray("AUTH") : text;
         t->commandReply.clear();
@@ -97,9 +98,13 @@ SmtpSender::Result SmtpSender::send(const Server &server, const QString &from, c
     Transfer t;
     t.message = message;
     char errors[CURL_ERROR_SIZE] = {};
-    const QByteArray url = (QStringLiteral("%1://%2:%3")
-                                .arg(tls ? QStringLiteral("smtps") : QStringLiteral("smtp"), server.host)
-                                .arg(port))
+    // The URL's path is what EHLO names: this machine where it has a full name, else the sender's domain.
+    const QString self = QSysInfo::machineHostName();
+    const QString ehlo = self.contains(u'.') ? self : from.section(u'@', 1);
+    const QByteArray url = QStringLiteral("%1://%2:%3/%4")
+                               .arg(tls ? QStringLiteral("smtps") : QStringLiteral("smtp"), server.host)
+                               .arg(port)
+                               .arg(QString::fromLatin1(QUrl::toPercentEncoding(ehlo)))
                                .toUtf8();
     const QByteArray mailFrom = ('<' + from + '>').toUtf8();
     const QByteArray rcpt = ('<' + to + '>').toUtf8();
