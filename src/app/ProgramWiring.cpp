@@ -2,6 +2,7 @@
 
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
+#include "app/TFrmRemindersSent.h"
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
@@ -19,8 +20,17 @@ namespace {
 QVector<WindowTable::WindowDecl> programWindows()
 {
     return {{"TFrmOptions", {}, "pFIBDataSetOptions", {}, &runModal<TFrmOptions>},
-            {"TFrmChangePassword", {}, {}, {},
-             [](TDMod &dm, QWidget *parent, const QVariantMap &) { return openChangePassword(dm, parent); }}};
+            {"TFrmRemindersSent",
+             {},
+             {},
+             {},
+             [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                 TFrmRemindersSent w(dm, parent);
+                 return w.exec();
+             }},
+            {"TFrmChangePassword", {}, {}, {}, [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                 return openChangePassword(dm, parent);
+             }}};
 }
 } // namespace
 

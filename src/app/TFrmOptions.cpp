@@ -1,5 +1,6 @@
 #include "app/TFrmOptions.h"
 
+#include "app/ReminderOptionsPage.h"
 #include "ui/controls/DBChoiceControls.h"
 
 #include <QAction>
@@ -50,6 +51,8 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
         }
         m_forms << form;
     }
+    // The e-mail reminders keep their own settings row, saved from their own window.
+    tabs()->addTab(new ReminderOptionsPage(dm, this), QStringLiteral("Reminders"));
     tabs()->setCurrentIndex(0);
     // Every tab's caption in view: the window is never narrower than its tab bar.
     tabs()->setUsesScrollButtons(false);

@@ -76,7 +76,8 @@ QStringList finishStatements(const Table &t, const QString &trigger, bool readsS
 
 QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
 {
-    const bool always = t.name == QLatin1String("OPTIONS");
+    // A reminder sent is proof someone was told: it is logged whether or not logging is on.
+    const bool always = t.name == QLatin1String("OPTIONS") || t.name == QLatin1String("REMINDER_SENT");
     bool stamped = true;
     for (const QString &c : kSkipped)
         stamped = stamped && std::any_of(t.columns.cbegin(), t.columns.cend(), [&](const Column &x) { return x.name == c; });

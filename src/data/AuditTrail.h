@@ -12,8 +12,8 @@ class Attachment;
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
 // column of an inserted or deleted record, one per changed column of an update (from schema
 // version 6, a column of a record changed again in the same transaction goes into the row of
-// its first change: first old value, last new value). OPTIONS is
-// logged always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
+// its first change: first old value, last new value). OPTIONS and REMINDER_SENT are logged
+// always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
 // a committed switch-off zeroes a sequence nobody else may move, so that a write with logging
 // off costs one sequence read. The same trigger stamps the table's audit columns.
 namespace AuditTrail {

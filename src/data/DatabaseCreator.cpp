@@ -169,8 +169,8 @@ void noteUncheckedNumbers(fb::Attachment &att)
 // audit triggers again), run after them on create and upgrade alike; then the version stamp.
 void finishVersion(fb::Attachment &att, int version)
 {
-    // The trail's triggers name the columns they log: new columns need them made again.
-    if (version == 2 || version == 4 || version == 6 || version == 7)
+    // The trail's triggers name the columns they log: new columns and tables need them made again.
+    if (version == 2 || version == 4 || version == 6 || version == 7 || version == 8)
         AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)

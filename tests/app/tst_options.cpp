@@ -107,7 +107,7 @@ private slots:
             for (int i = 0; i < w.tabs()->count(); ++i)
                 tabs << w.tabs()->tabText(i);
             QCOMPARE(tabs, (QStringList{"Risk Assessments", "Skills and Quals.", "Equipment",
-                                        "Display Screen Equipment", "Actions", "Server Edition"}));
+                                        "Display Screen Equipment", "Actions", "Server Edition", "Reminders"}));
             QList<int> values;
             for (const QString &c : kPeriods)
                 values << spin(w, c)->value();

@@ -92,6 +92,24 @@ grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 zcat "$doc/changelog.gz" | head -1 | grep -q "^corvane ($version)" || fail "the changelog's newest entry is not $version"
 dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' || fail "maintainer field not 'Name <address>'"
 
+# The daily reminder's user units, for systemd's own check: it looks for the program and the
+# manual page on this machine, so a copy names the unpacked crvadmin and man reads the unpacked pages.
+units="$usr/lib/systemd/user"
+for u in corvane-remind.service corvane-remind.timer; do
+  [ -f "$units/$u" ] || fail "missing /usr/lib/systemd/user/$u"
+done
+grep -qx 'ExecStart=/usr/bin/crvadmin remind --db ${CORVANE_REMIND_DB}' "$units/corvane-remind.service" \
+  || fail "the reminder service does not start /usr/bin/crvadmin remind"
+command -v systemd-analyze >/dev/null || fail "systemd-analyze missing (scripts/deps installs systemd)"
+mkdir -p "$work/units" "$work/runtime"
+chmod 700 "$work/runtime"
+sed "s|ExecStart=/usr/bin/crvadmin|ExecStart=$usr/bin/crvadmin|" "$units/corvane-remind.service" >"$work/units/corvane-remind.service"
+cp "$units/corvane-remind.timer" "$work/units/"
+XDG_RUNTIME_DIR="$work/runtime" MANPATH="$usr/share/man" \
+  systemd-analyze --user verify "$work/units/corvane-remind.service" "$work/units/corvane-remind.timer" \
+  >"$work/verify.txt" 2>&1 || { cat "$work/verify.txt"; fail "systemd-analyze verify"; }
+[ ! -s "$work/verify.txt" ] || { cat "$work/verify.txt"; fail "systemd-analyze verify warns"; }
+
 # What a distribution checks: lintian with no errors, and no warnings but those the package's
 # overrides explain.
 command -v lintian >/dev/null || fail "lintian missing (scripts/deps installs it)"

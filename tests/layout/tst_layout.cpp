@@ -132,6 +132,7 @@ void TestLayout::window_data()
         QTest::newRow(qPrintable(d.windowClass)) << int(kind) << d.windowClass;
     }
     QTest::newRow("TFrmOptions") << int(Kind::Maintain) << QStringLiteral("TFrmOptions");
+    QTest::newRow("TFrmRemindersSent") << int(Kind::Maintain) << QStringLiteral("TFrmRemindersSent");
     QTest::newRow("TFrmChangePassword") << int(Kind::Password) << QString();
     QTest::newRow("TFrmAuditLog") << int(Kind::AuditLog) << QString();
     const std::pair<const char *, const char *> wizards[] = {{"TfrmRAWizard", "ActionWizRA"},

@@ -104,10 +104,12 @@ private slots:
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
-        // a transaction, the trail's seals and the schema version.
-        QStringList expected = allTables() + QStringList{"AUDIT_LOG",      "AUDIT_SWITCH",    "AUDIT_UNUSED",
-                                                         "AUDIT_SEAL",     "AUDIT_SEAL_ROW", "AUDIT_SEAL_MARK",
-                                                         "SCHEMA_INFO"};
+        // a transaction, the trail's seals, the schema version, and the e-mail reminders' settings
+        // and sends.
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG",         "AUDIT_SWITCH",    "AUDIT_UNUSED",
+                                                         "AUDIT_SEAL",        "AUDIT_SEAL_ROW",  "AUDIT_SEAL_MARK",
+                                                         "SCHEMA_INFO",       "REMINDER_SENT",   "REMINDER_SENT_ITEM",
+                                                         "REMINDER_SETTINGS"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -153,7 +155,8 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        QCOMPARE(keyed, allTables().size() - 1 + 3); // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW
+        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW and the reminders' three
+        QCOMPARE(keyed, allTables().size() - 1 + 3 + 3);
     }
 
     void duplicatesAreRefused_data()
@@ -285,7 +288,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 21);
+                 23);
     }
 
     // ---- person names ---------------------------------------------------------------------

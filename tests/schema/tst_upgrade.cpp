@@ -73,6 +73,11 @@ class TstUpgrade : public QObject
         att.attach(path, testenv::sysdba());
         QCOMPARE(DatabaseCreator::schemaVersion(att), DatabaseCreator::kSchemaVersion);
         QCOMPARE(intValue(att, "SELECT COUNT(*) FROM DEPARTMENT WHERE DEPARTMENT_NAME = 'Stores'"), 1);
+        // The reminder settings' one row, with its defaults, and the sends logged though logging is off.
+        QCOMPARE(intValue(att, "SELECT LEAD_ACTIONS + ESCALATE_AFTER FROM REMINDER_SETTINGS WHERE SETTINGS_ID = 1"),
+                 21);
+        execute(att, {"INSERT INTO REMINDER_SENT (RECIPIENT, STATUS) VALUES ('a@example.org', 'Sent')"});
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'REMINDER_SENT'") > 0, true);
         execute(att, {"INSERT INTO OPTIONS (LOG) VALUES ('Yes')",
                       "INSERT INTO DEPARTMENT (DEPARTMENT_NAME) VALUES ('Workshop')"});
         QVERIFY(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'DEPARTMENT'") > 0);

@@ -24,6 +24,8 @@ const char *const kHelp =
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "                            [--raw]\n"
+    "       crvadmin remind --db PATH [--password-file FILE] [--dry-run]\n"
+    "       crvadmin remind --db PATH --set KEY=VALUE ...\n"
     "       crvadmin --help | --version\n"
     "\n"
     "Administers Corvane records databases.\n"
@@ -61,9 +63,9 @@ const char *const kHelp =
     "                ppReportOrg) is KEY; without it the first record.\n"
     "\n"
     "  upgrade PATH  Bring a database made by an earlier version of Corvane to the\n"
-    "                current schema (today: add the audit trail and its checks, and\n"
-    "                the RIDDOR list). A database that is already current is left as\n"
-    "                it is.\n"
+    "                current schema (today: add the audit trail and its checks, the\n"
+    "                RIDDOR list, and the e-mail reminders' settings and record). A\n"
+    "                database that is already current is left as it is.\n"
     "                The work is done on a copy beside PATH (PATH.upgrade-part),\n"
     "                which takes PATH's place only when complete: an upgrade\n"
     "                stopped at any moment leaves the old database as it was, and\n"
@@ -194,6 +196,42 @@ const char *const kHelp =
     "  --raw         Write every value exactly as stored, without the apostrophe:\n"
     "                for programs, not spreadsheets.\n"
     "\n"
+    "  remind        Mail each recipient one digest of what is due, as plain text:\n"
+    "                an action's owner their actions overdue or due within the\n"
+    "                lead time; the officer the risk assessment reviews, equipment\n"
+    "                tests, DSE re-assessments, re-qualifications and RIDDOR\n"
+    "                deadlines (at once when to be notified without delay, 3 days\n"
+    "                and 1 day before, every run once overdue) and who has no\n"
+    "                e-mail address; a person their re-qualifications; a\n"
+    "                department's manager the actions overdue longer than\n"
+    "                escalate-after. Mails carry numbers, kinds, titles and dates,\n"
+    "                never health details or an injured person's name. Every send\n"
+    "                is on record (Maintain > Reminders Sent, and the audit trail);\n"
+    "                a recipient mailed within the frequency is not mailed again,\n"
+    "                and a failed send is tried again by the next run.\n"
+    "\n"
+    "Options of remind:\n"
+    "  --db PATH     The database file, or a database on a Firebird server\n"
+    "                (HOST:PATH or HOST/PORT:PATH), logged in as ISC_USER with\n"
+    "                ISC_PASSWORD from the environment and the role SUPERVISOR.\n"
+    "  --set KEY=VALUE\n"
+    "                Store a setting in the database instead of sending; may be\n"
+    "                given several times. Keys: server, port, security (none,\n"
+    "                starttls, tls), user, from, officer (addresses separated by\n"
+    "                commas; empty: the central e-mail address of the options),\n"
+    "                ca-file (a private certificate authority), lead-days (DAYS\n"
+    "                for all kinds, or KIND:DAYS,... with KIND actions, reviews,\n"
+    "                tests, dse, requalifications; default 14), escalate-after\n"
+    "                (days overdue, default 7), frequency (daily, or weekly:DAY\n"
+    "                such as weekly:monday).\n"
+    "  --password-file FILE\n"
+    "                The mail server's password, on the first line of FILE, which\n"
+    "                must belong to you and have mode 600. Without it the password\n"
+    "                comes from CORVANE_SMTP_PASSWORD, else from\n"
+    "                ~/.config/corvane/smtp-password; it is never stored in the\n"
+    "                database.\n"
+    "  --dry-run     Print what would be sent to whom, send and record nothing.\n"
+    "\n"
     "  -h, --help    Show this help.\n"
     "  -v, --version Show the version.\n"
     "\n"
@@ -227,12 +265,13 @@ const char *const kHelp =
     "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
     "databases list not written, standard output not written, audit rows not\n"
     "removed, audit trail not sealed or not whole, an assessment or a part of one\n"
-    "skipped or not imported), 2 wrong command line (also an unknown report or\n"
-    "list name, filter field or assessment number, a filter not written FIELD =\n"
-    "'value', a date not written yyyy-mm-dd, --out, --csv or --anchor naming the\n"
-    "database or another Firebird database, or an import file that is refused),\n"
-    "3 due --check listed an overdue item, 130 stopped by SIGINT, 143 stopped by\n"
-    "SIGTERM (what was saved before the signal stays saved).\n";
+    "skipped or not imported, a reminder not sent or not put on record), 2 wrong\n"
+    "command line (also an unknown report or list name, filter field or\n"
+    "assessment number, a filter not written FIELD = 'value', a date not written\n"
+    "yyyy-mm-dd, --out, --csv or --anchor naming the database or another Firebird\n"
+    "database, or an import file that is refused), 3 due --check listed an overdue\n"
+    "item, 130 stopped by SIGINT, 143 stopped by SIGTERM (what was saved before\n"
+    "the signal stays saved).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -307,7 +346,8 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"upgrade", upgradeCommand},
                                        {"audit", auditCommand},
                                        {"due", dueCommand},
-                                       {"list", listCommand}};
+                                       {"list", listCommand},
+                                       {"remind", remindCommand}};
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
             continue;

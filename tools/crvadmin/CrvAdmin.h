@@ -31,6 +31,9 @@ int importCommand(const QStringList &arguments, QTextStream &out, QTextStream &e
 // "crvadmin due ...": every outstanding item of every kind, for a scheduled job to mail.
 int dueCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// "crvadmin remind ...": reminder settings, and the e-mail digests of what is due.
+int remindCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
 // "crvadmin list NAME ...": a workspace list to CSV without a window.
 int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 

@@ -277,6 +277,7 @@ void TFrmMain::buildMenus()
         {"Perso&nal Protection and Equipment", "pFIBDataSetPPE", "TFrmPPE"},
         {"&Skills and Qualifications", "pFIBDataSetSkill", "TFrmSkill"},
         {"Application &Options", "pFIBDataSetOptions", "TFrmOptions"},
+        {"&Reminders Sent", "", "TFrmRemindersSent"},
     };
     for (const Maintain &m : maintain) {
         if (QLatin1String(m.window) == QLatin1String("TFrmOptions"))

@@ -270,14 +270,14 @@ void TFrmMain::InsertRecord()
 
 void TFrmMain::RunMaintain(const QString &datasetName, const QString &windowName)
 {
-    Dataset *ds = m_dm.dataset(datasetName);
-    if (!WindowTable::hasWindow(windowName) || !ds)
-        return;
+    // A window over no dataset of the data module (the reminders sent) reads what it shows itself.
+    Dataset *ds = datasetName.isEmpty() ? nullptr : m_dm.dataset(datasetName);
+    if (!WindowTable::hasWindow(windowName) || (!ds && !datasetName.isEmpty())) return;
     runCommand([&] {
-        ds->open();
+        if (ds) ds->open();
         WindowTable::open(windowName, m_dm, this);
     });
-    runCommand([&] { ds->close(); });
+    if (ds) runCommand([&] { ds->close(); });
 }
 
 void TFrmMain::Print()
