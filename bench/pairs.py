@@ -9,6 +9,7 @@ Usage (through bench/run, which builds crv_bench first):
 WORDs pick the pairs whose name contains one of them (any case), e.g. `bench/run --pairs ListReport`.
 """
 import argparse
+import glob
 import json
 import os
 import statistics
@@ -113,6 +114,8 @@ def main():
         parser.error("no pair matches " + " ".join(args.words))
     groups = groups_of(pairs)
     os.makedirs(args.out, exist_ok=True)
+    for old in glob.glob(os.path.join(args.out, "round*-group*.json")):
+        os.remove(old)
 
     # ratios[pair name] = [(wall, cpu), ...], one per round; times likewise per benchmark.
     ratios = {p[0]: [] for p in pairs}
