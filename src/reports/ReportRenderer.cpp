@@ -272,7 +272,8 @@ ReportLayouter::Fit ReportLayouter::fit(int st, const QString &text, double w)
         if (u > 0xFF || m.width[u] < 0) return Fit::Unsure;
         sum += m.width[u];
     }
-    if (sum * 1.03 + m.slack <= w) return Fit::Surely;
+    // Half a device pixel a character covers advances rounded one by one at a low resolution.
+    if (sum * 1.03 + m.slack + 0.5 * double(text.size()) <= w) return Fit::Surely;
     if (sum * 0.75 - m.slack > w) return Fit::Not;
     return Fit::Unsure;
 }
