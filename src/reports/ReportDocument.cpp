@@ -38,11 +38,15 @@ void ReportDocument::paintPage(QPainter &painter, int index) const
     };
 
     const QString count = QString::number(pageCount());
+    // A text's baseline is looked up for every item otherwise, through the font engine each time.
+    std::vector<double> ascent(m_styles.size());
+    for (size_t i = 0; i < m_styles.size(); ++i)
+        ascent[i] = m_styles[i].metrics.ascent();
     for (const PaintItem &item : m_pages[size_t(index)]) {
         switch (item.type) {
         case PaintItem::Type::Text:
             useStyle(item.style, true, 0);
-            painter.drawText(QPointF(item.x, item.y + m_styles[item.style].metrics.ascent()), item.text);
+            painter.drawText(QPointF(item.x, item.y + ascent[item.style]), item.text);
             break;
         case PaintItem::Type::PageNofM: {
             useStyle(item.style, true, 0);
@@ -54,7 +58,7 @@ void ReportDocument::paintPage(QPainter &painter, int index) const
                 x += (item.w - adv) / 2;
             else if (item.align == Align::Right)
                 x += item.w - adv;
-            painter.drawText(QPointF(x, item.y + fm.ascent()), text);
+            painter.drawText(QPointF(x, item.y + ascent[item.style]), text);
             break;
         }
         case PaintItem::Type::Line:

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace reports {
 
@@ -130,6 +131,13 @@ private:
     void textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                    std::vector<PaintItem> &out, double *height);
     double advance(int st, const QString &text);
+    enum class Fit
+    {
+        Surely,
+        Not,
+        Unsure
+    };
+    Fit fit(int st, const QString &text, double w);
     Piece band(const Band &b, double x, double w);
     void blocks(const std::vector<Block> &list, double x, double w, Flow &flow);
     void block(const Block &b, double x, double w, Flow &flow);
@@ -152,7 +160,20 @@ private:
     std::vector<FontSpec> m_fontSpecs;
     // Widths of texts already measured, per style: a list repeats its statuses, dates and names.
     std::vector<QHash<QString, double>> m_advances;
+    // Per style: its line spacing, and the widths of single Latin-1 characters (negative: not
+    // summed), found when a text of the style is first fitted.
+    struct Measures
+    {
+        double lineSpacing = 0;
+        double slack = 0;
+        bool widthsKnown = false;
+        std::array<double, 256> width{};
+    };
+    std::vector<Measures> m_measures;
     QHash<const Band *, std::vector<int>> m_bandOrder;
+    // Dates already formatted, per element: a list repeats its dates, and formatting one costs
+    // more than finding it again.
+    QHash<std::pair<const ReportElement *, qint64>, QString> m_dates;
     int m_nextGroup = 0;
 
     bool m_pageHasBody = false;
@@ -177,6 +198,7 @@ int ReportLayouter::style(const FontSpec &spec, bool stable)
         font.setItalic(spec.italic);
         m_doc.m_styles.push_back({font, spec.colour, QFontMetricsF(font, m_device)});
         m_fontSpecs.push_back(spec);
+        m_measures.push_back({m_doc.m_styles.back().metrics.lineSpacing()});
         index = int(m_fontSpecs.size()) - 1;
     }
     if (stable) m_styleOf.insert(&spec, index);
@@ -191,7 +213,14 @@ QString ReportLayouter::textOf(const ReportElement &e)
     case ElementKind::Field: {
         const ReportPipeline *p = resolve(e.pipeline);
         if (!p || p->eof()) return {};
-        return e.format.isEmpty() ? p->displayText(e.field) : ReportFormat::format(p->value(e.field), e.format);
+        if (e.format.isEmpty()) return p->displayText(e.field);
+        const QVariant v = p->value(e.field);
+        if (v.typeId() != QMetaType::QDate) return ReportFormat::format(v, e.format);
+        const auto key = std::make_pair(&e, v.toDate().toJulianDay());
+        if (auto it = m_dates.constFind(key); it != m_dates.constEnd()) return *it;
+        QString text = ReportFormat::format(v, e.format);
+        if (m_dates.size() < 4096) m_dates.insert(key, text);
+        return text;
     }
     case ElementKind::Computed:
         return e.compute ? e.compute(*this) : QString();
@@ -219,11 +248,41 @@ double ReportLayouter::advance(int st, const QString &text)
     return width;
 }
 
+// Most cells of a list are far narrower than their column, and most texts of a long list are
+// measured once only: shaping each just to learn whether it fits was the layout's main cost. For
+// Latin-1 text the sum of the characters' own widths tells that cheaply: kerning, ligatures and
+// rounding move a shaped width from that sum by far less than the margins here. What is unsure is
+// shaped as before.
+ReportLayouter::Fit ReportLayouter::fit(int st, const QString &text, double w)
+{
+    Measures &m = m_measures[size_t(st)];
+    if (!m.widthsKnown) {
+        const QFontMetricsF &fm = m_doc.m_styles[size_t(st)].metrics;
+        for (int c = 0; c < 256; ++c) {
+            const QChar ch(c);
+            // Controls and format characters (the soft hyphen) are not laid out at their own width.
+            m.width[size_t(c)] = ch.isPrint() ? fm.horizontalAdvance(ch) : -1;
+        }
+        m.slack = fm.height();
+        m.widthsKnown = true;
+    }
+    double sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u > 0xFF || m.width[u] < 0) return Fit::Unsure;
+        sum += m.width[u];
+    }
+    // Half a device pixel a character covers advances rounded one by one at a low resolution.
+    if (sum * 1.03 + m.slack + 0.5 * double(text.size()) <= w) return Fit::Surely;
+    if (sum * 0.75 - m.slack > w) return Fit::Not;
+    return Fit::Unsure;
+}
+
 void ReportLayouter::textLines(const QString &text, int st, double x, double y, double w, Align align, bool wrap,
                                std::vector<PaintItem> &out, double *height)
 {
     const QFontMetricsF &fm = m_doc.m_styles[size_t(st)].metrics;
-    const double lineH = fm.lineSpacing();
+    const double lineH = m_measures[size_t(st)].lineSpacing;
     auto push = [&](const QString &line, double top) {
         if (line.isEmpty()) return;
         double lx = x;
@@ -245,15 +304,19 @@ void ReportLayouter::textLines(const QString &text, int st, double x, double y, 
     const bool multiLine = text.contains(u'\n') || text.contains(u'\r');
     if (!wrap) {
         QString line = multiLine ? text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0) : text;
-        if (advance(st, line) > w) line = fm.elidedText(line, Qt::ElideRight, w);
+        const Fit f = fit(st, line, w);
+        if (f == Fit::Not || (f == Fit::Unsure && advance(st, line) > w)) line = fm.elidedText(line, Qt::ElideRight, w);
         push(line, y);
         *height = lineH;
         return;
     }
-    if (!multiLine && advance(st, text) <= w) {
-        push(text, y);
-        *height = text.isEmpty() ? 0 : lineH;
-        return;
+    if (!multiLine) {
+        const Fit f = fit(st, text, w);
+        if (f == Fit::Surely || (f == Fit::Unsure && advance(st, text) <= w)) {
+            push(text, y);
+            *height = text.isEmpty() ? 0 : lineH;
+            return;
+        }
     }
 
     QString prepared = text;
@@ -415,6 +478,7 @@ Piece ReportLayouter::band(const Band &b, double x, double w)
 {
     Piece piece;
     piece.height = mm(b.height);
+    piece.items.reserve(b.elements.size());
     auto orderIt = m_bandOrder.find(&b);
     if (orderIt == m_bandOrder.end()) {
         std::vector<int> order(b.elements.size());

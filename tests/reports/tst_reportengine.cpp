@@ -6,6 +6,9 @@
 #include "reports/ReportRenderer.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -498,6 +501,69 @@ private slots:
         QVERIFY2(text.contains("No data found for this report."), qPrintable(text));
         QVERIFY(text.contains("Page 1 of 1"));
         QVERIFY(text.contains("Test List"));
+    }
+
+    // A text a hair wider than its column wraps, or is shortened when it may not grow, and one a
+    // hair narrower stays whole on one line, whatever its letters, their pairs and its font.
+    void textAtItsColumnsEdge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("pointSize");
+        QTest::addColumn<bool>("bold");
+        const QString plain = QStringLiteral("Replace the guard on machine 12 in the workshop");
+        QTest::newRow("plain") << plain << 10.0 << false;
+        QTest::newRow("kerned pairs") << QStringLiteral("AVAV To Ty Yo LT P. W. AWAY") << 10.0 << false;
+        QTest::newRow("wide letters") << QStringLiteral("WMWMWMWMWMWMWMWMWM") << 10.0 << false;
+        QTest::newRow("narrow letters") << QStringLiteral("iiiiilllllttttt fiiifl jjj") << 10.0 << false;
+        QTest::newRow("ligatures") << QStringLiteral("office official difficult flow") << 10.0 << false;
+        QTest::newRow("accented") << QStringLiteral("Zo\u00eb \u00c5ngstr\u00f6m caf\u00e9 fa\u00e7ade") << 10.0
+                                  << false;
+        QTest::newRow("bold") << plain << 10.0 << true;
+        QTest::newRow("large") << plain << 14.0 << true;
+    }
+
+    void textAtItsColumnsEdge()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, pointSize);
+        QFETCH(bool, bold);
+        const FontSpec font{QStringLiteral("Arial"), pointSize, bold, false, Qt::black};
+        QFont qfont(font.family);
+        qfont.setPointSizeF(font.pointSize);
+        qfont.setBold(font.bold);
+        QPdfWriter device(m_dir.filePath(QStringLiteral("metrics.pdf")));
+        device.setResolution(1200);
+        const double widthMm = QFontMetricsF(qfont, &device).horizontalAdvance(text) * 25.4 / 1200;
+
+        // The text's lines (its words' distinct heights) and its words as read. A smaller text laid
+        // out before it keeps one font's widths from standing in for another's.
+        auto rendered = [&](double columnMm, bool grow) {
+            ReportDef def;
+            def.page.orientation = QPageLayout::Portrait;
+            def.mainPipeline = QStringLiteral("ppDBPipelineTest");
+            FontSpec small = FontSpec::value();
+            small.pointSize = 6;
+            def.detail.push_back(Block::of(Band(6, {label("Marker").at(columnMm + 10, 0, 30).withFont(small),
+                                                    field("T").at(0, 0, columnMm).growing(grow).withFont(font)})));
+            MemoryPipeline rows({MemoryRow({{"T", text}})});
+            QSet<int> lines;
+            QStringList read;
+            for (const pdftext::Word &w : pdftext::words(render(def, &rows))) {
+                if (w.text == QLatin1String("Marker")) continue;
+                lines.insert(qRound(w.yMin));
+                read << w.text;
+            }
+            return std::make_pair(int(lines.size()), read.join(u' '));
+        };
+
+        const auto wider = rendered(widthMm + 0.3, false);
+        QCOMPARE(wider.first, 1);
+        QCOMPARE(wider.second, text);
+        const auto wrapped = rendered(widthMm - 0.3, true);
+        QCOMPARE(wrapped.first, 2);
+        const auto shortened = rendered(widthMm - 0.3, false);
+        QCOMPARE(shortened.first, 1);
+        QVERIFY2(shortened.second.endsWith(QChar(0x2026)), qPrintable(shortened.second));
     }
 
     void pdfSubjectAndTitle()
