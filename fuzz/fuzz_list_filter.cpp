@@ -10,6 +10,8 @@
 #include "CrvAdmin.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QTextStream>
 
@@ -108,6 +110,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     std::atexit(closeDown);
     try {
         g_dm->attach(db, fb::ConnectParams{QStringLiteral("SYSDBA"), QString(), QStringLiteral("SUPERVISOR")});
+        // A value with quotes, which the filter must have doubled.
+        fb::Transaction tx(g_dm->pFIBDatabase);
+        fb::Statement(tx, QStringLiteral("INSERT INTO ACTION_LIST (ACTION_CATEGORY, ACTION_DESCRIPTION, OWNER_NAME, "
+                                         "STATUS) SELECT FIRST 1 ACTION_CATEGORY, 'Fit a guard to the ''old'' press', "
+                                         "OWNER_NAME, 'On Hold' FROM ACTION_LIST"))
+            .execute();
+        tx.commit();
         g_list = g_dm->dataset(QStringLiteral("pFIBDataSetAction"));
         g_list->open();
         g_list->fetchAll();
