@@ -33,7 +33,9 @@ function(crv_add_library name type)
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR})
   endif()
-  if(type MATCHES "^(SHARED|MODULE)$")
+  # clang links the sanitizer runtime into the program only, so a sanitized library leaves its
+  # hooks for the program to define.
+  if(type MATCHES "^(SHARED|MODULE)$" AND NOT (CRV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
