@@ -168,7 +168,8 @@ void noteUncheckedNumbers(fb::Attachment &att)
 // audit triggers again), run after them on create and upgrade alike; then the version stamp.
 void finishVersion(fb::Attachment &att, int version)
 {
-    if (version == 2 || version == 4)
+    // Version 9's tables get their trail triggers like every other table.
+    if (version == 2 || version == 4 || version == 9)
         AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)

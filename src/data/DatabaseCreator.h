@@ -32,8 +32,10 @@ public:
     // audit trail (scripts from 100 on and the per-table triggers); version 3 the RIDDOR
     // outstanding list (made from RiddorRules); version 4 makes the trail's triggers read the flag
     // at each write and stamp the audit columns, and notes unused numbers; version 5 indexes the
-    // incident dates and makes the outstanding list follow the rules table again.
-    static constexpr int kSchemaVersion = 5;
+    // incident dates and makes the outstanding list follow the rules table again; version 9 adds
+    // the skill requirements and the skills that qualify for a task. A version without scripts
+    // on this build only moves the stamp.
+    static constexpr int kSchemaVersion = 9;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -21,6 +21,7 @@ const char *const kHelp =
     "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
+    "       crvadmin competence --db PATH [--department NAME] [--csv]\n"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "       crvadmin --help | --version\n"
     "\n"
@@ -134,9 +135,11 @@ const char *const kHelp =
     "\n"
     "  due           List every outstanding item of the database PATH: overdue\n"
     "                actions, risk assessments, equipment, DSE assessments and\n"
-    "                skills as the program's outstanding lists show them, and the\n"
-    "                accidents to report under RIDDOR, one line each with its kind,\n"
-    "                record, due date, whether it is overdue and why it is listed.\n"
+    "                skills as the program's outstanding lists show them, the\n"
+    "                accidents to report under RIDDOR, and the skills required of a\n"
+    "                person that are missing or expired (kind Competence), one line\n"
+    "                each with its kind, record, due date, whether it is overdue and\n"
+    "                why it is listed.\n"
     "\n"
     "Options of due:\n"
     "  --db PATH     The database file.\n"
@@ -147,6 +150,21 @@ const char *const kHelp =
     "  --csv         Write CSV: a heading line kind,record,due,overdue,reason, then\n"
     "                one line per item; dates as yyyy-mm-dd.\n"
     "  --check       Exit with status 3 when any item listed is overdue.\n"
+    "\n"
+    "  competence    List who holds the skills required of them on the database\n"
+    "                PATH today: one line per person and skill that is required of\n"
+    "                the person (by appointment and department) or held, with the\n"
+    "                columns person, appointment, department, skill, required (yes\n"
+    "                or no), state (valid, expiring, expired, missing), qualified_on\n"
+    "                and requalify_by, then a line of counts. Expiring means due for\n"
+    "                re-qualification within the skills reminder period.\n"
+    "\n"
+    "Options of competence:\n"
+    "  --db PATH     The database file.\n"
+    "  --department NAME\n"
+    "                Only the people of the department NAME.\n"
+    "  --csv         Write CSV with the heading line and no counts; dates as\n"
+    "                yyyy-mm-dd.\n"
     "\n"
     "  list NAME     Write the list NAME of the database PATH to a CSV file without a\n"
     "                window, as Export List does in the program: a heading line,\n"
@@ -191,10 +209,10 @@ const char *const kHelp =
     "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
     "databases list not written, audit rows not removed, audit rows missing that\n"
     "nothing explains, an assessment or a part of one skipped or not imported), 2\n"
-    "wrong command line (also an unknown report or list name, filter field or\n"
-    "assessment number, a filter not written FIELD = 'value', a date not written\n"
-    "yyyy-mm-dd, --out or --csv naming the database, or an import file that is\n"
-    "refused), 3 due --check listed an overdue item.\n";
+    "wrong command line (also an unknown report or list name, filter field,\n"
+    "department or assessment number, a filter not written FIELD = 'value', a date\n"
+    "not written yyyy-mm-dd, --out or --csv naming the database, or an import file\n"
+    "that is refused), 3 due --check listed an overdue item.\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -269,6 +287,7 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"upgrade", upgradeCommand},
                                        {"audit", auditCommand},
                                        {"due", dueCommand},
+                                       {"competence", competenceCommand},
                                        {"list", listCommand}};
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))
