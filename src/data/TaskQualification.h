@@ -21,6 +21,6 @@ public:
     // A person not on the personnel list (a name typed freely) gets no notice. Throws fb::Error.
     static QString notice(fb::Attachment &att, CompetenceRule::Task task, const QString &role, const QString &person,
                           const QDate &day);
-    // False on a server database not yet upgraded to the requirements: no notice is possible.
+    // False on a database not yet upgraded to the requirements (and the skills for a task).
     static bool available(fb::Attachment &att);
 };

@@ -3,6 +3,7 @@
 #include "data/AuditLog.h"
 #include "data/CompetenceMatrix.h"
 #include "data/DatabaseCreator.h"
+#include "data/TaskQualification.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kCompetenceSchema = 9;
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -44,9 +43,10 @@ void writeTable(QTextStream &out, const QStringList &heading, const QList<QStrin
 
 } // namespace
 
+// By the table rather than a version number, which a later release may give another meaning.
 bool hasCompetence(fb::Attachment &att)
 {
-    return DatabaseCreator::schemaVersion(att) >= kCompetenceSchema;
+    return TaskQualification::available(att);
 }
 
 int competenceCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -90,9 +90,8 @@ int competenceCommand(const QStringList &args, QTextStream &out, QTextStream &er
     const QString shown = QDir::toNativeSeparators(QFileInfo(db).absoluteFilePath());
     CompetenceMatrix m;
     try {
-        const int version = DatabaseCreator::schemaVersion(att);
-        if (version < kCompetenceSchema) {
-            err << "crvadmin: " << shown << " has schema version " << version
+        if (!hasCompetence(att)) {
+            err << "crvadmin: " << shown << " has schema version " << DatabaseCreator::schemaVersion(att)
                 << ", which lacks the skill requirements; run 'crvadmin upgrade " << shown << "' first\n";
             return 1;
         }
