@@ -87,7 +87,7 @@ class TstSchema : public QObject
             "PERMIT", "PPE", "PEOPLE_AT_RISK", "RISK_ASSESSMENT", "RA_HAZARD", "RA_PERMIT", "RA_HAZ_PPE",
             "RA_HAZ_PAR", "ACCIDENT", "ACCIDENT_INJURED_PERSON", "FIRST_AID_TREATMENT", "CASE_OF_DISEASE",
             "EQUIPMENT_LIST", "EQUIPMENT", "EQUIPMENT_TEST", "DSE_ASSESSMENT", "DSE_ASSESSMENT_QUESTION_LIST",
-            "DSE_ASSESSMENT_QUESTION", "ACTION_CATEGORY", "ACTION_LIST"};
+            "DSE_ASSESSMENT_QUESTION", "ACTION_CATEGORY", "ACTION_LIST", "SKILL_REQUIREMENT", "TASK_SKILL"};
         return t;
     }
 
@@ -283,7 +283,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 21);
+                 23);
     }
 
     // ---- person names ---------------------------------------------------------------------

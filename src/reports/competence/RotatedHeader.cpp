@@ -12,6 +12,14 @@ RotatedHeader::RotatedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, pare
     setDefaultSectionSize(
         std::max(fontMetrics().height() + 14, fontMetrics().horizontalAdvance(QStringLiteral("! 365")) + 12));
     setHighlightSections(true);
+    // Layout checks measure the names against the header's height, not the column's width.
+    setProperty("textUpwards", true);
+}
+
+QFont RotatedHeader::sectionFont(int logicalIndex) const
+{
+    const QVariant f = model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::FontRole) : QVariant();
+    return f.canConvert<QFont>() ? f.value<QFont>() : font();
 }
 
 QSize RotatedHeader::sizeHint() const
@@ -19,14 +27,13 @@ QSize RotatedHeader::sizeHint() const
     int longest = 0;
     if (model()) {
         for (int c = 0; c < model()->columnCount(); ++c) {
-            QFont f = font();
-            f.setBold(model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-            longest = std::max(longest, QFontMetrics(f).horizontalAdvance(
-                                            model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+            longest = std::max(
+                longest, QFontMetrics(sectionFont(c))
+                             .horizontalAdvance(model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
         }
     }
     // Long names are cut in the header and read in full in the tooltip.
-    return QSize(QHeaderView::sizeHint().width(), std::clamp(longest + 12, 40, 170));
+    return QSize(QHeaderView::sizeHint().width(), std::clamp(longest + 12, 40, 220));
 }
 
 void RotatedHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -36,8 +43,7 @@ void RotatedHeader::paintSection(QPainter *painter, const QRect &rect, int logic
     painter->setPen(palette().color(QPalette::Mid));
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    QFont f = font();
-    if (model()) f.setBold(model()->headerData(logicalIndex, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QFont f = sectionFont(logicalIndex);
     const bool current = selectionModel() && selectionModel()->currentIndex().column() == logicalIndex;
     if (current) f.setUnderline(true);
     painter->setFont(f);

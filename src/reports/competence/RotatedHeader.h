@@ -11,6 +11,10 @@ public:
     explicit RotatedHeader(QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
+private:
+    // The model's font for the section where it gives one (required skills are bold).
+    QFont sectionFont(int logicalIndex) const;
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 };
