@@ -6,6 +6,7 @@
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
+#include "reports/competence/TFrameCompetence.h"
 #include "reports/overview/TFrameOverview.h"
 #include "ui/editors/EditorWindows.h"
 #include "ui/main/TFrmMain.h"
@@ -55,11 +56,21 @@ ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std:
         });
         return panel;
     });
+    WindowTable::declarePanel(QStringLiteral("TFrameCompetence"), [&rm, &w](TDMod &dm, QWidget *parent) -> QWidget * {
+        auto *panel = new TFrameCompetence(dm, parent);
+        QObject::connect(panel, &TFrameCompetence::filterChanged, &w,
+                         [&rm](const CompetenceMatrix::Filter &f) { rm.setCompetenceFilter(f); });
+        QObject::connect(&w, &TFrmMain::workspaceSwitched, panel, [panel](int code) {
+            if (code == Workspace::Competence) panel->refresh();
+        });
+        return panel;
+    });
 }
 
 ProgramWiring::~ProgramWiring()
 {
     WindowTable::declarePanel(QStringLiteral("TFrameOverview"), nullptr);
+    WindowTable::declarePanel(QStringLiteral("TFrameCompetence"), nullptr);
     WindowTable::setWizardRunner(nullptr);
     WindowTable::setHelpHandler(nullptr);
     WindowTable::setReportRunner(nullptr);

@@ -181,6 +181,11 @@ const QHash<int, WorkspaceDef> &table()
              .printReport = "ppReportOverview",
              .previewReport = "ppReportOverview",
              .panelClass = "TFrameOverview"},
+            // The matrix is read by the panel itself; the person editor opens what it needs.
+            {.code = Competence,
+             .printReport = "ppReportCompetence",
+             .previewReport = "ppReportCompetence",
+             .panelClass = "TFrameCompetence"},
         };
         QHash<int, WorkspaceDef> out;
         for (const WorkspaceDef &w : rows)

@@ -33,6 +33,7 @@ enum Code : int
     OutSkills = 25,
     OutRIDDOR = 26,
     Overview = 27,
+    Competence = 28,
 };
 
 } // namespace Workspace

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/OutputFile.h"
 #include "data/TDMod.h"
+#include "reports/CompetenceReport.h"
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
@@ -147,6 +148,7 @@ struct Registry
              .keyField = QStringLiteral("ACTION_NBR")},
             &EditorReports::ppReportAct);
         add({.report = OverviewReport::name(), .workspace = Workspace::None}, &OverviewReport::definition);
+        add({.report = CompetenceReport::name(), .workspace = Workspace::None}, &CompetenceReport::definition);
         for (const QString &name : EditorReports::lookupListReports())
             add({.report = name, .workspace = Workspace::None},
                 [name] { return EditorReports::lookupListReport(name); });
@@ -268,6 +270,10 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
 
     if (def.name == OverviewReport::name()) {
         bound->computed.push_back(OverviewReport::pipeline(OverviewFigures::read(m_dm.pFIBDatabase, overviewQuery())));
+        bound->data.main = bound->computed.back().get();
+    } else if (def.name == CompetenceReport::name()) {
+        bound->computed.push_back(
+            CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, QDate::currentDate())));
         bound->data.main = bound->computed.back().get();
     } else {
         bound->data.main = record = make(def.mainPipeline);

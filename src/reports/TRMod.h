@@ -4,6 +4,7 @@
 
 #include "crv_reports_core_export.h"
 
+#include "data/CompetenceMatrix.h"
 #include "data/OverviewFigures.h"
 #include "reports/ReportDef.h"
 #include "reports/ReportRunner.h"
@@ -89,6 +90,9 @@ public:
     // last 12 months of all departments until one is made.
     void setOverviewQuery(const OverviewFigures::Query &q) { m_overview = q; }
     OverviewFigures::Query overviewQuery() const;
+    // The people ppReportCompetence prints: the competence workspace's filter, all until one is set.
+    void setCompetenceFilter(const CompetenceMatrix::Filter &f) { m_competence = f; }
+    const CompetenceMatrix::Filter &competenceFilter() const { return m_competence; }
 
 private:
     struct Bound;
@@ -97,4 +101,5 @@ private:
     TDMod &m_dm;
     QDateTime m_printTime;
     std::optional<OverviewFigures::Query> m_overview;
+    CompetenceMatrix::Filter m_competence;
 };

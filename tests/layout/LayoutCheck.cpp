@@ -375,9 +375,16 @@ void Checker::checkHeaders(QWidget *w, const QString &where)
         int need = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
         if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
             need += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
-        if (need > h->sectionSize(i))
+        // Names that read upwards have the header's height.
+        const bool upwards = h->property("textUpwards").toBool();
+        const int room = upwards ? h->height() : h->sectionSize(i);
+        if (need > room)
             fail(where, w,
-                 QStringLiteral("column header %1 needs %2 px, the column is %3").arg(quoted(text)).arg(need).arg(h->sectionSize(i)));
+                 QStringLiteral("column header %1 needs %2 px, the %3 is %4")
+                     .arg(quoted(text))
+                     .arg(need)
+                     .arg(upwards ? QStringLiteral("header's height") : QStringLiteral("column"))
+                     .arg(room));
     }
 
     // Columns beyond the view's edge with no scroll bar to reach them are cut without a trace.

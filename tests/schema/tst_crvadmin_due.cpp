@@ -93,9 +93,16 @@ private slots:
             QVERIFY2(it.value() > 0, qPrintable(it.key())); // the sample has something of each kind
             QCOMPARE(perKind.value(it.key()), it.value());
         }
-        QCOMPARE(perKind.size(), m_viewRows.size());
         QVERIFY(rows.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",
                                           "Specified (major) injury", "without delay"}));
+        // Required skills missing or expired, by the competence rule: missing ones have no date.
+        QCOMPARE(perKind.size(), m_viewRows.size() + 1);
+        QCOMPARE(perKind.value("Competence"), 2);
+        QVERIFY(rows.contains(
+            QStringList{"Competence", "David   Hughes|First Aid at Work", "", "no", "required skill missing", ""}));
+        QVERIFY(rows.contains(QStringList{"Competence", "Mark Anthony Reid|Counterbalance Forklift",
+                                          m_today.addDays(-20).toString(Qt::ISODate), "yes", "required skill expired",
+                                          ""}));
         QVERIFY(rows.contains(
             QStringList{"Equipment", "WS-04", m_today.addDays(360).toString(Qt::ISODate), "no", "failed a test", ""}));
     }
@@ -118,7 +125,8 @@ private slots:
             QVERIFY2(QDate::fromString(row.at(2), Qt::ISODate) > m_today.addDays(7), qPrintable(row.join(',')));
         for (const QStringList &row : kept) {
             const QDate due = QDate::fromString(row.at(2), Qt::ISODate);
-            const bool always = row.at(4) == "failed a test" || row.at(4) == "not completed";
+            const bool always =
+                row.at(4) == "failed a test" || row.at(4) == "not completed" || row.at(0) == "Competence";
             QVERIFY2(always || !due.isValid() || due <= m_today.addDays(7), qPrintable(row.join(',')));
         }
         QVERIFY(kept.contains(QStringList{"RIDDOR", "1", m_today.addDays(-2).toString(Qt::ISODate), "yes",

@@ -42,6 +42,32 @@ void execute(fb::Attachment &att, const QStringList &statements)
     tx.commit();
 }
 
+// Tables with their columns, constraints, indexes and triggers, as one text to compare.
+QString schemaFingerprint(fb::Attachment &att)
+{
+    QStringList parts;
+    fb::Transaction tx(att);
+    for (const char *sql :
+         {"SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+          "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+          "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+          "SELECT TRIM(RDB$CONSTRAINT_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) FROM RDB$RELATION_CONSTRAINTS "
+          "WHERE RDB$CONSTRAINT_NAME NOT STARTING WITH 'INTEG_' ORDER BY 1",
+          "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+          "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
+          "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+          "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) "
+          "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL') ORDER BY 1"}) {
+        fb::Statement st(tx, QLatin1String(sql));
+        st.open();
+        while (st.fetch())
+            parts << st.value(0).toString();
+        st.close();
+    }
+    tx.commit();
+    return parts.join(QLatin1Char('\n'));
+}
+
 struct StopHere
 {
     int step;
@@ -219,6 +245,42 @@ private slots:
         }
         QCOMPARE(DatabaseCreator::upgradeFile(path), version);
         verifyUpgraded(path);
+        QFile::remove(path);
+    }
+
+    // From each earlier version the upgrade gives what a new database has: the skill
+    // requirements with their constraints, trail triggers and grants included.
+    void everyEarlierVersionGetsWhatANewOneHas_data()
+    {
+        QTest::addColumn<int>("version");
+        for (int v = 1; v < DatabaseCreator::kSchemaVersion; ++v)
+            QTest::addRow("from %d", v) << v;
+    }
+    void everyEarlierVersionGetsWhatANewOneHas()
+    {
+        QFETCH(int, version);
+        const QString path = shelldb::olderSchema(version);
+        QCOMPARE(DatabaseCreator::upgradeFile(path), version);
+        fb::Attachment made, upgraded;
+        made.attach(shelldb::templatePath(false), testenv::sysdba());
+        upgraded.attach(path, testenv::sysdba());
+        const QString want = schemaFingerprint(made), got = schemaFingerprint(upgraded);
+        QVERIFY(want.contains("SKILL_REQUIREMENT.DEPARTMENT_KEY"));
+        QVERIFY(want.contains("AT_TASK_SKILL"));
+        if (got != want) {
+            const QStringList w = want.split('\n'), g = got.split('\n');
+            for (const QString &line : w)
+                QVERIFY2(g.contains(line), qPrintable("missing after the upgrade: " + line));
+            for (const QString &line : g)
+                QVERIFY2(w.contains(line), qPrintable("only after the upgrade: " + line));
+        }
+        execute(
+            upgraded,
+            {"INSERT INTO SKILL (SKILL_DESCRIPTION) VALUES ('PAT Testing')",
+             "INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Electrician', 'PAT Testing')"});
+        QCOMPARE(intValue(upgraded, "SELECT COUNT(*) FROM SKILL_REQUIREMENT WHERE DEPARTMENT_KEY = ''"), 1);
+        made.detach();
+        upgraded.detach();
         QFile::remove(path);
     }
 

@@ -22,6 +22,7 @@ const char *const kHelp =
     "       crvadmin import --db PATH --in FILE [--on-clash skip|rename]\n"
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
+    "       crvadmin competence --db PATH [--department NAME] [--csv]\n"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "                            [--raw]\n"
     "       crvadmin remind --db PATH [--password-file FILE] [--dry-run]\n"
@@ -153,9 +154,11 @@ const char *const kHelp =
     "\n"
     "  due           List every outstanding item of the database PATH: overdue\n"
     "                actions, risk assessments, equipment, DSE assessments and\n"
-    "                skills as the program's outstanding lists show them, and the\n"
-    "                accidents to report under RIDDOR, one line each with its kind,\n"
-    "                record, due date, whether it is overdue and why it is listed.\n"
+    "                skills as the program's outstanding lists show them, the\n"
+    "                accidents to report under RIDDOR, and the skills required of a\n"
+    "                person that are missing or expired (kind Competence), one line\n"
+    "                each with its kind, record, due date, whether it is overdue and\n"
+    "                why it is listed.\n"
     "\n"
     "Options of due:\n"
     "  --db PATH     The database file.\n"
@@ -168,6 +171,21 @@ const char *const kHelp =
     "                \"without delay\" for a RIDDOR accident the enforcing authority\n"
     "                must be told of at once, else empty.\n"
     "  --check       Exit with status 3 when any item listed is overdue.\n"
+    "\n"
+    "  competence    List who holds the skills required of them on the database\n"
+    "                PATH today: one line per person and skill that is required of\n"
+    "                the person (by appointment and department) or held, with the\n"
+    "                columns person, appointment, department, skill, required (yes\n"
+    "                or no), state (valid, expiring, expired, missing), qualified_on\n"
+    "                and requalify_by, then a line of counts. Expiring means due for\n"
+    "                re-qualification within the skills reminder period.\n"
+    "\n"
+    "Options of competence:\n"
+    "  --db PATH     The database file.\n"
+    "  --department NAME\n"
+    "                Only the people of the department NAME.\n"
+    "  --csv         Write CSV with the heading line and no counts; dates as\n"
+    "                yyyy-mm-dd.\n"
     "\n"
     "  list NAME     Write the list NAME of the database PATH to a CSV file without a\n"
     "                window, as Export List does in the program: a heading line,\n"
@@ -266,12 +284,12 @@ const char *const kHelp =
     "databases list not written, standard output not written, audit rows not\n"
     "removed, audit trail not sealed or not whole, an assessment or a part of one\n"
     "skipped or not imported, a reminder not sent or not put on record), 2 wrong\n"
-    "command line (also an unknown report or list name, filter field or\n"
-    "assessment number, a filter not written FIELD = 'value', a date not written\n"
-    "yyyy-mm-dd, --out, --csv or --anchor naming the database or another Firebird\n"
-    "database, or an import file that is refused), 3 due --check listed an overdue\n"
-    "item, 130 stopped by SIGINT, 143 stopped by SIGTERM (what was saved before\n"
-    "the signal stays saved).\n";
+    "command line (also an unknown report or list name, filter field, department\n"
+    "or assessment number, a filter not written FIELD = 'value', a date not\n"
+    "written yyyy-mm-dd, --out, --csv or --anchor naming the database or another\n"
+    "Firebird database, or an import file that is refused), 3 due --check listed\n"
+    "an overdue item, 130 stopped by SIGINT, 143 stopped by SIGTERM (what was\n"
+    "saved before the signal stays saved).\n";
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -346,6 +364,7 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"upgrade", upgradeCommand},
                                        {"audit", auditCommand},
                                        {"due", dueCommand},
+                                       {"competence", competenceCommand},
                                        {"list", listCommand},
                                        {"remind", remindCommand}};
     for (const Command &c : commands) {

@@ -33,6 +33,10 @@ int dueCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
 // "crvadmin remind ...": reminder settings, and the e-mail digests of what is due.
 int remindCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// "crvadmin competence ...": who holds the skills required of them, one line per person and skill.
+int competenceCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// True when the attached database has the skill requirements (the due listing's Competence rows).
+bool hasCompetence(fb::Attachment &att);
 
 // "crvadmin list NAME ...": a workspace list to CSV without a window.
 int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -1,6 +1,7 @@
 #include "CrvAdmin.h"
 
 #include "data/AuditLog.h"
+#include "data/CompetenceMatrix.h"
 #include "data/DatabaseCreator.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
@@ -95,6 +96,37 @@ QList<Item> readItems(fb::Attachment &att, int version)
         items << ofKind;
     }
     tx.commit();
+    return items;
+}
+
+// Required skills missing or expired, by the same rule as the competence matrix; listed
+// whatever --within says, since the person is not qualified now.
+QList<Item> competenceItems(fb::Attachment &att, const QDate &today)
+{
+    using CompetenceRule::State;
+    QList<Item> items;
+    const CompetenceMatrix m = CompetenceMatrix::read(att, {}, today);
+    for (int p = 0; p < m.people.size(); ++p) {
+        for (int s = 0; s < m.requiredSkills; ++s) {
+            const CompetenceMatrix::Cell &c = m.cell(p, s);
+            if (!c.required || (c.state != State::Missing && c.state != State::Expired)) continue;
+            Item i;
+            i.kind = QStringLiteral("Competence");
+            i.record = m.people.at(p).fullName + QLatin1Char('|') + m.skills.at(s);
+            i.now = true;
+            if (c.state == State::Expired) {
+                i.due = c.dates.requalifyBy;
+                i.reason = QStringLiteral("required skill expired");
+            } else {
+                i.reason = QStringLiteral("required skill missing");
+            }
+            items << i;
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        if (a.due.isValid() != b.due.isValid()) return a.due.isValid();
+        return a.due < b.due;
+    });
     return items;
 }
 
@@ -200,6 +232,8 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             return 1;
         }
         items = readItems(att, version);
+        if (hasCompetence(att))
+            items << competenceItems(att, QDate::currentDate());
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the outstanding items of " << shown << ": " << e.text().simplified() << "\n";
         return 1;

@@ -41,7 +41,8 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     addressColumn->addStretch(1);
     tabs()->addTab(scrolling(addressPage), QStringLiteral("Address Details"));
 
-    tabs()->addTab(skillsPage(), QStringLiteral("Skills and Qualifications"));
+    m_skillsPage = skillsPage();
+    tabs()->addTab(m_skillsPage, QStringLiteral("Skills and Qualifications"));
     tabs()->addTab(scrolling(nextOfKinPage()), QStringLiteral("Next of Kin"));
 
     // A pending skill row is saved with the person before the action is raised.
@@ -61,6 +62,14 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     addPropertiesTab();
     resize(820, 560);
     skillStateChanged();
+}
+
+void TFrmPer::applyOptions(const QVariantMap &options)
+{
+    if (options.value(QStringLiteral("tab")).toString() == QLatin1String("skills")) {
+        tabs()->setCurrentWidget(m_skillsPage);
+        if (m_skillsGrid) m_skillsGrid->setFocus();
+    }
 }
 
 QWidget *TFrmPer::detailsPage()

@@ -15,6 +15,8 @@ class TFrmPer : public TFrmEditorBase
     Q_OBJECT
 public:
     explicit TFrmPer(TDMod &dm, QWidget *parent = nullptr);
+    // "tab": "skills" opens on the skills tab (from the competence matrix).
+    void applyOptions(const QVariantMap &options);
 
     ActionListPart *actions() const { return m_actions; }
     DatasetGrid *skillsGrid() const { return m_skillsGrid; }
@@ -43,4 +45,5 @@ private:
     DBComboBox *m_titleBox = nullptr;
     DetailToolBar *m_skillBar = nullptr;
     bool m_skillInserting = false;
+    QWidget *m_skillsPage = nullptr;
 };

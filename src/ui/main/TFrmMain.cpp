@@ -255,6 +255,7 @@ void TFrmMain::buildMenus()
     addWorkspaceAction(MenuView, QStringLiteral("Depar&tments"), Workspace::Departments);
     addWorkspaceAction(MenuView, QStringLiteral("&Locations"), Workspace::Locations);
     addWorkspaceAction(MenuView, QStringLiteral("&Personnel"), Workspace::Personnel);
+    addWorkspaceAction(MenuView, QStringLiteral("Co&mpetence"), Workspace::Competence);
     addWorkspaceAction(MenuView, QStringLiteral("E&quipment"), Workspace::Equipment);
     MenuView->addSeparator();
     // Back to the layout the program first showed.
@@ -417,6 +418,7 @@ void TFrmMain::buildGroupBar()
           {"Depar&tments", Workspace::Departments},
           {"&Locations", Workspace::Locations},
           {"&Personnel", Workspace::Personnel},
+          {"Co&mpetence", Workspace::Competence},
           {"E&quipment", Workspace::Equipment}},
          false},
     };

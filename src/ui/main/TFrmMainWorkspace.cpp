@@ -1,19 +1,20 @@
 // The main window's workspace operations: switching, the connection state, editors, insert,
 // search and sort, reports, wizards, the audit log viewer and the reminder.
-#include "ui/shell/ProductTitle.h"
+#include "audit/OmbrelExports.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
-#include "ui/widgets/WindowTable.h"
-#include "audit/OmbrelExports.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/main/WorkspaceDefs.h"
+#include "ui/shell/ProductTitle.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
+#include "ui/widgets/ExportablePanel.h"
 #include "ui/widgets/ListExport.h"
 #include "ui/widgets/ModuleFolders.h"
+#include "ui/widgets/WindowTable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -56,7 +57,8 @@ void TFrmMain::updateDatasetCommands()
     const bool open = m_datasetCommandsAllowed && m_dm.isConnected() && ds && ds->isOpen();
     ActionInsertNew->setEnabled(open && !ds->definition().insertSql.isEmpty());
     ActionEditRecord->setEnabled(open && !ds->definition().updateSql.isEmpty() && !ds->isEditing());
-    ActionExportList->setEnabled(open);
+    // A panel that is no list (the competence matrix) may still write itself out.
+    ActionExportList->setEnabled(open || (m_dm.isConnected() && dynamic_cast<ExportablePanel *>(currentPanel())));
 }
 
 void TFrmMain::SwitchWorkspace(Workspace::Code code)
@@ -296,6 +298,10 @@ void TFrmMain::Preview()
 
 void TFrmMain::ExportList()
 {
+    if (auto *exportable = dynamic_cast<ExportablePanel *>(currentPanel())) {
+        exportable->exportList();
+        return;
+    }
     Dataset *ds = m_currentList;
     if (!ds || !ds->isOpen())
         return;

@@ -378,7 +378,9 @@ Icons::Id picture(Workspace::Code code)
     case Departments: return Icons::Departments;
     case Locations: return Icons::Locations;
     case Personnel:
-    case OutSkills: return Icons::Personnel;
+    case OutSkills:
+    case Competence:
+        return Icons::Personnel;
     case Equipment:
     case OutEqpt: return Icons::Equipment;
     case RiskAssessments:

@@ -105,6 +105,26 @@ INSERT INTO PERSON_SKILL (FULL_NAME, SKILL_DESCRIPTION, QUALIFICATION_DATE, REQU
   VALUES ('David   Hughes', 'Fire Warden', CURRENT_DATE - 330, CURRENT_DATE + 400)
 ^
 
+-- Who must hold what: one requirement missing, one expired, one due within the reminder period.
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Health and Safety Manager', 'Managing Safely Certificate')
+^
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Health and Safety Manager', 'First Aid at Work')
+^
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Workshop Supervisor', 'Fire Warden')
+^
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Workshop Supervisor', 'First Aid at Work')
+^
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, SKILL_DESCRIPTION) VALUES ('Forklift Driver', 'Counterbalance Forklift')
+^
+INSERT INTO SKILL_REQUIREMENT (APPOINTMENT, DEPARTMENT_NAME, SKILL_DESCRIPTION) VALUES ('Welder Fabricator', 'Workshop', 'Coded Welder')
+^
+INSERT INTO TASK_SKILL (TASK, SKILL_DESCRIPTION) VALUES ('Risk assessment', 'Managing Safely Certificate')
+^
+INSERT INTO TASK_SKILL (TASK, SKILL_DESCRIPTION) VALUES ('DSE assessment', 'Managing Safely Certificate')
+^
+INSERT INTO TASK_SKILL (TASK, SKILL_DESCRIPTION) VALUES ('First aid', 'First Aid at Work')
+^
+
 INSERT INTO HAZARD (HAZARD_DESCRIPTION) VALUES ('Hot Work')
 ^
 INSERT INTO HAZARD (HAZARD_DESCRIPTION) VALUES ('Welding Fumes')

@@ -5,6 +5,7 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/editors/EditorHelpers.h"
+#include "ui/editors/QualificationNotice.h"
 #include "ui/editors/dse/DSEQuestionList.h"
 #include "ui/editors/eqpt/EquipmentItemBox.h"
 #include "ui/widgets/Icons.h"
@@ -48,6 +49,15 @@ TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
     tabs()->addTab(m_questions, QStringLiteral("Assessment Questions"));
     addNotesTab();
     addPropertiesTab();
+    // Whether the assessor was qualified on the day; the record saves either way.
+    auto *qualified = new QualificationNotice(dataModule(), mainDataset(),
+                                              {CompetenceRule::Task::DseAssessment,
+                                               QStringLiteral("Assessor"),
+                                               QStringLiteral("ASSESSOR_NAME"),
+                                               {QStringLiteral("ASSESSMENT_DATE")}},
+                                              this);
+    body()->insertWidget(body()->indexOf(tabs()), qualified);
+    qualified->refresh();
     buildCreateAction();
 
     for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})

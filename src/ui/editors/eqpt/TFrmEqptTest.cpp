@@ -6,6 +6,7 @@
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/editors/EditorHelpers.h"
+#include "ui/editors/QualificationNotice.h"
 #include "ui/editors/eqpt/EquipmentItemBox.h"
 #include "ui/widgets/WindowTable.h"
 
@@ -60,6 +61,15 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     tabs()->addTab(scrolling(page), QStringLiteral("Equipment Test:"));
     addNotesTab();
     addPropertiesTab();
+    // Whether the tester was qualified on the day; the record saves either way.
+    auto *qualified = new QualificationNotice(dataModule(), mainDataset(),
+                                              {CompetenceRule::Task::EquipmentTest,
+                                               QStringLiteral("Tester"),
+                                               QStringLiteral("TESTER_NAME"),
+                                               {QStringLiteral("TEST_DATE")}},
+                                              this);
+    body()->insertWidget(body()->indexOf(tabs()), qualified);
+    qualified->refresh();
 
     // Raised against the tested item; the test number only goes into the description.
     m_actions = new ActionListPart(*this, nullptr, [this, test] {

@@ -5,11 +5,12 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/FollowUpRules.h"
 #include "ui/editors/FormLayout.h"
 #include "ui/editors/PersonDetails.h"
+#include "ui/editors/QualificationNotice.h"
 #include "ui/widgets/WindowTable.h"
-#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -45,6 +46,15 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the First Aid Treatment"));
     addPropertiesTab();
+    // Whether the care provider was qualified on the day; the record saves either way.
+    auto *qualified = new QualificationNotice(dataModule(), mainDataset(),
+                                              {CompetenceRule::Task::FirstAid,
+                                               QStringLiteral("Care provider"),
+                                               QStringLiteral("NAME_OF_CARE_PROVIDER"),
+                                               {QStringLiteral("INCIDENT_DATE")}},
+                                              this);
+    body()->insertWidget(body()->indexOf(tabs()), qualified);
+    qualified->refresh();
 
     // A record moved to (after a delete, say) shows its own hospital or none.
     connect(mainDataset(), &Dataset::currentChanged, this, [this] { applyAmbulanceRule(false); });

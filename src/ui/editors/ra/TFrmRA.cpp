@@ -5,8 +5,9 @@
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
-#include "ui/editors/LocationChoices.h"
 #include "ui/editors/EditorHelpers.h"
+#include "ui/editors/LocationChoices.h"
+#include "ui/editors/QualificationNotice.h"
 #include "ui/editors/ra/PickListPart.h"
 #include "ui/editors/ra/RAHazardsPage.h"
 #include "ui/widgets/WindowTable.h"
@@ -53,6 +54,15 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     m_actions->command()->setToolTip(QStringLiteral("Create Action against Risk Assessment"));
     addNotesTab();
     addPropertiesTab();
+    // Whether the author was qualified on the day; the record saves either way.
+    auto *qualified = new QualificationNotice(dataModule(), mainDataset(),
+                                              {CompetenceRule::Task::RiskAssessment,
+                                               QStringLiteral("Author"),
+                                               QStringLiteral("AUTHOR"),
+                                               {QStringLiteral("LAST_REVIEW_DATE"), QStringLiteral("STATUS_DATE")}},
+                                              this);
+    body()->insertWidget(body()->indexOf(tabs()), qualified);
+    qualified->refresh();
 
     findChild<DBText *>(QStringLiteral("RA_NBR"))->setMaximumWidth(100);
     resize(980, 728);

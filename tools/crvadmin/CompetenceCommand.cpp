@@ -1,0 +1,119 @@
+#include "CrvAdmin.h"
+
+#include "data/AuditLog.h"
+#include "data/CompetenceMatrix.h"
+#include "data/DatabaseCreator.h"
+#include "data/TaskQualification.h"
+#include "fb/Attachment.h"
+#include "fb/Error.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "crvadmin: " << message << "\n"
+        << "Try 'crvadmin --help'.\n";
+    return 2;
+}
+
+void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows)
+{
+    QList<int> width;
+    for (const QString &h : heading)
+        width << int(h.size());
+    for (const QStringList &r : rows)
+        for (int c = 0; c < r.size(); ++c)
+            width[c] = std::max(width[c], int(r.at(c).size()));
+    auto line = [&](const QStringList &r) {
+        QString text;
+        for (int c = 0; c < r.size(); ++c)
+            text += c + 1 < r.size() ? r.at(c).leftJustified(width[c] + 2) : r.at(c);
+        out << text.trimmed() << "\n";
+    };
+    line(heading);
+    for (const QStringList &r : rows)
+        line(r);
+}
+
+} // namespace
+
+// By the table rather than a version number, which a later release may give another meaning.
+bool hasCompetence(fb::Attachment &att)
+{
+    return TaskQualification::available(att);
+}
+
+int competenceCommand(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString db;
+    CompetenceMatrix::Filter filter;
+    bool csv = false, hasDepartment = false;
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args.at(i);
+        QString value;
+        const int eq = a.indexOf(u'=');
+        const bool inlineValue = a.startsWith(QLatin1String("--")) && eq > 0;
+        if (inlineValue) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        }
+        if (a == QLatin1String("--csv") && !inlineValue) {
+            csv = true;
+        } else if (a == QLatin1String("--db") || a == QLatin1String("--department")) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
+                value = args.at(++i);
+            }
+            if (a == QLatin1String("--db")) {
+                db = value;
+            } else {
+                if (value.trimmed().isEmpty()) return usageError(err, QStringLiteral("--department needs a name"));
+                filter.department = value;
+                hasDepartment = true;
+            }
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usageError(err, QStringLiteral("unknown option %1").arg(a));
+        } else {
+            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
+        }
+    }
+    if (db.isEmpty()) return usageError(err, QStringLiteral("competence needs --db PATH"));
+
+    fb::Attachment att;
+    if (!attachRecords(att, db, err)) return 1;
+    const QString shown = QDir::toNativeSeparators(QFileInfo(db).absoluteFilePath());
+    CompetenceMatrix m;
+    try {
+        if (!hasCompetence(att)) {
+            err << "crvadmin: " << shown << " has schema version " << DatabaseCreator::schemaVersion(att)
+                << ", which lacks the skill requirements; run 'crvadmin upgrade " << shown << "' first\n";
+            return 1;
+        }
+        if (hasDepartment && !CompetenceMatrix::departmentExists(att, filter.department))
+            return usageError(err, QStringLiteral("there is no department %1").arg(filter.department));
+        m = CompetenceMatrix::read(att, filter, QDate::currentDate());
+    } catch (const fb::Error &e) {
+        err << "crvadmin: could not read the skills of " << shown << ": " << e.text().simplified() << "\n";
+        return 1;
+    }
+    att.detach();
+
+    const QList<QStringList> rows = m.csvRows();
+    if (csv) {
+        out << AuditLog::csvLine(CompetenceMatrix::csvHeading());
+        for (const QStringList &r : rows)
+            out << AuditLog::csvLine(r);
+        return 0;
+    }
+    writeTable(out, CompetenceMatrix::csvHeading(), rows);
+    const CompetenceMatrix::Counts n = m.counts();
+    out << n.people << (n.people == 1 ? " person" : " people") << ", " << n.fullyQualified << " fully qualified, "
+        << n.expiring << " expiring, " << n.expired << " expired, " << n.missing << " missing\n";
+    return 0;
+}
