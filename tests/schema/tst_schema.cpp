@@ -288,7 +288,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 23);
+                 25); // the record tables, the reminders' settings and sends, the skill requirements and task skills
     }
 
     // ---- person names ---------------------------------------------------------------------
