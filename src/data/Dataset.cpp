@@ -88,6 +88,8 @@ void Dataset::unprepare()
 {
     m_select.reset();
     m_reread.reset();
+    m_textReread.reset();
+    m_textSnapshot.reset();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();

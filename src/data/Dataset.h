@@ -249,6 +249,9 @@ private:
 
     std::unique_ptr<fb::Statement> m_select, m_reread;                 // read transaction
     std::unique_ptr<fb::Statement> m_insert, m_update, m_delete, m_refresh; // write transaction
+    // Texts of rows read earlier: one short snapshot per read, the statement prepared once.
+    std::unique_ptr<fb::Transaction> m_textSnapshot;
+    std::unique_ptr<fb::Statement> m_textReread;
     Check m_checkUpdate, m_checkDelete;
     bool m_rereading = false;
     bool m_followFailed = false; // the last move of the master could not be followed

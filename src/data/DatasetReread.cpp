@@ -97,11 +97,29 @@ QString Dataset::heldBlobText(int slot, int column, const fb::BlobId &) const
     const QScopedValueRollback<bool> once(self->m_rereading, true);
     // True when the row is no longer as it was held: changed, or gone (its texts stay empty).
     const bool changed = reportingErrors([&] {
-        fb::Transaction snapshot(
-            m_tx.attachment(),
-            fb::TransactionOptions{.readOnly = true, .isolation = fb::TransactionOptions::Isolation::Snapshot});
+        if (!self->m_textSnapshot)
+            self->m_textSnapshot = std::make_unique<fb::Transaction>(
+                m_tx.attachment(),
+                fb::TransactionOptions{.readOnly = true, .isolation = fb::TransactionOptions::Isolation::Snapshot});
+        fb::Transaction &snapshot = *self->m_textSnapshot;
         snapshot.start();
-        fb::Statement r(snapshot, withNullMatching(m_def.refreshSql));
+        // Never left open: a snapshot kept would show this row as it was at its start.
+        struct EndSnapshot
+        {
+            fb::Transaction &tx;
+            ~EndSnapshot()
+            {
+                if (tx.isActive()) {
+                    try {
+                        tx.rollback();
+                    } catch (const fb::Error &) {
+                    }
+                }
+            }
+        } end{snapshot};
+        if (!self->m_textReread)
+            self->m_textReread = std::make_unique<fb::Statement>(snapshot, withNullMatching(m_def.refreshSql));
+        fb::Statement &r = *self->m_textReread;
         self->bindRow(r, Bind::AsRead, slot);
         r.open();
         const bool found = r.fetch();
