@@ -230,7 +230,13 @@ private slots:
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog == first) return;
+            if (!dialog) return;
+            // The dialog may refuse an accept that comes before its file list is read: try again.
+            if (dialog == first) {
+                dialog->selectFile("foo");
+                static_cast<QDialog *>(dialog)->accept();
+                return;
+            }
             if (++dialogs == 1) {
                 first = dialog;
                 dialog->selectFile("foo");

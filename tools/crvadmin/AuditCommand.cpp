@@ -13,13 +13,6 @@
 
 namespace {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
 // "--name VALUE" and "--name=VALUE" alike; flags without a value are not used here.
 bool takeOptions(const QStringList &args, const QStringList &known, QHash<QString, QString> &values,
                  QStringList &plain, QString &error)

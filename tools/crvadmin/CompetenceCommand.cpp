@@ -15,32 +15,6 @@
 
 namespace {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
-void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows)
-{
-    QList<int> width;
-    for (const QString &h : heading)
-        width << int(h.size());
-    for (const QStringList &r : rows)
-        for (int c = 0; c < r.size(); ++c)
-            width[c] = std::max(width[c], int(r.at(c).size()));
-    auto line = [&](const QStringList &r) {
-        QString text;
-        for (int c = 0; c < r.size(); ++c)
-            text += c + 1 < r.size() ? r.at(c).leftJustified(width[c] + 2) : r.at(c);
-        out << text.trimmed() << "\n";
-    };
-    line(heading);
-    for (const QStringList &r : rows)
-        line(r);
-}
-
 } // namespace
 
 // By the table rather than a version number, which a later release may give another meaning.

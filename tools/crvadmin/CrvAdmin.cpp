@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kHelp =
@@ -291,13 +293,6 @@ const char *const kHelp =
     "an overdue item, 130 stopped by SIGINT, 143 stopped by SIGTERM (what was\n"
     "saved before the signal stays saved).\n";
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
 int create(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString path;
@@ -342,6 +337,32 @@ int create(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 } // namespace
+
+int usageError(QTextStream &err, const QString &message)
+{
+    err << "crvadmin: " << message << "\n"
+        << "Try 'crvadmin --help'.\n";
+    return 2;
+}
+
+void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows)
+{
+    QList<int> width;
+    for (const QString &h : heading)
+        width << int(h.size());
+    for (const QStringList &r : rows)
+        for (int c = 0; c < r.size(); ++c)
+            width[c] = std::max(width[c], int(r.at(c).size()));
+    auto line = [&](const QStringList &r) {
+        QString text;
+        for (int c = 0; c < r.size(); ++c)
+            text += c + 1 < r.size() ? r.at(c).leftJustified(width[c] + 2) : r.at(c);
+        out << text.trimmed() << "\n";
+    };
+    line(heading);
+    for (const QStringList &r : rows)
+        line(r);
+}
 
 int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {

@@ -14,6 +14,11 @@ class TDMod;
 // 2 the command line was wrong. Messages are one line each, prefixed "crvadmin: ".
 int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// A wrong command line: the message and where to look, exit status 2.
+int usageError(QTextStream &err, const QString &message);
+// Columns padded to their widest value, the heading first.
+void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows);
+
 // "crvadmin report ...": renders a report of the catalogue to PDF without a window.
 // Needs a QGuiApplication.
 int reportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -153,30 +153,9 @@ void writeItems(QTextStream &out, const QList<Item> &items, bool csv, const QDat
             out << AuditLog::csvLine(r);
         return;
     }
-    QList<int> width;
-    for (const QString &h : heading)
-        width << int(h.size());
-    for (const QStringList &r : rows)
-        for (int c = 0; c < r.size(); ++c)
-            width[c] = std::max(width[c], int(r.at(c).size()));
-    auto line = [&](const QStringList &r) {
-        QString text;
-        for (int c = 0; c < r.size(); ++c)
-            text += c + 1 < r.size() ? r.at(c).leftJustified(width[c] + 2) : r.at(c);
-        out << text.trimmed() << "\n";
-    };
-    line(heading);
-    for (const QStringList &r : rows)
-        line(r);
+    writeTable(out, heading, rows);
     const auto late = std::count_if(items.begin(), items.end(), [&](const Item &i) { return overdue(i, today); });
     out << items.size() << (items.size() == 1 ? " item" : " items") << ", " << late << " overdue\n";
-}
-
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
 }
 
 } // namespace

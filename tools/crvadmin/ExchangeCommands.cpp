@@ -19,13 +19,6 @@
 
 namespace {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
 // The database through the embedded engine, with the data module on it.
 struct Session
 {

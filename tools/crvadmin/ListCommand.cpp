@@ -20,13 +20,6 @@ const QStringList &listNames()
     return names;
 }
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
 // The list and what its lookup columns read (the equipment of a test or DSE assessment).
 void openList(TDMod &dm, Dataset &ds)
 {

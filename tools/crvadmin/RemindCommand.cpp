@@ -14,13 +14,6 @@
 
 namespace {
 
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
 // By the table rather than the version number, which other changes may move.
 bool hasReminders(fb::Attachment &att)
 {

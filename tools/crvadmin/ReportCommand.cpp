@@ -6,17 +6,6 @@
 
 #include <QDir>
 
-namespace {
-
-int usageError(QTextStream &err, const QString &message)
-{
-    err << "crvadmin: " << message << "\n"
-        << "Try 'crvadmin --help'.\n";
-    return 2;
-}
-
-} // namespace
-
 int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     ListOptions o;
