@@ -345,6 +345,16 @@ int usageError(QTextStream &err, const QString &message)
     return 2;
 }
 
+bool splitInlineValue(QString &option, QString &value)
+{
+    const int eq = option.indexOf(u'=');
+    if (!option.startsWith(QLatin1String("--")) || eq <= 0)
+        return false;
+    value = option.mid(eq + 1);
+    option = option.left(eq);
+    return true;
+}
+
 void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows)
 {
     QList<int> width;

@@ -16,6 +16,8 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
 
 // A wrong command line: the message and where to look, exit status 2.
 int usageError(QTextStream &err, const QString &message);
+// "--name=value": leaves "--name" in option and the value in value; false for anything else.
+bool splitInlineValue(QString &option, QString &value);
 // Columns padded to their widest value, the heading first.
 void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows);
 

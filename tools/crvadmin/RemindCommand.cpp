@@ -69,12 +69,7 @@ int remindCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     for (int i = 0; i < args.size(); ++i) {
         QString a = args.at(i);
         QString value;
-        const int eq = a.indexOf(u'=');
-        const bool inlineValue = a.startsWith(QLatin1String("--")) && eq > 0;
-        if (inlineValue) {
-            value = a.mid(eq + 1);
-            a = a.left(eq);
-        }
+        const bool inlineValue = splitInlineValue(a, value);
         if (a == QLatin1String("--dry-run") && !inlineValue) {
             dryRun = true;
         } else if (a == QLatin1String("--db") || a == QLatin1String("--password-file") || a == QLatin1String("--set")) {
