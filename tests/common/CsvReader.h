@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 // A strict RFC 4180 reader, written from the RFC rather than from the writer under test:
@@ -25,8 +26,10 @@ inline Table read(const QByteArray &bytes)
         t.byteOrderMark = true;
         body.remove(0, 3);
     }
-    const QString text = QString::fromUtf8(body);
-    if (text.toUtf8() != body) {
+    // A second mark is a field's text: QString::fromUtf8 would drop it as a byte-order mark.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decode(body);
+    if (decode.hasError() || text.toUtf8() != body) {
         t.problem = QStringLiteral("not UTF-8");
         return t;
     }
