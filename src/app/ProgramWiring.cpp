@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "data/DatasetId.h"
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
 #include "app/TFrmRemindersSent.h"
@@ -20,7 +21,7 @@ namespace {
 // The program's own windows beside the editors: the options and the password change.
 QVector<WindowTable::WindowDecl> programWindows()
 {
-    return {{"TFrmOptions", {}, "pFIBDataSetOptions", {}, &runModal<TFrmOptions>},
+    return {{"TFrmOptions", {}, ds::Options, {}, &runModal<TFrmOptions>},
             {"TFrmRemindersSent",
              {},
              {},

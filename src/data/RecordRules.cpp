@@ -1,5 +1,7 @@
 #include "data/RecordRules.h"
 
+#include "data/RecordKind.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -32,18 +34,18 @@ bool isPast(const QDate &chosen, const QDateTime &now) { return QDateTime(chosen
 
 const QVector<AssociatedRecord> &associatedRecords()
 {
-    static const QVector<AssociatedRecord> t{
-        {"LOC", "Location", "LOCATION_NAME", "LOCATION_NAME"},
-        {"PER", "Person", "FULL_NAME", "PERSON_FULL_NAME"},
-        {"EQP", "Eqpt", "EQUIPMENT_ID", "EQUIPMENT_ID"},
-        {"RA", "RA", "RA_NBR", "RA_NBR"},
-        {"RAH", "RA", "RA_NBR", "RA_HAZ_RA_NBR"},
-        {"DSE", "DSEAss", "DSE_ASSESSMENT_NBR", "DSE_ASSESSMENT_NBR"},
-        {"ET", "EqptTest", "EQUIPMENT_TEST_NBR", "EQUIPMENT_TEST_NBR"},
-        {"AR", "AR", "ACCIDENT_NBR", "ACCIDENT_NBR"},
-        {"FA", "FA", "FA_NBR", "FA_NBR"},
-        {"COD", "COD", "COD_NBR", "COD_NBR"},
-    };
+    static const QVector<AssociatedRecord> t = [] {
+        QVector<AssociatedRecord> out;
+        for (const RecordKind &k : RecordKinds::all()) {
+            if (!*k.actionType)
+                continue;
+            // A record kept inside another is found through the one that holds it.
+            const RecordKind &holder = RecordKinds::kind(k.opensIn);
+            out.append({QLatin1String(k.actionType), holder.dataset().shortName(), QLatin1String(holder.key),
+                        QLatin1String(k.actionField)});
+        }
+        return out;
+    }();
     return t;
 }
 

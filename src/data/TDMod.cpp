@@ -1,6 +1,7 @@
 #include "data/TDMod.h"
 #include "data/AuditSeal.h"
 #include "data/DatasetDefs.h"
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/RiddorRules.h"
 #include "fb/Error.h"
@@ -15,7 +16,7 @@ TDMod::TDMod(QObject *parent)
         m_all.append(ds);
         m_byName.insert(def.name, ds);
     }
-#define CRV_BIND_DATASET(n) pFIBDataSet##n = m_byName.value(QStringLiteral("pFIBDataSet" #n));
+#define CRV_BIND_DATASET(n) pFIBDataSet##n = m_byName.value(ds::n);
     CRV_DATASETS(CRV_BIND_DATASET)
 #undef CRV_BIND_DATASET
     for (Dataset *ds : m_all) {

@@ -1,7 +1,9 @@
 // The record rules the data module runs at dataset events.
 #include "data/ErrorHandler.h"
+#include "data/DatasetId.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "data/RecordKind.h"
 #include "data/RecordRules.h"
 
 #include <QDate>
@@ -15,53 +17,34 @@ QString plain(const Dataset &ds, const char *field) { return ds.value(QLatin1Str
 
 struct Confirmation
 {
-    const char *dataset;
+    DatasetId dataset;
     std::function<QString(const Dataset &)> question;
 };
 
 QString ask(const QString &middle) { return QStringLiteral("Are you sure you want to delete ") + middle + QStringLiteral(" ?"); }
 
+// The lists of choices; the kinds of record declare their own.
 const QList<Confirmation> &confirmations()
 {
-    static const QList<Confirmation> table = {
-        {"pFIBDataSetDepartment", [](const Dataset &d) { return ask(plain(d, "DEPARTMENT_NAME")); }},
-        {"pFIBDataSetLocation", [](const Dataset &d) { return ask(plain(d, "LOCATION_NAME")); }},
-        {"pFIBDataSetPerson", [](const Dataset &d) { return ask(plain(d, "DISPLAY_NAME")); }},
-        {"pFIBDataSetPersonSkill", [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
-        {"pFIBDataSetSkill", [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
-        {"pFIBDataSetHaz", [](const Dataset &d) { return ask(plain(d, "HAZARD_DESCRIPTION")); }},
-        {"pFIBDataSetPermit", [](const Dataset &d) { return ask(plain(d, "PERMIT_DESCRIPTION")); }},
-        {"pFIBDataSetPPE", [](const Dataset &d) { return ask(plain(d, "PPE_DESCRIPTION")); }},
-        {"pFIBDataSetPAR", [](const Dataset &d) { return ask(plain(d, "PAR_DESCRIPTION")); }},
-        {"pFIBDataSetEqptList", [](const Dataset &d) { return ask(plain(d, "EQUIPMENT_DESCRIPTION")); }},
-        {"pFIBDataSetActionCat", [](const Dataset &d) { return ask(plain(d, "ACTION_CATEGORY")); }},
-        {"pFIBDataSetDSEQuestions",
-         [](const Dataset &d) { return ask(plain(d, "REF_ID") + QLatin1Char(' ') + plain(d, "QUESTION")); }},
-        {"pFIBDataSetRA", [](const Dataset &d) { return ask(plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME")); }},
-        {"pFIBDataSetAction",
-         [](const Dataset &d) { return ask(plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION")); }},
-        {"pFIBDataSetRAHaz",
-         [](const Dataset &d) {
-             return ask(QStringLiteral("Hazard ") + plain(d, "HAZARD_DESCRIPTION") + QStringLiteral(" for Risk Assessment ") +
-                        plain(d, "RA_NBR"));
-         }},
-        {"pFIBDataSetEqpt",
-         [](const Dataset &d) {
-             return ask(QStringLiteral("Equipment Id ") + plain(d, "EQUIPMENT_ID") + QLatin1Char(' ') +
-                        plain(d, "EQUIPMENT_DESCRIPTION"));
-         }},
-        {"pFIBDataSetDSEAss", [](const Dataset &d) { return ask(QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR")); }},
-        {"pFIBDataSetAR", [](const Dataset &d) { return ask(QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR")); }},
-        {"pFIBDataSetAccPer", [](const Dataset &d) { return ask(QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME")); }},
-        {"pFIBDataSetCOD", [](const Dataset &d) { return ask(QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR")); }},
-        {"pFIBDataSetFA", [](const Dataset &d) { return ask(QStringLiteral("First Aid No. ") + plain(d, "FA_NBR")); }},
-        // The test's own number and date identify it; the equipment text would name the wrong record.
-        {"pFIBDataSetEqptTest",
-         [](const Dataset &d) {
-             return ask(QStringLiteral("Equipment Test ") + plain(d, "EQUIPMENT_TEST_NBR") + QStringLiteral(" of ") +
-                        d.text(QStringLiteral("TEST_DATE")));
-         }},
-    };
+    static const QList<Confirmation> table = [] {
+        QList<Confirmation> t{
+            {ds::PersonSkill, [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
+            {ds::Skill, [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
+            {ds::Haz, [](const Dataset &d) { return ask(plain(d, "HAZARD_DESCRIPTION")); }},
+            {ds::Permit, [](const Dataset &d) { return ask(plain(d, "PERMIT_DESCRIPTION")); }},
+            {ds::PPE, [](const Dataset &d) { return ask(plain(d, "PPE_DESCRIPTION")); }},
+            {ds::PAR, [](const Dataset &d) { return ask(plain(d, "PAR_DESCRIPTION")); }},
+            {ds::EqptList, [](const Dataset &d) { return ask(plain(d, "EQUIPMENT_DESCRIPTION")); }},
+            {ds::ActionCat, [](const Dataset &d) { return ask(plain(d, "ACTION_CATEGORY")); }},
+            {ds::DSEQuestions,
+             [](const Dataset &d) { return ask(plain(d, "REF_ID") + QLatin1Char(' ') + plain(d, "QUESTION")); }},
+        };
+        for (const RecordKind &k : RecordKinds::all()) {
+            if (k.deleteWhat)
+                t.append({k.dataset(), [what = k.deleteWhat](const Dataset &d) { return ask(what(d)); }});
+        }
+        return t;
+    }();
     return table;
 }
 
@@ -70,7 +53,7 @@ const QList<Confirmation> &confirmations()
 // rows it holds.
 struct NamedRecord
 {
-    const char *dataset;
+    DatasetId dataset;
     const char *key;
     QStringList columns;
 };
@@ -78,9 +61,9 @@ struct NamedRecord
 const QList<NamedRecord> &namedRecords()
 {
     static const QList<NamedRecord> table = {
-        {"pFIBDataSetDepartment", "DEPARTMENT_NAME", {QStringLiteral("DEPARTMENT_NAME")}},
-        {"pFIBDataSetLocation", "LOCATION_NAME", {QStringLiteral("LOCATION_NAME")}},
-        {"pFIBDataSetPerson",
+        {ds::Department, "DEPARTMENT_NAME", {QStringLiteral("DEPARTMENT_NAME")}},
+        {ds::Location, "LOCATION_NAME", {QStringLiteral("LOCATION_NAME")}},
+        {ds::Person,
          "FULL_NAME",
          {QStringLiteral("FULL_NAME"), QStringLiteral("DEPARTMENT_MANAGER"), QStringLiteral("AUTHOR"),
           QStringLiteral("AUTHOR_NAME"), QStringLiteral("OWNER_NAME"), QStringLiteral("PERSON_FULL_NAME"),
@@ -107,7 +90,7 @@ void addRule(Dataset::Rule &slot, Dataset::Rule rule)
 QString TDMod::deleteQuestion(const Dataset &ds) const
 {
     for (const Confirmation &c : confirmations()) {
-        if (ds.name() == QLatin1String(c.dataset))
+        if (ds.name() == c.dataset.latin1())
             return c.question(ds);
     }
     return QString();
@@ -116,7 +99,7 @@ QString TDMod::deleteQuestion(const Dataset &ds) const
 void TDMod::bindRules()
 {
     for (const Confirmation &c : confirmations()) {
-        Dataset *ds = dataset(QLatin1String(c.dataset));
+        Dataset *ds = dataset(c.dataset);
         addRule(ds->beforeDelete, [q = c.question](Dataset &d) {
             if (!Messages::confirm(q(d)))
                 throw Abort{};
@@ -182,9 +165,9 @@ void TDMod::bindRules()
     for (const NamedRecord &n : namedRecords()) {
         QList<Dataset *> requeried;
         for (const auto &r : requeries)
-            if (r.first->name() == QLatin1String(n.dataset))
+            if (r.first->name() == n.dataset.latin1())
                 requeried = r.second;
-        followRenames(*dataset(QLatin1String(n.dataset)), QLatin1String(n.key), n.columns, requeried);
+        followRenames(*dataset(n.dataset), QLatin1String(n.key), n.columns, requeried);
     }
     // A test saved or deleted changes its item's next test date and status in the database. (A
     // dropped new test also leaves a row: the item is read again for nothing, harmlessly.)

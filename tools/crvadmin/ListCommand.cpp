@@ -1,5 +1,6 @@
 #include "CrvAdmin.h"
 
+#include "data/DatasetId.h"
 #include "data/CsvWriter.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
@@ -11,12 +12,9 @@ namespace {
 // The lists of the workspaces, by their dataset names. Keep in step with the help text.
 const QStringList &listNames()
 {
-    static const QStringList names{"pFIBDataSetOrg",        "pFIBDataSetDepartment", "pFIBDataSetLocation",
-                                   "pFIBDataSetPerson",     "pFIBDataSetEqpt",       "pFIBDataSetRA",
-                                   "pFIBDataSetAction",     "pFIBDataSetAR",         "pFIBDataSetCOD",
-                                   "pFIBDataSetFA",         "pFIBDataSetDSEAss",     "pFIBDataSetEqptTest",
-                                   "pFIBDataSetOutActions", "pFIBDataSetOutRA",      "pFIBDataSetOutDSE",
-                                   "pFIBDataSetOutEqpt",    "pFIBDataSetOutPer",     "pFIBDataSetOutRIDDOR"};
+    static const QStringList names{ds::Org,        ds::Department, ds::Location, ds::Person,  ds::Eqpt,   ds::RA,
+                                   ds::Action,     ds::AR,         ds::COD,      ds::FA,      ds::DSEAss, ds::EqptTest,
+                                   ds::OutActions, ds::OutRA,      ds::OutDSE,   ds::OutEqpt, ds::OutPer, ds::OutRIDDOR};
     return names;
 }
 

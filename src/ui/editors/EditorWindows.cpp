@@ -1,5 +1,6 @@
 #include "ui/editors/EditorWindows.h"
 
+#include "data/RecordKind.h"
 #include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmAR.h"
 #include "ui/editors/TFrmAction.h"
@@ -18,20 +19,30 @@ using WindowTable::WindowDecl;
 
 QVector<WindowDecl> editorWindows()
 {
-    QVector<WindowDecl> out{
-        {"TFrmAction", WindowTable::Action, "pFIBDataSetAction", "ppReportAct", &runModal<TFrmAction>},
-        {"TFrmOrg", WindowTable::Organisation, "pFIBDataSetOrg", "ppReportOrg", &runModal<TFrmOrg>},
-        {"TFrmDep", WindowTable::Department, "pFIBDataSetDepartment", "ppReportDep", &runModal<TFrmDep>},
-        {"TFrmLoc", WindowTable::Location, "pFIBDataSetLocation", "ppReportLoc", &runModal<TFrmLoc>},
-        {"TFrmPer", WindowTable::Person, "pFIBDataSetPerson", "ppReportPer", &runModal<TFrmPer>},
-        {"TFrmRA", WindowTable::RiskAssessment, "pFIBDataSetRA", "ppReportRA", &runModal<TFrmRA>},
-        {"TFrmAR", WindowTable::Accident, "pFIBDataSetAR", "ppReportAcc", &runModal<TFrmAR>},
-        {"TFrmFA", WindowTable::FirstAid, "pFIBDataSetFA", "ppReportFA", &runModal<TFrmFA>},
-        {"TFrmCOD", WindowTable::CaseOfDisease, "pFIBDataSetCOD", "ppReportCOD", &runModal<TFrmCOD>},
-        {"TFrmEqpt", WindowTable::Equipment, "pFIBDataSetEqpt", "ppReportEqpt", &runModal<TFrmEqpt>},
-        {"TFrmEqptTest", WindowTable::EquipmentTest, "pFIBDataSetEqptTest", "ppReportET", &runModal<TFrmEqptTest>},
-        {"TFrmDSEAss", WindowTable::DSEAssessment, "pFIBDataSetDSEAss", "ppReportDSEAss", &runModal<TFrmDSEAss>},
+    struct Editor
+    {
+        RecordKindId kind;
+        WindowTable::Factory open;
     };
+    const Editor editors[] = {
+        {RecordKindId::Action, &runModal<TFrmAction>},
+        {RecordKindId::Organisation, &runModal<TFrmOrg>},
+        {RecordKindId::Department, &runModal<TFrmDep>},
+        {RecordKindId::Location, &runModal<TFrmLoc>},
+        {RecordKindId::Person, &runModal<TFrmPer>},
+        {RecordKindId::RiskAssessment, &runModal<TFrmRA>},
+        {RecordKindId::Accident, &runModal<TFrmAR>},
+        {RecordKindId::FirstAid, &runModal<TFrmFA>},
+        {RecordKindId::CaseOfDisease, &runModal<TFrmCOD>},
+        {RecordKindId::Equipment, &runModal<TFrmEqpt>},
+        {RecordKindId::EquipmentTest, &runModal<TFrmEqptTest>},
+        {RecordKindId::DSEAssessment, &runModal<TFrmDSEAss>},
+    };
+    QVector<WindowDecl> out;
+    for (const Editor &e : editors) {
+        const RecordKind &k = RecordKinds::kind(e.kind);
+        out.append({QLatin1String(k.editor), k.dataset().shortName(), k.dataset(), QLatin1String(k.report), e.open});
+    }
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;
         out.append({name, {}, QStringLiteral("pFIBDataSet") + d.dataset, d.report,

@@ -1,5 +1,6 @@
 #include "ui/editors/TFrmAction.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -30,7 +31,7 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
     Form head = FormTable::build(topGrid, ds,
                                  {{"Action No.", "ACTION_NBR", ControlKind::ReadOnly},
                                   {"Action Description:", "ACTION_DESCRIPTION", ControlKind::Text},
-                                  {"Category:", "ACTION_CATEGORY", ControlKind::Lookup, {}, "pFIBDataSetActionCat"}},
+                                  {"Category:", "ACTION_CATEGORY", ControlKind::Lookup, {}, ds::ActionCat}},
                                  resolver());
     auto *category = new QToolButton(top);
     category->setText(QStringLiteral("..."));
@@ -47,7 +48,7 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
     auto *actionGrid = new QGridLayout(actionBox);
     m_form = FormTable::build(actionGrid, ds,
                               {{"Action to be Taken:", "ACTION_TO_BE_TAKEN", ControlKind::Memo},
-                               {"Owner:", "OWNER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"},
+                               {"Owner:", "OWNER_NAME", ControlKind::Lookup, {}, ds::LUPer, "FULL_NAME"},
                                {"Status:", "STATUS", ControlKind::List, {"Not Started", "In Progress", "Complete", "On Hold"}},
                                {"Status Date:", "STATUS_DATE", ControlKind::ReadOnly},
                                {"To be Completed by:", "COMPLETE_BY_DATE", ControlKind::Date},

@@ -1,5 +1,6 @@
 #include "ui/editors/TFrmDep.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/editors/FormGroup.h"
 #include "ui/widgets/DatasetGrid.h"
@@ -46,7 +47,7 @@ TFrmDep::TFrmDep(TDMod &dm, QWidget *parent)
                                          QStringLiteral("DEPARTMENT_MANAGER"),
                                          ControlKind::Lookup,
                                          {},
-                                         QStringLiteral("pFIBDataSetLUPer"),
+                                         ds::LUPer,
                                          QStringLiteral("FULL_NAME")}},
                                        resolver());
     QToolButton *createPerson = createButton(WindowTable::Person, QStringLiteral("Create Person"));

@@ -1,5 +1,6 @@
 #include "ui/editors/TFrmLoc.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/widgets/DatasetGrid.h"
@@ -25,7 +26,7 @@ TFrmLoc::TFrmLoc(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
                           QStringLiteral("DEPARTMENT_NAME"),
                           ControlKind::Lookup,
                           {},
-                          QStringLiteral("pFIBDataSetDepartment")},
+                          ds::Department},
                          {QStringLiteral("Tel No. "), QStringLiteral("TEL_NBR")},
                          {QStringLiteral("How to get there:"), QStringLiteral("HOW_TO_GET_THERE"), ControlKind::Memo}},
                         m_form, resolver());

@@ -1,5 +1,6 @@
 #include "ui/editors/TFrmPer.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
@@ -95,7 +96,7 @@ QWidget *TFrmPer::detailsPage()
                                      QStringLiteral("DEPARTMENT_NAME"),
                                      ControlKind::Lookup,
                                      {},
-                                     QStringLiteral("pFIBDataSetLUDep")},
+                                     ds::LUDep},
                                     {QStringLiteral("Gender:"),
                                      QStringLiteral("GENDER"),
                                      ControlKind::Radio,
@@ -153,7 +154,7 @@ QWidget *TFrmPer::skillsPage()
           QStringLiteral("SKILL_DESCRIPTION"),
           ControlKind::Lookup,
           {},
-          QStringLiteral("pFIBDataSetSkill")},
+          ds::Skill},
          {QStringLiteral("Qualification Date:"), QStringLiteral("QUALIFICATION_DATE"), ControlKind::Date},
          {QStringLiteral("Re-Qualification Date:"), QStringLiteral("REQUALIFICATION_DATE"), ControlKind::Date}},
         resolver());

@@ -1,5 +1,6 @@
 #include "ui/main/TFrmMain.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -266,24 +267,26 @@ void TFrmMain::buildMenus()
     MenuMaintain = bar->addMenu(QStringLiteral("&Maintain"));
     struct Maintain
     {
-        const char *caption, *dataset, *window;
+        const char *caption;
+        DatasetId dataset;
+        const char *window;
     };
     const Maintain maintain[] = {
-        {"&Action Categories", "pFIBDataSetActionCat", "TFrmActCat"},
-        {"&DSE Questions", "pFIBDataSetDSEQuestions", "TFrmDSEQuestions"},
-        {"E&quipment List", "pFIBDataSetEqptList", "TFrmEqptList"},
-        {"&Hazards", "pFIBDataSetHaz", "TFrmHazard"},
-        {"&People at Risk", "pFIBDataSetPAR", "TFrmPAR"},
-        {"Pe&rmits", "pFIBDataSetPermit", "TFrmPermit"},
-        {"Perso&nal Protection and Equipment", "pFIBDataSetPPE", "TFrmPPE"},
-        {"&Skills and Qualifications", "pFIBDataSetSkill", "TFrmSkill"},
-        {"Application &Options", "pFIBDataSetOptions", "TFrmOptions"},
-        {"&Reminders Sent", "", "TFrmRemindersSent"},
+        {"&Action Categories", ds::ActionCat, "TFrmActCat"},
+        {"&DSE Questions", ds::DSEQuestions, "TFrmDSEQuestions"},
+        {"E&quipment List", ds::EqptList, "TFrmEqptList"},
+        {"&Hazards", ds::Haz, "TFrmHazard"},
+        {"&People at Risk", ds::PAR, "TFrmPAR"},
+        {"Pe&rmits", ds::Permit, "TFrmPermit"},
+        {"Perso&nal Protection and Equipment", ds::PPE, "TFrmPPE"},
+        {"&Skills and Qualifications", ds::Skill, "TFrmSkill"},
+        {"Application &Options", ds::Options, "TFrmOptions"},
+        {"&Reminders Sent", {}, "TFrmRemindersSent"},
     };
     for (const Maintain &m : maintain) {
         if (QLatin1String(m.window) == QLatin1String("TFrmOptions"))
             MenuMaintain->addSeparator();
-        const QString ds = QLatin1String(m.dataset), win = QLatin1String(m.window);
+        const QString ds = m.dataset.toString(), win = QLatin1String(m.window);
         maintainActions.insert(win, MenuMaintain->addAction(QLatin1String(m.caption), this,
                                                             [this, ds, win] { RunMaintain(ds, win); }));
     }

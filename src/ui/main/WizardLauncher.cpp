@@ -1,5 +1,6 @@
 #include "ui/main/WizardLauncher.h"
 
+#include "data/RecordKind.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "ui/main/TFrmMain.h"
@@ -9,37 +10,30 @@
 #include <QApplication>
 #include <QLibrary>
 
+namespace {
+
+// A creating wizard: its record is found and shown as its kind declares.
+WizardLauncher::Command creating(const char *command, const char *entryPoint, RecordKindId id, const char *notCreated)
+{
+    const RecordKind &k = RecordKinds::kind(id);
+    return {.command = QLatin1String(command),
+            .entryPoint = QLatin1String(entryPoint),
+            .workspace = k.workspace,
+            .dataset = k.dataset(),
+            .keyField = QLatin1String(k.key),
+            .kindText = QLatin1String(k.name),
+            .notCreated = QLatin1String(notCreated)};
+}
+
+} // namespace
+
 const QVector<WizardLauncher::Command> &WizardLauncher::commands()
 {
     static const QVector<Command> t{
-        {.command = "ActionWizRA",
-         .entryPoint = "RAWizardCall",
-         .workspace = Workspace::RiskAssessments,
-         .dataset = "pFIBDataSetRA",
-         .keyField = "RA_NBR",
-         .kindText = "Risk Assessment",
-         .notCreated = "Risk Assessment was NOT created"},
-        {.command = "ActionWizDSE",
-         .entryPoint = "ASWizardCall",
-         .workspace = Workspace::DSEAssessments,
-         .dataset = "pFIBDataSetDSEAss",
-         .keyField = "DSE_ASSESSMENT_NBR",
-         .kindText = "DSE Assessment",
-         .notCreated = "DSE Assessment was NOT created"},
-        {.command = "ActionWizAcc",
-         .entryPoint = "ARWizardCall",
-         .workspace = Workspace::AccidentReports,
-         .dataset = "pFIBDataSetAR",
-         .keyField = "ACCIDENT_NBR",
-         .kindText = "Accident Report",
-         .notCreated = "Accident Report No. was NOT created"},
-        {.command = "ActionWizFA",
-         .entryPoint = "FAWizardCall",
-         .workspace = Workspace::FirstAidReports,
-         .dataset = "pFIBDataSetFA",
-         .keyField = "FA_NBR",
-         .kindText = "First Aid Record",
-         .notCreated = "First Aid Record was NOT created"},
+        creating("ActionWizRA", "RAWizardCall", RecordKindId::RiskAssessment, "Risk Assessment was NOT created"),
+        creating("ActionWizDSE", "ASWizardCall", RecordKindId::DSEAssessment, "DSE Assessment was NOT created"),
+        creating("ActionWizAcc", "ARWizardCall", RecordKindId::Accident, "Accident Report No. was NOT created"),
+        creating("ActionWizFA", "FAWizardCall", RecordKindId::FirstAid, "First Aid Record was NOT created"),
         {.command = "ActionWizIE", .entryPoint = "EIWizardCall", .workspace = Workspace::None},
     };
     return t;

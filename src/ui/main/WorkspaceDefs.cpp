@@ -1,5 +1,6 @@
 #include "ui/main/WorkspaceDefs.h"
 
+#include "data/DatasetId.h"
 #include "ui/widgets/FixedLists.h"
 
 #include <QHash>
@@ -64,7 +65,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = Organisation,
                    .className = "TFrameOrg",
                    .title = "Organisation",
-                   .dataset = "pFIBDataSetOrg",
+                   .dataset = ds::Org,
                    .hasGrid = false};
         DetailGroup main{QString(), {B("ORG_NAME", "Organisation Name:"), B("TYPE_OF_WORK", "Type of Work:")}};
         d.details = {main,
@@ -80,7 +81,7 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{
-            .code = Departments, .className = "TFrameDep", .title = "Departments", .dataset = "pFIBDataSetDepartment"};
+            .code = Departments, .className = "TFrameDep", .title = "Departments", .dataset = ds::Department};
         d.columns = Cols{C("DEPARTMENT_NAME", 247), C("DEPARTMENT_MANAGER", 203), C("TEL_NBR1", 156), C("TEL_NBR2", 132)};
         d.details = {{QStringLiteral("Address"), address()},
                      {QStringLiteral("Contact Details"),
@@ -90,14 +91,14 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{.code = Locations, .className = "TFrameLoc", .title = "Locations", .dataset = "pFIBDataSetLocation"};
+        PanelDef d{.code = Locations, .className = "TFrameLoc", .title = "Locations", .dataset = ds::Location};
         d.columns = Cols{C("LOCATION_NAME", 301), C("DEPARTMENT_NAME", 342), C("TEL_NBR", 109)};
         d.details = {{QStringLiteral("Notes:"), {M("NOTES")}},
                      {QStringLiteral("How to get there:"), {M("HOW_TO_GET_THERE")}}};
         add(d);
     }
     {
-        PanelDef d{.code = Personnel, .className = "TFramePer", .title = "Personnel", .dataset = "pFIBDataSetPerson"};
+        PanelDef d{.code = Personnel, .className = "TFramePer", .title = "Personnel", .dataset = ds::Person};
         d.columns = Cols{C("FULL_NAME", 194), C("APPOINTMENT", 129), C("DEPARTMENT_NAME", 141),
                          C("TEL_NBR"),        C("MOBILE_NBR"),       C("PAGER_NBR")};
         QVector<DetailBox> addr = address();
@@ -107,7 +108,7 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{
-            .code = Equipment, .className = "TFrameEqpt", .title = "Equipment/Assets", .dataset = "pFIBDataSetEqpt"};
+            .code = Equipment, .className = "TFrameEqpt", .title = "Equipment/Assets", .dataset = ds::Eqpt};
         d.columns = Cols{C("EQUIPMENT_ID", 79),
                          C("SERIAL_NUMBER", 90),
                          C("EQUIPMENT_DESCRIPTION", 214),
@@ -123,7 +124,7 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{
-            .code = RiskAssessments, .className = "TFrameRA", .title = "Risk Assessments", .dataset = "pFIBDataSetRA"};
+            .code = RiskAssessments, .className = "TFrameRA", .title = "Risk Assessments", .dataset = ds::RA};
         d.columns = Cols{C("RA_NBR"),
                          L("RISK_ASSESSMENT_TYPE", FixedLists::raTypes(), 77),
                          C("RA_NAME", 207),
@@ -145,7 +146,7 @@ QHash<int, PanelDef> buildPanels()
         add(d);
     }
     {
-        PanelDef d{.code = Actions, .className = "TFrameAct", .title = "Actions", .dataset = "pFIBDataSetAction"};
+        PanelDef d{.code = Actions, .className = "TFrameAct", .title = "Actions", .dataset = ds::Action};
         d.columns = Cols{C("ACTION_NBR", 53),
                          C("ACTION_CATEGORY", 60),
                          C("ACTION_DESCRIPTION", 308),
@@ -163,14 +164,14 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{
-            .code = AccidentReports, .className = "TFrameAR", .title = "Accident Reports", .dataset = "pFIBDataSetAR"};
+            .code = AccidentReports, .className = "TFrameAR", .title = "Accident Reports", .dataset = ds::AR};
         d.columns = Cols{C("ACCIDENT_NBR"),
                          C("AUTHOR_NAME", 342),
                          C("INCIDENT_DATE", 64),
                          C("INCIDENT_TIME", 64),
                          L("RIDDOR_REPORTABLE", FixedLists::yesNo(), 64),
                          C("REPORT_DATE")};
-        d.secondDataset = QStringLiteral("pFIBDataSetAccPer");
+        d.secondDataset = ds::AccPer;
         d.secondColumns = Cols{C("PERSON_NAME", "Injured Person Name", 224), C("TEL_NBR", 125),   C("AGE", 56),
                                L("GENDER", FixedLists::genders()),           C("JOB_TITLE", 167), C("DEPARTMENT_NAME")};
         add(d);
@@ -179,7 +180,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = DiseaseReports,
                    .className = "TFrameCOD",
                    .title = "Case of Disease Reports",
-                   .dataset = "pFIBDataSetCOD"};
+                   .dataset = ds::COD};
         d.columns = Cols{C("COD_NBR", 47),
                          C("AUTHOR_NAME", 194),
                          C("REPORT_DATE"),
@@ -194,7 +195,7 @@ QHash<int, PanelDef> buildPanels()
     }
     {
         PanelDef d{
-            .code = FirstAidReports, .className = "TFrameFA", .title = "First Aid Reports", .dataset = "pFIBDataSetFA"};
+            .code = FirstAidReports, .className = "TFrameFA", .title = "First Aid Reports", .dataset = ds::FA};
         d.columns = Cols{C("FA_NBR"), C("CRV_ACCIDENT_NBR"), C("INCIDENT_TIME"), C("INCIDENT_DATE"), C("PERSON_NAME", 240),
                          C("NAME_OF_CARE_PROVIDER")};
         d.details = {{QStringLiteral("Person Details:"),
@@ -208,7 +209,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = DSEAssessments,
                    .className = "TFrameDSE",
                    .title = "Display Sceen Equipment Assessments",
-                   .dataset = "pFIBDataSetDSEAss"};
+                   .dataset = ds::DSEAss};
         d.columns = Cols{C("DSE_USER_NAME", 156),
                          C("EQUIPMENT_ID", 148),
                          C("ASSESSMENT_DATE", "Date", 62),
@@ -236,7 +237,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = EquipmentTests,
                    .className = "TFrameEqptTest",
                    .title = "Equipment Tests",
-                   .dataset = "pFIBDataSetEqptTest"};
+                   .dataset = ds::EqptTest};
         d.columns = Cols{C("EQUIPMENT_TEST_NBR"),
                          C("TEST_DATE", 74),
                          L("TEST_RESULT", FixedLists::testResults(), 119),
@@ -256,7 +257,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutActions,
                    .className = "TFrameOutAction",
                    .title = "Actions that have exceeded the 'Complete by Date'.",
-                   .dataset = "pFIBDataSetOutActions"};
+                   .dataset = ds::OutActions};
         d.columns = Cols{C("ACTION_NBR"),
                          C("ACTION_CATEGORY"),
                          C("ACTION_DESCRIPTION"),
@@ -273,7 +274,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutRA,
                    .className = "TFrameOutRA",
                    .title = "Risk Assessments that require Review or have not been completed",
-                   .dataset = "pFIBDataSetOutRA"};
+                   .dataset = ds::OutRA};
         d.columns = Cols{C("RA_NBR", 48),
                          C("RA_NAME", 304),
                          C("LAST_REVIEW_DATE", 99),
@@ -289,7 +290,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutDSE,
                    .className = "TFrameOutDSE",
                    .title = "DSE Assessments that are due for Re-Assessment",
-                   .dataset = "pFIBDataSetOutDSE"};
+                   .dataset = ds::OutDSE};
         d.columns = Cols{C("DSE_USER_NAME", 165),
                          C("DSE_ASSESSMENT_NBR"),
                          C("ASSESSMENT_DATE"),
@@ -303,7 +304,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutEqpt,
                    .className = "TFrameOutEqpt",
                    .title = "Equipment that require Testing or have Failed a Test",
-                   .dataset = "pFIBDataSetOutEqpt"};
+                   .dataset = ds::OutEqpt};
         d.columns = Cols{C("EQUIPMENT_ID", 123),
                          C("SERIAL_NUMBER", 123),
                          C("EQUIPMENT_DESCRIPTION", 197),
@@ -319,7 +320,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutSkills,
                    .className = "TFrameOutPer",
                    .title = "Personnel who have Skills which need Re-Qualification",
-                   .dataset = "pFIBDataSetOutPer"};
+                   .dataset = ds::OutPer};
         d.columns = Cols{C("FULL_NAME", 263), C("SKILL_DESCRIPTION", 352), C("QUALIFICATION_DATE", 73),
                          C("REQUALIFICATION_DATE")};
         add(d);
@@ -328,7 +329,7 @@ QHash<int, PanelDef> buildPanels()
         PanelDef d{.code = OutRIDDOR,
                    .className = "TFrameOutRIDDOR",
                    .title = "Accidents that must be reported under RIDDOR, and by when",
-                   .dataset = "pFIBDataSetOutRIDDOR"};
+                   .dataset = ds::OutRIDDOR};
         d.columns = Cols{C("ACCIDENT_NBR", 80), C("INCIDENT_DATE", 99), C("CATEGORY", 304),
                          C("NOTIFY", 99),       C("DUE_DATE", 99),      C("DAYS_LEFT", 80)};
         d.overdueField = QStringLiteral("DAYS_LEFT");
@@ -364,10 +365,8 @@ const WorkspaceDef *workspace(Workspace::Code code)
 bool isSortable(const QString &name)
 {
     static const QStringList sortable = {
-        "pFIBDataSetOutActions", "pFIBDataSetOutDSE", "pFIBDataSetOutRA", "pFIBDataSetOutEqpt", "pFIBDataSetOutPer",
-        "pFIBDataSetAction",     "pFIBDataSetRA",     "pFIBDataSetDSEAss", "pFIBDataSetEqpt",   "pFIBDataSetEqptTest",
-        "pFIBDataSetAR",         "pFIBDataSetFA",     "pFIBDataSetCOD",    "pFIBDataSetDepartment",
-        "pFIBDataSetLocation",   "pFIBDataSetPerson", "pFIBDataSetOutRIDDOR"};
+        ds::OutActions, ds::OutDSE, ds::OutRA, ds::OutEqpt, ds::OutPer, ds::Action,     ds::RA,       ds::DSEAss, ds::Eqpt,
+        ds::EqptTest,   ds::AR,     ds::FA,    ds::COD,     ds::Department, ds::Location, ds::Person, ds::OutRIDDOR};
     return sortable.contains(name);
 }
 

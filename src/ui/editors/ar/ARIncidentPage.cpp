@@ -1,5 +1,6 @@
 #include "ui/editors/ar/ARIncidentPage.h"
 
+#include "data/DatasetId.h"
 #include "data/AccidentAnswers.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
@@ -96,7 +97,7 @@ ARIncidentPage::ARIncidentPage(TDMod &dm, PersonDetails &people, QWidget *parent
     QGroupBox *author = group(QStringLiteral("About you (the Author):"), this, &grid);
     m_controls.take(FormTable::build(
         grid, m_ar,
-        {{"What is your name:", "AUTHOR_NAME", ControlKind::Lookup, {}, "pFIBDataSetPerson", "FULL_NAME"},
+        {{"What is your name:", "AUTHOR_NAME", ControlKind::Lookup, {}, ds::Person, "FULL_NAME"},
          {"What is your job title:", "AUTHOR_JOB_TITLE", ControlKind::Text},
          {"What is your telephone number:", "AUTHOR_TEL_NBR", ControlKind::Text}},
         resolve));

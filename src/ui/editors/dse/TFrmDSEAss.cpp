@@ -1,5 +1,6 @@
 #include "ui/editors/dse/TFrmDSEAss.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
@@ -38,7 +39,7 @@ TFrmDSEAss::TFrmDSEAss(TDMod &dm, QWidget *parent)
         this, ass, createButton(WindowTable::Equipment, QStringLiteral("Create Equipment")), resolver());
     QToolButton *createUser = createButton(WindowTable::Person, QStringLiteral("Create Person"));
     createUser->setObjectName(QStringLiteral("CreateUser"));
-    m_item->addChoice({"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"},
+    m_item->addChoice({"DSE User Name:", "DSE_USER_NAME", ControlKind::Lookup, {}, ds::LUPer, "FULL_NAME"},
                       createUser);
     body()->insertWidget(0, m_item->widget());
 
@@ -79,7 +80,7 @@ QWidget *TFrmDSEAss::buildDetails()
     m_details = FormTable::build(
         grid, ass,
         {{"Assessment No.", "DSE_ASSESSMENT_NBR", ControlKind::ReadOnly},
-         {"Assessor Name:", "ASSESSOR_NAME", ControlKind::Lookup, {}, "pFIBDataSetPerson", "FULL_NAME"},
+         {"Assessor Name:", "ASSESSOR_NAME", ControlKind::Lookup, {}, ds::Person, "FULL_NAME"},
          {"Assessment Date:", "ASSESSMENT_DATE", ControlKind::Date},
          {"Risk Status:", "RISK_STATUS", ControlKind::List, {"Minimal", "Low", "Medium", "High"}},
          {"Next Assessment Date:", "NEXT_DSE_ASSESSMENT_DATE", ControlKind::ReadOnly},

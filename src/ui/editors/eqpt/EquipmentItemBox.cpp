@@ -1,5 +1,6 @@
 #include "ui/editors/eqpt/EquipmentItemBox.h"
 
+#include "data/DatasetId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/EditorHelpers.h"
@@ -16,7 +17,7 @@ EquipmentItemBox::EquipmentItemBox(QWidget *parent, Dataset *record, QToolButton
     m_grid->setContentsMargins(0, 0, 0, 0);
     createEquipment->setObjectName(QStringLiteral("CreateEquipment"));
     m_equipment =
-        addChoice({"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, "pFIBDataSetEqpt"}, createEquipment);
+        addChoice({"Equipment Id:", "EQUIPMENT_ID", ControlKind::Lookup, {}, ds::Eqpt}, createEquipment);
 
     // Two rows of the item's details, several boxes to a row, as wide as their texts need.
     const struct

@@ -1,5 +1,6 @@
 #include "ui/editors/eqpt/TFrmEqpt.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
@@ -96,7 +97,7 @@ QWidget *TFrmEqpt::buildDetails()
     m_location = FormTable::build(locationGrid, eqpt,
                                   {{"Location:", "LOCATION_NAME", ControlKind::List},
                                    {"Sub Location:", "SUB_LOCATION", ControlKind::Text},
-                                   {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUDep"}},
+                                   {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, ds::LUDep}},
                                   resolver());
     QToolButton *createLocation = createButton(WindowTable::Location, QStringLiteral("Create Location"));
     createLocation->setObjectName(QStringLiteral("CreateLocation"));
@@ -114,7 +115,7 @@ QWidget *TFrmEqpt::buildDetails()
     m_details =
         FormTable::build(itemGrid, eqpt,
                          {{"Serial No.", "SERIAL_NUMBER", ControlKind::Text},
-                          {"Description:", "EQUIPMENT_DESCRIPTION", ControlKind::Lookup, {}, "pFIBDataSetEqptList"},
+                          {"Description:", "EQUIPMENT_DESCRIPTION", ControlKind::Lookup, {}, ds::EqptList},
                           {"Status:",
                            "STATUS",
                            ControlKind::List,

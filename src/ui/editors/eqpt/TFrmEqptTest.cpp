@@ -1,5 +1,6 @@
 #include "ui/editors/eqpt/TFrmEqptTest.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
@@ -36,7 +37,7 @@ TFrmEqptTest::TFrmEqptTest(TDMod &dm, QWidget *parent)
     m_test = FormTable::build(grid, test,
                               {{"Test No.", "EQUIPMENT_TEST_NBR", ControlKind::ReadOnly},
                                {"Test Date:", "TEST_DATE", ControlKind::Date},
-                               {"Tester:", "TESTER_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"},
+                               {"Tester:", "TESTER_NAME", ControlKind::Lookup, {}, ds::LUPer, "FULL_NAME"},
                                {"Test Result:", "TEST_RESULT", ControlKind::List, {"Pass", "Fail"}},
                                {"Fail Details:", "FAIL_DETAILS", ControlKind::Memo},
                                {"Documents:", "DOCUMENTATION_LOCATION", ControlKind::Text}},

@@ -1,5 +1,6 @@
 #include "ui/editors/fa/TFrmFA.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
@@ -91,7 +92,7 @@ QWidget *TFrmFA::buildDetails()
                                      "NAME_OF_CARE_PROVIDER",
                                      ControlKind::EditableList,
                                      {},
-                                     "pFIBDataSetPerson",
+                                     ds::Person,
                                      "FULL_NAME"},
                                     {"Was an Ambulance required:", kAmbulance, ControlKind::List, {"Yes", "No"}},
                                     {"Hospital Name and Address:", kHospital, ControlKind::Memo}},

@@ -1,5 +1,6 @@
 #include "ui/editors/ra/RAHazardsPage.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -100,7 +101,7 @@ QWidget *RAHazardsPage::buildDetails()
     auto *top = new QGridLayout;
     const Form box = FormTable::build(top, haz,
                                       {{QStringLiteral("Hazard:"), QStringLiteral("HAZARD_DESCRIPTION"),
-                                        ControlKind::Lookup, {}, QStringLiteral("pFIBDataSetHaz")}},
+                                        ControlKind::Lookup, {}, ds::Haz}},
                                       resolve);
     m_hazardBox = box.control<DBComboBox>(QStringLiteral("HAZARD_DESCRIPTION"));
     // A hazard row is identified by its hazard: it is chosen once, while the row is new.

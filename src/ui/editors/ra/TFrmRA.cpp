@@ -1,5 +1,6 @@
 #include "ui/editors/ra/TFrmRA.h"
 
+#include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
@@ -77,13 +78,13 @@ QWidget *TFrmRA::buildDetails()
         grid, ra,
         {{"Risk Assessment Type:", "RISK_ASSESSMENT_TYPE", ControlKind::List, {"General", "Task", "Location", "Other"}},
          {"Location:", "LOCATION_NAME", ControlKind::List},
-         {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, "pFIBDataSetLUDep"},
+         {"Department:", "DEPARTMENT_NAME", ControlKind::Lookup, {}, ds::LUDep},
          {"Activity Frequency:", "ACTIVITY_FREQUENCY", ControlKind::List, {"Daily", "Weekly", "Monthly"}},
          {"References:", "REFERENCE", ControlKind::Memo},
          {"Scope:", "RA_SCOPE", ControlKind::Memo},
          {"Status:", "STATUS", ControlKind::List, {"Draft", "Completed", "Under Review"}},
          {"Status Date:", "STATUS_DATE", ControlKind::ReadOnly},
-         {"Author:", "AUTHOR", ControlKind::Lookup, {}, "pFIBDataSetLUPer", "FULL_NAME"},
+         {"Author:", "AUTHOR", ControlKind::Lookup, {}, ds::LUPer, "FULL_NAME"},
          {"Last Review Date:", "LAST_REVIEW_DATE", ControlKind::Date},
          {"Next Review Date:", "NEXT_REVIEW_DATE", ControlKind::ReadOnly}},
         resolver());

@@ -1,0 +1,301 @@
+#include "data/RecordKind.h"
+
+#include "data/Dataset.h"
+
+#include <array>
+
+namespace {
+
+using K = RecordKindId;
+
+QString plain(const Dataset &d, const char *field)
+{
+    return d.value(QLatin1String(field)).toString();
+}
+
+constexpr DatasetId kOrg[] = {ds::Org};
+constexpr DatasetId kDepartment[] = {ds::Department, ds::DepLocView};
+constexpr DatasetId kLocation[] = {ds::Location, ds::LocRAView, ds::LocActions};
+constexpr DatasetId kPerson[] = {ds::Person, ds::PersonSkill, ds::PerActions};
+constexpr DatasetId kEquipment[] = {ds::Eqpt, ds::EqptDSEView, ds::EqptTestView, ds::EqptActions};
+constexpr DatasetId kRiskAssessment[] = {ds::RA, ds::RAHaz, ds::RAPermit, ds::RAActions};
+constexpr DatasetId kHazard[] = {ds::RAHaz, ds::RAHazPPE, ds::RAHazPAR, ds::RAHazActions};
+constexpr DatasetId kDSEAssessment[] = {ds::DSEAss, ds::DSEAssQ};
+constexpr DatasetId kEquipmentTest[] = {ds::EqptTest};
+constexpr DatasetId kAccident[] = {ds::AR, ds::AccPer, ds::ARActions};
+constexpr DatasetId kInjuredPerson[] = {ds::AccPer, ds::AccPerFA};
+constexpr DatasetId kFirstAid[] = {ds::FA, ds::FAActions};
+constexpr DatasetId kCaseOfDisease[] = {ds::COD, ds::CODActions};
+constexpr DatasetId kAction[] = {ds::Action};
+
+// In the order the actions' record types are listed.
+constexpr std::array kKinds{
+    RecordKind{.id = K::Organisation,
+               .table = "ORGANISATION",
+               .key = "ORG_NAME",
+               .name = "Organisation",
+               .numberText = "",
+               .opensIn = K::Organisation,
+               .workspace = Workspace::Organisation,
+               .datasets = kOrg,
+               .editor = "TFrmOrg",
+               .report = "ppReportOrg",
+               .listReport = "ppReportOrg",
+               .actionType = "",
+               .actionField = "",
+               .deleteWhat = nullptr,
+               .takesAttachments = false},
+    RecordKind{.id = K::Department,
+               .table = "DEPARTMENT",
+               .key = "DEPARTMENT_NAME",
+               .name = "Department",
+               .numberText = "",
+               .opensIn = K::Department,
+               .workspace = Workspace::Departments,
+               .datasets = kDepartment,
+               .editor = "TFrmDep",
+               .report = "ppReportDep",
+               .listReport = "ppReportDepList",
+               .actionType = "",
+               .actionField = "",
+               .deleteWhat = [](const Dataset &d) { return plain(d, "DEPARTMENT_NAME"); },
+               .takesAttachments = false},
+    RecordKind{.id = K::Location,
+               .table = "LOCATION",
+               .key = "LOCATION_NAME",
+               .name = "Location",
+               .numberText = "",
+               .opensIn = K::Location,
+               .workspace = Workspace::Locations,
+               .datasets = kLocation,
+               .editor = "TFrmLoc",
+               .report = "ppReportLoc",
+               .listReport = "ppReportLocList",
+               .actionType = "LOC",
+               .actionField = "LOCATION_NAME",
+               .deleteWhat = [](const Dataset &d) { return plain(d, "LOCATION_NAME"); },
+               .takesAttachments = true},
+    RecordKind{.id = K::Person,
+               .table = "PERSON",
+               .key = "FULL_NAME",
+               .name = "Person",
+               .numberText = "",
+               .opensIn = K::Person,
+               .workspace = Workspace::Personnel,
+               .datasets = kPerson,
+               .editor = "TFrmPer",
+               .report = "ppReportPer",
+               .listReport = "ppReportPerList",
+               .actionType = "PER",
+               .actionField = "PERSON_FULL_NAME",
+               .deleteWhat = [](const Dataset &d) { return plain(d, "DISPLAY_NAME"); },
+               .takesAttachments = true},
+    RecordKind{.id = K::Equipment,
+               .table = "EQUIPMENT",
+               .key = "EQUIPMENT_ID",
+               .name = "Equipment",
+               .numberText = "Equipment Id. ",
+               .opensIn = K::Equipment,
+               .workspace = Workspace::Equipment,
+               .datasets = kEquipment,
+               .editor = "TFrmEqpt",
+               .report = "ppReportEqpt",
+               .listReport = "ppReportEqptList",
+               .actionType = "EQP",
+               .actionField = "EQUIPMENT_ID",
+               .deleteWhat =
+                   [](const Dataset &d) {
+                       return QStringLiteral("Equipment Id ") + plain(d, "EQUIPMENT_ID") + QLatin1Char(' ') +
+                              plain(d, "EQUIPMENT_DESCRIPTION");
+                   },
+               .takesAttachments = true},
+    RecordKind{
+        .id = K::RiskAssessment,
+        .table = "RISK_ASSESSMENT",
+        .key = "RA_NBR",
+        .name = "Risk Assessment",
+        .numberText = "",
+        .opensIn = K::RiskAssessment,
+        .workspace = Workspace::RiskAssessments,
+        .datasets = kRiskAssessment,
+        .editor = "TFrmRA",
+        .report = "ppReportRA",
+        .listReport = "ppReportRAList",
+        .actionType = "RA",
+        .actionField = "RA_NBR",
+        .deleteWhat = [](const Dataset &d) { return plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME"); },
+        .takesAttachments = true},
+    // Kept inside its assessment: found there by the assessment's number.
+    RecordKind{.id = K::Hazard,
+               .table = "RA_HAZARD",
+               .key = "HAZARD_DESCRIPTION",
+               .name = "Hazard",
+               .numberText = "",
+               .opensIn = K::RiskAssessment,
+               .workspace = Workspace::RiskAssessments,
+               .datasets = kHazard,
+               .editor = "",
+               .report = "ppReportRA",
+               .listReport = "ppReportRAList",
+               .actionType = "RAH",
+               .actionField = "RA_HAZ_RA_NBR",
+               .deleteWhat =
+                   [](const Dataset &d) {
+                       return QStringLiteral("Hazard ") + plain(d, "HAZARD_DESCRIPTION") +
+                              QStringLiteral(" for Risk Assessment ") + plain(d, "RA_NBR");
+                   },
+               .takesAttachments = true},
+    RecordKind{.id = K::DSEAssessment,
+               .table = "DSE_ASSESSMENT",
+               .key = "DSE_ASSESSMENT_NBR",
+               .name = "DSE Assessment",
+               .numberText = "",
+               .opensIn = K::DSEAssessment,
+               .workspace = Workspace::DSEAssessments,
+               .datasets = kDSEAssessment,
+               .editor = "TFrmDSEAss",
+               .report = "ppReportDSEAss",
+               .listReport = "ppReportDSEAssList",
+               .actionType = "DSE",
+               .actionField = "DSE_ASSESSMENT_NBR",
+               .deleteWhat =
+                   [](const Dataset &d) { return QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR"); },
+               .takesAttachments = true},
+    RecordKind{.id = K::EquipmentTest,
+               .table = "EQUIPMENT_TEST",
+               .key = "EQUIPMENT_TEST_NBR",
+               .name = "Equipment Test",
+               .numberText = "Test No. ",
+               .opensIn = K::EquipmentTest,
+               .workspace = Workspace::EquipmentTests,
+               .datasets = kEquipmentTest,
+               .editor = "TFrmEqptTest",
+               .report = "ppReportET",
+               .listReport = "ppReportETList",
+               .actionType = "ET",
+               .actionField = "EQUIPMENT_TEST_NBR",
+               // The test's own number and date identify it; the equipment text would name the wrong record.
+               .deleteWhat =
+                   [](const Dataset &d) {
+                       return QStringLiteral("Equipment Test ") + plain(d, "EQUIPMENT_TEST_NBR") +
+                              QStringLiteral(" of ") + d.text(QStringLiteral("TEST_DATE"));
+                   },
+               .takesAttachments = true},
+    RecordKind{
+        .id = K::Accident,
+        .table = "ACCIDENT",
+        .key = "ACCIDENT_NBR",
+        .name = "Accident Report",
+        .numberText = "Accident No. ",
+        .opensIn = K::Accident,
+        .workspace = Workspace::AccidentReports,
+        .datasets = kAccident,
+        .editor = "TFrmAR",
+        .report = "ppReportAcc",
+        .listReport = "ppReportAccList",
+        .actionType = "AR",
+        .actionField = "ACCIDENT_NBR",
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR"); },
+        .takesAttachments = true},
+    // Kept inside its accident report.
+    RecordKind{
+        .id = K::InjuredPerson,
+        .table = "ACCIDENT_INJURED_PERSON",
+        .key = "PERSON_NAME",
+        .name = "Injured Person",
+        .numberText = "",
+        .opensIn = K::Accident,
+        .workspace = Workspace::AccidentReports,
+        .datasets = kInjuredPerson,
+        .editor = "",
+        .report = "ppReportAcc",
+        .listReport = "ppReportAccList",
+        .actionType = "",
+        .actionField = "",
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME"); },
+        .takesAttachments = true},
+    RecordKind{.id = K::FirstAid,
+               .table = "FIRST_AID_TREATMENT",
+               .key = "FA_NBR",
+               .name = "First Aid Record",
+               .numberText = "First Aid No. ",
+               .opensIn = K::FirstAid,
+               .workspace = Workspace::FirstAidReports,
+               .datasets = kFirstAid,
+               .editor = "TFrmFA",
+               .report = "ppReportFA",
+               .listReport = "ppReportFAList",
+               .actionType = "FA",
+               .actionField = "FA_NBR",
+               .deleteWhat = [](const Dataset &d) { return QStringLiteral("First Aid No. ") + plain(d, "FA_NBR"); },
+               .takesAttachments = true},
+    RecordKind{
+        .id = K::CaseOfDisease,
+        .table = "CASE_OF_DISEASE",
+        .key = "COD_NBR",
+        .name = "Case of Disease",
+        .numberText = "COD/F2508A No. ",
+        .opensIn = K::CaseOfDisease,
+        .workspace = Workspace::DiseaseReports,
+        .datasets = kCaseOfDisease,
+        .editor = "TFrmCOD",
+        .report = "ppReportCOD",
+        .listReport = "ppReportCODList",
+        .actionType = "COD",
+        .actionField = "COD_NBR",
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR"); },
+        .takesAttachments = true},
+    RecordKind{
+        .id = K::Action,
+        .table = "ACTION_LIST",
+        .key = "ACTION_NBR",
+        .name = "Action",
+        .numberText = "",
+        .opensIn = K::Action,
+        .workspace = Workspace::Actions,
+        .datasets = kAction,
+        .editor = "TFrmAction",
+        .report = "ppReportAct",
+        .listReport = "ppReportActList",
+        .actionType = "",
+        .actionField = "",
+        .deleteWhat =
+            [](const Dataset &d) { return plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION"); },
+        .takesAttachments = true},
+};
+
+} // namespace
+
+namespace RecordKinds {
+
+std::span<const RecordKind> all()
+{
+    return kKinds;
+}
+
+const RecordKind &kind(RecordKindId id)
+{
+    for (const RecordKind &k : kKinds) {
+        if (k.id == id) return k;
+    }
+    Q_ASSERT_X(false, "RecordKinds::kind", "undeclared kind");
+    return kKinds.front();
+}
+
+const RecordKind *byDataset(const QString &dataset)
+{
+    for (const RecordKind &k : kKinds) {
+        if (k.dataset() == dataset) return &k;
+    }
+    return nullptr;
+}
+
+const RecordKind *byActionType(const QString &type)
+{
+    for (const RecordKind &k : kKinds) {
+        if (*k.actionType && type == QLatin1String(k.actionType)) return &k;
+    }
+    return nullptr;
+}
+
+} // namespace RecordKinds

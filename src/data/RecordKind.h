@@ -1,0 +1,72 @@
+#pragma once
+
+#include "crv_data_export.h"
+#include "data/DatasetId.h"
+#include "data/Workspaces.h"
+
+#include <QString>
+
+#include <span>
+
+class Dataset;
+
+// The kinds of record the program keeps. Each is declared once, in RecordKind.cpp; what needs
+// a kind's table, datasets, windows, reports or texts reads that declaration.
+enum class RecordKindId
+{
+    Organisation,
+    Department,
+    Location,
+    Person,
+    Equipment,
+    RiskAssessment,
+    Hazard,
+    DSEAssessment,
+    EquipmentTest,
+    Accident,
+    InjuredPerson,
+    FirstAid,
+    CaseOfDisease,
+    Action,
+};
+
+struct RecordKind
+{
+    RecordKindId id;
+    const char *table; // "RISK_ASSESSMENT"
+    const char *key;   // the column that finds the record in its main dataset, "RA_NBR"
+    const char *name;  // "Risk Assessment"
+    // What stands before the record's number or id in an action raised against it, after the
+    // action type: "AR: Accident No. 12". Empty where the name alone is written.
+    const char *numberText;
+    // A record that is kept inside another one (a hazard in its assessment) opens in that one's
+    // workspace and editor; otherwise the kind itself.
+    RecordKindId opensIn;
+    Workspace::Code workspace;
+    // The main dataset first, then the kind's own details.
+    std::span<const DatasetId> datasets;
+    const char *editor;     // window class, "TFrmRA"; empty where the record is edited in opensIn's
+    const char *report;     // the one record's report, "ppReportRA"
+    const char *listReport; // the workspace's list, "ppReportRAList"
+    // ASSOCIATED_RECORD_TYPE of an action raised against the record ("AR", "COD"), and the
+    // action's column that holds the record's key; empty where actions name no such record.
+    const char *actionType;
+    const char *actionField;
+    // What "Are you sure you want to delete ... ?" names; none where nothing is asked.
+    QString (*deleteWhat)(const Dataset &record);
+    bool takesAttachments;
+    // Columns that hold personal data; none declared yet.
+    std::span<const char *const> personalData;
+
+    DatasetId dataset() const { return datasets.front(); }
+};
+
+namespace RecordKinds {
+
+CRV_DATA_EXPORT std::span<const RecordKind> all();
+CRV_DATA_EXPORT const RecordKind &kind(RecordKindId id);
+// By main dataset or action type; null for none.
+CRV_DATA_EXPORT const RecordKind *byDataset(const QString &dataset);
+CRV_DATA_EXPORT const RecordKind *byActionType(const QString &type);
+
+} // namespace RecordKinds

@@ -1,0 +1,139 @@
+// Every declared kind of record, on the sample database: its table and datasets exist, its
+// workspace shows its list, its editor opens on it and its reports print.
+#include "TestProgram.h"
+#include "data/Messages.h"
+#include "data/RecordKind.h"
+#include "data/TDMod.h"
+#include "ui/main/TFrmMain.h"
+#include "ui/widgets/WindowTable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(RecordKindId)
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+class TestRecordKinds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_program.reset(); }
+    void init() { Messages::resetScript(); }
+
+    void everyKindDeclaredOnce();
+    void kindOpensAndPrints_data();
+    void kindOpensAndPrints();
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_out;
+    std::unique_ptr<testprog::Program> m_program;
+};
+
+void TestRecordKinds::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    m_program = std::make_unique<testprog::Program>(shelldb::copy(true));
+    QVERIFY(m_program->dm.isConnected());
+}
+
+// A kind is found by its id, and no two kinds claim one list or one action type.
+void TestRecordKinds::everyKindDeclaredOnce()
+{
+    QSet<QString> lists, actionTypes;
+    for (const RecordKind &k : RecordKinds::all()) {
+        QCOMPARE(&RecordKinds::kind(k.id), &k);
+        if (k.opensIn == k.id) {
+            QVERIFY2(!lists.contains(k.dataset()), k.name);
+            lists.insert(k.dataset());
+            QCOMPARE(RecordKinds::byDataset(k.dataset()), &k);
+        }
+        if (*k.actionType) {
+            QVERIFY2(!actionTypes.contains(QLatin1String(k.actionType)), k.actionType);
+            actionTypes.insert(QLatin1String(k.actionType));
+            QCOMPARE(RecordKinds::byActionType(QLatin1String(k.actionType)), &k);
+        }
+    }
+    QCOMPARE(RecordKinds::byActionType(QStringLiteral("XX")), nullptr);
+}
+
+void TestRecordKinds::kindOpensAndPrints_data()
+{
+    QTest::addColumn<RecordKindId>("id");
+    for (const RecordKind &k : RecordKinds::all())
+        QTest::newRow(k.name) << k.id;
+}
+
+void TestRecordKinds::kindOpensAndPrints()
+{
+    QFETCH(RecordKindId, id);
+    testprog::Program &p = *m_program;
+    const RecordKind &k = RecordKinds::kind(id);
+    const RecordKind &holder = RecordKinds::kind(k.opensIn);
+
+    // The table and its key as declared, with sample rows.
+    QVERIFY(p.count(QLatin1String(k.table), QLatin1String(k.key) + QStringLiteral(" IS NOT NULL")) > 0);
+    for (const DatasetId &d : k.datasets)
+        QVERIFY2(p.dm.dataset(d), d.data());
+
+    // Its workspace lists the kind, or the record holding it, and the list holds a record.
+    p.w.SwitchWorkspace(k.workspace);
+    QVERIFY(p.w.currentList());
+    QCOMPARE(p.w.currentList()->name(), holder.dataset().toString());
+    QVERIFY(p.w.currentList()->rowCount() > 0);
+    Dataset *own = p.dm.dataset(k.dataset());
+    QVERIFY(own->fieldIndex(QLatin1String(k.key)) >= 0);
+
+    // Its editor is the window table's for its list and opens on the current record.
+    const WindowTable::WindowDecl *decl = WindowTable::byClass(QLatin1String(holder.editor));
+    QVERIFY2(decl, holder.editor);
+    QCOMPARE(decl->dataset, holder.dataset().toString());
+    QCOMPARE(decl->report, QLatin1String(holder.report));
+    QCOMPARE(WindowTable::byKind(holder.dataset().shortName()), decl);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            shown = QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        }
+    });
+    decl->open(p.dm, &p.w, {});
+    QCOMPARE(shown, QLatin1String(holder.editor));
+
+    // Its record report and its list print.
+    for (const char *report : {k.report, k.listReport}) {
+        const QString pdf = m_out.filePath(QLatin1String(report) + QStringLiteral(".pdf"));
+        int pages = 0;
+        bool noData = true;
+        QString error;
+        QVERIFY2(p.rm.renderPdf(QLatin1String(report), pdf, &pages, &noData, &error), qPrintable(error));
+        QVERIFY2(!noData, report);
+        QVERIFY(pages > 0);
+        QVERIFY2(!pdfText(pdf).isEmpty(), report);
+    }
+    QCOMPARE(Messages::texts(), QStringList());
+}
+
+QTEST_MAIN(TestRecordKinds)
+#include "tst_recordkinds.moc"
