@@ -1,9 +1,12 @@
 #include "wizards/TdmDM.h"
 
+#include "data/SaveProcedure.h"
 #include "fb/Error.h"
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -294,7 +297,7 @@ void TdmDM::runPart(fb::Statement &st, const Params &params)
         st.close();
         st.clearParameters();
         for (const Param &p : params)
-            st.setParameter(QLatin1String(p.name), p.value);
+            st.setParameter(p.name, p.value);
         st.execute();
     } catch (const fb::Error &) {
         try {
@@ -332,7 +335,7 @@ bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &
             st.close();
             st.clearParameters();
             for (const Param &p : params)
-                st.setParameter(QLatin1String(p.name), p.value);
+                st.setParameter(p.name, p.value);
             st.execute();
             trProc.commit();
         }
@@ -352,6 +355,29 @@ bool TdmDM::save(const QString &tag, const QString &startDetail, const QString &
         logError(QLatin1Char('[') + tag + QStringLiteral("] Error: ") + e.text());
         return false;
     }
+}
+
+bool TdmDM::saveRow(const QString &tag, const QString &startDetail, const SaveProcedure &procedure,
+                    const Params &values, const std::function<void()> &lookupFirst)
+{
+    Params params;
+    QStringList missing;
+    for (const SaveProcedure::Parameter &p : procedure.parameters()) {
+        const auto v = std::find_if(values.begin(), values.end(), [&p](const Param &v) { return v.name == p.column; });
+        if (v == values.end())
+            missing << p.column;
+        else
+            params.push_back({p.name, v->value});
+    }
+    if (!missing.isEmpty() || params.size() != values.size()) {
+        logError(QLatin1Char('[') + tag + QStringLiteral("] Error: the values do not match the parameters of ") +
+                 QLatin1String(procedure.name) + QStringLiteral(" (missing: ") + missing.join(QStringLiteral(", ")) +
+                 QLatin1Char(')'));
+        if (m_inSave && m_ignoredDepth == 0)
+            ++m_saveFailures;
+        return false;
+    }
+    return save(tag, startDetail, procedure.statement(), params, lookupFirst);
 }
 
 bool TdmDM::lookupSave(const QString &tag, const QString &procedure, const QString &column, const QString &oldValue,

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+struct SaveProcedure;
+
 // The wizards' data module, made for one wizard run. It works on the program's connection
 // (borrowed, never closed) with two transactions of its own: trQuery for every read, trProc for
 // every write. Each write is a stored procedure (or one of three inserts). Outside a user save a
@@ -112,7 +114,7 @@ public:
 private:
     struct Param
     {
-        const char *name;
+        QString name;
         QVariant value;
     };
     using Params = std::vector<Param>;
@@ -121,6 +123,10 @@ private:
     [[nodiscard]] bool save(const QString &tag, const QString &startDetail, const QString &statement,
                             const Params &params, const std::function<void()> &lookupFirst = {},
                             const QString &success = QStringLiteral(" Successfully"));
+    // Through a save procedure, the values given by column; a value missing or left over fails
+    // the save before anything is written.
+    [[nodiscard]] bool saveRow(const QString &tag, const QString &startDetail, const SaveProcedure &procedure,
+                               const Params &values, const std::function<void()> &lookupFirst = {});
     [[nodiscard]] bool lookupSave(const QString &tag, const QString &procedure, const QString &column,
                                   const QString &oldValue, const QString &newValue);
     fb::Statement &statement(fb::Transaction &tx, const QString &sql);

@@ -1,217 +1,195 @@
-// The record saves of the wizards' data module: each passes its record's values in the order
-// of the procedure's parameters.
+// The record saves of the wizards' data module: each gives its record's values by column; the
+// procedure's parameters and their order come from its declaration.
 #include "wizards/TdmDM.h"
+
+#include "data/SaveProcedure.h"
 
 namespace {
 
 QString yesNo(bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); }
 QString ageText(const QString &age) { return age.isEmpty() ? QStringLiteral("0") : age; }
 
-// "EXECUTE PROCEDURE P (:A, :B, ...)" for the names given.
-template <typename P> QString executeProcedure(const QString &procedure, const P &params)
-{
-    QStringList names;
-    for (const auto &p : params)
-        names << QLatin1Char(':') + QLatin1String(p.name);
-    return QStringLiteral("EXECUTE PROCEDURE ") + procedure + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
-}
-
 } // namespace
 
 bool TdmDM::RASave(const TRiskAssessment &ra)
 {
-    const Params params = {{"ARA_NBR", ra.RA_NBR},
-                           {"ARISK_ASSESSMENT_TYPE", asText(ra.riskAssessmentType)},
-                           {"ARA_NAME", asText(ra.name)},
-                           {"ARA_SCOPE", asText(ra.scope)},
-                           {"ADEPARTMENT_NAME", nullIfEmpty(ra.departmentName)},
-                           {"ALOCATION_NAME", nullIfEmpty(ra.locationName)},
-                           {"AACTIVITY_FREQUENCY", asText(ra.activityFrequency)},
-                           {"AREFERENCE", asText(ra.reference)},
-                           {"APROCESS", asText(ra.process)},
-                           {"ANOTES", asText(ra.notes)},
-                           {"ASTATUS", asText(ra.status)},
-                           {"ASTATUS_DATE", nullIfNoDate(ra.statusDate)},
-                           {"AAUTHOR", asText(ra.author)},
-                           {"ALAST_REVIEW_DATE", nullIfNoDate(ra.lastReviewDate)},
-                           {"ANEXT_REVIEW_DATE", nullIfNoDate(ra.nextReviewDate)},
-                           {"AOUTSTANDING_ACTION", asText(ra.outstandingAction)}};
-    return save(QStringLiteral("RASave"), QString(),
-                executeProcedure(QStringLiteral("P_RISK_ASSESSMENT_SAVE"), params), params);
+    const Params params = {{"RA_NBR", ra.RA_NBR},
+                           {"RISK_ASSESSMENT_TYPE", asText(ra.riskAssessmentType)},
+                           {"RA_NAME", asText(ra.name)},
+                           {"RA_SCOPE", asText(ra.scope)},
+                           {"DEPARTMENT_NAME", nullIfEmpty(ra.departmentName)},
+                           {"LOCATION_NAME", nullIfEmpty(ra.locationName)},
+                           {"ACTIVITY_FREQUENCY", asText(ra.activityFrequency)},
+                           {"REFERENCE", asText(ra.reference)},
+                           {"PROCESS", asText(ra.process)},
+                           {"NOTES", asText(ra.notes)},
+                           {"STATUS", asText(ra.status)},
+                           {"STATUS_DATE", nullIfNoDate(ra.statusDate)},
+                           {"AUTHOR", asText(ra.author)},
+                           {"LAST_REVIEW_DATE", nullIfNoDate(ra.lastReviewDate)},
+                           {"NEXT_REVIEW_DATE", nullIfNoDate(ra.nextReviewDate)},
+                           {"OUTSTANDING_ACTION", asText(ra.outstandingAction)}};
+    return saveRow(QStringLiteral("RASave"), QString(), SaveProcedures::RiskAssessment, params);
 }
 
 bool TdmDM::RAHazardSave(int raNbr, const QString &hazard, const QStringList &ratings)
 {
-    static const QList<QByteArray> names = [] {
-        QList<QByteArray> out;
-        for (const QString &c : hazardRatingColumns())
-            out << "A" + c.toLatin1();
-        return out;
-    }();
-    Params params = {{"ARA_NBR", raNbr}, {"AHAZARD_DESCRIPTION", asText(hazard)}};
-    for (int i = 0; i < names.size(); ++i)
-        params.push_back({names.at(i).constData(), nullIfEmpty(ratings.value(i))});
-    return save(QStringLiteral("RAHazardSave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_HAZARD_SAVE"), params), params,
-                [&] { (void)HazardSave(hazard, hazard); });
+    Params params = {{"RA_NBR", raNbr}, {"HAZARD_DESCRIPTION", asText(hazard)}};
+    for (int i = 0; i < hazardRatingColumns().size(); ++i)
+        params.push_back({hazardRatingColumns().at(i), nullIfEmpty(ratings.value(i))});
+    return saveRow(QStringLiteral("RAHazardSave"), QString(), SaveProcedures::RAHazard, params,
+                   [&] { (void)HazardSave(hazard, hazard); });
 }
 
 bool TdmDM::RAHazPPESave(int raNbr, const QString &hazard, const QString &ppe)
 {
-    const Params params = {{"ARA_NBR", raNbr}, {"AHAZARD_DESCRIPTION", asText(hazard)}, {"APPE_DESCRIPTION", asText(ppe)}};
-    return save(QStringLiteral("RAHazPPESave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_HAZ_PPE_SAVE"), params), params, [&] { (void)PPESave(ppe, ppe); });
+    const Params params = {{"RA_NBR", raNbr}, {"HAZARD_DESCRIPTION", asText(hazard)}, {"PPE_DESCRIPTION", asText(ppe)}};
+    return saveRow(QStringLiteral("RAHazPPESave"), QString(), SaveProcedures::RAHazPPE, params,
+                   [&] { (void)PPESave(ppe, ppe); });
 }
 
 bool TdmDM::RAHazPARSave(int raNbr, const QString &hazard, const QString &par)
 {
-    const Params params = {{"ARA_NBR", raNbr}, {"AHAZARD_DESCRIPTION", asText(hazard)}, {"APAR_DESCRIPTION", asText(par)}};
-    return save(QStringLiteral("RAHazPARSave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_HAZ_PAR_SAVE"), params), params, [&] { (void)PARSave(par, par); });
+    const Params params = {{"RA_NBR", raNbr}, {"HAZARD_DESCRIPTION", asText(hazard)}, {"PAR_DESCRIPTION", asText(par)}};
+    return saveRow(QStringLiteral("RAHazPARSave"), QString(), SaveProcedures::RAHazPAR, params,
+                   [&] { (void)PARSave(par, par); });
 }
 
 bool TdmDM::RAPermitSave(int raNbr, const QString &permit)
 {
-    const Params params = {{"ARA_NBR", raNbr}, {"APERMIT_DESCRIPTION", asText(permit)}};
-    return save(QStringLiteral("RAPermitSave"), QString(),
-                executeProcedure(QStringLiteral("P_RA_PERMIT_SAVE"), params), params,
-                [&] { (void)PermitSave(permit, permit); });
+    const Params params = {{"RA_NBR", raNbr}, {"PERMIT_DESCRIPTION", asText(permit)}};
+    return saveRow(QStringLiteral("RAPermitSave"), QString(), SaveProcedures::RAPermit, params,
+                   [&] { (void)PermitSave(permit, permit); });
 }
 
 bool TdmDM::AccidentSave(const TAccidentRec &a)
 {
-    const Params params = {{"AACCIDENT_NBR", a.accidentNbr},
-                           {"AAUTHOR_NAME", asText(a.authorName)},
-                           {"AAUTHOR_JOB_TITLE", asText(a.authorJobTitle)},
-                           {"AAUTHOR_TEL_NBR", asText(a.authorTelNbr)},
-                           {"AINCIDENT_DATE", nullIfNoDate(a.incidentDate)},
-                           {"AINCIDENT_TIME", nullIfNoTime(a.incidentTime)},
-                           {"ADID_INCIDENT_HAPPEN_AT_ORG", asText(a.didIncidentHappenAtOrg)},
-                           {"AWHERE_DID_INCIDENT_HAPPEN", asText(a.whereDidIncidentHappen)},
-                           {"AINCIDENT_ADDR", asText(a.incidentAddr)},
-                           {"ALOCAL_AUTHORITY", asText(a.localAuthority)},
-                           {"AWHICH_DEPARTMENT", asText(a.whichDepartment)},
-                           {"AWHAT_HAPPENED", asText(a.whatHappened)},
-                           {"ADANGEROUS_OCCURRENCE_NBR", asText(a.dangerousOccurrenceNbr)},
-                           {"AHEIGHT_OF_FALL", asText(a.heightOfFall)},
-                           {"ADESCRIBE_WHAT_HAPPENED", asText(a.describeWhatHappened)},
-                           {"ARIDDOR_REPORTABLE", asText(a.riddorReportable)},
-                           {"AREPORT_DATE", nullIfNoDate(a.reportDate)},
-                           {"ARIDDOR_HOW_REPORTED", asText(a.riddorHowReported)},
-                           {"AADDITIONAL_INFORMATION", asText(a.additionalInformation)}};
-    return save(QStringLiteral("AccidentSave"), QString(), executeProcedure(QStringLiteral("P_ACCIDENT_SAVE"), params),
-                params);
+    const Params params = {{"ACCIDENT_NBR", a.accidentNbr},
+                           {"AUTHOR_NAME", asText(a.authorName)},
+                           {"AUTHOR_JOB_TITLE", asText(a.authorJobTitle)},
+                           {"AUTHOR_TEL_NBR", asText(a.authorTelNbr)},
+                           {"INCIDENT_DATE", nullIfNoDate(a.incidentDate)},
+                           {"INCIDENT_TIME", nullIfNoTime(a.incidentTime)},
+                           {"DID_INCIDENT_HAPPEN_AT_ORG_ADDR", asText(a.didIncidentHappenAtOrg)},
+                           {"WHERE_DID_INCIDENT_HAPPEN", asText(a.whereDidIncidentHappen)},
+                           {"INCIDENT_ADDR", asText(a.incidentAddr)},
+                           {"LOCAL_AUTHORITY", asText(a.localAuthority)},
+                           {"WHICH_DEPARTMENT", asText(a.whichDepartment)},
+                           {"WHAT_HAPPENED", asText(a.whatHappened)},
+                           {"DANGEROUS_OCCURRENCE_NBR", asText(a.dangerousOccurrenceNbr)},
+                           {"HEIGHT_OF_FALL", asText(a.heightOfFall)},
+                           {"DESCRIBE_WHAT_HAPPENED", asText(a.describeWhatHappened)},
+                           {"RIDDOR_REPORTABLE", asText(a.riddorReportable)},
+                           {"REPORT_DATE", nullIfNoDate(a.reportDate)},
+                           {"RIDDOR_HOW_REPORTED", asText(a.riddorHowReported)},
+                           {"ADDITIONAL_INFORMATION", asText(a.additionalInformation)}};
+    return saveRow(QStringLiteral("AccidentSave"), QString(), SaveProcedures::Accident, params);
 }
 
 bool TdmDM::AccidentIPSave(const TInjuredPersonRec &p)
 {
-    const Params params = {{"AACCIDENT_NBR", p.accidentNbr},
-                           {"APERSON_NAME", asText(p.personName)},
-                           {"AEMP_NBR", asText(p.empNbr)},
-                           {"APERSON_ADDR", asText(p.personAddr)},
-                           {"ATEL_NBR", asText(p.telNbr)},
-                           {"AAGE", ageText(p.age)},
-                           {"AGENDER", asText(p.gender)},
-                           {"AJOB_TITLE", asText(p.jobTitle)},
-                           {"ADEPARTMENT_NAME", asText(p.departmentName)},
-                           {"AWAS_THE_PERSON", asText(p.wasThePerson)},
-                           {"AWAS_THE_PERSON_DETAILS", asText(p.wasThePersonDetails)},
-                           {"AINJURY", asText(p.injury)},
-                           {"APART_OF_BODY", asText(p.partOfBody)},
-                           {"AWAS_THE_INJURY", asText(p.wasTheInjury)},
-                           {"AUNCONSIOUS", yesNo(p.unconscious)},
-                           {"ANEED_RESUSCITATION", yesNo(p.needResuscitation)},
-                           {"AHOSPITAL_24HR", yesNo(p.hospital24hr)}};
-    return save(QStringLiteral("AccidentIPSave"), QString(),
-                executeProcedure(QStringLiteral("P_ACCIDENT_INJURED_PERSON_SAVE"), params), params);
+    const Params params = {{"ACCIDENT_NBR", p.accidentNbr},
+                           {"PERSON_NAME", asText(p.personName)},
+                           {"EMP_NBR", asText(p.empNbr)},
+                           {"PERSON_ADDR", asText(p.personAddr)},
+                           {"TEL_NBR", asText(p.telNbr)},
+                           {"AGE", ageText(p.age)},
+                           {"GENDER", asText(p.gender)},
+                           {"JOB_TITLE", asText(p.jobTitle)},
+                           {"DEPARTMENT_NAME", asText(p.departmentName)},
+                           {"WAS_THE_PERSON", asText(p.wasThePerson)},
+                           {"WAS_THE_PERSON_DETAILS", asText(p.wasThePersonDetails)},
+                           {"INJURY", asText(p.injury)},
+                           {"PART_OF_BODY", asText(p.partOfBody)},
+                           {"WAS_THE_INJURY", asText(p.wasTheInjury)},
+                           {"UNCONSIOUS", yesNo(p.unconscious)},
+                           {"NEED_RESUSCITATION", yesNo(p.needResuscitation)},
+                           {"HOSPITAL_24HR", yesNo(p.hospital24hr)}};
+    return saveRow(QStringLiteral("AccidentIPSave"), QString(), SaveProcedures::InjuredPerson, params);
 }
 
 bool TdmDM::FirstAidSave(const TFirstAidTreatmentRec &f)
 {
-    const Params params = {{"AFA_NBR", f.faNbr},
-                           {"ACRV_ACCIDENT_NBR", nullIfNone(f.crvAccidentNbr)},
-                           {"AINCIDENT_DATE", nullIfNoDate(f.incidentDate)},
-                           {"AINCIDENT_TIME", nullIfNoTime(f.incidentTime)},
-                           {"APERSON_NAME", asText(f.personName)},
-                           {"AEMP_NBR", asText(f.empNbr)},
-                           {"APERSON_ADDR", asText(f.personAddr)},
-                           {"ATEL_NBR", asText(f.telNbr)},
-                           {"AAGE", ageText(f.age)},
-                           {"AGENDER", asText(f.gender)},
-                           {"AJOB_TITLE", nullIfEmpty(f.jobTitle)},
-                           {"ADEPARTMENT_NAME", nullIfEmpty(f.departmentName)},
-                           {"AINJURY_OR_CONDITION", asText(f.injuryOrCondition)},
-                           {"ATREATMENT", asText(f.treatment)},
-                           {"ANAME_OF_CARE_PROVIDER", asText(f.nameOfCareProvider)},
-                           {"AAMBULANCE_REQUIRED", asText(f.ambulanceRequired)},
-                           {"ANAME_AND_ADDR_OF_HOSPITAL", asText(f.nameAndAddrOfHospital)},
-                           {"AANY_OTHER_INFORMATION", asText(f.anyOtherInformation)}};
-    return save(QStringLiteral("FirstAidSave"), QString(),
-                executeProcedure(QStringLiteral("P_FIRST_AID_TREATMENT_SAVE"), params), params);
+    const Params params = {{"FA_NBR", f.faNbr},
+                           {"CRV_ACCIDENT_NBR", nullIfNone(f.crvAccidentNbr)},
+                           {"INCIDENT_DATE", nullIfNoDate(f.incidentDate)},
+                           {"INCIDENT_TIME", nullIfNoTime(f.incidentTime)},
+                           {"PERSON_NAME", asText(f.personName)},
+                           {"EMP_NBR", asText(f.empNbr)},
+                           {"PERSON_ADDR", asText(f.personAddr)},
+                           {"TEL_NBR", asText(f.telNbr)},
+                           {"AGE", ageText(f.age)},
+                           {"GENDER", asText(f.gender)},
+                           {"JOB_TITLE", nullIfEmpty(f.jobTitle)},
+                           {"DEPARTMENT_NAME", nullIfEmpty(f.departmentName)},
+                           {"INJURY_OR_CONDITION", asText(f.injuryOrCondition)},
+                           {"TREATMENT", asText(f.treatment)},
+                           {"NAME_OF_CARE_PROVIDER", asText(f.nameOfCareProvider)},
+                           {"AMBULANCE_REQUIRED", asText(f.ambulanceRequired)},
+                           {"NAME_AND_ADDR_OF_HOSPITAL", asText(f.nameAndAddrOfHospital)},
+                           {"ANY_OTHER_INFORMATION", asText(f.anyOtherInformation)}};
+    return saveRow(QStringLiteral("FirstAidSave"), QString(), SaveProcedures::FirstAid, params);
 }
 
 bool TdmDM::DSEAssessmentSave(const TDSEAssessmentRec &d)
 {
-    const Params params = {{"ADSE_ASSESSMENT_NBR", d.dseAssessmentNbr},
-                           {"AASSESSMENT_DATE", nullIfNoDate(d.assessmentDate)},
-                           {"AEQUIPMENT_ID", asText(d.equipmentId)},
-                           {"AASSESSOR_NAME", asText(d.assessorName)},
-                           {"ADSE_USER_NAME", asText(d.dseUserName)},
-                           {"AONLINE_ASSESSMENT", asText(d.onlineAssessment)},
-                           {"ADOCUMENTATION_LOCATION", asText(d.documentationLocation)},
-                           {"AATTENDED_TRG", asText(d.attendedTrg)},
-                           {"ATRG_DATE", nullIfNoDate(d.trgDate)},
-                           {"ARECEIVED_INFO", asText(d.receivedInfo)},
-                           {"ARISK_STATUS", asText(d.riskStatus)},
-                           {"AOUTSTANDING_PROBLEMS", asText(d.outstandingProblems)},
-                           {"APROBLEM_DETAILS", asText(d.problemDetails)},
-                           {"ANEXT_DSE_ASSESSMENT_DATE", nullIfNoDate(d.nextDSEAssessmentDate)},
-                           {"ANOTES", asText(d.notes)}};
-    return save(QStringLiteral("DSEAssessmentSave"), QString(),
-                executeProcedure(QStringLiteral("P_DSE_ASSESSMENT_SAVE"), params), params);
+    const Params params = {{"DSE_ASSESSMENT_NBR", d.dseAssessmentNbr},
+                           {"ASSESSMENT_DATE", nullIfNoDate(d.assessmentDate)},
+                           {"EQUIPMENT_ID", asText(d.equipmentId)},
+                           {"ASSESSOR_NAME", asText(d.assessorName)},
+                           {"DSE_USER_NAME", asText(d.dseUserName)},
+                           {"ONLINE_ASSESSMENT", asText(d.onlineAssessment)},
+                           {"DOCUMENTATION_LOCATION", asText(d.documentationLocation)},
+                           {"ATTENDED_TRG", asText(d.attendedTrg)},
+                           {"TRG_DATE", nullIfNoDate(d.trgDate)},
+                           {"RECEIVED_INFO", asText(d.receivedInfo)},
+                           {"RISK_STATUS", asText(d.riskStatus)},
+                           {"OUTSTANDING_PROBLEMS", asText(d.outstandingProblems)},
+                           {"PROBLEM_DETAILS", asText(d.problemDetails)},
+                           {"NEXT_DSE_ASSESSMENT_DATE", nullIfNoDate(d.nextDSEAssessmentDate)},
+                           {"NOTES", asText(d.notes)}};
+    return saveRow(QStringLiteral("DSEAssessmentSave"), QString(), SaveProcedures::DSEAssessment, params);
 }
 
 bool TdmDM::DSEAssessmentQSave(int nbr, const QString &refId, const QString &question, const QString &answer,
                                const QString &comments)
 {
-    const Params params = {{"ADSE_ASSESSMENT_NBR", nbr},
-                           {"AREF_ID", asText(refId)},
-                           {"AQUESTION", asText(question)},
-                           {"AANSWER", asText(answer)},
-                           {"ACOMMENTS", asText(comments)}};
-    return save(QStringLiteral("DSEAssessmentQSave"),
-                QStringLiteral(" (AASNBR: ") + QString::number(nbr) + QStringLiteral(", ARefId: ") + refId +
-                    QStringLiteral(", AQuestion: ") + question + QStringLiteral(", AAnswer: ") + answer +
-                    QStringLiteral(", AComments: ") + comments + QLatin1Char(')'),
-                executeProcedure(QStringLiteral("P_DSE_ASSESSMENT_QUESTION_SAVE"), params), params);
+    const Params params = {{"DSE_ASSESSMENT_NBR", nbr},
+                           {"REF_ID", asText(refId)},
+                           {"QUESTION", asText(question)},
+                           {"ANSWER", asText(answer)},
+                           {"COMMENTS", asText(comments)}};
+    return saveRow(QStringLiteral("DSEAssessmentQSave"),
+                   QStringLiteral(" (AASNBR: ") + QString::number(nbr) + QStringLiteral(", ARefId: ") + refId +
+                       QStringLiteral(", AQuestion: ") + question + QStringLiteral(", AAnswer: ") + answer +
+                       QStringLiteral(", AComments: ") + comments + QLatin1Char(')'),
+                   SaveProcedures::DSEAssessmentQuestion, params);
 }
 
 bool TdmDM::ActionSave(int actionNbr, const TActionRec &a, const QString &description, const QString &recordType,
                        const TActionLinks &l)
 {
-    const Params params = {{"AACTION_NBR", actionNbr},
-                           {"AACTION_CATEGORY", asText(a.category)},
-                           {"AACTION_DESCRIPTION", asText(description)},
-                           {"AACTION_TO_BE_TAKEN", asText(a.actionToBeTaken)},
-                           {"APRIORITY", asText(a.priority)},
-                           {"ACOMPLETE_BY_DATE", nullIfNoDate(a.completeByDate)},
-                           {"AOWNER_NAME", asText(a.owner)},
-                           {"ASTATUS", asText(a.status)},
-                           {"ASTATUS_DATE", nullIfNoDate(a.statusDate)},
-                           {"ANOTES", asText(a.notes)},
-                           {"AASSOCIATED_RECORD_TYPE", asText(recordType)},
-                           {"AACCIDENT_NBR", nullIfNone(l.accidentNbr)},
-                           {"ACOD_NBR", nullIfNone(l.codNbr)},
-                           {"ADSE_ASSESSMENT_NBR", nullIfNone(l.dseAssessmentNbr)},
-                           {"AEQUIPMENT_ID", nullIfEmpty(l.equipmentId)},
-                           {"AEQUIPMENT_TEST_NBR", nullIfNone(l.equipmentTestNbr)},
-                           {"AFA_NBR", nullIfNone(l.faNbr)},
-                           {"ARA_HAZ_RA_NBR", nullIfNone(l.raHazRaNbr)},
-                           {"ARA_HAZ_HAZ_DESCRIPTION", nullIfEmpty(l.raHazHazDescription)},
-                           {"ALOCATION_NAME", nullIfEmpty(l.locationName)},
-                           {"APERSON_FULL_NAME", nullIfEmpty(l.personFullName)},
-                           {"ARA_NBR", nullIfNone(l.raNbr)}};
-    return save(QStringLiteral("ActionSave"), QString(),
-                executeProcedure(QStringLiteral("P_ACTION_LIST_SAVE"), params), params);
+    const Params params = {{"ACTION_NBR", actionNbr},
+                           {"ACTION_CATEGORY", asText(a.category)},
+                           {"ACTION_DESCRIPTION", asText(description)},
+                           {"ACTION_TO_BE_TAKEN", asText(a.actionToBeTaken)},
+                           {"PRIORITY", asText(a.priority)},
+                           {"COMPLETE_BY_DATE", nullIfNoDate(a.completeByDate)},
+                           {"OWNER_NAME", asText(a.owner)},
+                           {"STATUS", asText(a.status)},
+                           {"STATUS_DATE", nullIfNoDate(a.statusDate)},
+                           {"NOTES", asText(a.notes)},
+                           {"ASSOCIATED_RECORD_TYPE", asText(recordType)},
+                           {"ACCIDENT_NBR", nullIfNone(l.accidentNbr)},
+                           {"COD_NBR", nullIfNone(l.codNbr)},
+                           {"DSE_ASSESSMENT_NBR", nullIfNone(l.dseAssessmentNbr)},
+                           {"EQUIPMENT_ID", nullIfEmpty(l.equipmentId)},
+                           {"EQUIPMENT_TEST_NBR", nullIfNone(l.equipmentTestNbr)},
+                           {"FA_NBR", nullIfNone(l.faNbr)},
+                           {"RA_HAZ_RA_NBR", nullIfNone(l.raHazRaNbr)},
+                           {"RA_HAZ_HAZ_DESCRIPTION", nullIfEmpty(l.raHazHazDescription)},
+                           {"LOCATION_NAME", nullIfEmpty(l.locationName)},
+                           {"PERSON_FULL_NAME", nullIfEmpty(l.personFullName)},
+                           {"RA_NBR", nullIfNone(l.raNbr)}};
+    return saveRow(QStringLiteral("ActionSave"), QString(), SaveProcedures::Action, params);
 }

@@ -5,6 +5,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/RowCheck.h"
+#include "data/SaveProcedure.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -713,6 +714,37 @@ private slots:
         d->close();
         d->setSelectSql(d->definition().selectSql);
         exec("DELETE FROM ACTION_LIST");
+    }
+
+    // A save procedure's parameters, made from its dataset's declaration, are the procedure's
+    // own in the database, by name and in order.
+    void saveProcedureParameters_data()
+    {
+        QTest::addColumn<int>("index");
+        const auto all = SaveProcedures::all();
+        for (int i = 0; i < int(all.size()); ++i)
+            QTest::newRow(all[i]->name) << i;
+    }
+
+    void saveProcedureParameters()
+    {
+        QFETCH(int, index);
+        const SaveProcedure &p = *SaveProcedures::all()[index];
+        QStringList declared;
+        for (const SaveProcedure::Parameter &a : p.parameters())
+            declared << a.name;
+        QStringList inDatabase;
+        fb::Statement s(*m_tx, QStringLiteral("SELECT RDB$PARAMETER_NAME FROM RDB$PROCEDURE_PARAMETERS "
+                                              "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0 "
+                                              "ORDER BY RDB$PARAMETER_NUMBER"));
+        s.setParameter(QStringLiteral("P"), QString::fromLatin1(p.name));
+        s.open();
+        while (s.fetch())
+            inDatabase << s.value(0).toString().trimmed();
+        s.close();
+        QVERIFY(!inDatabase.isEmpty());
+        QCOMPARE(declared, inDatabase);
+        QVERIFY(p.statement().endsWith(QLatin1Char(':') + inDatabase.join(QStringLiteral(", :")) + QLatin1Char(')')));
     }
 };
 
