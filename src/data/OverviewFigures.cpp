@@ -1,5 +1,6 @@
 #include "data/OverviewFigures.h"
 
+#include "data/RecordKind.h"
 #include "data/RecordRules.h"
 #include "data/RiddorRules.h"
 #include "data/UserLocale.h"
@@ -56,21 +57,19 @@ QString classifiedAccidents(const QString &extraColumns, const QString &where, b
 // The department an action counts for: that of the record it was raised against, else its owner's.
 QString actionDepartmentSql()
 {
-    return QStringLiteral(
-        "COALESCE(CASE TRIM(A.ASSOCIATED_RECORD_TYPE)\n"
-        "  WHEN 'RA' THEN (SELECT R.DEPARTMENT_NAME FROM RISK_ASSESSMENT R WHERE R.RA_NBR = A.RA_NBR)\n"
-        "  WHEN 'RAH' THEN (SELECT R.DEPARTMENT_NAME FROM RISK_ASSESSMENT R WHERE R.RA_NBR = A.RA_HAZ_RA_NBR)\n"
-        "  WHEN 'AR' THEN (SELECT X.WHICH_DEPARTMENT FROM ACCIDENT X WHERE X.ACCIDENT_NBR = A.ACCIDENT_NBR)\n"
-        "  WHEN 'FA' THEN (SELECT X.DEPARTMENT_NAME FROM FIRST_AID_TREATMENT X WHERE X.FA_NBR = A.FA_NBR)\n"
-        "  WHEN 'EQP' THEN (SELECT E.DEPARTMENT_NAME FROM EQUIPMENT E WHERE E.EQUIPMENT_ID = A.EQUIPMENT_ID)\n"
-        "  WHEN 'ET' THEN (SELECT E.DEPARTMENT_NAME FROM EQUIPMENT_TEST T JOIN EQUIPMENT E ON E.EQUIPMENT_ID = "
-        "T.EQUIPMENT_ID WHERE T.EQUIPMENT_TEST_NBR = A.EQUIPMENT_TEST_NBR)\n"
-        "  WHEN 'DSE' THEN (SELECT E.DEPARTMENT_NAME FROM DSE_ASSESSMENT D JOIN EQUIPMENT E ON E.EQUIPMENT_ID = "
-        "D.EQUIPMENT_ID WHERE D.DSE_ASSESSMENT_NBR = A.DSE_ASSESSMENT_NBR)\n"
-        "  WHEN 'LOC' THEN (SELECT L.DEPARTMENT_NAME FROM LOCATION L WHERE L.LOCATION_NAME = A.LOCATION_NAME)\n"
-        "  WHEN 'PER' THEN (SELECT P.DEPARTMENT_NAME FROM PERSON P WHERE P.FULL_NAME = A.PERSON_FULL_NAME)\n"
-        "  END,\n"
-        "  (SELECT P.DEPARTMENT_NAME FROM PERSON P WHERE P.FULL_NAME = A.OWNER_NAME))");
+    QString cases;
+    for (const RecordKind &k : RecordKinds::all()) {
+        // A record kept inside another counts for the department of the one that holds it.
+        const char *department = *k.departmentSql ? k.departmentSql : RecordKinds::kind(k.opensIn).departmentSql;
+        if (!*k.actionType || !*department)
+            continue;
+        cases += QStringLiteral("  WHEN '%1' THEN (%2)\n")
+                     .arg(QLatin1String(k.actionType),
+                          QString::fromLatin1(department).arg(QStringLiteral("A.") + QLatin1String(k.actionField)));
+    }
+    return QStringLiteral("COALESCE(CASE TRIM(A.ASSOCIATED_RECORD_TYPE)\n") + cases +
+           QStringLiteral("  END,\n"
+                          "  (SELECT P.DEPARTMENT_NAME FROM PERSON P WHERE P.FULL_NAME = A.OWNER_NAME))");
 }
 
 // Rows counted per calendar month of a date column.

@@ -43,6 +43,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportOrg",
                .actionType = "",
                .actionField = "",
+               .departmentSql = "",
                .deleteWhat = nullptr,
                .takesAttachments = false},
     RecordKind{.id = K::Department,
@@ -58,6 +59,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportDepList",
                .actionType = "",
                .actionField = "",
+               .departmentSql = "",
                .deleteWhat = [](const Dataset &d) { return plain(d, "DEPARTMENT_NAME"); },
                .takesAttachments = false},
     RecordKind{.id = K::Location,
@@ -73,6 +75,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportLocList",
                .actionType = "LOC",
                .actionField = "LOCATION_NAME",
+               .departmentSql = "SELECT L.DEPARTMENT_NAME FROM LOCATION L WHERE L.LOCATION_NAME = %1",
                .deleteWhat = [](const Dataset &d) { return plain(d, "LOCATION_NAME"); },
                .takesAttachments = true},
     RecordKind{.id = K::Person,
@@ -88,6 +91,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportPerList",
                .actionType = "PER",
                .actionField = "PERSON_FULL_NAME",
+               .departmentSql = "SELECT P.DEPARTMENT_NAME FROM PERSON P WHERE P.FULL_NAME = %1",
                .deleteWhat = [](const Dataset &d) { return plain(d, "DISPLAY_NAME"); },
                .takesAttachments = true},
     RecordKind{.id = K::Equipment,
@@ -103,6 +107,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportEqptList",
                .actionType = "EQP",
                .actionField = "EQUIPMENT_ID",
+               .departmentSql = "SELECT E.DEPARTMENT_NAME FROM EQUIPMENT E WHERE E.EQUIPMENT_ID = %1",
                .deleteWhat =
                    [](const Dataset &d) {
                        return QStringLiteral("Equipment Id ") + plain(d, "EQUIPMENT_ID") + QLatin1Char(' ') +
@@ -123,6 +128,7 @@ constexpr std::array kKinds{
         .listReport = "ppReportRAList",
         .actionType = "RA",
         .actionField = "RA_NBR",
+        .departmentSql = "SELECT R.DEPARTMENT_NAME FROM RISK_ASSESSMENT R WHERE R.RA_NBR = %1",
         .deleteWhat = [](const Dataset &d) { return plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME"); },
         .takesAttachments = true},
     // Kept inside its assessment: found there by the assessment's number.
@@ -139,6 +145,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportRAList",
                .actionType = "RAH",
                .actionField = "RA_HAZ_RA_NBR",
+               .departmentSql = "",
                .deleteWhat =
                    [](const Dataset &d) {
                        return QStringLiteral("Hazard ") + plain(d, "HAZARD_DESCRIPTION") +
@@ -158,6 +165,9 @@ constexpr std::array kKinds{
                .listReport = "ppReportDSEAssList",
                .actionType = "DSE",
                .actionField = "DSE_ASSESSMENT_NBR",
+               .departmentSql =
+                   "SELECT E.DEPARTMENT_NAME FROM DSE_ASSESSMENT D JOIN EQUIPMENT E ON E.EQUIPMENT_ID = D.EQUIPMENT_ID "
+                   "WHERE D.DSE_ASSESSMENT_NBR = %1",
                .deleteWhat =
                    [](const Dataset &d) { return QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR"); },
                .takesAttachments = true},
@@ -174,6 +184,9 @@ constexpr std::array kKinds{
                .listReport = "ppReportETList",
                .actionType = "ET",
                .actionField = "EQUIPMENT_TEST_NBR",
+               .departmentSql =
+                   "SELECT E.DEPARTMENT_NAME FROM EQUIPMENT_TEST T JOIN EQUIPMENT E ON E.EQUIPMENT_ID = T.EQUIPMENT_ID "
+                   "WHERE T.EQUIPMENT_TEST_NBR = %1",
                // The test's own number and date identify it; the equipment text would name the wrong record.
                .deleteWhat =
                    [](const Dataset &d) {
@@ -195,6 +208,7 @@ constexpr std::array kKinds{
         .listReport = "ppReportAccList",
         .actionType = "AR",
         .actionField = "ACCIDENT_NBR",
+        .departmentSql = "SELECT X.WHICH_DEPARTMENT FROM ACCIDENT X WHERE X.ACCIDENT_NBR = %1",
         .deleteWhat = [](const Dataset &d) { return QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR"); },
         .takesAttachments = true},
     // Kept inside its accident report.
@@ -212,6 +226,7 @@ constexpr std::array kKinds{
         .listReport = "ppReportAccList",
         .actionType = "",
         .actionField = "",
+        .departmentSql = "",
         .deleteWhat = [](const Dataset &d) { return QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME"); },
         .takesAttachments = true},
     RecordKind{.id = K::FirstAid,
@@ -227,6 +242,7 @@ constexpr std::array kKinds{
                .listReport = "ppReportFAList",
                .actionType = "FA",
                .actionField = "FA_NBR",
+               .departmentSql = "SELECT X.DEPARTMENT_NAME FROM FIRST_AID_TREATMENT X WHERE X.FA_NBR = %1",
                .deleteWhat = [](const Dataset &d) { return QStringLiteral("First Aid No. ") + plain(d, "FA_NBR"); },
                .takesAttachments = true},
     RecordKind{
@@ -243,6 +259,7 @@ constexpr std::array kKinds{
         .listReport = "ppReportCODList",
         .actionType = "COD",
         .actionField = "COD_NBR",
+        .departmentSql = "",
         .deleteWhat = [](const Dataset &d) { return QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR"); },
         .takesAttachments = true},
     RecordKind{
@@ -259,6 +276,7 @@ constexpr std::array kKinds{
         .listReport = "ppReportActList",
         .actionType = "",
         .actionField = "",
+        .departmentSql = "",
         .deleteWhat =
             [](const Dataset &d) { return plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION"); },
         .takesAttachments = true},

@@ -52,6 +52,9 @@ struct RecordKind
     // action's column that holds the record's key; empty where actions name no such record.
     const char *actionType;
     const char *actionField;
+    // The department the record counts for in the figures: a select of one value with %1 for
+    // the record's key. Empty where the record has none (or counts as the one that holds it).
+    const char *departmentSql;
     // What "Are you sure you want to delete ... ?" names; none where nothing is asked.
     QString (*deleteWhat)(const Dataset &record);
     bool takesAttachments;

@@ -105,6 +105,13 @@ void TestRecordKinds::kindOpensAndPrints()
     Dataset *own = p.dm.dataset(k.dataset());
     QVERIFY(own->fieldIndex(QLatin1String(k.key)) >= 0);
 
+    // The department it counts for in the figures is found by its key.
+    if (*k.departmentSql) {
+        const QString sql = QString::fromLatin1(k.departmentSql).arg(QStringLiteral(":K"));
+        const QVariant department = dmsql::scalar(p.dm, sql, {{QStringLiteral("K"), own->value(QLatin1String(k.key))}});
+        QVERIFY2(!department.toString().isEmpty(), k.departmentSql);
+    }
+
     // Its editor is the window table's for its list and opens on the current record.
     const WindowTable::WindowDecl *decl = WindowTable::byClass(QLatin1String(holder.editor));
     QVERIFY2(decl, holder.editor);

@@ -2,6 +2,7 @@
 
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RecordKind.h"
 #include "data/RecordRules.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -20,6 +21,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+ActionPreset ActionPreset::of(RecordKindId kind, const QVariant &key)
+{
+    const RecordKind &k = RecordKinds::kind(kind);
+    const QString type = QLatin1String(k.actionType);
+    return {type, {{QLatin1String(k.actionField), key}},
+            type + QStringLiteral(": ") + QLatin1String(k.numberText) + key.toString()};
+}
 
 ActionListPart::ActionListPart(TFrmEditorBase &editor, Dataset *list, PresetSource preset, SaveFirst saveFirst)
     : ActionListPart(editor, list, std::move(preset), std::move(saveFirst), Placement{})

@@ -15,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TFrmEditorBase;
+enum class RecordKindId;
 
 // What Create Action puts into a new action: ASSOCIATED_RECORD_TYPE, key columns, ACTION_DESCRIPTION.
 struct ActionPreset
@@ -22,6 +23,9 @@ struct ActionPreset
     QString type;
     QVariantMap keys;
     QString description;
+
+    // As the kind declares it: its action type, its key column, "AR: Accident No. 12".
+    static ActionPreset of(RecordKindId kind, const QVariant &key);
 };
 
 // The actions raised against the record an editor shows, as an editor composes them: the

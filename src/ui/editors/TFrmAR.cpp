@@ -1,6 +1,7 @@
 #include "ui/editors/TFrmAR.h"
 
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
@@ -54,8 +55,7 @@ TFrmAR::TFrmAR(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAR
 
     m_actions = new ActionListPart(*this, dm.pFIBDataSetARActions, [this] {
         const QString nbr = mainDataset()->value(QStringLiteral("ACCIDENT_NBR")).toString();
-        return ActionPreset{
-            QStringLiteral("AR"), {{QStringLiteral("ACCIDENT_NBR"), nbr}}, QStringLiteral("AR: Accident No. ") + nbr};
+        return ActionPreset::of(RecordKindId::Accident, nbr);
     });
     m_actions->command()->setToolTip(QStringLiteral("Create Action against Accident Record"));
     addPropertiesTab();

@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
@@ -58,8 +59,7 @@ TFrmLoc::TFrmLoc(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
 
     m_actions = new ActionListPart(*this, dm.pFIBDataSetLocActions, [loc] {
         const QString name = loc->value(QStringLiteral("LOCATION_NAME")).toString();
-        return ActionPreset{
-            QStringLiteral("LOC"), {{QStringLiteral("LOCATION_NAME"), name}}, QStringLiteral("LOC: ") + name};
+        return ActionPreset::of(RecordKindId::Location, name);
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against this Location"));
 

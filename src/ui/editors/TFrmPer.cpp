@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
 #include "ui/editors/FormGroup.h"
@@ -51,8 +52,7 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
         *this, dm.pFIBDataSetPerActions,
         [person] {
             const QString name = person->value(QStringLiteral("FULL_NAME")).toString();
-            return ActionPreset{
-                QStringLiteral("PER"), {{QStringLiteral("PERSON_FULL_NAME"), name}}, QStringLiteral("PER: ") + name};
+            return ActionPreset::of(RecordKindId::Person, name);
         },
         [person, skills] {
             return QList<Dataset *>{person, skills};

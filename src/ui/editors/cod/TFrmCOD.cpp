@@ -1,6 +1,7 @@
 #include "ui/editors/cod/TFrmCOD.h"
 
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
@@ -54,9 +55,7 @@ TFrmCOD::TFrmCOD(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
                   addNotesTab(QStringLiteral("ADDITIONAL_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetCODActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("COD_NBR"));
-        return ActionPreset{QStringLiteral("COD"),
-                            {{QStringLiteral("COD_NBR"), nbr}},
-                            QStringLiteral("COD: COD/F2508A No. ") + nbr.toString()};
+        return ActionPreset::of(RecordKindId::CaseOfDisease, nbr);
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the Case of Disease Report"));
     addPropertiesTab();

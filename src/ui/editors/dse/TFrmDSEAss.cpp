@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/editors/ActionListPart.h"
@@ -128,8 +129,7 @@ void TFrmDSEAss::buildCreateAction()
         *this, nullptr,
         [ass] {
             const QString name = ass->value(QStringLiteral("DSE_USER_NAME")).toString();
-            return ActionPreset{
-                QStringLiteral("PER"), {{QStringLiteral("PERSON_FULL_NAME"), name}}, QStringLiteral("PER: ") + name};
+            return ActionPreset::of(RecordKindId::Person, name);
         },
         {}, menuOnly);
     m_againstPerson->command()->setText(QStringLiteral("Action against Person"));

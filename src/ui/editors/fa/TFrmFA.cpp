@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
@@ -41,9 +42,7 @@ TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA
                   addNotesTab(QStringLiteral("ANY_OTHER_INFORMATION"), QStringLiteral("Additional Information")));
     m_actions = new ActionListPart(*this, dm.pFIBDataSetFAActions, [this] {
         const QVariant nbr = mainDataset()->value(QStringLiteral("FA_NBR"));
-        return ActionPreset{QStringLiteral("FA"),
-                            {{QStringLiteral("FA_NBR"), nbr}},
-                            QStringLiteral("FA: First Aid No. ") + nbr.toString()};
+        return ActionPreset::of(RecordKindId::FirstAid, nbr);
     });
     m_actions->command()->setToolTip(QStringLiteral("Create an Action against the First Aid Treatment"));
     addPropertiesTab();
