@@ -1,11 +1,17 @@
-# crv_add_library(NAME SHARED|STATIC|MODULE sources...)
+# crv_add_library(NAME SHARED|STATIC|MODULE|INTERFACE
+#                 SOURCES files...         its own files, headers too
+#                 DEPENDS targets...       what only its .cpp files use
+#                 PUBLIC_DEPENDS targets.. what its headers use; whoever links it gets these too
+#                 DEFINES defs...          compile definitions of its own files)
 # Every library of the tree is made here, so they all build alike:
+# - includes are rooted at src/ for the library and everything that links it (set here only);
 # - hidden visibility and hidden inlines: a shared library's surface is what it marks, and a
 #   static part linked into a module or program stays that binary's own;
 # - a shared library gets an export header, NAME_export.h with NAME_EXPORT in upper case
 #   (crv_data_export.h, CRV_DATA_EXPORT), and a SOVERSION;
 # - shared libraries and modules link with --no-undefined, so a missing dependency fails the
 #   link of the library instead of the load of the program.
+# An INTERFACE library is headers only (the contracts with the run-time modules).
 include(GenerateExportHeader)
 
 set(CRV_EXPORT_HEADER_DIR ${CMAKE_BINARY_DIR}/export)
@@ -20,8 +26,26 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/crv_version.h.in ${CRV_EXPORT_HEADER_DIR}/crv_version.h @ONLY)
 
 function(crv_add_library name type)
-  add_library(${name} ${type} ${ARGN})
+  cmake_parse_arguments(L "" "" "SOURCES;DEPENDS;PUBLIC_DEPENDS;DEFINES" ${ARGN})
+  if(NOT type MATCHES "^(SHARED|STATIC|MODULE|INTERFACE)$")
+    message(FATAL_ERROR "crv_add_library(${name}): the type comes second: SHARED, STATIC, MODULE or INTERFACE")
+  endif()
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "crv_add_library(${name}): name the files with SOURCES and the links with DEPENDS or "
+                        "PUBLIC_DEPENDS, not: ${L_UNPARSED_ARGUMENTS}")
+  endif()
+  if(type STREQUAL "INTERFACE")
+    add_library(${name} INTERFACE ${L_SOURCES})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_PUBLIC_DEPENDS})
+    return()
+  endif()
+  add_library(${name} ${type} ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_DEPENDS} PRIVATE ${L_DEPENDS})
+  if(L_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${L_DEFINES})
+  endif()
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   if(type STREQUAL "SHARED")
     string(TOUPPER ${name} upper)
@@ -37,6 +61,20 @@ function(crv_add_library name type)
   # hooks for the program to define.
   if(type MATCHES "^(SHARED|MODULE)$" AND NOT (CRV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# crv_add_executable(NAME SOURCES files... DEPENDS targets... [OUTPUT_DIRECTORY dir])
+# A program of the tree; it reaches src/ through the libraries it links.
+function(crv_add_executable name)
+  cmake_parse_arguments(E "" "OUTPUT_DIRECTORY" "SOURCES;DEPENDS" ${ARGN})
+  if(E_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "crv_add_executable(${name}): unknown arguments ${E_UNPARSED_ARGUMENTS}")
+  endif()
+  add_executable(${name} ${E_SOURCES})
+  target_link_libraries(${name} PRIVATE ${E_DEPENDS})
+  if(E_OUTPUT_DIRECTORY)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${E_OUTPUT_DIRECTORY})
   endif()
 endfunction()
 
@@ -160,4 +198,35 @@ function(crv_precompile_headers)
       target_precompile_headers(${t} REUSE_FROM crv_pch_core)
     endif()
   endforeach()
+endfunction()
+
+# Writes, for the layer check (tests/install/test_layers.py), one line per library and program of
+# src/ and tools/: its name, folder, files and the targets it links, tab-separated.
+function(crv_describe_targets file)
+  _crv_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(lines)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(dir ${t} SOURCE_DIR)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    if(NOT type MATCHES "^(SHARED|STATIC|MODULE|INTERFACE)_LIBRARY$|^EXECUTABLE$" OR NOT rel MATCHES "^(src|tools)(/|$)")
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    set(links)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${property})
+      foreach(l ${libs})
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+        if(TARGET ${l})
+          list(APPEND links ${l})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES links)
+    list(JOIN sources " " sources)
+    list(JOIN links " " links)
+    string(APPEND lines "${t}\t${dir}\t${sources}\t${links}\n")
+  endforeach()
+  file(WRITE ${file} "${lines}")
 endfunction()

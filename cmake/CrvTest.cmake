@@ -15,12 +15,11 @@ function(crv_add_test name)
   # optimised libraries. The tests share one precompiled header (crv_precompile_headers).
   target_compile_options(${name} PRIVATE ${CRV_TEST_COMPILE_OPTIONS})
   set_target_properties(${name} PROPERTIES CRV_TEST ON)
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE crv_testsupport Qt6::Test ${T_LIBS})
   if(CRV_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/SanitizedClient.cpp)
     target_link_libraries(${name} PRIVATE crv_fb)
   endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests/common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

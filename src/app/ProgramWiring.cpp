@@ -7,6 +7,7 @@
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
+#include "reports/TRModRun.h"
 #include "reports/competence/TFrameCompetence.h"
 #include "reports/overview/TFrameOverview.h"
 #include "ui/editors/EditorWindows.h"
@@ -43,7 +44,7 @@ ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std:
     for (const WindowTable::WindowDecl &d : programWindows())
         WindowTable::declare(d);
     WindowTable::setReportRunner([&rm](QWidget *parent, const QString &report, const QString &device) {
-        rm.RunReport(report, device, parent);
+        RunReport(rm, report, device, parent);
     });
     WindowTable::setHelpHandler([&w] { w.ActionHelp->trigger(); });
     WindowTable::setWizardRunner([this](QWidget *, const QString &command) { m_wizards->run(command); });

@@ -1,6 +1,6 @@
 // The viewer's one entry point: it borrows the program's connection, shows the window modally
 // over the program and frees everything before it returns; no exception leaves the library.
-#include "audit/OmbrelExports.h"
+#include "modules/OmbrelExports.h"
 
 #include "audit/TFrmAuditLog.h"
 #include "data/ErrorHandler.h"

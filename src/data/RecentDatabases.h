@@ -1,13 +1,13 @@
 #pragma once
 
-#include "crv_schema_export.h"
+#include "crv_data_export.h"
 
 #include <QString>
 #include <QStringList>
 
 // The recent-databases list: at most four paths, most recent first, kept in the per-user
 // settings of "Velmora" / "CRV" as the values MRU1 (most recent) to MRU4.
-class CRV_SCHEMA_EXPORT RecentDatabases
+class CRV_DATA_EXPORT RecentDatabases
 {
 public:
     static constexpr int kMaxEntries = 4;

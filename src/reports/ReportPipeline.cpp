@@ -14,4 +14,14 @@ ReportPipeline *ReportPipeline::detail(const QString &)
     return nullptr;
 }
 
+bool ReportPipeline::hasRows(Range r)
+{
+    setRange(r);
+    beginRun();
+    first();
+    const bool rows = !eof();
+    endRun();
+    return rows;
+}
+
 } // namespace reports

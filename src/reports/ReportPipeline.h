@@ -43,6 +43,8 @@ public:
 
     Range range() const { return m_range; }
     void setRange(Range r) { m_range = r; }
+    // Sets the range and tells whether a run over it delivers a row.
+    bool hasRows(Range r);
 
 private:
     Range m_range = Range::AllRows;

@@ -13,20 +13,9 @@
 
 namespace reports {
 
-bool ReportRunner::hasData(const ReportDef &def, const ReportData &data)
-{
-    if (!data.main) return false;
-    data.main->setRange(def.mainRange);
-    data.main->beginRun();
-    data.main->first();
-    const bool rows = !data.main->eof();
-    data.main->endRun();
-    return rows;
-}
-
 bool ReportRunner::run(const ReportDef &def, const ReportData &data, ReportDevice device, QWidget *parent)
 {
-    if (!hasData(def, data)) {
+    if (!data.main || !data.main->hasRows(def.mainRange)) {
         // The report still runs and shows the message on its one page.
         if (const auto &message = ReportServices::instance().message) message(def.noDataTitle, def.noDataText);
     }

@@ -22,9 +22,6 @@ public:
     // Screen returns when the preview is closed. False when nothing was shown or printed.
     static bool run(const ReportDef &def, const ReportData &data, ReportDevice device, QWidget *parent = nullptr);
 
-    // Whether the main pipeline delivers a row in the report's range.
-    static bool hasData(const ReportDef &def, const ReportData &data);
-
     static bool preview(const ReportRenderer &renderer, QWidget *parent = nullptr);
     [[nodiscard]] static bool print(const ReportRenderer &renderer, QWidget *parent = nullptr);
     // Asks for a file name, writes the PDF and opens it in the default viewer.

@@ -319,6 +319,18 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
     return OutputFile::save(path, pdf, error);
 }
 
+bool TRMod::run(const ReportDef &def, const std::function<bool(const ReportData &)> &show)
+{
+    bool shown = false;
+    runCommand([&] {
+        const std::unique_ptr<Bound> bound = bind(def);
+        if (bound->data.main) bound->data.main->hasRows(def.mainRange);
+        if (bound->failed()) return;
+        shown = show(bound->data) && !bound->failed();
+    });
+    return shown;
+}
+
 OverviewFigures::Query TRMod::overviewQuery() const
 {
     return m_overview ? *m_overview : OverviewFigures::defaultQuery(QDate::currentDate());

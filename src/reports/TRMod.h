@@ -7,7 +7,7 @@
 #include "data/CompetenceMatrix.h"
 #include "data/OverviewFigures.h"
 #include "reports/ReportDef.h"
-#include "reports/ReportRunner.h"
+#include "reports/ReportRenderer.h"
 
 #include <QObject>
 #include <QDateTime>
@@ -68,10 +68,11 @@ public:
     // The main dataset of a report, as bound in the pipeline table.
     Dataset *mainDataset(const QString &report) const;
 
-    // device is "Screen" (preview, returns when it is closed) or "Printer" (print dialog, then
-    // printing). A report without rows shows the "No Data Found" message and prints its one page.
-    // Database errors are reported and end the run. False when nothing was shown or printed.
-    bool RunReport(const QString &report, const QString &device, QWidget *parent = nullptr);
+    // Binds the report's pipelines over the datasets as they stand and hands them to show, which
+    // puts them on the screen or the printer (RunReport, in the window layer). The main list is
+    // read first, so a run whose data cannot be read ends before any window opens. Database
+    // errors are reported and end the run. False when a read failed or show gave false.
+    bool run(const reports::ReportDef &def, const std::function<bool(const reports::ReportData &)> &show);
 
     // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
     // only by a complete document (OutputFile). A database error is reported, touches no file and

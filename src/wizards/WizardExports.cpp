@@ -1,7 +1,7 @@
 // The library's five entry points. Each makes its data module and window, runs the window
 // modally over the program's main window and frees both before it returns; no exception
 // leaves the library.
-#include "wizards/WizardExports.h"
+#include "modules/WizardExports.h"
 
 #include "fb/Error.h"
 #include "wizards/TdmDM.h"

@@ -3,11 +3,11 @@
 #include "ShellTestDb.h"
 #include "TestEnv.h"
 #include "audit/AuditLogModel.h"
-#include "audit/OmbrelExports.h"
 #include "audit/TFrmAuditLog.h"
 #include "data/Messages.h"
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
+#include "modules/OmbrelExports.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The report catalogue over real datasets: every list report and the organisation report
 // rendered from a sample database and read back from the PDF.
-#include "../reports/PdfText.h"
 #include "CatalogueDb.h"
+#include "PdfText.h"
 #include "ReportDb.h"
 
 #include "data/Messages.h"
@@ -9,6 +9,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
+#include "reports/TRModRun.h"
 #include "ui/main/WorkspaceDefs.h"
 
 #include <QApplication>
@@ -310,7 +311,7 @@ private slots:
 
         Messages::clearLog();
         m_printTo = pdf("unreadable-printed");
-        QVERIFY(!db.rm->RunReport("ppReportAccList", "Printer"));
+        QVERIFY(!RunReport(*db.rm, "ppReportAccList", "Printer"));
         QCOMPARE(Messages::log().size(), 1);
         QCOMPARE(ar->currentRow(), 0);
 
@@ -319,7 +320,7 @@ private slots:
         QTimer::singleShot(0, [] {
             if (QWidget *preview = QApplication::activeModalWidget()) preview->close();
         });
-        QVERIFY(!db.rm->RunReport("ppReportAccList", "Screen"));
+        QVERIFY(!RunReport(*db.rm, "ppReportAccList", "Screen"));
         QCOMPARE(Messages::log().size(), 1);
         QCOMPARE(ar->currentRow(), 0);
     }
@@ -348,7 +349,7 @@ private slots:
         db.openFor("ppReportPerList");
         QVERIFY(db.dm->pFIBDataSetPerson->isEmpty());
         m_printTo = pdf("no-data");
-        QVERIFY(db.rm->RunReport("ppReportPerList", "Printer"));
+        QVERIFY(RunReport(*db.rm, "ppReportPerList", "Printer"));
         QCOMPARE(Messages::log().size(), 1);
         const Messages::Message m = Messages::log().first();
         QCOMPARE(m.title, QString("No Data Found"));
@@ -373,7 +374,7 @@ private slots:
                 preview->reject();
             }
         });
-        QVERIFY(m_demo->rm->RunReport(WorkspaceDefs::workspace(Workspace::EquipmentTests)->previewReport, "Screen"));
+        QVERIFY(RunReport(*m_demo->rm, WorkspaceDefs::workspace(Workspace::EquipmentTests)->previewReport, "Screen"));
         QCOMPARE(pages, 1);
         QCOMPARE(tests->currentRow(), 3);
         QVERIFY(Messages::log().isEmpty());
@@ -394,7 +395,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, message);
         m_printTo = pdf("refused");
-        QVERIFY(!m_demo->rm->RunReport(name, device));
+        QVERIFY(!RunReport(*m_demo->rm, name, device));
         QCOMPARE(Messages::texts(), QStringList{message});
         QVERIFY(!QFile::exists(m_printTo));
     }

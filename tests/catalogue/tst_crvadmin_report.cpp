@@ -1,7 +1,7 @@
 // Headless printing as an administrator runs it: crvadmin report on a database file.
-#include "../reports/PdfText.h"
 #include "CatalogueDb.h"
 #include "FullDisk.h"
+#include "PdfText.h"
 #include "RunTool.h"
 
 #include <QCoreApplication>
@@ -233,8 +233,8 @@ private slots:
             // Shares a table name with ours, as another program's database may.
             fb::Attachment att;
             att.create(other, testenv::sysdba());
-            catalogue::execute(att, {"CREATE TABLE ORGANISATION (ORG_NAME VARCHAR(60))",
-                                     "CREATE TABLE INVOICE (INVOICE_NBR INTEGER)"});
+            shelldb::Sql(att).execAll(
+                {"CREATE TABLE ORGANISATION (ORG_NAME VARCHAR(60))", "CREATE TABLE INVOICE (INVOICE_NBR INTEGER)"});
             att.detach();
         }
         const Run r = crvadmin({"report", "ppReportActList", "--db", other, "--out", out("other")});

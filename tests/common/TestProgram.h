@@ -59,10 +59,10 @@ struct Program
     void runWizard(const QString &command) { w.wizardActions.value(command)->trigger(); }
 
     // Statements beside the program's datasets, committed at once.
-    void exec(const QString &sql) { dmsql::exec(dm, sql); }
+    void exec(const QString &sql) { shelldb::Sql(dm.pFIBDatabase).exec(sql); }
     int count(const QString &table, const QString &where, const QVariantMap &params = {})
     {
-        return dmsql::count(dm, table, where, params);
+        return shelldb::Sql(dm.pFIBDatabase).count(table + QStringLiteral(" WHERE ") + where, params);
     }
 };
 

@@ -37,7 +37,7 @@ QString addPerson(SchemaDb &db, const QString &surname, const QString &appointme
     db.exec(QStringLiteral("INSERT INTO PERSON (TITLE, FORENAME, SURNAME, GENDER, APPOINTMENT, DEPARTMENT_NAME) "
                            "VALUES ('Mr', 'Al', :S, 'Male', :A, :D)"),
             {{"S", surname}, {"A", appointment}, {"D", department}});
-    return db.value(QStringLiteral("SELECT FULL_NAME FROM PERSON WHERE SURNAME = :S"), {{"S", surname}}).toString();
+    return db.scalar(QStringLiteral("SELECT FULL_NAME FROM PERSON WHERE SURNAME = :S"), {{"S", surname}}).toString();
 }
 
 void addSkill(SchemaDb &db, const QString &person, const QString &skill, const QDate &qualified, const QDate &by)

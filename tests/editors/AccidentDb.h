@@ -102,9 +102,6 @@ private:
     {
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             row.insert(it.key(), it.value());
-        QStringList marks;
-        for (const QString &c : row.keys())
-            marks << QLatin1Char(':') + c;
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, row.keys().join(','), marks.join(',')), row);
+        insert(table, row);
     }
 };

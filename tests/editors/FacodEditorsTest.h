@@ -4,8 +4,8 @@
 // as a health and safety officer uses them; every question is answered through the message
 // service, and the reports they print are rendered and read back. The record rules are tested in
 // tst_facodeditors.cpp, the ways in and out (actions, printing, the main window) in FacodFlows.cpp.
-#include "../reports/PdfText.h"
 #include "EditorTestKit.h"
+#include "PdfText.h"
 
 #include "data/SettingsNames.h"
 #include "reports/TRMod.h"

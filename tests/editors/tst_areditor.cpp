@@ -1,8 +1,8 @@
 // The accident report editor on real databases, driven offscreen: the questions and the
 // follow-ups their answers open, the injured persons, the first aid link, the organisation copy,
 // the date checks, the actions, printing, and the ways the program opens it.
-#include "../reports/PdfText.h"
 #include "AccidentDb.h"
+#include "PdfText.h"
 #include "ShellTestDb.h"
 
 #include "reports/TRMod.h"

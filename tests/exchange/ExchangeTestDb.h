@@ -1,53 +1,24 @@
 #pragma once
 
-// Reading the databases and files of the exchange tests: rows as texts, row counts, runs of
-// crvadmin and xmllint.
+// Reading the databases and files of the exchange tests: row counts, runs of crvadmin and xmllint.
 #include "RunTool.h"
 #include "ShellTestDb.h"
-#include "fb/Statement.h"
 
 #include <QFile>
 #include <QProcess>
 
 namespace exdb {
 
-// Every row of a query, NULL as "<null>", so a NULL and an empty text differ.
-inline QStringList select(const QString &db, const QString &sql)
-{
-    fb::Attachment att;
-    att.attach(db, testenv::sysdba());
-    QStringList out;
-    {
-        fb::Transaction tx(att);
-        fb::Statement st(tx, sql);
-        st.open();
-        const int n = st.columns().size();
-        while (st.fetch()) {
-            QStringList row;
-            for (int i = 0; i < n; ++i) {
-                const QVariant v = st.value(i);
-                row << (v.isNull() ? QStringLiteral("<null>")
-                                   : v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
-            }
-            out << row.join(QLatin1Char('|'));
-        }
-        st.close();
-        tx.commit();
-    }
-    att.detach();
-    return out;
-}
-
-inline int scalar(const QString &db, const QString &sql) { return select(db, sql).value(0).toInt(); }
-
 // What an import may change: the rows of every table it writes and the number sequence.
 inline QStringList counts(const QString &db)
 {
+    shelldb::Sql sql(db);
     QStringList out;
     for (const char *table : {"RISK_ASSESSMENT", "RA_HAZARD", "RA_HAZ_PAR", "RA_HAZ_PPE", "RA_PERMIT", "HAZARD",
                               "PERMIT", "PPE", "PEOPLE_AT_RISK", "DEPARTMENT", "LOCATION", "PERSON"})
-        out << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(scalar(db, QStringLiteral("select count(*) from ") + QLatin1String(table)));
-    out << QStringLiteral("SEQ %1").arg(scalar(db, QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database")));
+        out << QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(sql.count(QLatin1String(table)));
+    out << QStringLiteral("SEQ %1").arg(
+        sql.scalar(QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database")).toInt());
     return out;
 }
 

@@ -188,7 +188,8 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
     exdb::writeText(file, xml);
     const QString broken = m_dir.filePath(QStringLiteral("broken.xml"));
     exdb::writeText(broken, QString(xml).remove(QRegularExpression(QStringLiteral("<RA_NAME>Office[^<]*</RA_NAME>"))));
-    const int seq = exdb::scalar(p.path, QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database"));
+    const int seq =
+        shelldb::Sql(p.path).scalar(QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database")).toInt();
     const QStringList before = exdb::counts(p.path);
     Messages::resetScript();
     Responder responder;
@@ -248,11 +249,16 @@ void TestEIWizard::exportThenImportIntoTheSameDatabase()
     QCOMPARE(newNames, (QStringList{"Welding and Cutting in the Fabrication Bay - duplicate",
                                     "Forklift Operations at the Loading Dock - duplicate",
                                     "Office Workstations - duplicate"}));
-    QCOMPARE(exdb::select(p.path, QStringLiteral("select RA_NBR, RA_NAME, DEPARTMENT_NAME from RISK_ASSESSMENT "
-                                                 "where RA_NBR > %1 order by 1").arg(seq)),
-             (QStringList{QStringLiteral("%1|Welding and Cutting in the Fabrication Bay - duplicate|Night Shift").arg(seq + 1),
-                          QStringLiteral("%1|Office Workstations - duplicate|Office").arg(seq + 3)}));
-    QCOMPARE(exdb::scalar(p.path, QStringLiteral("select count(*) from DEPARTMENT where DEPARTMENT_NAME = 'Night Shift'")), 1);
+    QCOMPARE(shelldb::Sql(p.path).texts(QStringLiteral("select RA_NBR, RA_NAME, DEPARTMENT_NAME from RISK_ASSESSMENT "
+                                                       "where RA_NBR > %1 order by 1")
+                                            .arg(seq)),
+             (QStringList{
+                 QStringLiteral("%1|Welding and Cutting in the Fabrication Bay - duplicate|Night Shift").arg(seq + 1),
+                 QStringLiteral("%1|Office Workstations - duplicate|Office").arg(seq + 3)}));
+    QCOMPARE(shelldb::Sql(p.path)
+                 .scalar(QStringLiteral("select count(*) from DEPARTMENT where DEPARTMENT_NAME = 'Night Shift'"))
+                 .toInt(),
+             1);
     // The import's log lines, in order, with the new numbers.
     const QStringList log = wizlog::entries();
     int from = 0;

@@ -25,7 +25,7 @@ const QString kRatingColumns = QStringLiteral(
 // comes back for a NULL one; department, location and author stay NULL.
 QStringList assessments(const QString &db)
 {
-    return exdb::select(db, QStringLiteral(
+    return shelldb::Sql(db).texts(QStringLiteral(
         "select RA_NAME, RISK_ASSESSMENT_TYPE, coalesce(RA_SCOPE, ''), DEPARTMENT_NAME, LOCATION_NAME, "
         "coalesce(ACTIVITY_FREQUENCY, ''), coalesce(REFERENCE, ''), coalesce(PROCESS, ''), coalesce(NOTES, ''), "
         "STATUS, STATUS_DATE, AUTHOR, LAST_REVIEW_DATE, NEXT_REVIEW_DATE, OUTSTANDING_ACTION from RISK_ASSESSMENT "
@@ -35,11 +35,13 @@ QStringList assessments(const QString &db)
 QStringList parts(const QString &db)
 {
     const QString join = QStringLiteral(" x join RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR order by 1, 2, 3");
-    return exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, ") + kRatingColumns +
-                                QStringLiteral(" from RA_HAZARD") + join) +
-           exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PAR_DESCRIPTION from RA_HAZ_PAR") + join) +
-           exdb::select(db, QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PPE_DESCRIPTION from RA_HAZ_PPE") + join) +
-           exdb::select(db, QStringLiteral("select r.RA_NAME, x.PERMIT_DESCRIPTION, '' from RA_PERMIT") + join);
+    return shelldb::Sql(db).texts(QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, ") + kRatingColumns +
+                                  QStringLiteral(" from RA_HAZARD") + join) +
+           shelldb::Sql(db).texts(
+               QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PAR_DESCRIPTION from RA_HAZ_PAR") + join) +
+           shelldb::Sql(db).texts(
+               QStringLiteral("select r.RA_NAME, x.HAZARD_DESCRIPTION, x.PPE_DESCRIPTION from RA_HAZ_PPE") + join) +
+           shelldb::Sql(db).texts(QStringLiteral("select r.RA_NAME, x.PERMIT_DESCRIPTION, '' from RA_PERMIT") + join);
 }
 
 // A demo database with one more assessment whose hazard has 24 different rating values.
@@ -81,7 +83,7 @@ QString copies(const QString &xml, int n)
 // Per imported assessment: its hazards, people at risk, PPE and permits.
 QStringList partCounts(const QString &db)
 {
-    return exdb::select(db, QStringLiteral(
+    return shelldb::Sql(db).texts(QStringLiteral(
         "select r.RA_NAME, (select count(*) from RA_HAZARD x where x.RA_NBR = r.RA_NBR), "
         "(select count(*) from RA_HAZ_PAR x where x.RA_NBR = r.RA_NBR), "
         "(select count(*) from RA_HAZ_PPE x where x.RA_NBR = r.RA_NBR), "
@@ -90,7 +92,7 @@ QStringList partCounts(const QString &db)
 
 int nextTransaction(const QString &db)
 {
-    return exdb::scalar(db, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+    return shelldb::Sql(db).scalar(QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE")).toInt();
 }
 
 testenv::ToolRun crvadminIn(const QString &locale, const QStringList &args)
@@ -157,8 +159,9 @@ void TestExchange::roundTripKeepsEveryValue()
     QVERIFY(run.out.endsWith(QStringLiteral("Import complete: 4 of 4 risk assessments imported, 0 skipped, 0 failed\n")));
     QCOMPARE(assessments(target), assessments(m_source));
     QCOMPARE(parts(target), parts(m_source));
-    const QStringList rated = exdb::select(target, QStringLiteral("select ") + kRatingColumns +
-                                                       QStringLiteral(" from RA_HAZARD where HAZARD_DESCRIPTION = 'Rated in every area'"));
+    const QStringList rated =
+        shelldb::Sql(target).texts(QStringLiteral("select ") + kRatingColumns +
+                                   QStringLiteral(" from RA_HAZARD where HAZARD_DESCRIPTION = 'Rated in every area'"));
     QCOMPARE(rated.size(), 1);
     for (int i = 1; i <= 24; ++i)
         QCOMPARE(rated.first().split(QLatin1Char('|')).value(i - 1), QStringLiteral("value %1").arg(i));
@@ -173,21 +176,24 @@ void TestExchange::missingValuesAddedOrLeftEmpty()
     const QString people = QStringLiteral(
         "select FULL_NAME, TITLE, FORENAME, MIDDLE_NAME, SURNAME, GENDER from PERSON where FULL_NAME in "
         "(select AUTHOR from RISK_ASSESSMENT) order by 1");
-    QCOMPARE(exdb::select(added, people), exdb::select(m_source, people));
-    QVERIFY(!exdb::select(added, people).isEmpty());
+    QCOMPARE(shelldb::Sql(added).texts(people), shelldb::Sql(m_source).texts(people));
+    QVERIFY(!shelldb::Sql(added).texts(people).isEmpty());
     const QString places = QStringLiteral(
         "select l.LOCATION_NAME, l.DEPARTMENT_NAME from LOCATION l where l.LOCATION_NAME in "
         "(select LOCATION_NAME from RISK_ASSESSMENT) order by 1");
-    QCOMPARE(exdb::select(added, places), exdb::select(m_source, places));
-    QCOMPARE(exdb::scalar(added, QStringLiteral("select count(*) from DEPARTMENT")),
-             exdb::scalar(m_source, QStringLiteral("select count(distinct DEPARTMENT_NAME) from RISK_ASSESSMENT")));
+    QCOMPARE(shelldb::Sql(added).texts(places), shelldb::Sql(m_source).texts(places));
+    QCOMPARE(shelldb::Sql(added).scalar(QStringLiteral("select count(*) from DEPARTMENT")).toInt(),
+             shelldb::Sql(m_source)
+                 .scalar(QStringLiteral("select count(distinct DEPARTMENT_NAME) from RISK_ASSESSMENT"))
+                 .toInt());
 
     const QString empty = shelldb::copy(false, QStringLiteral("exempty"));
     QCOMPARE(exdb::crvadmin({"import", "--db", empty, "--in", m_file, "--on-missing", "empty"}).exitCode, 0);
-    QCOMPARE(exdb::select(empty, QStringLiteral("select count(*) from RISK_ASSESSMENT where DEPARTMENT_NAME is null "
-                                                "and LOCATION_NAME is null and AUTHOR is null")),
-             QStringList{QStringLiteral("4")});
-    QCOMPARE(exdb::scalar(empty, QStringLiteral("select count(*) from PERSON")), 0);
+    QCOMPARE(
+        shelldb::Sql(empty).texts(QStringLiteral("select count(*) from RISK_ASSESSMENT where DEPARTMENT_NAME is null "
+                                                 "and LOCATION_NAME is null and AUTHOR is null")),
+        QStringList{QStringLiteral("4")});
+    QCOMPARE(shelldb::Sql(empty).scalar(QStringLiteral("select count(*) from PERSON")).toInt(), 0);
 }
 
 // NULL columns are written as empty elements and come back as empty texts and no dates; an
@@ -213,11 +219,11 @@ void TestExchange::nullsAndAnAuthorWhoIsNoPerson()
 
     const QString target = shelldb::copy(false, QStringLiteral("exnulltgt"));
     QCOMPARE(exdb::crvadmin({"import", "--db", target, "--in", file}).exitCode, 0);
-    QCOMPARE(exdb::select(target, QStringLiteral(
+    QCOMPARE(shelldb::Sql(target).texts(QStringLiteral(
                  "select RA_NAME, RISK_ASSESSMENT_TYPE, RA_SCOPE, DEPARTMENT_NAME, ACTIVITY_FREQUENCY, NOTES, AUTHOR, "
                  "LAST_REVIEW_DATE, NEXT_REVIEW_DATE from RISK_ASSESSMENT")),
              QStringList{QStringLiteral("Nothing but a name|||<null>|||<null>|<null>|<null>")});
-    QCOMPARE(exdb::select(target, QStringLiteral("select HAZARD_DESCRIPTION, LIKELIHOOD_HTP from RA_HAZARD")),
+    QCOMPARE(shelldb::Sql(target).texts(QStringLiteral("select HAZARD_DESCRIPTION, LIKELIHOOD_HTP from RA_HAZARD")),
              QStringList{QStringLiteral("Noise|<null>")});
 }
 
@@ -229,7 +235,8 @@ void TestExchange::importIntoTheSourceDatabase()
     const QString file = m_dir.filePath(QStringLiteral("self.xml"));
     QCOMPARE(exdb::crvadmin({"export", "--db", db, "--out", file, "--all"}).exitCode, 0);
     const QStringList before = exdb::counts(db);
-    const int seq = exdb::scalar(db, QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database"));
+    const int seq =
+        shelldb::Sql(db).scalar(QStringLiteral("select gen_id(SEQ_RISK_ASSESSMENT, 0) from rdb$database")).toInt();
 
     const auto skipped = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "skip"});
     QCOMPARE(skipped.exitCode, 1);
@@ -241,14 +248,17 @@ void TestExchange::importIntoTheSourceDatabase()
 
     const auto renamed = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"});
     QCOMPARE(renamed.exitCode, 0);
-    QCOMPARE(exdb::select(db, QStringLiteral("select RA_NBR, RA_NAME from RISK_ASSESSMENT where RA_NBR > %1 order by 1").arg(seq)),
+    QCOMPARE(shelldb::Sql(db).texts(
+                 QStringLiteral("select RA_NBR, RA_NAME from RISK_ASSESSMENT where RA_NBR > %1 order by 1").arg(seq)),
              (QStringList{QStringLiteral("%1|Welding and Cutting in the Fabrication Bay - duplicate").arg(seq + 4),
                           QStringLiteral("%1|Forklift Operations at the Loading Dock - duplicate").arg(seq + 5),
                           QStringLiteral("%1|Office Workstations - duplicate").arg(seq + 6)}));
     // A second copy needs yet another name.
     QCOMPARE(exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"}).exitCode, 0);
-    QCOMPARE(exdb::scalar(db, QStringLiteral("select count(*) from RISK_ASSESSMENT where RA_NAME = "
-                                             "'Office Workstations - duplicate 2'")),
+    QCOMPARE(shelldb::Sql(db)
+                 .scalar(QStringLiteral("select count(*) from RISK_ASSESSMENT where RA_NAME = "
+                                        "'Office Workstations - duplicate 2'"))
+                 .toInt(),
              1);
 }
 
@@ -340,9 +350,9 @@ void TestExchange::isoDatesAccepted()
     exdb::writeText(file, xml);
     const QString db = shelldb::copy(false, QStringLiteral("exiso"));
     QCOMPARE(exdb::crvadmin({"import", "--db", db, "--in", file}).exitCode, 0);
-    QCOMPARE(exdb::select(db, QStringLiteral("select distinct NEXT_REVIEW_DATE from RISK_ASSESSMENT")),
+    QCOMPARE(shelldb::Sql(db).texts(QStringLiteral("select distinct NEXT_REVIEW_DATE from RISK_ASSESSMENT")),
              QStringList{QStringLiteral("2027-06-30")});
-    QCOMPARE(exdb::select(db, QStringLiteral("select distinct LAST_REVIEW_DATE from RISK_ASSESSMENT")),
+    QCOMPARE(shelldb::Sql(db).texts(QStringLiteral("select distinct LAST_REVIEW_DATE from RISK_ASSESSMENT")),
              QStringList{QStringLiteral("2027-06-30")});
 }
 
@@ -373,8 +383,8 @@ void TestExchange::datesSurviveLocales()
     QCOMPARE(exdb::schemaErrors(file), QString());
     const QString target = shelldb::copy(false, QStringLiteral("exloctgt"));
     QCOMPARE(crvadminIn(reader, {"import", "--db", target, "--in", file}).exitCode, 0);
-    QCOMPARE(exdb::select(target, QStringLiteral("select STATUS_DATE, LAST_REVIEW_DATE, NEXT_REVIEW_DATE from "
-                                                 "RISK_ASSESSMENT")),
+    QCOMPARE(shelldb::Sql(target).texts(QStringLiteral("select STATUS_DATE, LAST_REVIEW_DATE, NEXT_REVIEW_DATE from "
+                                                       "RISK_ASSESSMENT")),
              QStringList{QStringLiteral("2027-03-04|2026-12-05|2050-03-01")});
 }
 
@@ -382,9 +392,12 @@ void TestExchange::datesSurviveLocales()
 // assessments come in whole, and the summary names the part.
 void TestExchange::refusedPartKeepsItsAssessmentOut()
 {
-    const QString refused = exdb::select(m_source, QStringLiteral(
-        "select first 1 r.RA_NAME || '|' || x.HAZARD_DESCRIPTION || '|' || x.PPE_DESCRIPTION from RA_HAZ_PPE x "
-        "join RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR order by 1")).value(0);
+    const QString refused =
+        shelldb::Sql(m_source)
+            .texts(QStringLiteral(
+                "select first 1 r.RA_NAME || '|' || x.HAZARD_DESCRIPTION || '|' || x.PPE_DESCRIPTION from RA_HAZ_PPE x "
+                "join RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR order by 1"))
+            .value(0);
     const QStringList f = refused.split(QLatin1Char('|'));
     QCOMPARE(f.size(), 3);
     const QString target = shelldb::copy(false, QStringLiteral("exrefuse"));
@@ -401,19 +414,25 @@ void TestExchange::refusedPartKeepsItsAssessmentOut()
     QVERIFY(run.out.contains(QStringLiteral("RISK ASSESSMENT ADD FAILED!!!\nNothing of this risk assessment was "
                                             "imported.\n----------\n")));
     // Every assessment with that equipment is refused.
-    const QStringList out = exdb::select(m_source, QStringLiteral("select distinct r.RA_NAME from RA_HAZ_PPE x join "
-                                                                  "RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR where "
-                                                                  "x.PPE_DESCRIPTION = '%1'").arg(f.at(2)));
+    const QStringList out =
+        shelldb::Sql(m_source).texts(QStringLiteral("select distinct r.RA_NAME from RA_HAZ_PPE x join "
+                                                    "RISK_ASSESSMENT r on r.RA_NBR = x.RA_NBR where "
+                                                    "x.PPE_DESCRIPTION = '%1'")
+                                         .arg(f.at(2)));
     QVERIFY(run.out.contains(QStringLiteral("risk assessments imported, 0 skipped, %1 failed").arg(out.size())));
     QStringList expected;
     for (const QString &line : parts(m_source)) {
         if (!out.contains(line.section(QLatin1Char('|'), 0, 0)))
             expected << line;
     }
-    QCOMPARE(exdb::scalar(target, QStringLiteral("select count(*) from RISK_ASSESSMENT")),
-             exdb::scalar(m_source, QStringLiteral("select count(*) from RISK_ASSESSMENT")) - out.size());
+    QCOMPARE(shelldb::Sql(target).scalar(QStringLiteral("select count(*) from RISK_ASSESSMENT")).toInt(),
+             shelldb::Sql(m_source).scalar(QStringLiteral("select count(*) from RISK_ASSESSMENT")).toInt() -
+                 out.size());
     QCOMPARE(parts(target), expected);
-    QCOMPARE(exdb::scalar(target, QStringLiteral("select count(*) from RA_HAZ_PPE where PPE_DESCRIPTION = '%1'").arg(f.at(2))), 0);
+    QCOMPARE(shelldb::Sql(target)
+                 .scalar(QStringLiteral("select count(*) from RA_HAZ_PPE where PPE_DESCRIPTION = '%1'").arg(f.at(2)))
+                 .toInt(),
+             0);
 }
 
 // Each assessment is one transaction (the number drawn in it), not one per part.

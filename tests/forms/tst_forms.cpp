@@ -1,7 +1,7 @@
 // The statutory forms and the accident report over real datasets: rendered from a sample
 // database with a fully answered accident added, and read back from the PDF.
-#include "../catalogue/CatalogueDb.h"
-#include "../reports/PdfText.h"
+#include "CatalogueDb.h"
+#include "PdfText.h"
 #include "RunTool.h"
 
 #include "data/Dataset.h"
@@ -112,13 +112,7 @@ class TstForms : public QObject
         return m_rm->renderPdf(report, pdf, pages) ? pdf : QString();
     }
 
-    void execute(const QStringList &sql)
-    {
-        fb::Attachment att;
-        att.attach(m_path, testenv::sysdba());
-        catalogue::execute(att, sql);
-        att.detach();
-    }
+    void execute(const QStringList &sql) { shelldb::Sql(m_path).execAll(sql); }
 
 private slots:
     void initTestCase()

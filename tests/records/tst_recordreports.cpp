@@ -1,12 +1,13 @@
 // The record reports printed from the editors, over a sample database: each report's sections
 // read back from the PDF, a risk assessment over several pages, and crvadmin printing one record.
-#include "../catalogue/CatalogueDb.h"
-#include "../catalogue/ReportDb.h"
-#include "../reports/PdfRules.h"
+#include "CatalogueDb.h"
+#include "PdfRules.h"
+#include "ReportDb.h"
 #include "RunTool.h"
 
 #include "data/Messages.h"
 #include "reports/ReportServices.h"
+#include "reports/TRModRun.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -574,7 +575,7 @@ private slots:
             return true;
         };
         services.openFile = [](const QString &) {};
-        QVERIFY(m_db->rm->RunReport(QStringLiteral("ppReportRA"), QStringLiteral("Printer")));
+        QVERIFY(RunReport(*m_db->rm, QStringLiteral("ppReportRA"), QStringLiteral("Printer")));
         services.printDialog = nullptr;
         QCOMPARE(pdftext::info(file, "Page size"), landscapeA4);
         QVERIFY(missingInOrder(pdftext::page(file), {"Hazard: Hot Work", "Welding Helmet Employees",

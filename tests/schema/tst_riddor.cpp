@@ -335,7 +335,7 @@ private slots:
     void viewAgreesWithTheTable()
     {
         SchemaDb db;
-        const QDate today = db.value("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate();
+        const QDate today = db.scalar("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate();
         const QStringList personColumns{"WAS_THE_INJURY", "UNCONSIOUS", "NEED_RESUSCITATION", "HOSPITAL_24HR",
                                         "WAS_THE_PERSON"};
         const QStringList accidentColumns{"RIDDOR_REPORTABLE", "DANGEROUS_OCCURRENCE_NBR", "INCIDENT_DATE",
@@ -465,7 +465,7 @@ private slots:
         QFETCH(bool, deathReported);
         QFETCH(bool, listed);
         SchemaDb db;
-        const QDate today = db.value("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate();
+        const QDate today = db.scalar("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate();
         db.exec("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, RIDDOR_REPORTABLE, REPORT_DATE) "
                 "VALUES (1, :D, 'Yes', :R)",
                 {{"D", today.addDays(incidentDay)}, {"R", today.addDays(incidentDay + 2)}});

@@ -18,7 +18,7 @@ class TstSchema : public QObject
         return m;
     }
 
-    static QDate today(SchemaDb &db) { return db.value("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate(); }
+    static QDate today(SchemaDb &db) { return db.scalar("SELECT CURRENT_DATE FROM RDB$DATABASE").toDate(); }
 
     static void run(SchemaDb &db, const QStringList &statements)
     {
@@ -97,8 +97,8 @@ private slots:
     void newDatabaseIsEmptyUtf8Dialect3()
     {
         SchemaDb db;
-        QCOMPARE(db.value("SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt(), 3);
-        QCOMPARE(db.value("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(), QString("UTF8"));
+        QCOMPARE(db.scalar("SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt(), 3);
+        QCOMPARE(db.scalar("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(), QString("UTF8"));
         QStringList tables;
         for (const auto &r : db.rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
@@ -127,8 +127,8 @@ private slots:
                  0);
         db.exec("INSERT INTO OPTIONS (LOG) VALUES ('No')");
         db.exec("INSERT INTO ACCIDENT (RIDDOR_REPORTABLE) VALUES ('No ')");
-        QCOMPARE(db.value("SELECT LOG FROM OPTIONS").toString(), QString("No"));
-        QCOMPARE(db.value("SELECT RIDDOR_REPORTABLE FROM ACCIDENT").toString(), QString("No "));
+        QCOMPARE(db.scalar("SELECT LOG FROM OPTIONS").toString(), QString("No"));
+        QCOMPARE(db.scalar("SELECT RIDDOR_REPORTABLE FROM ACCIDENT").toString(), QString("No "));
     }
 
     void optionsRowStartsWithInitialValues()
@@ -220,13 +220,13 @@ private slots:
         QFETCH(QString, generator);
         SchemaDb db;
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (:N) RETURNING %2").arg(table, column);
-        auto insertNumber = [&](const QVariant &n) { return db.value(insert, p({{"N", n}})).toInt(); };
+        auto insertNumber = [&](const QVariant &n) { return db.scalar(insert, p({{"N", n}})).toInt(); };
 
         QCOMPARE(insertNumber(QVariant()), 1);
         QCOMPARE(insertNumber(QVariant()), 2);
         if (!generator.isEmpty()) {
             // A number handed out first and stored later never meets an assigned one.
-            const int handed = db.value("EXECUTE PROCEDURE " + generator).toInt();
+            const int handed = db.scalar("EXECUTE PROCEDURE " + generator).toInt();
             QCOMPARE(handed, 3);
             QCOMPARE(insertNumber(QVariant()), 4);
             QCOMPARE(insertNumber(handed), 3);
@@ -246,7 +246,7 @@ private slots:
     void auditColumnsAreTheDatabases()
     {
         SchemaDb db;
-        const QDateTime before = db.value("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").toDateTime();
+        const QDateTime before = db.scalar("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE").toDateTime();
         db.exec("INSERT INTO DEPARTMENT (DEPARTMENT_NAME, CREATED_BY, CREATED_ON, UPDATED_BY, UPDATED_ON) "
                 "VALUES ('A', 'MALLORY', TIMESTAMP '2001-01-01 00:00', 'MALLORY', TIMESTAMP '2001-01-01 00:00')");
         auto audit = [&] {
@@ -272,8 +272,8 @@ private slots:
         db.exec("INSERT INTO DSE_ASSESSMENT_QUESTION_LIST (REF_ID, QUESTION) VALUES ('Q', 'q')");
         db.exec("EXECUTE PROCEDURE P_DSE_ASSESSMENT_SAVE (5, CURRENT_DATE, NULL, NULL, NULL, NULL, NULL, NULL, "
                 "NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
-        QCOMPARE(db.value("SELECT CREATED_BY FROM DSE_ASSESSMENT").toString(), QString("SYSDBA"));
-        QCOMPARE(db.value("SELECT UPDATED_BY FROM DSE_ASSESSMENT_QUESTION").toString(), QString("SYSDBA"));
+        QCOMPARE(db.scalar("SELECT CREATED_BY FROM DSE_ASSESSMENT").toString(), QString("SYSDBA"));
+        QCOMPARE(db.scalar("SELECT UPDATED_BY FROM DSE_ASSESSMENT_QUESTION").toString(), QString("SYSDBA"));
     }
 
     void everyAuditedTableHasItsTrigger()
@@ -339,7 +339,7 @@ private slots:
         SchemaDb db;
         fillWorld(db);
         db.exec("UPDATE PERSON SET SURNAME = 'Lee-Smith' WHERE FULL_NAME = 'Ann   Lee'");
-        QCOMPARE(db.value("SELECT FULL_NAME FROM PERSON").toString(), QString("Ann   Lee-Smith"));
+        QCOMPARE(db.scalar("SELECT FULL_NAME FROM PERSON").toString(), QString("Ann   Lee-Smith"));
         const QString n = "'Ann   Lee-Smith'";
         QCOMPARE(db.count("DEPARTMENT WHERE DEPARTMENT_MANAGER = " + n), 1);
         QCOMPARE(db.count("PERSON_SKILL WHERE FULL_NAME = " + n), 1);
@@ -371,7 +371,8 @@ private slots:
         SchemaDb db;
         const QDate now = today(db);
         auto statusDate = [&](int n) {
-            return db.value(QStringLiteral("SELECT STATUS_DATE FROM %1 WHERE %2 = %3").arg(table, key).arg(n)).toDate();
+            return db.scalar(QStringLiteral("SELECT STATUS_DATE FROM %1 WHERE %2 = %3").arg(table, key).arg(n))
+                .toDate();
         };
         db.exec(QStringLiteral("INSERT INTO %1 (%2, STATUS) VALUES (1, 'Draft')").arg(table, key));
         QCOMPARE(statusDate(1), now);
@@ -402,7 +403,7 @@ private slots:
         const int period = withOptions ? 365 : 0;
         const QDate last(2024, 3, 1);
         auto next = [&](int n) {
-            return db.value("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = :N", p({{"N", n}})).toDate();
+            return db.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = :N", p({{"N", n}})).toDate();
         };
         db.exec("INSERT INTO RISK_ASSESSMENT (RA_NBR, LAST_REVIEW_DATE) VALUES (1, :L)", p({{"L", last}}));
         QCOMPARE(next(1), last.addDays(period));
@@ -410,7 +411,7 @@ private slots:
                 p({{"L", last}, {"X", QDate(2030, 1, 1)}}));
         QCOMPARE(next(2), QDate(2030, 1, 1));
         db.exec("INSERT INTO RISK_ASSESSMENT (RA_NBR) VALUES (3)");
-        QCOMPARE(db.value("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = 3"), QVariant());
+        QCOMPARE(db.scalar("SELECT NEXT_REVIEW_DATE FROM RISK_ASSESSMENT WHERE RA_NBR = 3"), QVariant());
 
         // The program sends back the next date it read: a new last date moves it.
         const QDate later(2025, 6, 15);
@@ -432,8 +433,9 @@ private slots:
         db.exec("INSERT INTO OPTIONS (DSE_ASSESSMENT_PERIOD) VALUES (180)");
         const QDate assessed(2024, 1, 10);
         auto next = [&](int n) {
-            return db.value("SELECT NEXT_DSE_ASSESSMENT_DATE FROM DSE_ASSESSMENT WHERE DSE_ASSESSMENT_NBR = :N",
-                            p({{"N", n}}))
+            return db
+                .scalar("SELECT NEXT_DSE_ASSESSMENT_DATE FROM DSE_ASSESSMENT WHERE DSE_ASSESSMENT_NBR = :N",
+                        p({{"N", n}}))
                 .toDate();
         };
         db.exec("INSERT INTO DSE_ASSESSMENT (DSE_ASSESSMENT_NBR, ASSESSMENT_DATE) VALUES (1, :A)", p({{"A", assessed}}));
@@ -474,7 +476,8 @@ private slots:
         QCOMPARE(state(), (QVariantList{QString("In Use"), QDate(2024, 6, 1).addDays(100)}));
         // A pass does not return an item withdrawn for another reason to use.
         db.exec("INSERT INTO EQUIPMENT_TEST (EQUIPMENT_ID, TEST_DATE, TEST_RESULT) VALUES ('OTHER', DATE '2024-01-01', 'Pass')");
-        QCOMPARE(db.value("SELECT STATUS FROM EQUIPMENT WHERE EQUIPMENT_ID = 'OTHER'").toString(), QString("Withdrawn"));
+        QCOMPARE(db.scalar("SELECT STATUS FROM EQUIPMENT WHERE EQUIPMENT_ID = 'OTHER'").toString(),
+                 QString("Withdrawn"));
         // Renaming the item carries its tests along and changes nothing else.
         db.exec("UPDATE EQUIPMENT SET EQUIPMENT_ID = 'E2' WHERE EQUIPMENT_ID = 'E'");
         QCOMPARE(db.count("EQUIPMENT_TEST WHERE EQUIPMENT_ID = 'E2'"), 3);
@@ -681,7 +684,7 @@ private slots:
         SchemaDb db;
         fillWorld(db);
         QCOMPARE(db.exec(rename), 1);
-        QCOMPARE(db.value("SELECT " + users + " FROM RDB$DATABASE").toInt(), count);
+        QCOMPARE(db.scalar("SELECT " + users + " FROM RDB$DATABASE").toInt(), count);
     }
 
     void deletingAUsedRowIsRefused_data()
@@ -911,9 +914,9 @@ private slots:
     {
         // The wizards call exactly these; they hand out one number after another.
         SchemaDb db;
-        QCOMPARE(db.value("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt(), 1);
-        QCOMPARE(db.value("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt(), 2);
-        QCOMPARE(db.value("EXECUTE PROCEDURE P_GEN_RISK_ASSESSMENT_NBR").toInt(), 1);
+        QCOMPARE(db.scalar("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt(), 1);
+        QCOMPARE(db.scalar("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt(), 2);
+        QCOMPARE(db.scalar("EXECUTE PROCEDURE P_GEN_RISK_ASSESSMENT_NBR").toInt(), 1);
     }
 
     void lookupProcedures_data()
@@ -965,7 +968,7 @@ private slots:
     {
         SchemaDb db;
         fillWorld(db);
-        const int nbr = db.value("EXECUTE PROCEDURE P_GEN_RISK_ASSESSMENT_NBR").toInt();
+        const int nbr = db.scalar("EXECUTE PROCEDURE P_GEN_RISK_ASSESSMENT_NBR").toInt();
         db.exec("EXECUTE PROCEDURE P_RISK_ASSESSMENT_SAVE (:ARA_NBR, :ARISK_ASSESSMENT_TYPE, :ARA_NAME, :ARA_SCOPE, "
                 ":ADEPARTMENT_NAME, :ALOCATION_NAME, :AACTIVITY_FREQUENCY, :AREFERENCE, :APROCESS, :ANOTES, :ASTATUS, "
                 ":ASTATUS_DATE, :AAUTHOR, :ALAST_REVIEW_DATE, :ANEXT_REVIEW_DATE, :AOUTSTANDING_ACTION)",
@@ -1019,7 +1022,7 @@ private slots:
         fillWorld(db);
         db.exec("INSERT INTO ORGANISATION (ORG_NAME, TYPE_OF_WORK, STREET, POSTAL_TOWN, POSTAL_CODE) "
                 "VALUES ('Org Ltd', 'Widgets', '1 High St', 'Town', '')");
-        const int nbr = db.value("EXECUTE PROCEDURE P_GEN_ACCIDENT_NBR").toInt();
+        const int nbr = db.scalar("EXECUTE PROCEDURE P_GEN_ACCIDENT_NBR").toInt();
         QCOMPARE(nbr, 2);
         db.exec("EXECUTE PROCEDURE P_ACCIDENT_SAVE (:AACCIDENT_NBR, :AAUTHOR_NAME, :AAUTHOR_JOB_TITLE, :AAUTHOR_TEL_NBR, "
                 ":AINCIDENT_DATE, :AINCIDENT_TIME, :ADID_INCIDENT_HAPPEN_AT_ORG, :AWHERE_DID_INCIDENT_HAPPEN, "
@@ -1053,7 +1056,7 @@ private slots:
                      .first(),
                  (QVariantList{QString("0"), QString("Yes"), QString("No")}));
 
-        const int fa = db.value("EXECUTE PROCEDURE P_GEN_FIRST_AID_NBR").toInt();
+        const int fa = db.scalar("EXECUTE PROCEDURE P_GEN_FIRST_AID_NBR").toInt();
         db.exec("EXECUTE PROCEDURE P_FIRST_AID_TREATMENT_SAVE (:AFA_NBR, :ACRV_ACCIDENT_NBR, :AINCIDENT_DATE, "
                 ":AINCIDENT_TIME, :APERSON_NAME, :AEMP_NBR, :APERSON_ADDR, :ATEL_NBR, :AAGE, :AGENDER, :AJOB_TITLE, "
                 ":ADEPARTMENT_NAME, :AINJURY_OR_CONDITION, :ATREATMENT, :ANAME_OF_CARE_PROVIDER, :AAMBULANCE_REQUIRED, "
@@ -1075,7 +1078,7 @@ private slots:
         SchemaDb db;
         fillWorld(db);
         db.exec("INSERT INTO DSE_ASSESSMENT_QUESTION_LIST (REF_ID, QUESTION) VALUES ('Q2', 'Second?')");
-        const int nbr = db.value("EXECUTE PROCEDURE P_GEN_DSE_ASSESSMENT_NBR").toInt();
+        const int nbr = db.scalar("EXECUTE PROCEDURE P_GEN_DSE_ASSESSMENT_NBR").toInt();
         db.exec("EXECUTE PROCEDURE P_DSE_ASSESSMENT_SAVE (:ADSE_ASSESSMENT_NBR, :AASSESSMENT_DATE, :AEQUIPMENT_ID, "
                 ":AASSESSOR_NAME, :ADSE_USER_NAME, :AONLINE_ASSESSMENT, :ADOCUMENTATION_LOCATION, :AATTENDED_TRG, "
                 ":ATRG_DATE, :ARECEIVED_INFO, :ARISK_STATUS, :AOUTSTANDING_PROBLEMS, :APROBLEM_DETAILS, "
@@ -1086,8 +1089,8 @@ private slots:
                    {"ATRG_DATE", QDate(2024, 1, 1)}, {"ARECEIVED_INFO", "Yes"}, {"ARISK_STATUS", "Low"},
                    {"AOUTSTANDING_PROBLEMS", "No"}, {"APROBLEM_DETAILS", QVariant()},
                    {"ANEXT_DSE_ASSESSMENT_DATE", QDate(2025, 2, 2)}, {"ANOTES", "n"}}));
-        QCOMPARE(db.value("SELECT NEXT_DSE_ASSESSMENT_DATE FROM DSE_ASSESSMENT WHERE DSE_ASSESSMENT_NBR = :N",
-                          p({{"N", nbr}})),
+        QCOMPARE(db.scalar("SELECT NEXT_DSE_ASSESSMENT_DATE FROM DSE_ASSESSMENT WHERE DSE_ASSESSMENT_NBR = :N",
+                           p({{"N", nbr}})),
                  QVariant(QDate(2025, 2, 2)));
         QCOMPARE(db.count("DSE_ASSESSMENT_QUESTION WHERE DSE_ASSESSMENT_NBR = :N", p({{"N", nbr}})), 2);
 
@@ -1113,7 +1116,7 @@ private slots:
         db.exec("INSERT INTO RA_HAZARD (RA_NBR, HAZARD_DESCRIPTION) VALUES (40000, 'Haz')");
         db.exec("INSERT INTO ACCIDENT (ACCIDENT_NBR) VALUES (70000)");
         db.exec("INSERT INTO CASE_OF_DISEASE (COD_NBR) VALUES (2000000000)");
-        const int nbr = db.value("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt();
+        const int nbr = db.scalar("EXECUTE PROCEDURE P_GEN_ACTION_LIST_NBR").toInt();
         QCOMPARE(nbr, 10);
         db.exec("EXECUTE PROCEDURE P_ACTION_LIST_SAVE (:AACTION_NBR, :AACTION_CATEGORY, :AACTION_DESCRIPTION, "
                 ":AACTION_TO_BE_TAKEN, :APRIORITY, :ACOMPLETE_BY_DATE, :AOWNER_NAME, :ASTATUS, :ASTATUS_DATE, :ANOTES, "
@@ -1133,9 +1136,10 @@ private slots:
                      .first(),
                  (QVariantList{40000, 40000, QDate(2024, 8, 8), QVariant()}));
         // The program's own insert sends NULL for the number and links of any size.
-        const int own = db.value("INSERT INTO ACTION_LIST (ACTION_NBR, ACCIDENT_NBR, COD_NBR) VALUES (NULL, 70000, 2000000000) "
-                                 "RETURNING ACTION_NBR")
-                            .toInt();
+        const int own =
+            db.scalar("INSERT INTO ACTION_LIST (ACTION_NBR, ACCIDENT_NBR, COD_NBR) VALUES (NULL, 70000, 2000000000) "
+                      "RETURNING ACTION_NBR")
+                .toInt();
         QCOMPARE(own, nbr + 1);
     }
 

@@ -103,7 +103,8 @@ int runWriter(const QStringList &a)
                 ++f.saves;
                 lastSaved[nbr] = text;
                 const QString now =
-                    dmsql::scalar(dm, QStringLiteral("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = %1").arg(nbr))
+                    shelldb::Sql(dm.pFIBDatabase)
+                        .scalar(QStringLiteral("SELECT NOTES FROM ACTION_LIST WHERE ACTION_NBR = %1").arg(nbr))
                         .toString();
                 if (now != text) {
                     ++f.lost;

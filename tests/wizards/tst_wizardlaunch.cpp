@@ -6,10 +6,10 @@
 #include "app/ProgramWiring.h"
 #include "data/Messages.h"
 #include "data/UserLocale.h"
+#include "modules/WizardExports.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/WizardLauncher.h"
 #include "ui/widgets/WindowTable.h"
-#include "wizards/WizardExports.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 // The main window's workspace operations: switching, the connection state, editors, insert,
 // search and sort, reports, wizards, the audit log viewer and the reminder.
-#include "audit/OmbrelExports.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "modules/OmbrelExports.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
 #include "ui/main/TFrmMain.h"

@@ -3,9 +3,9 @@
 #include "data/RecordKind.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "modules/WizardExports.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/ModuleFolders.h"
-#include "wizards/WizardExports.h"
 
 #include <QApplication>
 #include <QLibrary>

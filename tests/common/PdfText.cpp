@@ -1,18 +1,8 @@
-#pragma once
+#include "PdfText.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
-#include <QXmlStreamReader>
-
-#include <vector>
-
-// Reads a written PDF back through poppler's command-line tools.
 namespace pdftext {
 
-inline QString run(const QString &program, const QStringList &args)
+QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -21,8 +11,7 @@ inline QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text of one page (1-based), or all pages with page 0; whitespace runs collapsed.
-inline QString page(const QString &pdf, int page = 0)
+QString page(const QString &pdf, int page)
 {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0)
@@ -31,8 +20,7 @@ inline QString page(const QString &pdf, int page = 0)
     return run(QStringLiteral("pdftotext"), args).simplified();
 }
 
-// The lines of all pages as pdftotext -layout gives them, each simplified; pages split by \f.
-inline QStringList lines(const QString &pdf)
+QStringList lines(const QString &pdf)
 {
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QStringList out;
@@ -41,7 +29,7 @@ inline QStringList lines(const QString &pdf)
     return out;
 }
 
-inline QString info(const QString &pdf, const QString &key)
+QString info(const QString &pdf, const QString &key)
 {
     const QString text = run(QStringLiteral("pdfinfo"), {pdf});
     const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(key)),
@@ -49,20 +37,12 @@ inline QString info(const QString &pdf, const QString &key)
     return re.match(text).captured(1).trimmed();
 }
 
-inline int pages(const QString &pdf)
+int pages(const QString &pdf)
 {
     return info(pdf, QStringLiteral("Pages")).toInt();
 }
 
-struct Word
-{
-    int page;
-    QString text;
-    double xMin, yMin, xMax, yMax; // points from the page's top-left
-};
-
-// Every word with its box, from pdftotext -bbox.
-inline std::vector<Word> words(const QString &pdf)
+std::vector<Word> words(const QString &pdf)
 {
     const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     std::vector<Word> out;
@@ -88,7 +68,7 @@ inline std::vector<Word> words(const QString &pdf)
     return out;
 }
 
-inline const Word *find(const std::vector<Word> &words, const QString &text)
+const Word *find(const std::vector<Word> &words, const QString &text)
 {
     for (const Word &w : words)
         if (w.text == text) return &w;

@@ -31,24 +31,11 @@ inline QStringList manyActions(int count)
     return sql;
 }
 
-inline void execute(fb::Attachment &att, const QStringList &statements)
-{
-    fb::Transaction tx(att);
-    for (const QString &sql : statements)
-        att.executeImmediate(tx, sql);
-    tx.commit();
-}
-
 // A new sample database with the given statements applied, closed again for another process.
 inline QString demoFile(const QStringList &statements = {})
 {
     const QString path = shelldb::copy(true, QStringLiteral("catalogue"));
-    if (!statements.isEmpty()) {
-        fb::Attachment att;
-        att.attach(path, testenv::sysdba());
-        execute(att, statements);
-        att.detach();
-    }
+    if (!statements.isEmpty()) shelldb::Sql(path).execAll(statements);
     return path;
 }
 
