@@ -1,6 +1,7 @@
 #include "reports/TRMod.h"
 #include "reports/TRModBound.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
@@ -273,7 +274,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         bound->data.main = bound->computed.back().get();
     } else if (def.name == CompetenceReport::name()) {
         bound->computed.push_back(
-            CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, QDate::currentDate())));
+            CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, Clock::today())));
         bound->data.main = bound->computed.back().get();
     } else {
         bound->data.main = record = make(def.mainPipeline);
@@ -320,7 +321,7 @@ bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount
 
 OverviewFigures::Query TRMod::overviewQuery() const
 {
-    return m_overview ? *m_overview : OverviewFigures::defaultQuery(QDate::currentDate());
+    return m_overview ? *m_overview : OverviewFigures::defaultQuery(Clock::today());
 }
 
 void TRMod::openDatasetsFor(const QString &report)

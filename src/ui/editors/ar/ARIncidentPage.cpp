@@ -1,6 +1,7 @@
 #include "ui/editors/ar/ARIncidentPage.h"
 
 #include "data/AccidentAnswers.h"
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -252,6 +253,6 @@ void ARIncidentPage::applyAddressCaption()
 bool ARIncidentPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && reportDate()->link().writable())
-        reportDate()->chooseDate(QDate::currentDate());
+        reportDate()->chooseDate(Clock::today());
     return QWidget::eventFilter(watched, event);
 }
