@@ -299,24 +299,24 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     return bound;
 }
 
-bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData, QString *error)
+Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString &path)
 {
     const ReportDef def = definition(report);
-    if (def.name.isEmpty()) return false;
+    if (def.name.isEmpty()) return ResultError(QString());
     QByteArray pdf;
+    RenderedPdf rendered;
     bool read = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        pdf = ReportRenderer(def, bound->data).pdf(pageCount, noData);
+        pdf = ReportRenderer(def, bound->data).pdf(&rendered.pages, &rendered.noData);
         // A report that silently lacks the rows it could not read must not be written.
         read = !bound->failed();
     });
-    if (!read) return false;
-    if (pdf.isEmpty()) {
-        if (error) *error = tr("the report could not be painted");
-        return false;
-    }
-    return OutputFile::save(path, pdf, error);
+    if (!read) return ResultError(QString());
+    if (pdf.isEmpty()) return ResultError(tr("the report could not be painted"));
+    QString error;
+    if (!OutputFile::save(path, pdf, &error)) return ResultError(error);
+    return rendered;
 }
 
 OverviewFigures::Query TRMod::overviewQuery() const
