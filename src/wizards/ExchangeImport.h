@@ -10,7 +10,7 @@ class ExchangeHost;
 class TdmDM;
 struct TRiskAssessment;
 
-// Imports the assessments of a checked exchange file as new assessments with new numbers. Each
+// Imports the assessments of an exchange file as new assessments with new numbers. Each
 // assessment is one save: it is written with its hazards, people at risk, protective equipment,
 // permits and the new lookup values they need in one transaction, whole or not at all, and
 // committed before the next is read. Name clashes and missing departments, locations and
