@@ -8,7 +8,7 @@
 namespace {
 
 // Milliseconds since the epoch of the fixed time; the lowest value when the clock runs. Atomic,
-// as the reminders read it from their own thread.
+// so that any thread may read it.
 constexpr qint64 kRunning = std::numeric_limits<qint64>::min();
 std::atomic<qint64> g_fixed{kRunning};
 
