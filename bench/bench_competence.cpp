@@ -73,7 +73,11 @@ void BM_CompetencePrint(benchmark::State &state)
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : state) {
-        if (!rm.renderPdf(reports::CompetenceReport::name(), dir.filePath(QStringLiteral("matrix.pdf")), &pages))
+        const auto rendered =
+            rm.renderPdf(reports::CompetenceReport::name(), dir.filePath(QStringLiteral("matrix.pdf")));
+        if (rendered)
+            pages = rendered->pages;
+        else
             state.SkipWithError("the matrix was not printed");
     }
     state.counters["pages"] = pages;

@@ -3,8 +3,9 @@
 // imported into a fresh database; the floor issues the import's procedure calls in one loop
 // with no file and no checks.
 #include "BenchDatabase.h"
+#include "exchange/ExchangeColumns.h"
+#include "exchange/ExchangeReader.h"
 #include "wizards/ExchangeExport.h"
-#include "wizards/ExchangeFile.h"
 #include "wizards/ExchangeHost.h"
 #include "wizards/ExchangeImport.h"
 #include "wizards/TdmDM.h"
@@ -117,10 +118,9 @@ QString exchangeFile()
     if (!QFile::exists(path)) {
         Session s(source());
         QuietHost host;
-        QString why;
         QVector<int> numbers = allNumbers();
-        if (!ExchangeExport(*s.dm, host).XMLCreate(numbers, path, &why))
-            qFatal("the exchange file could not be written: %s", qPrintable(why));
+        if (const Result<> written = ExchangeExport(*s.dm, host).XMLCreate(numbers, path); !written)
+            qFatal("the exchange file could not be written: %s", qPrintable(written.error()));
     }
     return path;
 }
@@ -145,9 +145,8 @@ void BM_ExchangeExport1000(benchmark::State &state)
     QuietHost host;
     const QString out = QFileInfo(source()).absolutePath() + QStringLiteral("/exchange-export-run.xml");
     for (auto _ : state) {
-        QString why;
-        if (!ExchangeExport(*s.dm, host).XMLCreate(allNumbers(), out, &why))
-            state.SkipWithError(qPrintable(why));
+        if (const Result<> written = ExchangeExport(*s.dm, host).XMLCreate(allNumbers(), out); !written)
+            state.SkipWithError(qPrintable(written.error()));
     }
     state.counters["bytes"] = double(QFileInfo(out).size());
 }
@@ -162,13 +161,9 @@ void BM_ExchangeImport1000(benchmark::State &state)
         {
             Session s(target);
             state.ResumeTiming();
-            QString why;
-            int total = 0;
-            ExchangeFile::Reader reader(file, ExchangeImport::columnLimits(*s.dm));
-            if (!reader.check(&total, &why))
-                state.SkipWithError(qPrintable(why));
+            ExchangeReader reader(file, ExchangeColumns::limits(s.dm->pFIBDatabase));
             QuietHost host;
-            const ExchangeImport::Counts c = ExchangeImport(*s.dm, host).XMLLoad(reader, total, &why);
+            const ExchangeImport::Counts c = ExchangeImport(*s.dm, host).XMLLoad(reader);
             if (c.imported != kAssessments || !c.complete())
                 state.SkipWithError("not every assessment was imported");
             state.PauseTiming();
@@ -181,9 +176,8 @@ void BM_ExchangeImport1000(benchmark::State &state)
 // no file, no name, value or length checks. Argument as above.
 void BM_ExchangeImportFloor1000(benchmark::State &state)
 {
-    ExchangeFile exchange;
-    QString why;
-    exchange.read(exchangeFile(), &why);
+    const auto exchange = ExchangeReader::readAll(exchangeFile());
+    if (!exchange) qFatal("the exchange file could not be read: %s", qPrintable(exchange.error()));
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = freshTarget(state.range(0) != 0);
@@ -191,13 +185,13 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
             Session s(target);
             state.ResumeTiming();
             TdmDM &dm = *s.dm;
-            for (const ExchangeFile::Assessment &a : exchange.assessments) {
+            for (const ExchangeFormat::Assessment &a : *exchange) {
                 dm.beginSave();
                 TRiskAssessment ra = a.ra;
                 ra.RA_NBR = dm.GenRANBR();
                 // A save that fails would make the figure meaningless.
                 bool saved = dm.RASave(ra);
-                for (const ExchangeFile::Hazard &h : a.hazards) {
+                for (const ExchangeFormat::Hazard &h : a.hazards) {
                     saved = saved && dm.RAHazardSave(ra.RA_NBR, h.description, h.ratings);
                     for (const QString &par : h.pars)
                         saved = saved && dm.RAHazPARSave(ra.RA_NBR, h.description, par);

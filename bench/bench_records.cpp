@@ -86,7 +86,11 @@ void BM_RAReport200(benchmark::State &state)
     int pages = 0;
     int runs = 0;
     for (auto _ : state) {
-        if (!rm.renderPdf(QStringLiteral("ppReportRA"), pdf, &pages)) state.SkipWithError("PDF not written");
+        const auto rendered = rm.renderPdf(QStringLiteral("ppReportRA"), pdf);
+        if (rendered)
+            pages = rendered->pages;
+        else
+            state.SkipWithError("PDF not written");
         ++runs;
     }
     state.counters["hazards"] = hazardCount;

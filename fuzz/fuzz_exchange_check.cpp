@@ -5,10 +5,9 @@
 // is longer than its column.
 #include "FuzzDatabase.h"
 
+#include "exchange/ExchangeColumns.h"
+#include "exchange/ExchangeReader.h"
 #include "fb/Attachment.h"
-#include "wizards/ExchangeFile.h"
-#include "wizards/ExchangeImport.h"
-#include "wizards/TdmDM.h"
 
 #include <QFile>
 
@@ -18,7 +17,7 @@
 
 namespace {
 
-ExchangeFile::Limits g_limits;
+ExchangeFormat::Limits g_limits;
 QString g_file;
 
 [[noreturn]] void fault(const char *what, const QString &detail = {})
@@ -41,11 +40,11 @@ void checkLength(const QString &key, const QString &text)
     if (limit > 0 && characters(text) > limit) fault("a text longer than its column was handed over:", key);
 }
 
-void checkLengths(const ExchangeFile::Assessment &a)
+void checkLengths(const ExchangeFormat::Assessment &a)
 {
     checkLength(QStringLiteral("RISK_ASSESSMENT/RA_NAME"), a.ra.name);
-    const QStringList &ratings = TdmDM::hazardRatingColumns();
-    for (const ExchangeFile::Hazard &h : a.hazards) {
+    const QStringList &ratings = ExchangeFormat::hazardRatingColumns();
+    for (const ExchangeFormat::Hazard &h : a.hazards) {
         checkLength(QStringLiteral("RA_HAZARD/HAZARD_DESCRIPTION"), h.description);
         if (h.ratings.size() != ratings.size()) fault("a hazard was handed over without its ratings");
         for (qsizetype i = 0; i < ratings.size(); ++i)
@@ -69,11 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     try {
         fb::Attachment att;
         att.attach(db, fb::ConnectParams{QStringLiteral("SYSDBA"), QString(), QString()});
-        {
-            TdmDM dm;
-            dm.Attach(att.raw());
-            g_limits = ExchangeImport::columnLimits(dm);
-        }
+        g_limits = ExchangeColumns::limits(att);
         att.detach();
     } catch (const std::exception &e) {
         fault("cannot read the column limits:", QString::fromLocal8Bit(e.what()));
@@ -92,28 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size) || !f.flush())
             fault("cannot write the input to", g_file);
     }
-    ExchangeFile::Reader reader(g_file, g_limits);
-    int count = -1;
-    QString checkError;
-    const bool checked = reader.check(&count, &checkError);
-    if (!checked && checkError.isEmpty()) fault("the check refused the file without a reason");
-    if (checked && count < 0) fault("the check passed with a negative count");
+    ExchangeReader reader(g_file, g_limits);
+    const Result<int> checked = reader.check();
+    if (!checked && checked.error().isEmpty()) fault("the check refused the file without a reason");
+    if (checked && *checked < 0) fault("the check passed with a negative count");
 
     int handed = 0;
-    QString readError;
-    const bool read = reader.read(
-        [&](ExchangeFile::Assessment &&a) {
-            ++handed;
-            checkLengths(a);
-            return true;
-        },
-        &readError);
-    if (read != checked)
-        fault(checked ? "a checked file was refused while reading:" : "a refused file was read:", readError);
-    if (checked && handed != count)
+    const Result<> read = reader.read([&](ExchangeFormat::Assessment &&a) {
+        ++handed;
+        checkLengths(a);
+    });
+    if (read.ok() != checked.ok())
+        fault(checked ? "a checked file was refused while reading:" : "a refused file was read:", read.error());
+    if (checked && handed != *checked)
         fault("the count differs from the assessments handed over:",
-              QStringLiteral("%1 counted, %2 handed over").arg(count).arg(handed));
-    if (!checked && readError != checkError)
-        fault("the two passes refuse for different reasons:", checkError + QStringLiteral(" / ") + readError);
+              QStringLiteral("%1 counted, %2 handed over").arg(*checked).arg(handed));
+    if (!checked && read.error() != checked.error())
+        fault("the two passes refuse for different reasons:", checked.error() + QStringLiteral(" / ") + read.error());
     return 0;
 }

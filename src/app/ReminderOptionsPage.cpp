@@ -1,6 +1,7 @@
 #include "app/ReminderOptionsPage.h"
 
 #include "app/TFrmReminderSettings.h"
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -190,7 +191,7 @@ void ReminderOptionsPage::preview()
         }))
         return;
     QString text;
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     for (const ReminderRun::Mail &m : o.mails) {
         const bool again = m.state == ReminderRun::State::AlreadyMailed;
         text += QStringLiteral("To: %1 (%2)%3\nSubject: %4\n\n")

@@ -1,6 +1,7 @@
 #include "audit/TFrmAuditLog.h"
 
 #include "audit/AuditLogModel.h"
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "fb/Attachment.h"
@@ -89,8 +90,8 @@ TFrmAuditLog::TFrmAuditLog(fb::Attachment &att, QWidget *parent)
     m_key->setPlaceholderText(QStringLiteral("key columns joined by |"));
     m_fromOn = new QCheckBox(QStringLiteral("From:"), this);
     m_toOn = new QCheckBox(QStringLiteral("To:"), this);
-    m_from = new QDateEdit(QDate::currentDate().addMonths(-1), this);
-    m_to = new QDateEdit(QDate::currentDate(), this);
+    m_from = new QDateEdit(Clock::today().addMonths(-1), this);
+    m_to = new QDateEdit(Clock::today(), this);
     for (QDateEdit *d : {m_from, m_to}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);

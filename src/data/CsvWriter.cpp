@@ -92,16 +92,11 @@ QVector<CsvColumn> visibleColumns(const Dataset &ds)
     return out;
 }
 
-bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error, int *rows,
-               Cells cells)
+Result<int> writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, Cells cells)
 {
-    auto failed = [error](const QString &why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (!ds.isOpen()) return failed(QStringLiteral("the list %1 is not open").arg(ds.name()));
+    if (!ds.isOpen()) return ResultError(QStringLiteral("the list %1 is not open").arg(ds.name()));
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return ResultError(file.errorString());
     ds.fetchAll();
 
     QVector<int> fields;
@@ -122,9 +117,8 @@ bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &pa
                                              : guarded(ds.valueAt(r, f), ds.fields().at(f).format));
         file.write(line(values).toUtf8());
     }
-    if (!file.commit()) return failed(file.errorString());
-    if (rows) *rows = ds.rowCount();
-    return true;
+    if (!file.commit()) return ResultError(file.errorString());
+    return ds.rowCount();
 }
 
 } // namespace CsvWriter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crv_data_export.h"
+#include "data/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -54,9 +55,9 @@ CRV_DATA_EXPORT QVector<CsvColumn> visibleColumns(const Dataset &ds);
 
 // Writes a heading line and every row of the open dataset as it stands (its filter and sort;
 // rows not yet read are read first) to path through the one output-file writer: whole or not
-// at all, never over an open database. False with *error when the file could not be written;
-// database errors propagate as fb::Error, and leave no file either.
-CRV_DATA_EXPORT bool writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path, QString *error,
-                               int *rows = nullptr, Cells cells = Cells::Guarded);
+// at all, never over an open database. The number of rows written, or why the file could not
+// be written; database errors propagate as fb::Error, and leave no file either.
+CRV_DATA_EXPORT Result<int> writeList(Dataset &ds, const QVector<CsvColumn> &columns, const QString &path,
+                                      Cells cells = Cells::Guarded);
 
 } // namespace CsvWriter

@@ -1,4 +1,5 @@
 // The record rules the data module runs at dataset events.
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/DatasetId.h"
 #include "data/Messages.h"
@@ -254,9 +255,9 @@ void TDMod::rereadEquipment()
         eqpt->locate(QStringLiteral("EQUIPMENT_ID"), current);
 }
 
-void TDMod::pFIBDataSetDSEAssNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("ASSESSMENT_DATE"), QDate::currentDate()); }
+void TDMod::pFIBDataSetDSEAssNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("ASSESSMENT_DATE"), Clock::today()); }
 
-void TDMod::pFIBDataSetEqptTestNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("TEST_DATE"), QDate::currentDate()); }
+void TDMod::pFIBDataSetEqptTestNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("TEST_DATE"), Clock::today()); }
 
 void TDMod::pFIBDataSetDepartmentAfterOpen(Dataset &)
 {

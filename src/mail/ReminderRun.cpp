@@ -1,5 +1,6 @@
 #include "mail/ReminderRun.h"
 
+#include "data/Clock.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -142,7 +143,7 @@ ReminderRun::Outcome ReminderRun::run(fb::Attachment &att, const ReminderSetting
     if (o.dryRun) return out;
 
     const SmtpSender::Server server = ReminderRun::server(s, o.password);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     for (Mail &m : out.mails) {
         if (m.state == State::AlreadyMailed) continue;
         const QString body = ReminderPlan::text(m.digest, o.today);
@@ -178,7 +179,7 @@ SmtpSender::Result ReminderRun::sendTest(fb::Attachment &att, const ReminderSett
                                         "reach you through %1.\n")
                              .arg(s.server.trimmed());
     const QByteArray message = MailMessage::compose(s.from.trimmed(), to, QStringLiteral("Corvane test mail"), body,
-                                                    QDateTime::currentDateTime());
+                                                    Clock::now());
     r = SmtpSender::send(server(s, password), s.from.trimmed(), to, message);
     ReminderDigest d;
     d.address = to;

@@ -2,6 +2,7 @@
 
 #include "crv_mail_export.h"
 
+#include "data/Clock.h"
 #include "mail/ReminderPlan.h"
 #include "mail/SmtpSender.h"
 
@@ -21,7 +22,7 @@ public:
     {
         bool dryRun = false; // plan and say, send and record nothing
         QString password;
-        QDate today = QDate::currentDate();
+        QDate today = Clock::today();
     };
 
     enum class State

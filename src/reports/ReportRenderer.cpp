@@ -1,5 +1,6 @@
 #include "reports/ReportRenderer.h"
 
+#include "data/Clock.h"
 #include "data/OutputFile.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportFormat.h"
@@ -97,7 +98,7 @@ public:
         const QRectF paint = m_doc.m_layout.paintRectPixels(device->logicalDpiY());
         m_pageW = paint.width();
         m_pageH = paint.height();
-        m_printTime = data.printTime.isValid() ? data.printTime : QDateTime::currentDateTime();
+        m_printTime = data.printTime.isValid() ? data.printTime : Clock::now();
     }
 
     ReportDocument run();

@@ -2,6 +2,7 @@
 #include "data/DatasetId.h"
 #include "reports/TRModBound.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
@@ -274,7 +275,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         bound->data.main = bound->computed.back().get();
     } else if (def.name == CompetenceReport::name()) {
         bound->computed.push_back(
-            CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, QDate::currentDate())));
+            CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, Clock::today())));
         bound->data.main = bound->computed.back().get();
     } else {
         bound->data.main = record = make(def.mainPipeline);
@@ -299,24 +300,24 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     return bound;
 }
 
-bool TRMod::renderPdf(const QString &report, const QString &path, int *pageCount, bool *noData, QString *error)
+Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString &path)
 {
     const ReportDef def = definition(report);
-    if (def.name.isEmpty()) return false;
+    if (def.name.isEmpty()) return ResultError(QString());
     QByteArray pdf;
+    RenderedPdf rendered;
     bool read = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        pdf = ReportRenderer(def, bound->data).pdf(pageCount, noData);
+        pdf = ReportRenderer(def, bound->data).pdf(&rendered.pages, &rendered.noData);
         // A report that silently lacks the rows it could not read must not be written.
         read = !bound->failed();
     });
-    if (!read) return false;
-    if (pdf.isEmpty()) {
-        if (error) *error = tr("the report could not be painted");
-        return false;
-    }
-    return OutputFile::save(path, pdf, error);
+    if (!read) return ResultError(QString());
+    if (pdf.isEmpty()) return ResultError(tr("the report could not be painted"));
+    QString error;
+    if (!OutputFile::save(path, pdf, &error)) return ResultError(error);
+    return rendered;
 }
 
 bool TRMod::run(const ReportDef &def, const std::function<bool(const ReportData &)> &show)
@@ -333,7 +334,7 @@ bool TRMod::run(const ReportDef &def, const std::function<bool(const ReportData 
 
 OverviewFigures::Query TRMod::overviewQuery() const
 {
-    return m_overview ? *m_overview : OverviewFigures::defaultQuery(QDate::currentDate());
+    return m_overview ? *m_overview : OverviewFigures::defaultQuery(Clock::today());
 }
 
 void TRMod::openDatasetsFor(const QString &report)

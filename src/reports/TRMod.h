@@ -6,6 +6,7 @@
 
 #include "data/CompetenceMatrix.h"
 #include "data/OverviewFigures.h"
+#include "data/Result.h"
 #include "reports/ReportDef.h"
 #include "reports/ReportRenderer.h"
 
@@ -74,11 +75,15 @@ public:
     // errors are reported and end the run. False when a read failed or show gave false.
     bool run(const reports::ReportDef &def, const std::function<bool(const reports::ReportData &)> &show);
 
+    struct RenderedPdf
+    {
+        int pages = 0;
+        bool noData = false; // the report had no rows and printed its one page
+    };
     // Both passes into a PDF file, without dialogs; for headless printing. The file is replaced
     // only by a complete document (OutputFile). A database error is reported, touches no file and
-    // gives false; a file that could not be written gives false with the reason in error.
-    [[nodiscard]] bool renderPdf(const QString &report, const QString &path, int *pageCount = nullptr,
-                                 bool *noData = nullptr, QString *error = nullptr);
+    // fails without a message of its own; a file that could not be written fails with the reason.
+    Result<RenderedPdf> renderPdf(const QString &report, const QString &path);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
     // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.

@@ -1,5 +1,7 @@
 #include "wizards/CheckedDateEdit.h"
 
+#include "data/Clock.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -10,7 +12,7 @@ namespace {
 const QDate kBlank(1752, 9, 14);
 } // namespace
 
-CheckedDateEdit::CheckedDateEdit(bool checkable, QWidget *parent) : QWidget(parent), m_date(QDate::currentDate())
+CheckedDateEdit::CheckedDateEdit(bool checkable, QWidget *parent) : QWidget(parent), m_date(Clock::today())
 {
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);

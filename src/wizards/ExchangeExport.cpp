@@ -1,11 +1,13 @@
 #include "wizards/ExchangeExport.h"
 
+#include "data/Clock.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ExchangeWriter.h"
 #include "fb/Error.h"
-#include "wizards/ExchangeFile.h"
 #include "wizards/ExchangeHost.h"
 #include "wizards/TdmDM.h"
 
-#include <QDateTime>
+using namespace ExchangeFormat;
 
 namespace {
 
@@ -15,7 +17,7 @@ const QString kRule = QStringLiteral("----------");
 const QStringList &hazardColumns()
 {
     static const QStringList columns =
-        QStringList{QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION")} + TdmDM::hazardRatingColumns();
+        QStringList{QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION")} + hazardRatingColumns();
     return columns;
 }
 
@@ -27,19 +29,16 @@ void ExchangeExport::log(const QString &message) { m_dm.logger().Log(kSource, me
 
 QString ExchangeExport::defaultFileName(const QVector<int> &numbers)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmm"));
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMddhhmm"));
     const QString which = numbers.size() == 1 ? QString::number(numbers.first())
                                               : QLatin1Char('R') + QString::number(numbers.size());
     return QStringLiteral("CRVRA_") + which + QLatin1Char('_') + stamp + QStringLiteral(".xml");
 }
 
-bool ExchangeExport::XMLCreate(const QVector<int> &numbers, const QString &path, QString *error)
+Result<> ExchangeExport::XMLCreate(const QVector<int> &numbers, const QString &path)
 {
-    ExchangeFile::Writer xml(path);
-    if (!xml.open(numbers.size(), error)) {
-        m_dm.logger().LogError(kSource, QStringLiteral("[XMLCreate] Error: ") + *error);
-        return false;
-    }
+    ExchangeWriter xml(path);
+    if (Result<> opened = xml.open(numbers.size()); !opened) return logged(opened);
     log(QStringLiteral("[XMLCreate] Start"));
     log(QStringLiteral("[XMLCreate] Risk Assessment count: ") + QString::number(numbers.size()));
     try {
@@ -52,20 +51,21 @@ bool ExchangeExport::XMLCreate(const QVector<int> &numbers, const QString &path,
             m_host.summary(QStringLiteral("Risk Assesment: ") + fields.value(2).toString());
 
             const TdmDM::Rows hazards = m_dm.qHazards(number);
-            xml.beginGroup("RA_HAZARDS", hazards.size());
+            xml.beginGroup(kHazards, hazards.size());
             for (int m = 0; m < hazards.size(); ++m) {
                 const QString hazard = hazards.at(m).value(1).toString();
-                xml.beginRow("RA_HAZARD", m, hazardColumns(), hazards.at(m));
+                xml.beginRow(kHazard, m, hazardColumns(), hazards.at(m));
                 log(QStringLiteral("[XMLCreateHazards] Hazard: ") + hazard);
                 m_host.summary(QStringLiteral("Hazard: ") + hazard);
                 struct Group
                 {
-                    const char *group, *row, *column, *tag, *label;
+                    const QString &group, &row;
+                    const char *column, *tag, *label;
                     TdmDM::Rows rows;
                 };
-                Group groups[] = {{"RA_HAZ_PARS", "RA_HAZ_PAR", "PAR_DESCRIPTION", "[XMLCreateHazardPARs] HazPAR: ",
+                Group groups[] = {{kPars, kPar, "PAR_DESCRIPTION", "[XMLCreateHazardPARs] HazPAR: ",
                                    "HazPAR: ", m_dm.qHazardPARs(number, hazard)},
-                                  {"RA_HAZ_PPES", "RA_HAZ_PPE", "PPE_DESCRIPTION", "[XMLCreateHazardPPEs] HazPPE: ",
+                                  {kPpes, kPpe, "PPE_DESCRIPTION", "[XMLCreateHazardPPEs] HazPPE: ",
                                    "HazPPE: ", m_dm.qHazardPPEs(number, hazard)}};
                 for (const Group &g : groups) {
                     const QStringList columns = {QStringLiteral("RA_NBR"), QStringLiteral("HAZARD_DESCRIPTION"),
@@ -86,10 +86,10 @@ bool ExchangeExport::XMLCreate(const QVector<int> &numbers, const QString &path,
 
             const TdmDM::Rows permits = m_dm.qPermits(number);
             static const QStringList permitColumns = {QStringLiteral("RA_NBR"), QStringLiteral("PERMIT_DESCRIPTION")};
-            xml.beginGroup("RA_PERMITS", permits.size());
+            xml.beginGroup(kPermits, permits.size());
             for (int k = 0; k < permits.size(); ++k) {
                 const QString text = permits.at(k).value(1).toString();
-                xml.beginRow("RA_PERMIT", k, permitColumns, permits.at(k));
+                xml.beginRow(kPermit, k, permitColumns, permits.at(k));
                 xml.end();
                 log(QStringLiteral("[XMLCreatePermits] Permit: ") + text);
                 m_host.summary(QStringLiteral("Permit: ") + text);
@@ -101,13 +101,13 @@ bool ExchangeExport::XMLCreate(const QVector<int> &numbers, const QString &path,
             m_host.progress(n + 1, numbers.size());
         }
     } catch (const fb::Error &e) {
-        *error = e.text();
-        m_dm.logger().LogError(kSource, QStringLiteral("[XMLCreate] Error: ") + *error);
-        return false;
+        return logged(ResultError(e.text()));
     }
-    if (!xml.commit(error)) {
-        m_dm.logger().LogError(kSource, QStringLiteral("[XMLCreate] Error: ") + *error);
-        return false;
-    }
-    return true;
+    return logged(xml.commit());
+}
+
+Result<> ExchangeExport::logged(Result<> result)
+{
+    if (!result) m_dm.logger().LogError(kSource, QStringLiteral("[XMLCreate] Error: ") + result.error());
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Result.h"
+
 #include <QString>
 #include <QVector>
 
@@ -13,15 +15,17 @@ class ExchangeExport
 public:
     ExchangeExport(TdmDM &dm, ExchangeHost &host);
 
-    // The assessments in the order given. False with the reason when the file was not written
+    // The assessments in the order given. Refused with the reason when the file was not written
     // (then an existing file stays as it was).
-    [[nodiscard]] bool XMLCreate(const QVector<int> &numbers, const QString &path, QString *error);
+    Result<> XMLCreate(const QVector<int> &numbers, const QString &path);
 
     // "CRVRA_<number>_<yyyyMMddhhmm>.xml" for one assessment, "CRVRA_R<count>_..." for several.
     static QString defaultFileName(const QVector<int> &numbers);
 
 private:
     void log(const QString &message);
+    // Logs a refusal; passes the result on either way.
+    Result<> logged(Result<> result);
 
     TdmDM &m_dm;
     ExchangeHost &m_host;

@@ -6,44 +6,12 @@
 
 #include <algorithm>
 
+using namespace ExchangeFormat;
+
 namespace {
 
 const QString kSource = QStringLiteral("TfrmEIWizard");
 const QString kRule = QStringLiteral("----------");
-
-// Where each checked element goes; a text must fit every column it is written to.
-struct Target
-{
-    const char *group, *element, *table, *column;
-};
-const Target kTargets[] = {
-    {"RISK_ASSESSMENT", "RISK_ASSESSMENT_TYPE", "RISK_ASSESSMENT", "RISK_ASSESSMENT_TYPE"},
-    {"RISK_ASSESSMENT", "RA_NAME", "RISK_ASSESSMENT", "RA_NAME"},
-    {"RISK_ASSESSMENT", "RA_SCOPE", "RISK_ASSESSMENT", "RA_SCOPE"},
-    {"RISK_ASSESSMENT", "DEPARTMENT_NAME", "RISK_ASSESSMENT", "DEPARTMENT_NAME"},
-    {"RISK_ASSESSMENT", "DEPARTMENT_NAME", "DEPARTMENT", "DEPARTMENT_NAME"},
-    {"RISK_ASSESSMENT", "LOCATION_NAME", "RISK_ASSESSMENT", "LOCATION_NAME"},
-    {"RISK_ASSESSMENT", "LOCATION_NAME", "LOCATION", "LOCATION_NAME"},
-    {"RISK_ASSESSMENT", "ACTIVITY_FREQUENCY", "RISK_ASSESSMENT", "ACTIVITY_FREQUENCY"},
-    {"RISK_ASSESSMENT", "REFERENCE", "RISK_ASSESSMENT", "REFERENCE"},
-    {"RISK_ASSESSMENT", "PROCESS", "RISK_ASSESSMENT", "PROCESS"},
-    {"RISK_ASSESSMENT", "NOTES", "RISK_ASSESSMENT", "NOTES"},
-    {"RISK_ASSESSMENT", "STATUS", "RISK_ASSESSMENT", "STATUS"},
-    {"RISK_ASSESSMENT", "AUTHOR", "RISK_ASSESSMENT", "AUTHOR"},
-    {"RISK_ASSESSMENT", "OUTSTANDING_ACTION", "RISK_ASSESSMENT", "OUTSTANDING_ACTION"},
-    {"RISK_ASSESSMENT", "TITLE", "PERSON", "TITLE"},
-    {"RISK_ASSESSMENT", "FORENAME", "PERSON", "FORENAME"},
-    {"RISK_ASSESSMENT", "MIDDLE_NAME", "PERSON", "MIDDLE_NAME"},
-    {"RISK_ASSESSMENT", "SURNAME", "PERSON", "SURNAME"},
-    {"RA_HAZARD", "HAZARD_DESCRIPTION", "RA_HAZARD", "HAZARD_DESCRIPTION"},
-    {"RA_HAZARD", "HAZARD_DESCRIPTION", "HAZARD", "HAZARD_DESCRIPTION"},
-    {"RA_HAZ_PAR", "PAR_DESCRIPTION", "RA_HAZ_PAR", "PAR_DESCRIPTION"},
-    {"RA_HAZ_PAR", "PAR_DESCRIPTION", "PEOPLE_AT_RISK", "PAR_DESCRIPTION"},
-    {"RA_HAZ_PPE", "PPE_DESCRIPTION", "RA_HAZ_PPE", "PPE_DESCRIPTION"},
-    {"RA_HAZ_PPE", "PPE_DESCRIPTION", "PPE", "PPE_DESCRIPTION"},
-    {"RA_PERMIT", "PERMIT_DESCRIPTION", "RA_PERMIT", "PERMIT_DESCRIPTION"},
-    {"RA_PERMIT", "PERMIT_DESCRIPTION", "PERMIT", "PERMIT_DESCRIPTION"},
-};
 
 } // namespace
 
@@ -54,56 +22,32 @@ void ExchangeImport::log(const QString &message)
     m_dm.logger().Log(kSource, message);
 }
 
-ExchangeFile::Limits ExchangeImport::columnLimits(TdmDM &dm)
-{
-    // Text blobs have no character length and no limit.
-    const TdmDM::Rows rows = dm.rows(QStringLiteral(
-        "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS "
-        "rf "
-        "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where f.RDB$CHARACTER_LENGTH is not null and "
-        "rf.RDB$RELATION_NAME in ('RISK_ASSESSMENT', 'DEPARTMENT', 'LOCATION', 'PERSON', 'RA_HAZARD', 'HAZARD', "
-        "'RA_HAZ_PAR', 'PEOPLE_AT_RISK', 'RA_HAZ_PPE', 'PPE', 'RA_PERMIT', 'PERMIT')"));
-    QHash<QString, int> widths;
-    for (const TdmDM::Row &r : rows)
-        widths.insert(r.value(0).toString() + QLatin1Char('.') + r.value(1).toString(), r.value(2).toInt());
-    const QStringList &ratings = TdmDM::hazardRatingColumns();
-    ExchangeFile::Limits limits;
-    auto fit = [&](const QString &key, const QString &column) {
-        const int w = widths.value(column, 0);
-        if (w <= 0) return;
-        const int known = limits.value(key, 0);
-        limits.insert(key, known > 0 ? std::min(known, w) : w);
-    };
-    for (const Target &t : kTargets)
-        fit(QLatin1String(t.group) + QLatin1Char('/') + QLatin1String(t.element),
-            QLatin1String(t.table) + QLatin1Char('.') + QLatin1String(t.column));
-    for (const QString &c : ratings)
-        fit(QStringLiteral("RA_HAZARD/") + c, QStringLiteral("RA_HAZARD.") + c);
-    return limits;
-}
-
-ExchangeImport::Counts ExchangeImport::XMLLoad(ExchangeFile::Reader &file, int total, QString *error)
+ExchangeImport::Counts ExchangeImport::XMLLoad(ExchangeReader &file)
 {
     m_counts = {};
     m_done = 0;
-    m_total = total;
-    error->clear();
     log(QStringLiteral("[XMLLoad] Start"));
     log(QStringLiteral("[XMLLoad] Try load XML document"));
+    // The whole file is checked before the first assessment is written: a file refused here
+    // changes nothing.
+    const Result<int> checked = file.check();
+    if (!checked) {
+        m_dm.logger().LogError(kSource, QStringLiteral("[XMLLoad] Error: ") + checked.error());
+        m_counts.error = checked.error();
+        return m_counts;
+    }
+    m_counts.loaded = true;
+    m_counts.total = m_total = *checked;
     log(QStringLiteral("[XMLLoad] XML loaded"));
-    m_host.progress(0, total);
+    m_host.progress(0, m_total);
     log(QStringLiteral("[XMLLoad] Load Risk Assessments Start"));
-    const bool whole = file.read(
-        [this](ExchangeFile::Assessment &&a) {
-            importOne(std::move(a));
-            return true;
-        },
-        error);
+    const Result<> whole = file.read([this](Assessment &&a) { importOne(std::move(a)); });
     if (!whole) {
         m_dm.cancelSave();
-        m_dm.logger().LogError(kSource, QStringLiteral("[XMLLoad] Error: ") + *error);
+        m_dm.logger().LogError(kSource, QStringLiteral("[XMLLoad] Error: ") + whole.error());
+        m_counts.error = whole.error();
         // What the file promised and did not deliver is not imported.
-        m_counts.failed += std::max(0, total - m_done);
+        m_counts.failed += std::max(0, m_total - m_done);
     }
     log(QStringLiteral("[XMLLoad] Load Risk Assessments Finish"));
     log(QStringLiteral("[XMLLoad] Finish"));
@@ -116,7 +60,7 @@ void ExchangeImport::partFailed(const QString &line, const QString &what)
     ++m_counts.partsFailed;
 }
 
-void ExchangeImport::importOne(ExchangeFile::Assessment &&a)
+void ExchangeImport::importOne(Assessment &&a)
 {
     m_lines.clear();
     m_failedLines.clear();
@@ -221,10 +165,10 @@ bool ExchangeImport::resolve(TRiskAssessment &ra)
     return true;
 }
 
-void ExchangeImport::XMLLoadHazards(int number, const ExchangeFile::Assessment &a)
+void ExchangeImport::XMLLoadHazards(int number, const Assessment &a)
 {
     log(QStringLiteral("[XMLLoadHazards] Start"));
-    for (const ExchangeFile::Hazard &h : a.hazards) {
+    for (const Hazard &h : a.hazards) {
         if (!m_dm.RAHazardSave(number, h.description, h.ratings)) {
             partFailed(QStringLiteral("HAZARD ADD FAILED!!!"), h.description);
             continue;
@@ -250,7 +194,7 @@ void ExchangeImport::XMLLoadHazards(int number, const ExchangeFile::Assessment &
     log(QStringLiteral("[XMLLoadHazards] Finish"));
 }
 
-void ExchangeImport::XMLLoadPermits(int number, const ExchangeFile::Assessment &a)
+void ExchangeImport::XMLLoadPermits(int number, const Assessment &a)
 {
     log(QStringLiteral("[XMLLoadPermits] Start"));
     for (const QString &permit : a.permits) {

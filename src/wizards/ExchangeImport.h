@@ -1,6 +1,7 @@
 #pragma once
 
-#include "wizards/ExchangeFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ExchangeReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@ class ExchangeHost;
 class TdmDM;
 struct TRiskAssessment;
 
-// Imports the assessments of a checked exchange file as new assessments with new numbers. Each
+// Imports the assessments of an exchange file as new assessments with new numbers. Each
 // assessment is one save: it is written with its hazards, people at risk, protective equipment,
 // permits and the new lookup values they need in one transaction, whole or not at all, and
 // committed before the next is read. Name clashes and missing departments, locations and
@@ -23,23 +24,23 @@ public:
         int skipped = 0;     // left out at a name clash
         int failed = 0;      // assessments not saved, none of their parts either
         int partsFailed = 0; // hazards, people at risk, PPE and permits whose failure kept their assessment out
-        bool complete() const { return skipped == 0 && failed == 0 && partsFailed == 0; }
+        int total = 0;       // the assessments the file holds
+        bool loaded = false; // the file passed its check; otherwise nothing was written
+        QString error;       // why the file was refused, at the check or on the way; empty when read whole
+        bool complete() const { return loaded && error.isEmpty() && skipped == 0 && failed == 0 && partsFailed == 0; }
     };
 
     ExchangeImport(TdmDM &dm, ExchangeHost &host);
 
-    // The widths of the importing database's columns, for the file's check.
-    static ExchangeFile::Limits columnLimits(TdmDM &dm);
-
-    // total: the file's assessment count from the check. False with *error when the file was
-    // refused on the way (changed since the check); the assessments imported before stay.
-    Counts XMLLoad(ExchangeFile::Reader &file, int total, QString *error);
+    // Checks the whole file, then imports it. When the file is refused on the way (changed since
+    // the check) the assessments imported before stay.
+    Counts XMLLoad(ExchangeReader &file);
 
 private:
-    void importOne(ExchangeFile::Assessment &&a);
+    void importOne(ExchangeFormat::Assessment &&a);
     bool resolve(TRiskAssessment &ra);
-    void XMLLoadHazards(int number, const ExchangeFile::Assessment &a);
-    void XMLLoadPermits(int number, const ExchangeFile::Assessment &a);
+    void XMLLoadHazards(int number, const ExchangeFormat::Assessment &a);
+    void XMLLoadPermits(int number, const ExchangeFormat::Assessment &a);
     void partFailed(const QString &line, const QString &what);
     void log(const QString &message);
 

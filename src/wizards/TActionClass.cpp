@@ -1,6 +1,8 @@
 #include "wizards/TActionClass.h"
 
-TActionClass::TActionClass() : statusDate(QDate::currentDate()), completeByDate(QDate::currentDate().addDays(1)) {}
+#include "data/Clock.h"
+
+TActionClass::TActionClass() : statusDate(Clock::today()), completeByDate(Clock::today().addDays(1)) {}
 
 TActionClass::TActionClass(const TActionRec &r)
     : category(r.category), owner(r.owner), status(r.status), statusDate(r.statusDate), priority(r.priority),

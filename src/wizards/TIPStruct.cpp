@@ -1,10 +1,12 @@
 #include "wizards/TIPStruct.h"
 
+#include "data/Clock.h"
+
 #include <QDateTime>
 
 TIPStruct::TIPStruct()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     faDate = now.date();
     // To the minute, as the time box shows it.
     faTime = QTime(now.time().hour(), now.time().minute());

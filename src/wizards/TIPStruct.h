@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Clock.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -15,7 +17,7 @@ struct TIPStruct
     TIPStruct();
     // A row for a person of the database: the age from the date of birth (empty without one).
     static TIPStruct fromPerson(const QString &empNbr, const QString &appointment, const QString &department,
-                                const QDate &dob, const QString &gender, const QDate &today = QDate::currentDate());
+                                const QDate &dob, const QString &gender, const QDate &today = Clock::today());
 
     // Whole years: the integer part of Y + M / 12 + D / 365, each the difference of today's and
     // the birth date's year, month and day numbers. Empty text without a date of birth.

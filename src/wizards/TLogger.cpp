@@ -1,5 +1,6 @@
 #include "wizards/TLogger.h"
 
+#include "data/Clock.h"
 #include "data/UserLocale.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ void TLogger::write(char level, const QString &source, const QString &message)
     if (!m_file.isOpen())
         return;
     const QLocale locale = UserLocale::current();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(now.time(), QLocale::LongFormat) + QLatin1Char(' ') + QLatin1Char(level) +
                          QStringLiteral(" : [") + source + QStringLiteral("] ") + message + QLatin1Char('\n');

@@ -1,6 +1,8 @@
 #include "wizards/TdmDM.h"
 
 #include "data/SaveProcedure.h"
+#include "exchange/ExchangeFormat.h"
+
 #include "fb/Error.h"
 
 #include <QDir>
@@ -81,17 +83,7 @@ QString TdmDM::DocumentsFolder()
 
 const QStringList &TdmDM::hazardRatingColumns()
 {
-    static const QStringList columns = [] {
-        QStringList out;
-        for (const char *area : {"HTP", "AD", "EE", "REP"}) {
-            const QString a = QLatin1String(area);
-            out << QStringLiteral("LIKELIHOOD_") + a << QStringLiteral("SEVERITY_") + a
-                << QStringLiteral("RISK_LEVEL_") + a << a << QStringLiteral("CONTROL_MEASURE_") + a
-                << QStringLiteral("RESIDUAL_RISK_LEVEL_") + a;
-        }
-        return out;
-    }();
-    return columns;
+    return ExchangeFormat::hazardRatingColumns();
 }
 
 fb::Statement &TdmDM::statement(fb::Transaction &tx, const QString &sql)

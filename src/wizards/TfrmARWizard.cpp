@@ -1,6 +1,7 @@
 #include "wizards/TfrmARWizard.h"
 
 #include "data/AccidentAnswers.h"
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "wizards/CheckedDateEdit.h"
 #include "wizards/TIPStruct.h"
@@ -236,7 +237,7 @@ void TfrmARWizard::buildRest()
 
 void TfrmARWizard::Init()
 {
-    dtReportDate->setDate(QDate::currentDate());
+    dtReportDate->setDate(Clock::today());
     dtReportDate->setChecked(false);
     m_created = 2;
     frameActions->FrameInit();
@@ -246,7 +247,7 @@ void TfrmARWizard::showEvent(QShowEvent *event)
 {
     if (!m_shownOnce) {
         m_shownOnce = true;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = Clock::now();
         dtIncidentDate->setDate(now.date());
         tmIncidentTime->setTime(QTime(now.time().hour(), now.time().minute()));
     }

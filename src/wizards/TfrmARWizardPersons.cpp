@@ -3,6 +3,7 @@
 #include "wizards/TfrmARWizard.h"
 
 #include "data/AccidentAnswers.h"
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "wizards/TIPStruct.h"
 #include "wizards/TdmDM.h"
@@ -193,7 +194,7 @@ void TfrmARWizard::LoadPersons()
     logStart(QStringLiteral("LoadPersons"));
     const TdmDM::Rows people = dm().rows(QStringLiteral(
         "select FULL_NAME, EMP_NBR, APPOINTMENT, DEPARTMENT_NAME, DOB, GENDER from PERSON order by FULL_NAME"));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     m_loading = true;
     // Back and Next again: the rows already listed keep their ticks and the details entered.
     const bool first = lvPersons->topLevelItemCount() == 0;

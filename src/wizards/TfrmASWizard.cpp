@@ -1,5 +1,6 @@
 #include "wizards/TfrmASWizard.h"
 
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "wizards/CheckedDateEdit.h"
 #include "wizards/TdmDM.h"
@@ -238,8 +239,8 @@ void TfrmASWizard::buildRest()
 void TfrmASWizard::Init()
 {
     m_created = 2;
-    dtAssessmentDate->setDate(QDate::currentDate());
-    dtTrainingDate->setDate(QDate::currentDate());
+    dtAssessmentDate->setDate(Clock::today());
+    dtTrainingDate->setDate(Clock::today());
     CalcNextAssessmentDate();
     lblProblemDetails->hide();
     mmProblemDetails->hide();

@@ -1,5 +1,6 @@
 #include "wizards/TfrmAction.h"
 
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "wizards/ActionDetails.h"
 #include "wizards/CheckedDateEdit.h"
@@ -35,8 +36,8 @@ void TfrmAction::FormInit()
     m_events.log(QStringLiteral("[FormInit] Start"));
     pnlDetails->LoadCategories(m_dm);
     pnlDetails->LoadOwners(m_dm);
-    pnlDetails->dtStatusDate->setDate(QDate::currentDate());
-    pnlDetails->dtCompleteBy->setDate(QDate::currentDate().addDays(1));
+    pnlDetails->dtStatusDate->setDate(Clock::today());
+    pnlDetails->dtCompleteBy->setDate(Clock::today().addDays(1));
     m_events.log(QStringLiteral("[FormInit] Finish"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/Messages.h"
 #include "data/OutputFile.h"
+#include "exchange/ExchangeColumns.h"
+#include "exchange/ExchangeReader.h"
 #include "wizards/ExchangeExport.h"
 #include "wizards/ExchangeHost.h"
 #include "wizards/ExchangeImport.h"
@@ -239,15 +241,15 @@ bool TfrmEIWizard::fileChosen()
         }
         // The whole file is checked here, so a file that cannot be imported is refused
         // before anything is written.
-        QString why;
-        int count = 0;
-        m_limits = ExchangeImport::columnLimits(dm());
-        if (!ExchangeFile::Reader(path, m_limits).check(&count, &why)) {
-            dm().logger().LogError(QStringLiteral("TfrmEIWizard"), QStringLiteral("[XMLLoad] Error: ") + why);
-            Messages::error(QStringLiteral("The file cannot be imported: ") + why);
+        m_limits = ExchangeColumns::limits(dm().pFIBDatabase);
+        const Result<int> checked = ExchangeReader(path, m_limits).check();
+        if (!checked) {
+            dm().logger().LogError(QStringLiteral("TfrmEIWizard"),
+                                   QStringLiteral("[XMLLoad] Error: ") + checked.error());
+            Messages::error(QStringLiteral("The file cannot be imported: ") + checked.error());
             return false;
         }
-        m_recordCount = count;
+        m_recordCount = *checked;
         m_importPath = path;
         lblProgress->setText(QStringLiteral("Progress of import"));
     }
@@ -384,23 +386,22 @@ void TfrmEIWizard::XMLCreate()
 {
     Host host(*this);
     ExchangeExport run(dm(), host);
-    QString why;
-    if (run.XMLCreate(tickedNumbers(), edFileName->text().trimmed(), &why)) {
+    const Result<> written = run.XMLCreate(tickedNumbers(), edFileName->text().trimmed());
+    if (written) {
         lblSummary->setText(QStringLiteral("Export complete"));
         return;
     }
-    mmSummary->appendPlainText(QStringLiteral("EXPORT FAILED: ") + why);
+    mmSummary->appendPlainText(QStringLiteral("EXPORT FAILED: ") + written.error());
     lblSummary->setText(QStringLiteral("Export failed"));
-    Messages::error(QStringLiteral("The export failed: ") + why);
+    Messages::error(QStringLiteral("The export failed: ") + written.error());
 }
 
 void TfrmEIWizard::XMLLoad()
 {
     Host host(*this);
     ExchangeImport run(dm(), host);
-    ExchangeFile::Reader reader(m_importPath, m_limits);
-    QString why;
-    run.XMLLoad(reader, m_recordCount, &why);
+    ExchangeReader reader(m_importPath, m_limits);
+    const QString why = run.XMLLoad(reader).error;
     if (why.isEmpty()) {
         lblSummary->setText(QStringLiteral("Import complete"));
         return;

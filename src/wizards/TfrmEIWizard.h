@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wizards/ExchangeFile.h"
+#include "exchange/ExchangeFormat.h"
 #include "wizards/WizardShell.h"
 
 #include <QPair>
@@ -76,5 +76,5 @@ private:
     QVector<SortKey> m_sortKeys;
     // The checked import file, read again as the import goes.
     QString m_importPath;
-    ExchangeFile::Limits m_limits;
+    ExchangeFormat::Limits m_limits;
 };

@@ -1,5 +1,6 @@
 #include "wizards/TfrmFAWizard.h"
 
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "data/UserLocale.h"
 #include "wizards/TdmDM.h"
@@ -181,8 +182,9 @@ void TfrmFAWizard::buildRest()
 
 void TfrmFAWizard::Init()
 {
-    dtIncidentDate->setDate(QDate::currentDate());
-    tmIncidentTime->setTime(QTime::currentTime());
+    const QDateTime now = Clock::now();
+    dtIncidentDate->setDate(now.date());
+    tmIncidentTime->setTime(now.time());
     m_created = 2;
     frameActions->FrameInit();
 }
@@ -192,8 +194,9 @@ void TfrmFAWizard::showEvent(QShowEvent *event)
     // The wizard may have waited between Init and showing up.
     if (!m_timesSet) {
         m_timesSet = true;
-        dtIncidentDate->setDate(QDate::currentDate());
-        tmIncidentTime->setTime(QTime::currentTime());
+        const QDateTime now = Clock::now();
+        dtIncidentDate->setDate(now.date());
+        tmIncidentTime->setTime(now.time());
     }
     WizardShell::showEvent(event);
 }
@@ -203,7 +206,7 @@ void TfrmFAWizard::LoadRec()
     logStart(QStringLiteral("LoadRec"));
     m_persons.clear();
     QStringList names;
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     const TdmDM::Rows rows = dm().rows(QStringLiteral(
         "select FULL_NAME, EMP_NBR, APPOINTMENT, DEPARTMENT_NAME, DOB, GENDER from PERSON order by FULL_NAME"));
     for (const TdmDM::Row &r : rows) {

@@ -1,5 +1,6 @@
 #include "wizards/TfrmRAWizard.h"
 
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "wizards/CheckList.h"
 #include "wizards/CheckedDateEdit.h"
@@ -147,10 +148,10 @@ void TfrmRAWizard::buildRest()
 
 void TfrmRAWizard::Init()
 {
-    dtStatusDate->setDate(QDate::currentDate());
+    dtStatusDate->setDate(Clock::today());
     dtStatusDate->setChecked(false);
-    dtLastReviewDate->setDate(QDate::currentDate());
-    dtNextReviewDate->setDate(QDate::currentDate());
+    dtLastReviewDate->setDate(Clock::today());
+    dtNextReviewDate->setDate(Clock::today());
     dtNextReviewDate->setChecked(false);
     m_created = 2;
     frameActions->FrameInit();

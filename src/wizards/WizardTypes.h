@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/RiskAssessmentRecord.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,19 +10,6 @@
 
 // Records the wizards hand to the data module's save operations. A null QDate is "no date"
 // (passed as NULL where the operation says so); -1 is "no number".
-
-struct TRiskAssessment
-{
-    int RA_NBR = -1;
-    QString riskAssessmentType, name, scope, departmentName, locationName, activityFrequency, reference, process,
-        notes, status;
-    QDate statusDate;
-    QString author;
-    QDate lastReviewDate, nextReviewDate;
-    QString outstandingAction;
-    // The author's person record, carried by the exchange file.
-    QString authorTitle, authorForename, authorMiddleName, authorSurname, authorGender;
-};
 
 struct TActionRec
 {

@@ -196,10 +196,10 @@ private slots:
 
         m_demo->openFor(name);
         const QString out = pdf(name);
-        int pages = 0;
-        bool noData = true;
-        QVERIFY(m_demo->rm->renderPdf(name, out, &pages, &noData));
-        QVERIFY(!noData);
+        const auto rendered = m_demo->rm->renderPdf(name, out);
+        QVERIFY(rendered);
+        const int pages = rendered->pages;
+        QVERIFY(!rendered->noData);
         QCOMPARE(pdftext::pages(out), pages);
         QCOMPARE(pdftext::info(out, "Page size"), paper);
 
@@ -330,8 +330,9 @@ private slots:
         Db db(catalogue::demoFile(catalogue::manyActions(60)));
         db.openFor("ppReportActList");
         const QString out = pdf("three-pages");
-        int pages = 0;
-        QVERIFY(db.rm->renderPdf("ppReportActList", out, &pages));
+        const auto rendered = db.rm->renderPdf("ppReportActList", out);
+        QVERIFY(rendered);
+        const int pages = rendered->pages;
         QCOMPARE(pages, 3);
         QCOMPARE(pdftext::pages(out), 3);
         QVERIFY(pdftext::page(out, 1).contains("Page 1 of 3"));

@@ -83,6 +83,7 @@ private slots:
 
     void exportThenImportIntoTheSameDatabase();
     void exportToAnUnwritableFolder();
+    void fileChangedAfterItsCheckImportsNothing();
 
 private:
     QTemporaryDir m_config;
@@ -306,6 +307,46 @@ void TestEIWizard::exportToAnUnwritableFolder()
     QCOMPARE(Messages::texts().size(), 1);
     QVERIFY(Messages::texts().first().startsWith(
         QStringLiteral("The export failed: /proc/no-such-folder/x.xml cannot be written")));
+}
+
+// The file changed between its check on the file page and the run: the run checks it again before
+// it writes, so a file that no longer reads imports nothing, not the assessments before the cut.
+void TestEIWizard::fileChangedAfterItsCheckImportsNothing()
+{
+    const QString file = m_dir.filePath(QStringLiteral("changed.xml"));
+    const auto exported = exdb::crvadmin({"export", "--db", shelldb::copy(true, QStringLiteral("eisource")), "--out",
+                                          file, "--all"});
+    QCOMPARE(exported.exitCode, 0);
+    const QString xml = exdb::readText(file);
+    QVERIFY(xml.contains(QStringLiteral("<RISK_ASSESSMENT2>")));
+    Program p(shelldb::copy(true));
+    const QStringList before = exdb::counts(p.path);
+    Watchdog watchdog;
+    Responder responder;
+    responder.answer = [](QWidget *d) { click(d, "btnSkip"); };
+    bool drove = false;
+    onNextModal([&](QWidget *wiz) {
+        QVERIFY(wiz);
+        child<QRadioButton>(wiz, "rbImport")->click();
+        click(wiz, "btnNext");
+        child<QLineEdit>(wiz, "edFileName")->setText(file);
+        click(wiz, "btnNext");
+        QCOMPARE(activePage(wiz), QStringLiteral("tsResult"));
+        exdb::writeText(file, xml.left(xml.indexOf(QStringLiteral("<RISK_ASSESSMENT2>")) + 20));
+        click(wiz, "btnNext");
+        QCOMPARE(labelText(wiz, "lblSummary"), QStringLiteral("Import stopped"));
+        QVERIFY2(summary(wiz).contains(QStringLiteral("IMPORT STOPPED: the file is not readable XML")),
+                 qPrintable(summary(wiz)));
+        click(wiz, "btnExit");
+        drove = true;
+    });
+    p.runWizard(QStringLiteral("ActionWizIE"));
+    QVERIFY(drove);
+    QCOMPARE(responder.seen, QStringList());
+    QCOMPARE(Messages::texts().size(), 1);
+    QVERIFY2(Messages::texts().first().startsWith(QStringLiteral("The import stopped: the file is not readable XML")),
+             qPrintable(Messages::texts().first()));
+    QCOMPARE(exdb::counts(p.path), before);
 }
 
 int main(int argc, char *argv[])

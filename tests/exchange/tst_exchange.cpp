@@ -2,7 +2,8 @@
 // crvadmin export and import (the wizard's own exchange code, without a window). Every file
 // written is checked against the published schema.
 #include "ExchangeTestDb.h"
-#include "wizards/ExchangeFile.h"
+#include "exchange/ExchangeFormat.h"
+#include "exchange/ExchangeReader.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -141,6 +142,8 @@ private slots:
     void dates();
     void exitCodes_data();
     void exitCodes();
+    void loadedIsLoggedAfterTheCheck_data();
+    void loadedIsLoggedAfterTheCheck();
 
 private:
     QTemporaryDir m_home;
@@ -332,9 +335,9 @@ void TestExchange::hugeRecordCountSizesNothing()
         return qint64(usage.ru_maxrss);
     };
     const qint64 before = peakKb();
-    QString error;
-    ExchangeFile f;
-    QVERIFY(!f.read(file, &error));
+    const auto read = ExchangeReader::readAll(file);
+    QVERIFY(!read);
+    const QString &error = read.error();
     const qint64 grown = peakKb() - before;
     QVERIFY2(error.startsWith(QStringLiteral("element RISK_ASSESSMENT0 is missing in RISK_ASSESSMENTS")),
              qPrintable(error));
@@ -531,11 +534,11 @@ void TestExchange::dates()
     QFETCH(bool, ok);
     QFETCH(QDate, date);
     QDate got(1, 1, 1);
-    QCOMPARE(ExchangeFile::parseDate(text, &got), ok);
+    QCOMPARE(ExchangeFormat::parseDate(text, &got), ok);
     if (ok)
         QCOMPARE(got, date);
     if (date.isValid())
-        QCOMPARE(ExchangeFile::parseDate(ExchangeFile::dateText(date), &got) && got == date, true);
+        QCOMPARE(ExchangeFormat::parseDate(ExchangeFormat::dateText(date), &got) && got == date, true);
 }
 
 void TestExchange::exitCodes_data()
@@ -579,6 +582,48 @@ void TestExchange::exitCodes()
     const auto run = exdb::crvadmin(args);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestExchange::loadedIsLoggedAfterTheCheck_data()
+{
+    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("whole") << false
+                           << QStringList{"D : [TfrmEIWizard] [XMLLoad] Try load XML document",
+                                          "D : [TfrmEIWizard] [XMLLoad] XML loaded",
+                                          "D : [TfrmEIWizard] [XMLLoad] Load Risk Assessments Start",
+                                          "D : [TfrmEIWizard] [XMLLoad] Finish"}
+                           << QStringList{"[XMLLoad] Error"};
+    // The last assessment is cut off: nothing of the file was loaded, so nothing says it was.
+    QTest::newRow("cut short") << true
+                               << QStringList{"D : [TfrmEIWizard] [XMLLoad] Try load XML document",
+                                              "E : [TfrmEIWizard] [XMLLoad] Error: the file is not readable XML"}
+                               << QStringList{"XML loaded", "Load Risk Assessments Start"};
+}
+
+void TestExchange::loadedIsLoggedAfterTheCheck()
+{
+    QFETCH(bool, cutShort);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    QString xml = exdb::readText(m_file);
+    if (cutShort) xml.truncate(xml.indexOf(QStringLiteral("<RISK_ASSESSMENT3>")) + 20);
+    const QString file = m_dir.filePath(QStringLiteral("logged.xml"));
+    exdb::writeText(file, xml);
+    const QString db = shelldb::copy(false, QStringLiteral("exlog"));
+    const auto run = exdb::crvadmin({"import", "--db", db, "--in", file, "--on-clash", "rename"});
+    QCOMPARE(run.exitCode, cutShort ? 2 : 0);
+    QFile logFile(m_home.filePath(QStringLiteral("Documents/crvadmin.log")));
+    QVERIFY2(logFile.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(logFile.fileName()));
+    const QString log = QString::fromUtf8(logFile.readAll());
+    qsizetype from = 0;
+    for (const QString &line : expected) {
+        from = log.indexOf(line, from);
+        QVERIFY2(from >= 0, qPrintable(line + QStringLiteral(" missing or out of order in\n") + log));
+    }
+    for (const QString &text : absent)
+        QVERIFY2(!log.contains(text), qPrintable(text + QStringLiteral(" logged in\n") + log));
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -109,7 +109,9 @@ class TstForms : public QObject
         Dataset *main = m_rm->mainDataset(report);
         if (!main || !main->locate(TRMod::entry(report)->keyField, key)) return {};
         const QString pdf = m_dir.filePath(QStringLiteral("%1-%2-%3.pdf").arg(report).arg(key).arg(++m_files));
-        return m_rm->renderPdf(report, pdf, pages) ? pdf : QString();
+        const auto rendered = m_rm->renderPdf(report, pdf);
+        if (rendered && pages) *pages = rendered->pages;
+        return rendered ? pdf : QString();
     }
 
     void execute(const QStringList &sql) { shelldb::Sql(m_path).execAll(sql); }

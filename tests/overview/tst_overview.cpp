@@ -5,6 +5,7 @@
 #include "ShellTestDb.h"
 #include "TestProgram.h"
 #include "app/ProgramWiring.h"
+#include "data/Clock.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
 #include "reports/TRMod.h"
@@ -33,7 +34,7 @@ QString fixture()
     att.attach(path, testenv::sysdba());
     {
         fb::Transaction tx(att);
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         auto exec = [&tx](const QString &sql, const QVariantHash &params = {}) {
             fb::Statement st(tx, sql);
             for (auto it = params.begin(); it != params.end(); ++it)
@@ -168,8 +169,10 @@ private slots:
     }
 
     // From the home page's link: figures shown, no list commands, and Print prints the choice made.
+    // Early in January, so that the last 12 months and the calendar year differ.
     void workspaceShowsAndPrintsItsChoice()
     {
+        const Clock::Fixed day(QDate(2026, 1, 4));
         const QString db = fixture();
         {
             Program p(db);
@@ -190,12 +193,11 @@ private slots:
             QCOMPARE(o->figures().accidents, 1);
             QCOMPARE(p.rm.overviewQuery().department, QStringLiteral("Works"));
             o->PeriodBox->setCurrentIndex(1);
-            QCOMPARE(o->figures().query.period.first, QDate(QDate::currentDate().year(), 1, 1));
+            QCOMPARE(o->figures().query.period.first, QDate(2026, 1, 1));
             const QString pdf = m_out.filePath(QStringLiteral("window.pdf"));
             QVERIFY(p.rm.renderPdf(QStringLiteral("ppReportOverview"), pdf));
             const QString text = pdftext::page(pdf);
-            QVERIFY2(text.contains(QStringLiteral("Calendar year %1").arg(QDate::currentDate().year())),
-                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Calendar year 2026")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("department Works")), qPrintable(text));
 
             // Every switch reads afresh, keeping the choice: another user's accident shows.
@@ -206,7 +208,8 @@ private slots:
                 fb::Transaction tx(other);
                 {
                     fb::Statement st(tx, QStringLiteral("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, "
-                                                        "WHICH_DEPARTMENT) VALUES (3, CURRENT_DATE, 'Works')"));
+                                                        "WHICH_DEPARTMENT) VALUES (3, :D, 'Works')"));
+                    st.setParameter(QStringLiteral("D"), Clock::today());
                     st.execute();
                 }
                 tx.commit();

@@ -91,7 +91,9 @@ class TstRecordReports : public QObject
         Dataset *main = m_db->rm->mainDataset(report);
         if (!main || !main->locate(TRMod::entry(report)->keyField, key)) return {};
         const QString file = pdf(report + QLatin1Char('-') + QString(key).replace(u' ', u'_'));
-        return m_db->rm->renderPdf(report, file, pages) ? file : QString();
+        const auto rendered = m_db->rm->renderPdf(report, file);
+        if (rendered && pages) *pages = rendered->pages;
+        return rendered ? file : QString();
     }
 
     testenv::ToolRun crvadmin(const QString &report, const QString &key, const QString &out)

@@ -1,6 +1,7 @@
 // The data module's record rules on real databases made from the schema.
 #include "Runs.h"
 #include "ShellTestDb.h"
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
@@ -283,9 +284,10 @@ private slots:
         TDMod &dm = *db.dm;
         const QVariantMap basics = db.seedBasics();
         dm.OpenWorkspaceDataSets(Workspace::DSEAssessments);
+        const Clock::Fixed day(QDate(2026, 3, 9));
         dm.pFIBDataSetDSEAss->insert();
         fillRequired(*dm.pFIBDataSetDSEAss, basics);
-        QCOMPARE(dm.pFIBDataSetDSEAss->value(QStringLiteral("ASSESSMENT_DATE")).toDate(), QDate::currentDate());
+        QCOMPARE(dm.pFIBDataSetDSEAss->value(QStringLiteral("ASSESSMENT_DATE")).toDate(), QDate(2026, 3, 9));
         QVERIFY(!runs([&] { dm.pFIBDataSetDSEAss->post(); }));
         QCOMPARE(Messages::texts(), QStringList{QStringLiteral("There are no DSE Questions in the database, these must "
                                                                 "be created before an assessent can be created")});
@@ -331,8 +333,9 @@ private slots:
         TDMod &dm = *db.dm;
         dm.OpenWorkspaceDataSets(Workspace::EquipmentTests);
         Dataset *t = dm.pFIBDataSetEqptTest;
+        const Clock::Fixed day(QDate(2026, 3, 9));
         t->insert();
-        QCOMPARE(t->value(QStringLiteral("TEST_DATE")).toDate(), QDate::currentDate());
+        QCOMPARE(t->value(QStringLiteral("TEST_DATE")).toDate(), QDate(2026, 3, 9));
         fillRequired(*t, {{"EQUIPMENT_ID", db.scalar("SELECT FIRST 1 EQUIPMENT_ID FROM EQUIPMENT ORDER BY 1")},
                           {"TESTER_NAME", db.scalar("SELECT FIRST 1 FULL_NAME FROM PERSON")}, {"TEST_RESULT", "Fail"}});
         QVERIFY(runs([&] { t->post(); }));

@@ -1,6 +1,7 @@
 #include "CrvAdmin.h"
 
 #include "data/AuditLog.h"
+#include "data/Clock.h"
 #include "data/CompetenceMatrix.h"
 #include "data/DatabaseCreator.h"
 #include "data/TaskQualification.h"
@@ -66,7 +67,7 @@ int competenceCommand(const QStringList &args, QTextStream &out, QTextStream &er
         }
         if (hasDepartment && !CompetenceMatrix::departmentExists(att, filter.department))
             return usageError(err, QStringLiteral("there is no department %1").arg(filter.department));
-        m = CompetenceMatrix::read(att, filter, QDate::currentDate());
+        m = CompetenceMatrix::read(att, filter, Clock::today());
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the skills of " << shown << ": " << e.text().simplified() << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "CrvAdmin.h"
 
 #include "data/AuditLog.h"
+#include "data/Clock.h"
 #include "data/CompetenceMatrix.h"
 #include "data/DatabaseCreator.h"
 #include "fb/Attachment.h"
@@ -207,7 +208,7 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         items = readItems(att, version);
         if (hasCompetence(att))
-            items << competenceItems(att, QDate::currentDate());
+            items << competenceItems(att, Clock::today());
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the outstanding items of " << shown << ": " << e.text().simplified() << "\n";
         return 1;
@@ -215,7 +216,7 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     att.detach();
 
     // The views count days from the database's today; the embedded engine's is this machine's.
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     if (within >= 0) {
         const QDate last = today.addDays(within);
         items.erase(std::remove_if(items.begin(), items.end(),

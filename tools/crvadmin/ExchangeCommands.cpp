@@ -4,9 +4,10 @@
 
 #include "data/OutputFile.h"
 #include "data/ReadOnlyDatabase.h"
+#include "exchange/ExchangeColumns.h"
+#include "exchange/ExchangeReader.h"
 #include "fb/Error.h"
 #include "wizards/ExchangeExport.h"
-#include "wizards/ExchangeFile.h"
 #include "wizards/ExchangeHost.h"
 #include "wizards/ExchangeImport.h"
 #include "wizards/TdmDM.h"
@@ -187,10 +188,9 @@ int exportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     TerminalHost host(out, err, false, false, *s.dm);
     ExchangeExport run(*s.dm, host);
-    QString why;
-    if (!run.XMLCreate(numbers, file, &why)) {
+    if (const Result<> written = run.XMLCreate(numbers, file); !written) {
         out.flush();
-        err << "crvadmin: the export failed: " << why << "\n";
+        err << "crvadmin: the export failed: " << written.error() << "\n";
         return 1;
     }
     out << "Export complete: " << numbers.size() << " risk assessment" << (numbers.size() == 1 ? "" : "s")
@@ -227,24 +227,22 @@ int importCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     // The whole file is checked, against this database's columns too, before anything is written:
     // a refused file changes nothing.
-    QString why;
-    int total = 0;
-    ExchangeFile::Reader reader(file, ExchangeImport::columnLimits(*s.dm));
-    if (!reader.check(&total, &why)) {
-        err << "crvadmin: " << QDir::toNativeSeparators(file) << " cannot be imported: " << why << "\n";
-        return 2;
-    }
+    ExchangeReader reader(file, ExchangeColumns::limits(s.dm->pFIBDatabase));
     TerminalHost host(out, err, clash == QLatin1String("rename"), missing == QLatin1String("add"), *s.dm);
     ExchangeImport run(*s.dm, host);
-    const ExchangeImport::Counts c = run.XMLLoad(reader, total, &why);
-    out << "Import complete: " << c.imported << " of " << total << " risk assessments imported, " << c.skipped
+    const ExchangeImport::Counts c = run.XMLLoad(reader);
+    if (!c.loaded) {
+        err << "crvadmin: " << QDir::toNativeSeparators(file) << " cannot be imported: " << c.error << "\n";
+        return 2;
+    }
+    out << "Import complete: " << c.imported << " of " << c.total << " risk assessments imported, " << c.skipped
         << " skipped, " << c.failed << " failed";
     if (c.partsFailed > 0)
         out << ", " << c.partsFailed << " hazard, people at risk, PPE or permit lines failed";
     out << "\n";
-    if (!why.isEmpty()) {
+    if (!c.error.isEmpty()) {
         out.flush();
-        err << "crvadmin: " << QDir::toNativeSeparators(file) << " changed while it was imported: " << why << "\n";
+        err << "crvadmin: " << QDir::toNativeSeparators(file) << " changed while it was imported: " << c.error << "\n";
         return 1;
     }
     return c.complete() ? 0 : 1;

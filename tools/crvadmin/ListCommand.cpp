@@ -58,17 +58,17 @@ int listCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             return status;
     }
 
-    QString why;
-    int rows = 0;
-    bool written = false;
+    // Stays empty when a database error ended the run (reported on its own).
+    Result<int> written = ResultError(QString());
     const CsvWriter::Cells cells = raw ? CsvWriter::Cells::Raw : CsvWriter::Cells::Guarded;
-    if (!runCommand(
-            [&] { written = CsvWriter::writeList(*ds, CsvWriter::visibleColumns(*ds), o.out, &why, &rows, cells); }) ||
+    if (!runCommand([&] { written = CsvWriter::writeList(*ds, CsvWriter::visibleColumns(*ds), o.out, cells); }) ||
         !written) {
+        const QString &why = written.error();
         err << "crvadmin: could not write " << QDir::toNativeSeparators(o.out) << (why.isEmpty() ? "" : ": ") << why
             << "\n";
         return 1;
     }
+    const int rows = *written;
     out << "Wrote " << rows << (rows == 1 ? " row" : " rows") << " of " << o.name << " to "
         << QDir::toNativeSeparators(o.out) << "\n";
     return 0;

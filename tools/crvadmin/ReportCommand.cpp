@@ -63,15 +63,15 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
-    int pages = 0;
-    bool noData = false;
-    QString why;
-    if (!rm.renderPdf(o.name, outPath, &pages, &noData, &why)) {
+    const Result<TRMod::RenderedPdf> rendered = rm.renderPdf(o.name, outPath);
+    if (!rendered) {
+        const QString &why = rendered.error();
         err << "crvadmin: could not write " << QDir::toNativeSeparators(outPath) << (why.isEmpty() ? "" : ": ") << why
             << "\n";
         return 1;
     }
-    if (noData) out << "No data found for this report.\n";
+    const int pages = rendered->pages;
+    if (rendered->noData) out << "No data found for this report.\n";
     out << QDir::toNativeSeparators(outPath) << ": " << pages << (pages == 1 ? " page" : " pages") << "\n";
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "reports/competence/TFrameCompetence.h"
 
+#include "data/Clock.h"
 #include "data/CsvWriter.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
@@ -166,7 +167,7 @@ void TFrameCompetence::refresh()
     const QString skill = was.isValid() ? matrix().skills.at(was.column()) : QString();
     fillChoices();
     CompetenceMatrix m;
-    if (!runCommand([&] { m = CompetenceMatrix::read(m_dm.pFIBDatabase, filter(), QDate::currentDate()); })) return;
+    if (!runCommand([&] { m = CompetenceMatrix::read(m_dm.pFIBDatabase, filter(), Clock::today()); })) return;
     Model->setMatrix(std::move(m));
     Grid->horizontalHeader()->updateGeometry();
 

@@ -1,5 +1,6 @@
 #include "reports/overview/TFrameOverview.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/SettingsNames.h"
@@ -88,7 +89,7 @@ TFrameOverview::TFrameOverview(TDMod &dm, QWidget *parent) : QWidget(parent), m_
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    m_figures.query = OverviewFigures::defaultQuery(QDate::currentDate());
+    m_figures.query = OverviewFigures::defaultQuery(Clock::today());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -268,7 +269,7 @@ void TFrameOverview::fillYears()
 {
     const bool was = m_filling;
     m_filling = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     const int kind = PeriodBox->currentIndex();
     YearBox->clear();
     YearBox->setEnabled(kind != 0);
@@ -300,7 +301,7 @@ void TFrameOverview::fillDepartments()
 
 OverviewFigures::Query TFrameOverview::query() const
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     OverviewFigures::Query q = OverviewFigures::defaultQuery(today);
     q.period = OverviewFigures::period(OverviewFigures::PeriodKind(PeriodBox->currentIndex()),
                                        YearBox->currentData().isValid() ? YearBox->currentData().toInt() : today.year(),

@@ -1,5 +1,6 @@
 #include "ui/controls/DBDateTime.h"
 
+#include "data/Clock.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 
@@ -64,7 +65,7 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
     const bool typing = !event->text().isEmpty() && event->text().at(0).isDigit();
     const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (date() == kBlank && (typing || stepping) && m_link.writable()) {
-        setDate(QDate::currentDate());
+        setDate(Clock::today());
         setCurrentSection(DaySection);
         setSelectedSection(DaySection);
         if (stepping)

@@ -1,5 +1,6 @@
 #include "ui/editors/PersonDetails.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/RecordRules.h"
 #include "data/TDMod.h"
@@ -53,7 +54,7 @@ void PersonDetails::copyPersonDetails(const QString &typed, Dataset *report, boo
         }
         report->setValue(QStringLiteral("PERSON_ADDR"), RecordRules::joinAddress(person));
         report->setValue(QStringLiteral("TEL_NBR"), person(QStringLiteral("TEL_NBR")));
-        const std::optional<int> age = RecordRules::ageOn(dob, QDate::currentDate());
+        const std::optional<int> age = RecordRules::ageOn(dob, Clock::today());
         report->setValue(QStringLiteral("AGE"), age ? QVariant(QString::number(*age)) : QVariant());
         report->setValue(QStringLiteral("GENDER"), person(QStringLiteral("GENDER")));
         report->setValue(QStringLiteral("JOB_TITLE"), person(QStringLiteral("APPOINTMENT")));

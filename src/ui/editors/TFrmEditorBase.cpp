@@ -1,5 +1,6 @@
 #include "ui/editors/TFrmEditorBase.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -278,22 +279,22 @@ QToolButton *TFrmEditorBase::maintainButton(const QString &windowClass, const QS
 void TFrmEditorBase::addFutureCheck(DBDateEdit *date, bool accidentWording)
 {
     connect(date, &DBDateEdit::dateChosen, this, [date, accidentWording](const QDate &d) {
-        if (!RecordRules::isFuture(d, QDateTime::currentDateTime()))
+        if (!RecordRules::isFuture(d, Clock::now()))
             return;
         const QString &q = accidentWording ? RecordRules::kFutureQuestionAccident : RecordRules::kFutureQuestion;
         if (Messages::show(Messages::Kind::Information, q, Messages::Buttons::YesNo) != Messages::Answer::Yes)
-            date->chooseDate(QDate::currentDate());
+            date->chooseDate(Clock::today());
     });
 }
 
 void TFrmEditorBase::addPastCheck(DBDateEdit *date)
 {
     connect(date, &DBDateEdit::dateChosen, this, [date](const QDate &d) {
-        if (!RecordRules::isPast(d, QDateTime::currentDateTime()))
+        if (!RecordRules::isPast(d, Clock::now()))
             return;
         if (Messages::show(Messages::Kind::Information, RecordRules::kPastQuestion, Messages::Buttons::YesNo) !=
             Messages::Answer::Yes)
-            date->chooseDate(QDate::currentDate());
+            date->chooseDate(Clock::today());
     });
 }
 

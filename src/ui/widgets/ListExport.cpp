@@ -27,14 +27,13 @@ bool exportList(Dataset *ds, const QVector<CsvColumn> &columns)
     const QString path = Messages::askFileName(prompt);
     if (path.isEmpty()) return false;
 
-    QString error;
-    bool written = false;
+    Result<int> written = ResultError(QString());
     // A database error reading the remaining rows is reported by the error handler.
-    if (!runCommand([&] { written = CsvWriter::writeList(*ds, columns, path, &error); })) return false;
+    if (!runCommand([&] { written = CsvWriter::writeList(*ds, columns, path); })) return false;
     if (!written)
-        Messages::error(
-            QStringLiteral("The list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), error));
-    return written;
+        Messages::error(QStringLiteral("The list could not be written to %1: %2")
+                            .arg(QDir::toNativeSeparators(path), written.error()));
+    return written.ok();
 }
 
 } // namespace ListExport

@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/AccidentAnswers.h"
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -253,6 +254,6 @@ void ARIncidentPage::applyAddressCaption()
 bool ARIncidentPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && reportDate()->link().writable())
-        reportDate()->chooseDate(QDate::currentDate());
+        reportDate()->chooseDate(Clock::today());
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "ui/editors/ar/RiddorNotice.h"
 
 #include "data/ChoicePrompt.h"
+#include "data/Clock.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "ui/widgets/Icons.h"
@@ -122,10 +123,10 @@ Accident RiddorNotice::readAccident() const
     const QDate incident = a.values.value(QStringLiteral("INCIDENT_DATE")).toDate();
     if (m_injured->state() == Dataset::State::Edit && row >= 0 && row < a.injured.size() &&
         m_injured->fieldIndex(kDeathNoted) >= 0 && a.values.value(QStringLiteral("REPORT_DATE")).toDate().isValid() &&
-        incident.isValid() && incident >= QDate::currentDate().addYears(-1) &&
+        incident.isValid() && incident >= Clock::today().addYears(-1) &&
         trimBlanks(m_injured->value(QStringLiteral("WAS_THE_INJURY")).toString()) == kFatality &&
         trimBlanks(m_injured->storedValue(QStringLiteral("WAS_THE_INJURY")).toString()) != kFatality)
-        a.injured[row].insert(kDeathNoted, QDate::currentDate());
+        a.injured[row].insert(kDeathNoted, Clock::today());
     return a;
 }
 
@@ -136,7 +137,7 @@ void RiddorNotice::refresh()
     Accident a;
     if (!runCommand([&] {
             a = readAccident();
-            s = RiddorRules::status(a, QDate::currentDate());
+            s = RiddorRules::status(a, Clock::today());
         }))
         s = {};
     m_status = s;

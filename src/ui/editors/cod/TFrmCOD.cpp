@@ -1,5 +1,6 @@
 #include "ui/editors/cod/TFrmCOD.h"
 
+#include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/RecordKind.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -216,7 +217,7 @@ void TFrmCOD::mainStateChanged()
     switch (cod->state()) {
     case Dataset::State::Insert:
         runCommand([cod] {
-            cod->setValue(QStringLiteral("REPORT_DATE"), QDate::currentDate());
+            cod->setValue(QStringLiteral("REPORT_DATE"), Clock::today());
             cod->setValue(kWorksHere, QStringLiteral("Yes"));
         });
         applyFollowUps(false);

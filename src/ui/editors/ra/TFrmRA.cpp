@@ -1,5 +1,6 @@
 #include "ui/editors/ra/TFrmRA.h"
 
+#include "data/Clock.h"
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "ui/controls/DBChoiceControls.h"
@@ -156,7 +157,7 @@ void TFrmRA::mainStateChanged()
     runCommand([ra] {
         ra->setValue(QStringLiteral("RISK_ASSESSMENT_TYPE"), QStringLiteral("General"));
         ra->setValue(QStringLiteral("STATUS"), QStringLiteral("Draft"));
-        ra->setValue(QStringLiteral("LAST_REVIEW_DATE"), QDate::currentDate());
+        ra->setValue(QStringLiteral("LAST_REVIEW_DATE"), Clock::today());
     });
 }
 

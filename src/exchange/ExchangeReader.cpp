@@ -1,9 +1,6 @@
-#include "wizards/ExchangeFile.h"
-
-#include "wizards/TdmDM.h"
+#include "exchange/ExchangeReader.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -39,8 +36,7 @@ struct Refused
 // it must not run out of stack.
 constexpr int kMaxDepth = 8;
 
-const QString kRoot = QStringLiteral("RISK_ASSESSMENTS");
-const QString kAssessment = QStringLiteral("RISK_ASSESSMENT");
+using namespace ExchangeFormat;
 
 QString where(const Node &n)
 {
@@ -58,7 +54,7 @@ QDate date(const Node &parent, const QString &name)
 {
     const Node &n = need(parent, name);
     QDate d;
-    if (!ExchangeFile::parseDate(n.text, &d))
+    if (!parseDate(n.text, &d))
         throw Refused{QStringLiteral("element %1 holds \"%2\", which is no date%3").arg(name, n.text, where(n))};
     return d;
 }
@@ -83,7 +79,7 @@ qsizetype characters(const QString &t)
 class Fields
 {
 public:
-    Fields(const ExchangeFile::Limits &limits, const QString &group) : m_limits(limits), m_group(group + '/') {}
+    Fields(const Limits &limits, const QString &group) : m_limits(limits), m_group(group + '/') {}
 
     QString text(const Node &parent, const QString &name) const
     {
@@ -103,7 +99,7 @@ public:
     }
 
 private:
-    const ExchangeFile::Limits &m_limits;
+    const Limits &m_limits;
     QString m_group;
 };
 
@@ -125,9 +121,9 @@ void readNode(QXmlStreamReader &xml, Node &n, int depth)
     n.name = xml.name().toString();
     n.line = xml.lineNumber();
     const auto attrs = xml.attributes();
-    if (attrs.hasAttribute(QStringLiteral("RECORDCOUNT"))) {
+    if (attrs.hasAttribute(kRecordCount)) {
         n.hasRecordCount = true;
-        n.recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
+        n.recordCount = attrs.value(kRecordCount).toString();
     }
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -186,9 +182,9 @@ int assessmentIndex(QStringView name)
     return ok ? i : -1;
 }
 
-ExchangeFile::Assessment toAssessment(const Node &n, const ExchangeFile::Limits &limits)
+Assessment toAssessment(const Node &n, const Limits &limits)
 {
-    ExchangeFile::Assessment a;
+    Assessment a;
     TRiskAssessment &ra = a.ra;
     const Fields f(limits, kAssessment);
     ra.RA_NBR = f.text(n, QStringLiteral("RA_NBR")).toInt();
@@ -212,113 +208,63 @@ ExchangeFile::Assessment toAssessment(const Node &n, const ExchangeFile::Limits 
     ra.authorMiddleName = f.text(n, QStringLiteral("MIDDLE_NAME"));
     ra.authorSurname = f.text(n, QStringLiteral("SURNAME"));
     ra.authorGender = f.text(n, QStringLiteral("GENDER"));
-    const Fields hf(limits, QStringLiteral("RA_HAZARD"));
-    const Fields parf(limits, QStringLiteral("RA_HAZ_PAR"));
-    const Fields ppef(limits, QStringLiteral("RA_HAZ_PPE"));
-    const Fields permitf(limits, QStringLiteral("RA_PERMIT"));
-    const QStringList &ratingColumns = TdmDM::hazardRatingColumns();
-    for (const Node &h : rows(n, QStringLiteral("RA_HAZARDS"))) {
-        ExchangeFile::Hazard hazard;
+    const Fields hf(limits, kHazard);
+    const Fields parf(limits, kPar);
+    const Fields ppef(limits, kPpe);
+    const Fields permitf(limits, kPermit);
+    const QStringList &ratingColumns = hazardRatingColumns();
+    for (const Node &h : rows(n, kHazards)) {
+        Hazard hazard;
         hazard.description = hf.text(h, QStringLiteral("HAZARD_DESCRIPTION"));
         for (const QString &c : ratingColumns)
             hazard.ratings.append(hf.text(h, c));
-        for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PARS")))
+        for (const Node &p : rows(h, kPars))
             hazard.pars.append(parf.text(p, QStringLiteral("PAR_DESCRIPTION")));
-        for (const Node &p : rows(h, QStringLiteral("RA_HAZ_PPES")))
+        for (const Node &p : rows(h, kPpes))
             hazard.ppes.append(ppef.text(p, QStringLiteral("PPE_DESCRIPTION")));
         a.hazards.append(std::move(hazard));
     }
-    for (const Node &p : rows(n, QStringLiteral("RA_PERMITS")))
+    for (const Node &p : rows(n, kPermits))
         a.permits.append(permitf.text(p, QStringLiteral("PERMIT_DESCRIPTION")));
     return a;
 }
 
+ResultError notXml(const QXmlStreamReader &xml)
+{
+    return ResultError(
+        QStringLiteral("the file is not readable XML: %1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
+}
+
 } // namespace
 
-const QStringList &ExchangeFile::assessmentColumns()
+ExchangeReader::ExchangeReader(const QString &path, Limits limits) : m_path(path), m_limits(std::move(limits)) {}
+
+Result<int> ExchangeReader::check()
 {
-    static const QStringList columns = {QStringLiteral("RA_NBR"),
-                                        QStringLiteral("RISK_ASSESSMENT_TYPE"),
-                                        QStringLiteral("RA_NAME"),
-                                        QStringLiteral("RA_SCOPE"),
-                                        QStringLiteral("DEPARTMENT_NAME"),
-                                        QStringLiteral("LOCATION_NAME"),
-                                        QStringLiteral("ACTIVITY_FREQUENCY"),
-                                        QStringLiteral("REFERENCE"),
-                                        QStringLiteral("PROCESS"),
-                                        QStringLiteral("NOTES"),
-                                        QStringLiteral("STATUS"),
-                                        QStringLiteral("STATUS_DATE"),
-                                        QStringLiteral("AUTHOR"),
-                                        QStringLiteral("LAST_REVIEW_DATE"),
-                                        QStringLiteral("NEXT_REVIEW_DATE"),
-                                        QStringLiteral("OUTSTANDING_ACTION"),
-                                        QStringLiteral("TITLE"),
-                                        QStringLiteral("FORENAME"),
-                                        QStringLiteral("MIDDLE_NAME"),
-                                        QStringLiteral("SURNAME"),
-                                        QStringLiteral("GENDER")};
-    return columns;
+    return run({});
 }
 
-QString ExchangeFile::dateText(const QDate &date)
+Result<> ExchangeReader::read(const std::function<void(Assessment &&)> &take)
 {
-    // The short date format differs between readers' locales and may hold two-digit years.
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const Result<int> r = run(take);
+    if (!r) return ResultError(r.error());
+    return resultOk();
 }
 
-bool ExchangeFile::parseDate(const QString &text, QDate *date)
+Result<QVector<Assessment>> ExchangeReader::readAll(const QString &path, Limits limits)
 {
-    *date = QDate();
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return true;
-    QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) {
-        // Older files: the writer's short date format, read in this user's.
-        const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-        d = QLocale().toDate(t, format);
-        if (d.isValid() && !format.contains(QLatin1String("yyyy"))) {
-            // A two-digit year is read into the century that keeps it within twenty years ahead.
-            const int latest = QDate::currentDate().year() + 20;
-            while (d.year() + 100 <= latest)
-                d = d.addYears(100);
-        }
-    }
-    *date = d;
-    return d.isValid();
+    QVector<Assessment> all;
+    const Result<> r =
+        ExchangeReader(path, std::move(limits)).read([&all](Assessment &&a) { all.append(std::move(a)); });
+    if (!r) return ResultError(r.error());
+    return all;
 }
 
-QString ExchangeFile::valueText(const QVariant &value)
+Result<int> ExchangeReader::run(const std::function<void(Assessment &&)> &take)
 {
-    if (value.isNull() || !value.isValid()) return QString();
-    if (value.typeId() == QMetaType::QDate) return dateText(value.toDate());
-    if (value.typeId() == QMetaType::QDateTime) return dateText(value.toDateTime().date());
-    return value.toString();
-}
-
-// --- Reader ----------------------------------------------------------------------------------
-
-ExchangeFile::Reader::Reader(const QString &path, Limits limits) : m_path(path), m_limits(std::move(limits)) {}
-
-bool ExchangeFile::Reader::check(int *count, QString *error)
-{
-    return run({}, count, error);
-}
-
-bool ExchangeFile::Reader::read(const std::function<bool(Assessment &&)> &take, QString *error)
-{
-    int count = 0;
-    return run(take, &count, error);
-}
-
-bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, int *count, QString *error)
-{
-    error->clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return ResultError(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
     QXmlStreamReader xml(&file);
     try {
         Node root;
@@ -342,8 +288,8 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
                     throw Refused{
                         QStringLiteral("the root element is %1, not RISK_ASSESSMENTS%2").arg(root.name, where(root))};
                 const auto attrs = xml.attributes();
-                root.hasRecordCount = attrs.hasAttribute(QStringLiteral("RECORDCOUNT"));
-                root.recordCount = attrs.value(QStringLiteral("RECORDCOUNT")).toString();
+                root.hasRecordCount = attrs.hasAttribute(kRecordCount);
+                root.recordCount = attrs.value(kRecordCount).toString();
                 total = recordCount(root);
                 continue;
             }
@@ -359,14 +305,9 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
             if (xml.hasError()) break; // an assessment cut short is never handed over
             seen.insert(i);
             Assessment a = toAssessment(n, m_limits);
-            if (take && !take(std::move(a))) return false;
+            if (take) take(std::move(a));
         }
-        if (xml.hasError()) {
-            *error = QStringLiteral("the file is not readable XML: %1 (line %2)")
-                         .arg(xml.errorString())
-                         .arg(xml.lineNumber());
-            return false;
-        }
+        if (xml.hasError()) return notXml(xml);
         if (!haveRoot)
             throw Refused{
                 QStringLiteral("the root element is missing, not RISK_ASSESSMENTS (line %1)").arg(xml.lineNumber())};
@@ -377,87 +318,10 @@ bool ExchangeFile::Reader::run(const std::function<bool(Assessment &&)> &take, i
             throw Refused{
                 QStringLiteral("element %1%2 is missing in %3%4").arg(kAssessment).arg(missing).arg(kRoot, where(root))};
         }
-        *count = total;
-        return true;
+        return total;
     } catch (const Refused &r) {
         // A fault of the XML itself comes first: the structure read before it may be cut short.
-        if (xml.hasError())
-            *error = QStringLiteral("the file is not readable XML: %1 (line %2)")
-                         .arg(xml.errorString())
-                         .arg(xml.lineNumber());
-        else
-            *error = r.message;
-        return false;
+        if (xml.hasError()) return notXml(xml);
+        return ResultError(r.message);
     }
-}
-
-bool ExchangeFile::read(const QString &path, QString *error)
-{
-    assessments.clear();
-    Reader reader(path);
-    const bool ok = reader.read(
-        [this](Assessment &&a) {
-            assessments.append(std::move(a));
-            return true;
-        },
-        error);
-    if (!ok) assessments.clear();
-    return ok;
-}
-
-// --- Writer ----------------------------------------------------------------------------------
-
-ExchangeFile::Writer::Writer(const QString &path) : m_file(path) {}
-
-ExchangeFile::Writer::~Writer() = default;
-
-bool ExchangeFile::Writer::open(int recordCount, QString *error)
-{
-    if (m_file.fileName().trimmed().isEmpty()) {
-        *error = QStringLiteral("no file name was given");
-        return false;
-    }
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString());
-        return false;
-    }
-    m_xml.setDevice(&m_file);
-    m_xml.setAutoFormatting(true);
-    m_xml.setAutoFormattingIndent(2);
-    m_xml.writeStartElement(QStringLiteral("RISK_ASSESSMENTS"));
-    m_xml.writeAttribute(QStringLiteral("RECORDCOUNT"), QString::number(recordCount));
-    return true;
-}
-
-void ExchangeFile::Writer::beginAssessment(int n, const QVariantList &fields)
-{
-    beginRow("RISK_ASSESSMENT", n, assessmentColumns(), fields);
-}
-
-void ExchangeFile::Writer::beginGroup(const char *name, int recordCount)
-{
-    m_xml.writeStartElement(QLatin1String(name));
-    m_xml.writeAttribute(QStringLiteral("RECORDCOUNT"), QString::number(recordCount));
-}
-
-void ExchangeFile::Writer::beginRow(const char *prefix, int m, const QStringList &columns, const QVariantList &values)
-{
-    m_xml.writeStartElement(QLatin1String(prefix) + QString::number(m));
-    for (int i = 0; i < columns.size(); ++i)
-        m_xml.writeTextElement(columns.at(i), valueText(values.value(i)));
-}
-
-void ExchangeFile::Writer::end()
-{
-    m_xml.writeEndElement();
-}
-
-bool ExchangeFile::Writer::commit(QString *error)
-{
-    m_xml.writeEndDocument();
-    if (m_xml.hasError() || !m_file.commit()) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString());
-        return false;
-    }
-    return true;
 }
