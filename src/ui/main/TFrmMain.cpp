@@ -277,6 +277,8 @@ void TFrmMain::buildMenus()
         {"Pe&rmits", "pFIBDataSetPermit", "TFrmPermit"},
         {"Perso&nal Protection and Equipment", "pFIBDataSetPPE", "TFrmPPE"},
         {"&Skills and Qualifications", "pFIBDataSetSkill", "TFrmSkill"},
+        {"Skill Req&uirements", "pFIBDataSetSkillReq", "TFrmSkillReq"},
+        {"Skills for &Tasks", "pFIBDataSetTaskSkill", "TFrmTaskSkill"},
         {"Application &Options", "pFIBDataSetOptions", "TFrmOptions"},
         {"&Reminders Sent", "", "TFrmRemindersSent"},
     };
