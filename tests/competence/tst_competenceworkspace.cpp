@@ -167,8 +167,8 @@ private slots:
         QFile::remove(db);
     }
 
-    // The Maintain menu's lists over the matrix: a requirement added there, or a skill that no
-    // longer qualifies for a task, shows as soon as the window closes.
+    // The Maintain menu's lists over the matrix: a requirement added there shows as soon as the
+    // window closes.
     void matrixFollowsTheMaintainedLists()
     {
         const QString db = shelldb::copy(true, "competence-lists");
@@ -181,16 +181,18 @@ private slots:
             QAction *menu = p.w.maintainActions.value("TFrmSkillReq");
             QVERIFY(menu);
             QCOMPARE(menu->text(), QString("Skill Req&uirements"));
-            const QString opened = whileModal([&] { menu->trigger(); },
-                                              [&](QWidget *m) {
-                                                  auto *list = qobject_cast<TFrmLookupList *>(m);
-                                                  if (!list) return;
-                                                  Dataset *req = list->mainDataset();
-                                                  req->insert();
-                                                  req->setValue("APPOINTMENT", "Storekeeper");
-                                                  req->setValue("SKILL_DESCRIPTION", "Fire Warden");
-                                                  list->okButton()->click();
-                                              });
+            QString opened;
+            whileModal([&] { menu->trigger(); },
+                       [&](QWidget *m) {
+                           auto *list = qobject_cast<TFrmLookupList *>(m);
+                           if (!list) return;
+                           opened = list->objectName();
+                           Dataset *req = list->mainDataset();
+                           req->insert();
+                           req->setValue("APPOINTMENT", "Storekeeper");
+                           req->setValue("SKILL_DESCRIPTION", "Fire Warden");
+                           list->okButton()->click();
+                       });
             QCOMPARE(opened, QString("TFrmSkillReq"));
             QCOMPARE(cellText(c, "Tom   Baker", "Fire Warden"), QString("?"));
             QCOMPARE(c->Counts[3]->text(), QString::number(missing.toInt() + 1));
