@@ -53,7 +53,9 @@ const QList<Confirmation> &confirmations()
         {"pFIBDataSetSkill", [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
         {"pFIBDataSetSkillReq", [](const Dataset &d) { return ask(requirementText(d)); }},
         {"pFIBDataSetTaskSkill",
-         [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION") + QStringLiteral(" for ") + plain(d, "TASK")); }},
+         [](const Dataset &d) {
+             return ask(plain(d, "SKILL_DESCRIPTION") + QStringLiteral(" for ") + plain(d, "TASK"));
+         }},
         {"pFIBDataSetHaz", [](const Dataset &d) { return ask(plain(d, "HAZARD_DESCRIPTION")); }},
         {"pFIBDataSetPermit", [](const Dataset &d) { return ask(plain(d, "PERMIT_DESCRIPTION")); }},
         {"pFIBDataSetPPE", [](const Dataset &d) { return ask(plain(d, "PPE_DESCRIPTION")); }},

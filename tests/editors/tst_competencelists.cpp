@@ -80,13 +80,15 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::newRow("requirement in every department")
             << "TFrmSkillReq" << "Maintain Skill Requirements" << QStringList{"Storekeeper", kEvery, "Fire Warden"}
-            << "SKILL_REQUIREMENT" << "APPOINTMENT = 'Storekeeper' AND DEPARTMENT_NAME IS NULL AND SKILL_DESCRIPTION = 'Fire Warden'"
+            << "SKILL_REQUIREMENT"
+            << "APPOINTMENT = 'Storekeeper' AND DEPARTMENT_NAME IS NULL AND SKILL_DESCRIPTION = 'Fire Warden'"
             << "Are you sure you want to delete Fire Warden for Storekeeper in every department ?";
         // An appointment nobody holds yet is typed.
         QTest::newRow("requirement of a new appointment in one department")
             << "TFrmSkillReq" << "Maintain Skill Requirements"
             << QStringList{"Site Engineer", "Warehouse", "Counterbalance Forklift"} << "SKILL_REQUIREMENT"
-            << "APPOINTMENT = 'Site Engineer' AND DEPARTMENT_NAME = 'Warehouse' AND SKILL_DESCRIPTION = 'Counterbalance Forklift'"
+            << "APPOINTMENT = 'Site Engineer' AND DEPARTMENT_NAME = 'Warehouse' AND "
+               "SKILL_DESCRIPTION = 'Counterbalance Forklift'"
             << "Are you sure you want to delete Counterbalance Forklift for Site Engineer in Warehouse ?";
         QTest::newRow("skill for a task") << "TFrmTaskSkill" << "Maintain Skills for Tasks"
                                           << QStringList{"Equipment test", "Coded Welder"} << "TASK_SKILL"
@@ -209,9 +211,11 @@ private slots:
         QTest::newRow("one department again")
             << "SkillReq" << "" << req("Welder Fabricator", "Workshop", "Coded Welder")
             << "This requirement is already listed: Coded Welder for Welder Fabricator in Workshop.";
-        QTest::newRow("every department beside one") << "SkillReq" << "" << req("Welder Fabricator", "", "Coded Welder") << "";
+        QTest::newRow("every department beside one")
+            << "SkillReq" << "" << req("Welder Fabricator", "", "Coded Welder") << "";
         QTest::newRow("edited into another")
-            << "SkillReq" << "APPOINTMENT=Workshop Supervisor" << QVariantMap{{"SKILL_DESCRIPTION", "First Aid at Work"}}
+            << "SkillReq" << "APPOINTMENT=Workshop Supervisor"
+            << QVariantMap{{"SKILL_DESCRIPTION", "First Aid at Work"}}
             << "This requirement is already listed: First Aid at Work for Workshop Supervisor in every department.";
         QTest::newRow("edited, its own row") << "SkillReq" << "APPOINTMENT=Forklift Driver"
                                              << QVariantMap{{"DEPARTMENT_NAME", "Warehouse"}} << "";
@@ -291,8 +295,8 @@ private slots:
         b.pFIBDataSetSkillReq->open();
         QVERIFY(add(b));
         QVERIFY(!add(a));
-        QCOMPARE(Messages::texts(), QStringList{"This requirement is already listed: Fire Warden for Storekeeper in every "
-                                                "department."});
+        QCOMPARE(Messages::texts(),
+                 QStringList{"This requirement is already listed: Fire Warden for Storekeeper in every department."});
         QCOMPARE(a.pFIBDataSetSkillReq->state(), Dataset::State::Insert);
         QCOMPARE(rows(a, "SKILL_REQUIREMENT", where), 1);
         const CompetenceMatrix m = CompetenceMatrix::read(a.pFIBDatabase, {}, QDate::currentDate());
@@ -386,7 +390,8 @@ private slots:
             QVERIFY(!runCommand([&] { deleting->remove(); }));
             QCOMPARE(Messages::texts().last(), Dataset::changedByOthersText(true));
             QCOMPARE(rows(a, table, "1=1"), before);
-            QCOMPARE(rows(a, table, QStringLiteral("%1 = '%2' AND %3 = '%4'").arg(at.at(0), at.at(1), field, value)), 1);
+            const QString changed = QStringLiteral("%1 = '%2' AND %3 = '%4'").arg(at.at(0), at.at(1), field, value);
+            QCOMPARE(rows(a, table, changed), 1);
         }
     }
 

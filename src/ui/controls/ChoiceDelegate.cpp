@@ -33,7 +33,8 @@ QWidget *ChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     for (const QString &v : std::as_const(values))
         box->addItem(v, v);
     // A value picked from the list is the cell's at once.
-    connect(box, &QComboBox::activated, this, [this, box] { emit const_cast<ChoiceDelegate *>(this)->commitData(box); });
+    connect(box, &QComboBox::activated, this,
+            [this, box] { emit const_cast<ChoiceDelegate *>(this)->commitData(box); });
     return box;
 }
 
