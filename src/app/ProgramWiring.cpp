@@ -65,6 +65,10 @@ ProgramWiring::ProgramWiring(TDMod &dm, TRMod &rm, TFrmMain &w) : m_wizards(std:
         QObject::connect(&w, &TFrmMain::workspaceSwitched, panel, [panel](int code) {
             if (code == Workspace::Competence) panel->refresh();
         });
+        // Requirements, skills and tasks are maintained over the matrix: it shows what was saved.
+        QObject::connect(&w, &TFrmMain::listMaintained, panel, [panel] {
+            if (panel->isVisible()) panel->refresh();
+        });
         return panel;
     });
 }

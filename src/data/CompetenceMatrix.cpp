@@ -186,13 +186,14 @@ bool CompetenceMatrix::departmentExists(fb::Attachment &att, const QString &name
     return found;
 }
 
-QStringList CompetenceMatrix::appointments(fb::Attachment &att)
+namespace {
+
+QStringList firstColumn(fb::Attachment &att, const QString &sql)
 {
     QStringList out;
     fb::Transaction tx(att, fb::TransactionOptions{.readOnly = true});
     {
-        fb::Statement st(tx, QStringLiteral("SELECT DISTINCT APPOINTMENT FROM PERSON WHERE APPOINTMENT <> '' "
-                                            "ORDER BY APPOINTMENT"));
+        fb::Statement st(tx, sql);
         st.open();
         while (st.fetch())
             out << st.value(0).toString();
@@ -200,6 +201,19 @@ QStringList CompetenceMatrix::appointments(fb::Attachment &att)
     }
     tx.commit();
     return out;
+}
+
+} // namespace
+
+QStringList CompetenceMatrix::appointments(fb::Attachment &att)
+{
+    return firstColumn(att, QStringLiteral("SELECT DISTINCT APPOINTMENT FROM PERSON WHERE APPOINTMENT <> '' "
+                                           "ORDER BY APPOINTMENT"));
+}
+
+QStringList CompetenceMatrix::skillNames(fb::Attachment &att)
+{
+    return firstColumn(att, QStringLiteral("SELECT SKILL_DESCRIPTION FROM SKILL ORDER BY SKILL_DESCRIPTION"));
 }
 
 QStringList CompetenceMatrix::csvHeading()

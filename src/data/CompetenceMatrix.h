@@ -67,6 +67,8 @@ public:
     static bool departmentExists(fb::Attachment &att, const QString &name);
     // The appointments people have, for the filter's choices.
     static QStringList appointments(fb::Attachment &att);
+    // Every skill, for the requirement lists' choices.
+    static QStringList skillNames(fb::Attachment &att);
 
     // One line per person and skill that is required or held: person, appointment, department,
     // skill, required (yes/no), state, qualified_on, requalify_by (dates yyyy-mm-dd).

@@ -5,6 +5,7 @@
 #include "data/ErrorHandler.h"
 #include "data/RiddorRules.h"
 #include "fb/Error.h"
+#include "fb/Statement.h"
 
 TDMod::TDMod(QObject *parent)
     : QObject(parent), pFIBTransaction(pFIBDatabase, fb::TransactionOptions{.readOnly = true}),
@@ -67,11 +68,21 @@ void TDMod::followSchema()
     bool riddorColumns = true;
     m_riddorList = true;
     m_riddorUpgradeTold = false;
+    m_viewer = false;
     try {
         riddorColumns = RiddorRules::hasDecisions(pFIBDatabase);
         m_riddorList = RiddorRules::hasCurrentList(pFIBDatabase);
+        fb::Transaction tx(pFIBDatabase, fb::TransactionOptions{.readOnly = true});
+        {
+            fb::Statement st(tx, QStringLiteral("SELECT CURRENT_ROLE FROM RDB$DATABASE"));
+            st.open();
+            m_viewer = st.fetch() && st.value(0).toString().trimmed() == QLatin1String("VIEWER");
+            st.close();
+        }
+        tx.commit();
     } catch (const fb::Error &) {
-        // Only a guide: a database whose catalogue cannot be read is taken as current.
+        // Only a guide: a database whose catalogue cannot be read is taken as current, and the
+        // database still refuses what the role may not write.
     }
     (void)closeAllDataSets();
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));

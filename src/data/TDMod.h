@@ -19,7 +19,7 @@
 #include <array>
 #include <functional>
 
-// The main data module: the one connection, its transactions, the error reporter and the 53
+// The main data module: the one connection, its transactions, the error reporter and the 55
 // named datasets with their rules. Windows hold no datasets of their own.
 //
 // Lists are read in pFIBTransaction, read-only and read committed, which lives as long as the
@@ -84,6 +84,8 @@ public:
     }
     // True once after such a database was opened: the moment to say it needs an upgrade.
     bool takeRiddorUpgradeNotice();
+    // The connection works under the VIEWER role, which the database lets read and nothing else.
+    bool isViewer() const { return m_viewer; }
 
     // The datasets OpenWorkspaceDataSets opens for the workspace, by short name.
     static QStringList workspaceDatasets(Workspace::Code code);
@@ -122,6 +124,7 @@ private:
     bool m_closingFailedOpen = false;
     bool m_riddorList = true;
     bool m_riddorUpgradeTold = false;
+    bool m_viewer = false;
     // The path of the database that is open now, as it was chosen.
     QString m_openPath;
 
@@ -152,6 +155,9 @@ public:
     void pFIBDataSetCODBeforePost(Dataset &ds);
     void pFIBDataSetDSEAssBeforePost(Dataset &ds);
     void pFIBDataSetEqptTestBeforePost(Dataset &ds);
+    // A requirement or a task's skill listed twice is refused in words that name it.
+    void pFIBDataSetSkillReqBeforePost(Dataset &ds);
+    void pFIBDataSetTaskSkillBeforePost(Dataset &ds);
     void pFIBDataSetDSEAssNewRecord(Dataset &ds);
     void pFIBDataSetEqptTestNewRecord(Dataset &ds);
     void pFIBDataSetDepartmentAfterOpen(Dataset &ds);

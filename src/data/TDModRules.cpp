@@ -6,6 +6,7 @@
 #include "data/TDMod.h"
 #include "data/RecordKind.h"
 #include "data/RecordRules.h"
+#include "fb/Statement.h"
 
 #include <QDate>
 
@@ -24,6 +25,27 @@ struct Confirmation
 
 QString ask(const QString &middle) { return QStringLiteral("Are you sure you want to delete ") + middle + QStringLiteral(" ?"); }
 
+// "PAT Testing for Electrician in every department": a requirement as the messages name it.
+QString requirementText(const Dataset &d)
+{
+    const QString department = plain(d, "DEPARTMENT_NAME");
+    return plain(d, "SKILL_DESCRIPTION") + QStringLiteral(" for ") + plain(d, "APPOINTMENT") + QStringLiteral(" in ") +
+           (department.isEmpty() ? QStringLiteral("every department") : department);
+}
+
+// The database refuses a second equal row as well, but only as "Record already exists". Asked in
+// the save's own transaction, so a row another user has just committed counts.
+bool alreadyListed(fb::Transaction &tx, const QString &sql, const QVariantMap &params)
+{
+    fb::Statement st(tx, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        st.setParameter(it.key(), it.value());
+    st.open();
+    const bool found = st.fetch() && st.value(0).toInt() > 0;
+    st.close();
+    return found;
+}
+
 // The lists of choices; the kinds of record declare their own.
 const QList<Confirmation> &confirmations()
 {
@@ -31,6 +53,11 @@ const QList<Confirmation> &confirmations()
         QList<Confirmation> t{
             {ds::PersonSkill, [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
             {ds::Skill, [](const Dataset &d) { return ask(plain(d, "SKILL_DESCRIPTION")); }},
+            {ds::SkillReq, [](const Dataset &d) { return ask(requirementText(d)); }},
+            {ds::TaskSkill,
+             [](const Dataset &d) {
+                 return ask(plain(d, "SKILL_DESCRIPTION") + QStringLiteral(" for ") + plain(d, "TASK"));
+             }},
             {ds::Haz, [](const Dataset &d) { return ask(plain(d, "HAZARD_DESCRIPTION")); }},
             {ds::Permit, [](const Dataset &d) { return ask(plain(d, "PERMIT_DESCRIPTION")); }},
             {ds::PPE, [](const Dataset &d) { return ask(plain(d, "PPE_DESCRIPTION")); }},
@@ -131,6 +158,8 @@ void TDMod::bindRules()
     addRule(pFIBDataSetCOD->beforePost, [this](Dataset &d) { pFIBDataSetCODBeforePost(d); });
     addRule(pFIBDataSetDSEAss->beforePost, [this](Dataset &d) { pFIBDataSetDSEAssBeforePost(d); });
     addRule(pFIBDataSetEqptTest->beforePost, [this](Dataset &d) { pFIBDataSetEqptTestBeforePost(d); });
+    addRule(pFIBDataSetSkillReq->beforePost, [this](Dataset &d) { pFIBDataSetSkillReqBeforePost(d); });
+    addRule(pFIBDataSetTaskSkill->beforePost, [this](Dataset &d) { pFIBDataSetTaskSkillBeforePost(d); });
     addRule(pFIBDataSetDSEAss->newRecord, [this](Dataset &d) { pFIBDataSetDSEAssNewRecord(d); });
     addRule(pFIBDataSetEqptTest->newRecord, [this](Dataset &d) { pFIBDataSetEqptTestNewRecord(d); });
 
@@ -253,6 +282,44 @@ void TDMod::rereadEquipment()
     eqpt->requery();
     if (!current.isNull())
         eqpt->locate(QStringLiteral("EQUIPMENT_ID"), current);
+}
+
+void TDMod::pFIBDataSetSkillReqBeforePost(Dataset &ds)
+{
+    const QVariantMap row{
+        {QStringLiteral("A"), ds.value(QStringLiteral("APPOINTMENT"))},
+        {QStringLiteral("D"), ds.value(QStringLiteral("DEPARTMENT_NAME")).toString()},
+        {QStringLiteral("S"), ds.value(QStringLiteral("SKILL_DESCRIPTION"))},
+        {QStringLiteral("ID"), ds.value(QStringLiteral("REQUIREMENT_ID"))},
+    };
+    if (!alreadyListed(pFIBWriteTransaction.transaction(),
+                       QStringLiteral("SELECT COUNT(*) FROM SKILL_REQUIREMENT WHERE APPOINTMENT = :A AND "
+                                      "DEPARTMENT_KEY = :D AND SKILL_DESCRIPTION = :S AND REQUIREMENT_ID IS "
+                                      "DISTINCT FROM :ID"),
+                       row))
+        return;
+    Messages::warning(QStringLiteral("This requirement is already listed: %1.").arg(requirementText(ds)));
+    throw Abort{};
+}
+
+void TDMod::pFIBDataSetTaskSkillBeforePost(Dataset &ds)
+{
+    const QVariantMap row{
+        {QStringLiteral("T"), ds.value(QStringLiteral("TASK"))},
+        {QStringLiteral("S"), ds.value(QStringLiteral("SKILL_DESCRIPTION"))},
+        {QStringLiteral("OT"), ds.storedValue(QStringLiteral("TASK"))},
+        {QStringLiteral("OS"), ds.storedValue(QStringLiteral("SKILL_DESCRIPTION"))},
+    };
+    if (!alreadyListed(pFIBWriteTransaction.transaction(),
+                       QStringLiteral("SELECT COUNT(*) FROM TASK_SKILL WHERE TASK = :T AND SKILL_DESCRIPTION = :S "
+                                      "AND NOT (TASK IS NOT DISTINCT FROM :OT AND SKILL_DESCRIPTION IS NOT DISTINCT "
+                                      "FROM :OS)"),
+                       row))
+        return;
+    Messages::warning(QStringLiteral("This skill is already listed for the task: %1 for %2.")
+                          .arg(ds.value(QStringLiteral("SKILL_DESCRIPTION")).toString(),
+                               ds.value(QStringLiteral("TASK")).toString()));
+    throw Abort{};
 }
 
 void TDMod::pFIBDataSetDSEAssNewRecord(Dataset &ds) { ds.setValue(QStringLiteral("ASSESSMENT_DATE"), Clock::today()); }

@@ -13,10 +13,12 @@
 #include "reports/competence/CompetenceModel.h"
 #include "reports/competence/TFrameCompetence.h"
 #include "ui/editors/QualificationNotice.h"
+#include "ui/editors/LookupEditors.h"
 #include "ui/editors/TFrmEditorBase.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/WindowTable.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -160,6 +162,41 @@ private slots:
             QCOMPARE(cellText(c, "David   Hughes", "First Aid at Work"), QString::fromUtf8("\u2713"));
             QCOMPARE(c->Counts[3]->text(), QString("0"));
             QCOMPARE(c->Grid->currentIndex(), c->Model->index(0, 2));
+        }
+        QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
+        QFile::remove(db);
+    }
+
+    // The Maintain menu's lists over the matrix: a requirement added there shows as soon as the
+    // window closes.
+    void matrixFollowsTheMaintainedLists()
+    {
+        const QString db = shelldb::copy(true, "competence-lists");
+        {
+            Program p(db);
+            TFrameCompetence *c = p.open();
+            QVERIFY(c);
+            QCOMPARE(cellText(c, "Tom   Baker", "Fire Warden"), QString());
+            const QString missing = c->Counts[3]->text();
+            QAction *menu = p.w.maintainActions.value("TFrmSkillReq");
+            QVERIFY(menu);
+            QCOMPARE(menu->text(), QString("Skill Req&uirements"));
+            QString opened;
+            whileModal([&] { menu->trigger(); },
+                       [&](QWidget *m) {
+                           auto *list = qobject_cast<TFrmLookupList *>(m);
+                           if (!list) return;
+                           opened = list->objectName();
+                           Dataset *req = list->mainDataset();
+                           req->insert();
+                           req->setValue("APPOINTMENT", "Storekeeper");
+                           req->setValue("SKILL_DESCRIPTION", "Fire Warden");
+                           list->okButton()->click();
+                       });
+            QCOMPARE(opened, QString("TFrmSkillReq"));
+            QCOMPARE(cellText(c, "Tom   Baker", "Fire Warden"), QString("?"));
+            QCOMPARE(c->Counts[3]->text(), QString::number(missing.toInt() + 1));
+            QVERIFY(!p.dm.pFIBDataSetSkillReq->isOpen());
         }
         QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join(u'\n')));
         QFile::remove(db);

@@ -684,7 +684,8 @@ private slots:
         QCOMPARE(names, (QStringList{"TFrmAction", "TFrmOrg", "TFrmDep", "TFrmLoc", "TFrmPer", "TFrmRA", "TFrmAR",
                                      "TFrmFA", "TFrmCOD", "TFrmEqpt", "TFrmEqptTest", "TFrmDSEAss", "TFrmSkill",
                                      "TFrmPAR", "TFrmPPE", "TFrmPermit", "TFrmHazard",
-                                     "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions"}));
+                                     "TFrmActCat", "TFrmEqptList", "TFrmDSEQuestions", "TFrmSkillReq",
+                                     "TFrmTaskSkill"}));
         QVERIFY(WindowTable::hasEditor(WindowTable::Action));
         QCOMPARE(WindowTable::byKind(WindowTable::Action)->windowClass, QString("TFrmAction"));
     }

@@ -108,7 +108,7 @@ private slots:
         TDMod dm;
         QCOMPARE(dm.dataSource(QStringLiteral("DataSourceRAHaz")), dm.pFIBDataSetRAHaz);
         QCOMPARE(dm.dataSource(QStringLiteral("DataSourceOutPersonnel")), dm.pFIBDataSetOutPer);
-        QCOMPARE(dm.datasets().size(), 53); // the 52 record datasets and the RIDDOR list
+        QCOMPARE(dm.datasets().size(), 55); // the 52 record datasets, the RIDDOR list and the two competence lists
     }
 
     void deleteConfirmationTexts_data()

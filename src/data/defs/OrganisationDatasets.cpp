@@ -305,6 +305,45 @@ DatasetDef outPer()
     return d;
 }
 
+// Numbered by the database: a requirement is found again by its number, so an empty department
+// (every department) needs no matching of its own.
+DatasetDef skillReq()
+{
+    const QVector<FieldDef> fields{
+        {.name = "REQUIREMENT_ID", .label = "No.", .flags = Hidden | ReadOnly},
+        {.name = "APPOINTMENT", .label = "Appointment", .flags = Required, .width = 30},
+        {.name = "DEPARTMENT_NAME", .label = "Department", .width = 24},
+        {.name = "SKILL_DESCRIPTION", .label = "Skill or Qualification", .flags = Required, .width = 30},
+    };
+    DatasetDef d = numberedRecord(QStringLiteral("pFIBDataSetSkillReq"), QStringLiteral("SKILL_REQUIREMENT"),
+                                  QStringLiteral("REQUIREMENT_ID"), fields + audit(Hidden));
+    d.selectSql = select(names(d.fields), QStringLiteral("SKILL_REQUIREMENT")) +
+                  QStringLiteral(" ORDER BY APPOINTMENT, DEPARTMENT_NAME NULLS FIRST, SKILL_DESCRIPTION");
+    d.fetchAll = true;
+    return d;
+}
+
+// Both columns are the key, and either may be changed.
+DatasetDef taskSkill()
+{
+    DatasetDef d;
+    d.name = QStringLiteral("pFIBDataSetTaskSkill");
+    d.fields = QVector<FieldDef>{
+                   {.name = "TASK", .label = "Task", .flags = Required, .width = 16},
+                   {.name = "SKILL_DESCRIPTION", .label = "Skill or Qualification", .flags = Required, .width = 30},
+               } +
+               audit(Hidden);
+    const QStringList cols = names(d.fields), key{QStringLiteral("TASK"), QStringLiteral("SKILL_DESCRIPTION")};
+    d.selectSql = select(cols, QStringLiteral("TASK_SKILL")) + QStringLiteral(" ORDER BY TASK, SKILL_DESCRIPTION");
+    d.insertSql = insert(QStringLiteral("TASK_SKILL"), writable(cols));
+    d.updateSql = update(QStringLiteral("TASK_SKILL"), writable(cols), key);
+    d.deleteSql = remove(QStringLiteral("TASK_SKILL"), key);
+    d.refreshSql = select(cols, QStringLiteral("TASK_SKILL")) + QStringLiteral(" WHERE ") + byOld(key);
+    d.autoCommit = true;
+    d.fetchAll = true;
+    return d;
+}
+
 } // namespace
 
 QVector<DatasetDef> organisationDatasets()
@@ -316,6 +355,6 @@ QVector<DatasetDef> organisationDatasets()
     return {
         org(),         options(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
         location(),    luLoc(),   person(),     personList(QStringLiteral("pFIBDataSetLUPer")),     skill,
-        personSkill(), outPer(),
+        personSkill(), outPer(),  skillReq(), taskSkill(),
     };
 }

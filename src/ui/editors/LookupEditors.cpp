@@ -1,6 +1,8 @@
 #include "ui/editors/LookupEditors.h"
 
+#include "data/CompetenceMatrix.h"
 #include "data/ErrorHandler.h"
+#include "ui/controls/ChoiceDelegate.h"
 #include "ui/controls/EditableGrid.h"
 #include "ui/widgets/WindowTable.h"
 
@@ -14,7 +16,12 @@
 
 namespace {
 constexpr int kSideColumnWidth = 140;
-}
+
+QStringList appointments(TDMod &dm) { return CompetenceMatrix::appointments(dm.pFIBDatabase); }
+QStringList departments(TDMod &dm) { return CompetenceMatrix::departments(dm.pFIBDatabase); }
+QStringList skills(TDMod &dm) { return CompetenceMatrix::skillNames(dm.pFIBDatabase); }
+QStringList tasks(TDMod &) { return CompetenceRule::taskNames(); }
+} // namespace
 
 const QVector<LookupListDef> &lookupListDefs()
 {
@@ -30,6 +37,25 @@ const QVector<LookupListDef> &lookupListDefs()
          "ppReportEquipmentDescriptionList"},
         {"TFrmDSEQuestions", "Maintain DSE Questions", "DSEQuestions", {"REF_ID", "QUESTION", "COMMENTS"}, "REF_ID",
          "ppReportDSEQuestionList"},
+        // An appointment nobody holds yet may be required already (a post being filled).
+        {"TFrmSkillReq",
+         "Maintain Skill Requirements",
+         "SkillReq",
+         {"APPOINTMENT", "DEPARTMENT_NAME", "SKILL_DESCRIPTION"},
+         "APPOINTMENT",
+         {},
+         "Save Record",
+         {{"APPOINTMENT", appointments, {}, true},
+          {"DEPARTMENT_NAME", departments, "(every department)"},
+          {"SKILL_DESCRIPTION", skills}}},
+        {"TFrmTaskSkill",
+         "Maintain Skills for Tasks",
+         "TaskSkill",
+         {"TASK", "SKILL_DESCRIPTION"},
+         "TASK",
+         {},
+         "Save Record",
+         {{"TASK", tasks}, {"SKILL_DESCRIPTION", skills}}},
     };
     return defs;
 }
@@ -65,6 +91,15 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
     QVector<GridColumn> cols;
     for (const QString &c : def.columns)
         cols.append(GridColumn{c, QString(), 0, {}});
+    // A column picked from a list is as wide as its longest choice.
+    for (const LookupChoice &choice : def.choices) {
+        const int i = int(def.columns.indexOf(choice.column));
+        if (i < 0)
+            continue;
+        runCommand([&] { cols[i].values = choice.values(dm); });
+        if (!choice.emptyText.isEmpty())
+            cols[i].values.prepend(choice.emptyText);
+    }
     // Several columns share a narrow window: the longest text takes the spare width and wraps,
     // the others keep a modest width, so every column stays in view.
     int wide = -1;
@@ -88,11 +123,28 @@ TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *par
             int widest = 0;
             for (int r = 0; r < ds->rowCount(); ++r)
                 widest = qMax(widest, fm.horizontalAdvance(ds->displayText(r, f)));
+            for (const QString &v : std::as_const(cols.at(i).values))
+                widest = qMax(widest, fm.horizontalAdvance(v));
             cols[i].width = qMin(kSideColumnWidth, widest + 2 * fm.averageCharWidth());
         }
     }
     m_grid->setColumns(cols);
     m_grid->setDataset(mainDataset());
+    for (const LookupChoice &choice : def.choices) {
+        const int i = int(def.columns.indexOf(choice.column));
+        if (i < 0)
+            continue;
+        auto *delegate = new ChoiceDelegate([&dm, values = choice.values] { return values(dm); }, m_grid);
+        delegate->setEmptyText(choice.emptyText);
+        const Field *f = mainDataset() ? mainDataset()->field(choice.column) : nullptr;
+        delegate->setFreeText(choice.freeText, f ? f->size : 0);
+        m_grid->setItemDelegateForColumn(i, delegate);
+    }
+    // The VIEWER role may only read: the list is shown without its record commands.
+    if (dm.isViewer()) {
+        setReadOnly(true);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
     if (wide >= 0) {
         m_grid->horizontalHeader()->setSectionResizeMode(wide, QHeaderView::Stretch);
         m_grid->setWordWrap(true);

@@ -2,8 +2,19 @@
 
 #include "ui/editors/TFrmEditorBase.h"
 
+#include <functional>
+
 class EditableGrid;
 class QLineEdit;
+
+// A column whose cells are picked from a list (the lists that name other records).
+struct LookupChoice
+{
+    QString column;
+    std::function<QStringList(TDMod &)> values;
+    QString emptyText = {}; // what an empty cell means, offered as the first choice
+    bool freeText = false;  // other text may be typed too
+};
 
 // One of the short lists other records pick from, shown in the one window all such lists share.
 struct LookupListDef
@@ -15,6 +26,7 @@ struct LookupListDef
     QString searchColumn;
     QString report;      // list report behind Print and Preview; empty: the window has neither
     QString saveCaption = QStringLiteral("Save Record");
+    QVector<LookupChoice> choices = {};
 };
 
 const QVector<LookupListDef> &lookupListDefs();
@@ -59,6 +71,8 @@ CRV_LOOKUP_WINDOW(TFrmHazard)
 CRV_LOOKUP_WINDOW(TFrmActCat)
 CRV_LOOKUP_WINDOW(TFrmEqptList)
 CRV_LOOKUP_WINDOW(TFrmDSEQuestions)
+CRV_LOOKUP_WINDOW(TFrmSkillReq)
+CRV_LOOKUP_WINDOW(TFrmTaskSkill)
 #undef CRV_LOOKUP_WINDOW
 
 // Shows a lookup list editor modally on its dataset as it is (the editors' Maintain buttons).

@@ -455,10 +455,16 @@ void TFrmEditorBase::onMainState()
     mainStateChanged();
 }
 
+void TFrmEditorBase::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    updateCommands();
+}
+
 void TFrmEditorBase::updateCommands()
 {
     const bool open = m_main && m_main->isOpen();
-    const bool modifiable = open && isModifiable(m_main);
+    const bool modifiable = open && !m_readOnly && isModifiable(m_main);
     const bool editing = modifiable && m_main->isEditing();
     m_actNew->setEnabled(modifiable);
     m_actEdit->setEnabled(modifiable && !editing);

@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool saveAll();
     void discardAll();
     bool anyEditing() const;
+    // Offers no record commands, whatever the dataset could write (a role that may only read).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
     QAction *newAction() const { return m_actNew; }
     QAction *editAction() const { return m_actEdit; }
@@ -133,6 +136,7 @@ private:
     QList<Dataset *> m_saveOrder;
     bool m_counted = false;
     bool m_shownOnce = false;
+    bool m_readOnly = false;
     Dataset::State m_lastState = Dataset::State::Closed;
 
     QMenuBar *m_menuBar = nullptr;

@@ -280,6 +280,8 @@ void TFrmMain::buildMenus()
         {"Pe&rmits", ds::Permit, "TFrmPermit"},
         {"Perso&nal Protection and Equipment", ds::PPE, "TFrmPPE"},
         {"&Skills and Qualifications", ds::Skill, "TFrmSkill"},
+        {"Skill Req&uirements", ds::SkillReq, "TFrmSkillReq"},
+        {"Skills for &Tasks", ds::TaskSkill, "TFrmTaskSkill"},
         {"Application &Options", ds::Options, "TFrmOptions"},
         {"&Reminders Sent", {}, "TFrmRemindersSent"},
     };

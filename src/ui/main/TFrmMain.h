@@ -138,6 +138,8 @@ public:
 
 signals:
     void workspaceSwitched(Workspace::Code code);
+    // A Maintain command's window has closed: what the lists hold may have changed.
+    void listMaintained(const QString &windowClass);
     void connectionStateRefreshed(bool connected);
     // Every reminder that has something to say; displayed is false where no balloon can be shown.
     void reminderShown(const QString &text, bool displayed);

@@ -280,6 +280,7 @@ void TFrmMain::RunMaintain(const QString &datasetName, const QString &windowName
         WindowTable::open(windowName, m_dm, this);
     });
     if (ds) runCommand([&] { ds->close(); });
+    emit listMaintained(windowName);
 }
 
 void TFrmMain::Print()
