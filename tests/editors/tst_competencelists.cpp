@@ -55,7 +55,10 @@ void typeRow(const QStringList &values)
     }
 }
 
-int rows(TDMod &dm, const QString &table, const QString &where) { return dmsql::count(dm, table, where); }
+int rows(TDMod &dm, const QString &table, const QString &where)
+{
+    return shelldb::Sql(dm.pFIBDatabase).count(table + QStringLiteral(" WHERE ") + where);
+}
 
 } // namespace
 

@@ -108,7 +108,8 @@ void TestRecordKinds::kindOpensAndPrints()
     // The department it counts for in the figures is found by its key.
     if (*k.departmentSql) {
         const QString sql = QString::fromLatin1(k.departmentSql).arg(QStringLiteral(":K"));
-        const QVariant department = dmsql::scalar(p.dm, sql, {{QStringLiteral("K"), own->value(QLatin1String(k.key))}});
+        const QVariant department =
+            shelldb::Sql(p.dm.pFIBDatabase).scalar(sql, {{QStringLiteral("K"), own->value(QLatin1String(k.key))}});
         QVERIFY2(!department.toString().isEmpty(), k.departmentSql);
     }
 
