@@ -50,12 +50,14 @@ QString coalescedUpdate(const Table &t, const Column &c, const QString &insertRo
     const QString value = asText(c, QStringLiteral("NEW"));
     QString repeated;
     if (pending)
-        repeated = QStringLiteral("        EXECUTE PROCEDURE P_AUDIT_PENDING :I, '%1', '%2', :K, %3 RETURNING_VALUES :I;\n")
-                       .arg(t.name, c.name, value);
+        repeated =
+            QStringLiteral("        EXECUTE PROCEDURE P_AUDIT_PENDING :I, '%1', '%2', :K, %3 RETURNING_VALUES :I;\n")
+                .arg(t.name, c.name, value);
     else
         repeated = QStringLiteral("        UPDATE AUDIT_LOG SET NEW_VALUE = %1, CHANGED_ON = CURRENT_TIMESTAMP\n"
                                   "          WHERE AUDIT_ID = :I AND RDB$RECORD_VERSION = CURRENT_TRANSACTION AND "
-                                  "TABLE_NAME = '%2' AND COLUMN_NAME = '%3' AND OPERATION = 'UPDATE' AND RECORD_KEY = :K;\n"
+                                  "TABLE_NAME = '%2' AND COLUMN_NAME = '%3' AND OPERATION = 'UPDATE' AND "
+                                  "RECORD_KEY = :K;\n"
                                   "        IF (ROW_COUNT = 0) THEN\n          I = NULL;\n")
                        .arg(value, t.name, c.name);
     return QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n"
@@ -251,7 +253,8 @@ void install(fb::Attachment &att)
             st.close();
         }
         {
-            fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_PENDING'"));
+            fb::Statement st(tx,
+                             QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_PENDING'"));
             st.open();
             pending = st.fetch();
             st.close();

@@ -346,8 +346,12 @@ private slots:
             att.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'Yes'");
             tx.commit();
         }
-        for (const char *statement : {"UPDATE AUDIT_LOG SET NEW_VALUE = 'forged'", "DELETE FROM AUDIT_LOG",
-                                      "INSERT INTO AUDIT_LOG (TABLE_NAME, OPERATION) VALUES ('X', 'UPDATE')"}) {
+        for (const char *statement :
+             {"UPDATE AUDIT_LOG SET NEW_VALUE = 'forged'", "DELETE FROM AUDIT_LOG",
+              "INSERT INTO AUDIT_LOG (TABLE_NAME, OPERATION) VALUES ('X', 'UPDATE')",
+              "INSERT INTO AUDIT_PENDING (AUDIT_ID, TABLE_NAME, COLUMN_NAME, CHANGED_ON) VALUES (1, 'X', 'Y', "
+              "CURRENT_TIMESTAMP)",
+              "EXECUTE PROCEDURE P_AUDIT_PENDING 1, 'OPTIONS', 'LOG', 'OPTIONS', 'forged'"}) {
             fb::Transaction tx(att);
             bool refused = false;
             try {
@@ -358,8 +362,23 @@ private slots:
             }
             QVERIFY2(refused, statement);
         }
-        // What the supervisor may do: read it, and see his own change in it.
+        // What the supervisor may do: read it, and see his own change in it, a repeated one too.
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'sup one' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'sup two' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
         fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, "SELECT NEW_VALUE FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST' AND RECORD_KEY = "
+                                 "'1' AND COLUMN_NAME = 'NOTES' AND USER_NAME = 'CRVAUDITSUP'");
+            st.open();
+            QVERIFY(st.fetch());
+            QCOMPARE(st.value(0).toString(), QString("sup two"));
+            QVERIFY(!st.fetch());
+            st.close();
+        }
         {
             fb::Statement st(tx, "SELECT USER_NAME, ROLE_NAME FROM AUDIT_LOG WHERE COLUMN_NAME = 'LOG' AND OPERATION = "
                                  "'UPDATE'");
