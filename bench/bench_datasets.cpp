@@ -41,7 +41,7 @@ QString refreshSql()
 QString database(const QString &kind, int rows)
 {
     return keptDatabase(QStringLiteral("%1-%2.fdb").arg(kind).arg(rows), [&](fb::Attachment &att, fb::Transaction &tx) {
-        if (kind == QLatin1String("actions")) {
+        if (kind.startsWith(QLatin1String("actions"))) {
             att.executeImmediate(tx, QStringLiteral(
                 "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                 "INSERT INTO ACTION_LIST (ACTION_DESCRIPTION, ACTION_TO_BE_TAKEN, PRIORITY, COMPLETE_BY_DATE, STATUS, NOTES, "
@@ -56,6 +56,8 @@ QString database(const QString &kind, int rows)
                 "VALUES ('General', 'Assessment ' || :I, 'Work at the loading bay', 'Draft', CURRENT_DATE); "
                 "I = I + 1; END END").arg(rows));
         }
+        if (kind.endsWith(QLatin1String("-logged")))
+            att.executeImmediate(tx, QStringLiteral("UPDATE OPTIONS SET LOG = 'Yes'"));
     });
 }
 
@@ -266,9 +268,10 @@ DatasetDef actionDefinition()
 
 // One post of one changed field through the action list's dataset: the row re-read with a
 // lock and compared, the update, the refresh and the commit of its own transaction.
-void BM_PostAction(benchmark::State &state)
+// With the audit trail's logging on, in the Logged variants.
+void postAction(benchmark::State &state, bool logged)
 {
-    Connection c(database(QStringLiteral("actions"), 1000));
+    Connection c(database(logged ? QStringLiteral("actions-logged") : QStringLiteral("actions"), 1000));
     Dataset ds(actionDefinition(), *c.tx, *c.writes);
     ds.open();
     int n = 0;
@@ -282,9 +285,9 @@ void BM_PostAction(benchmark::State &state)
 }
 
 // The same update statement with the same values, each committed, with no dataset around it.
-void BM_UpdateDirect(benchmark::State &state)
+void updateDirect(benchmark::State &state, bool logged)
 {
-    Connection c(database(QStringLiteral("actions"), 1000));
+    Connection c(database(logged ? QStringLiteral("actions-logged") : QStringLiteral("actions"), 1000));
     const DatasetDef def = actionDefinition();
     fb::Statement read(*c.tx, def.selectSql);
     read.open();
@@ -305,6 +308,26 @@ void BM_UpdateDirect(benchmark::State &state)
     }
 }
 
+void BM_PostAction(benchmark::State &state)
+{
+    postAction(state, false);
+}
+
+void BM_UpdateDirect(benchmark::State &state)
+{
+    updateDirect(state, false);
+}
+
+void BM_PostActionLogged(benchmark::State &state)
+{
+    postAction(state, true);
+}
+
+void BM_UpdateDirectLogged(benchmark::State &state)
+{
+    updateDirect(state, true);
+}
+
 BENCHMARK(BM_DatasetFetchAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DatasetFetchAllTexts)->Args({1000, 1})->Args({1000, 0})->Args({100000, 0})->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CursorFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -313,4 +336,6 @@ BENCHMARK(BM_QibaseFetch)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DatasetOpenOnDemand)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_PostAction)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateDirect)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostActionLogged)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateDirectLogged)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorkspaceOpen6)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -25,10 +25,16 @@ PAIRS = [
      ("BM_AuditedWrites", 2), ("BM_AuditedWrites", 0)),
     ("BM_AuditedWrites off / none", "<= 1.05", 1.05,
      ("BM_AuditedWrites", 1), ("BM_AuditedWrites", 0)),
+    ("BM_AuditedWritesSpread on / none", "<= 2.5", 2.5,
+     ("BM_AuditedWritesSpread", 2), ("BM_AuditedWritesSpread", 0)),
     ("BM_DatasetFetchAll / BM_CursorFloor at 100,000", "<= 1.15", 1.15,
      ("BM_DatasetFetchAll", 100000), ("BM_CursorFloor", 100000)),
     ("BM_PostAction / BM_UpdateDirect", "<= 1.5", 1.5,
      ("BM_PostAction", None), ("BM_UpdateDirect", None)),
+    ("BM_PostActionLogged / BM_UpdateDirectLogged", "<= 1.5", 1.5,
+     ("BM_PostActionLogged", None), ("BM_UpdateDirectLogged", None)),
+    ("BM_UpdateDirectLogged / BM_UpdateDirect", "<= 2.5", 2.5,
+     ("BM_UpdateDirectLogged", None), ("BM_UpdateDirect", None)),
 ]
 
 SCALE_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}

@@ -43,22 +43,32 @@ QString keyText(const Table &t, const QString &row)
 // record itself keeps one version per transaction: a bulk change of one row writes one trail
 // row, not one per statement. The context variable only says where to look; the row is taken
 // only when it is this transaction's own row of that record and column, else a new row is written.
-QString coalescedUpdate(const Table &t, const Column &c, const QString &insertRow)
+// With AUDIT_PENDING, a repeated change puts the value there and the commit copies it into the
+// trail row once: rewriting the wide trail row at every statement was most of a bulk change's cost.
+QString coalescedUpdate(const Table &t, const Column &c, const QString &insertRow, bool pending)
 {
+    const QString value = asText(c, QStringLiteral("NEW"));
+    QString repeated;
+    if (pending)
+        repeated =
+            QStringLiteral("        EXECUTE PROCEDURE P_AUDIT_PENDING :I, '%1', '%2', :K, %3 RETURNING_VALUES :I;\n")
+                .arg(t.name, c.name, value);
+    else
+        repeated = QStringLiteral("        UPDATE AUDIT_LOG SET NEW_VALUE = %1, CHANGED_ON = CURRENT_TIMESTAMP\n"
+                                  "          WHERE AUDIT_ID = :I AND RDB$RECORD_VERSION = CURRENT_TRANSACTION AND "
+                                  "TABLE_NAME = '%2' AND COLUMN_NAME = '%3' AND OPERATION = 'UPDATE' AND "
+                                  "RECORD_KEY = :K;\n"
+                                  "        IF (ROW_COUNT = 0) THEN\n          I = NULL;\n")
+                       .arg(value, t.name, c.name);
     return QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n"
                           "      I = RDB$GET_CONTEXT('USER_TRANSACTION', '%2');\n"
                           "      IF (I IS NOT NULL) THEN\n"
-                          "      BEGIN\n"
-                          "        UPDATE AUDIT_LOG SET NEW_VALUE = %3, CHANGED_ON = CURRENT_TIMESTAMP\n"
-                          "          WHERE AUDIT_ID = :I AND RDB$RECORD_VERSION = CURRENT_TRANSACTION AND "
-                          "TABLE_NAME = '%4' AND COLUMN_NAME = '%1' AND OPERATION = 'UPDATE' AND RECORD_KEY = :K;\n"
-                          "        IF (ROW_COUNT = 0) THEN\n          I = NULL;\n"
+                          "      BEGIN\n%3"
                           "      END\n"
-                          "      IF (I IS NULL) THEN\n      BEGIN\n        %5"
+                          "      IF (I IS NULL) THEN\n      BEGIN\n        %4"
                           "        RDB$SET_CONTEXT('USER_TRANSACTION', '%2', I);\n"
                           "      END\n    END\n")
-        .arg(c.name, QStringLiteral("CRV_AT:%1:%2").arg(t.name, c.name), asText(c, QStringLiteral("NEW")), t.name,
-             insertRow);
+        .arg(c.name, QStringLiteral("CRV_AT:%1:%2").arg(t.name, c.name), repeated, insertRow);
 }
 
 // The trigger and the grants it needs.
@@ -74,7 +84,7 @@ QStringList finishStatements(const Table &t, const QString &trigger, bool readsS
 
 } // namespace
 
-QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
+QStringList statementsFor(const Table &t, bool switchedOff, bool sealed, bool pending)
 {
     // A reminder sent is proof someone was told: it is logged whether or not logging is on.
     const bool always = t.name == QLatin1String("OPTIONS") || t.name == QLatin1String("REMINDER_SENT");
@@ -130,8 +140,10 @@ QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
         const bool first = inserted.isEmpty();
         inserted += QStringLiteral("    ") + line(QStringLiteral("INSERT"), c, null, asText(c, QStringLiteral("NEW")));
         if (sealed)
-            updated += coalescedUpdate(t, c, line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
-                                                  asText(c, QStringLiteral("NEW"))));
+            updated += coalescedUpdate(t, c,
+                                       line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
+                                            asText(c, QStringLiteral("NEW"))),
+                                       pending);
         else
             updated += QStringLiteral("    IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    BEGIN\n      ").arg(c.name) +
                        line(QStringLiteral("UPDATE"), c, asText(c, QStringLiteral("OLD")),
@@ -152,9 +164,13 @@ QStringList statementsFor(const Table &t, bool switchedOff, bool sealed)
     body += QStringLiteral("  END\n");
     // Once the trail is sealed, the seal settles numbers nobody committed from the transactions'
     // ends; before, the numbers this transaction took went into the note its rollback left.
-    if (sealed)
-        return finishStatements(t, body + QStringLiteral("END"), switchedOff && !always)
-               << QStringLiteral("GRANT SELECT, UPDATE ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name));
+    if (sealed) {
+        QStringList out = finishStatements(t, body + QStringLiteral("END"), switchedOff && !always)
+                          << QStringLiteral("GRANT SELECT, UPDATE ON AUDIT_LOG TO TRIGGER %1").arg(triggerName(t.name));
+        if (pending)
+            out << QStringLiteral("GRANT EXECUTE ON PROCEDURE P_AUDIT_PENDING TO TRIGGER %1").arg(triggerName(t.name));
+        return out;
+    }
     // The numbers this transaction took, for the note its rollback leaves (verify tells them from
     // removed rows). Where the first is noted on finding logging on, it may take in a few numbers
     // of others taken meanwhile.
@@ -220,6 +236,7 @@ void install(fb::Attachment &att)
     const QList<Table> tables = recordTables(att);
     bool switchedOff = false;
     bool sealed = false;
+    bool pending = false;
     {
         fb::Transaction tx(att);
         {
@@ -235,13 +252,20 @@ void install(fb::Attachment &att)
             sealed = st.fetch();
             st.close();
         }
+        {
+            fb::Statement st(tx,
+                             QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_PENDING'"));
+            st.open();
+            pending = st.fetch();
+            st.close();
+        }
         tx.commit();
     }
     // The triggers are committed before they are granted anything.
     for (int pass = 0; pass < 2; ++pass) {
         fb::Transaction tx(att);
         for (const Table &t : tables) {
-            const QStringList sql = statementsFor(t, switchedOff, sealed);
+            const QStringList sql = statementsFor(t, switchedOff, sealed, pending);
             for (int i = 0; i < sql.size(); ++i)
                 if ((i == 0) == (pass == 0))
                     att.executeImmediate(tx, sql.at(i));

@@ -12,7 +12,8 @@ class Attachment;
 // each insert, update and delete writes AUDIT_LOG rows in the same transaction: one row per
 // column of an inserted or deleted record, one per changed column of an update (from schema
 // version 6, a column of a record changed again in the same transaction goes into the row of
-// its first change: first old value, last new value). OPTIONS and REMINDER_SENT are logged
+// its first change: first old value, last new value; from version 10 that row gets its last
+// value when the transaction commits, through AUDIT_PENDING). OPTIONS and REMINDER_SENT are logged
 // always. Nothing a session can set turns logging off: the flag comes from OPTIONS, and
 // a committed switch-off zeroes a sequence nobody else may move, so that a write with logging
 // off costs one sequence read. The same trigger stamps the table's audit columns.
@@ -46,8 +47,9 @@ struct Table
 
 // The logging trigger of one table and the grants it needs; switchedOff: the database has the
 // sequence kSwitchedOff; sealed: it has the seal tables (schema version 6), whose seals settle
-// the numbers of changes never committed, so the trigger keeps no count of the numbers it took.
-QStringList statementsFor(const Table &table, bool switchedOff, bool sealed = false);
+// the numbers of changes never committed, so the trigger keeps no count of the numbers it took;
+// pending: it has AUDIT_PENDING (version 10), where a repeated change waits for the commit.
+QStringList statementsFor(const Table &table, bool switchedOff, bool sealed = false, bool pending = false);
 
 // The record tables as the database describes them: every user table except the trail's own.
 QList<Table> recordTables(fb::Attachment &att);

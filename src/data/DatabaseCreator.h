@@ -37,7 +37,7 @@ public:
     // RIDDOR decision, the HSE reference and the death report date to ACCIDENT and remakes the list
     // with them; version 8 adds the e-mail reminders' settings and the record of every send;
     // version 9 the skill requirements and the skills that qualify for a task.
-    static constexpr int kSchemaVersion = 9;
+    static constexpr int kSchemaVersion = 10;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

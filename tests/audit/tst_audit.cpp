@@ -240,6 +240,60 @@ private slots:
         QVERIFY(trail(sql, "ACTION_LIST", "2").filter("NOTES").first().endsWith("-> three"));
     }
 
+    // The last value of a repeated change reaches its row when the transaction commits: with a
+    // commit that retains it too, never a value of a statement that failed or was rolled back,
+    // and another attachment's changes of the same column meanwhile stay in rows of their own.
+    void repeatedChangeKeepsTheLastValueCommitted()
+    {
+        const QString path = shelldb::copy(true);
+        {
+            shelldb::Sql sql(path);
+            sql.exec("UPDATE OPTIONS SET LOG = 'Yes'");
+            sql.exec("UPDATE ACTION_LIST SET NOTES = 'start' WHERE ACTION_NBR IN (1, 2)");
+        }
+        fb::Attachment mine;
+        mine.attach(path, testenv::sysdba());
+        fb::Attachment other;
+        other.attach(path, testenv::sysdba());
+        {
+            fb::Transaction tx(mine);
+            fb::Transaction theirs(other);
+            mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'a1' WHERE ACTION_NBR = 1");
+            other.executeImmediate(theirs, "UPDATE ACTION_LIST SET NOTES = 'b1' WHERE ACTION_NBR = 2");
+            mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'a2' WHERE ACTION_NBR = 1");
+            other.executeImmediate(theirs, "UPDATE ACTION_LIST SET NOTES = 'b2' WHERE ACTION_NBR = 2");
+            mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'a3' WHERE ACTION_NBR = 1");
+            // A statement that fails takes its value with it.
+            bool refused = false;
+            try {
+                mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'failed', ACTION_NBR = -1 WHERE ACTION_NBR = 1");
+            } catch (const fb::Error &) {
+                refused = true;
+            }
+            QVERIFY(refused);
+            tx.commitRetaining();
+            other.executeImmediate(theirs, "UPDATE ACTION_LIST SET NOTES = 'b3' WHERE ACTION_NBR = 2");
+            theirs.rollback();
+            // After the commit that retained the transaction, a change is a row of its own.
+            mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'a4' WHERE ACTION_NBR = 1");
+            mine.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'a5' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
+        {
+            fb::Transaction theirs(other);
+            other.executeImmediate(theirs, "UPDATE ACTION_LIST SET NOTES = 'b4' WHERE ACTION_NBR = 2");
+            other.executeImmediate(theirs, "UPDATE ACTION_LIST SET NOTES = 'b5' WHERE ACTION_NBR = 2");
+            theirs.commit();
+        }
+        mine.detach();
+        other.detach();
+        shelldb::Sql sql(path);
+        // The first row of each is the change to "start" before.
+        QCOMPARE(trail(sql, "ACTION_LIST", "1").filter("UPDATE NOTES").mid(1),
+                 (QStringList{"UPDATE NOTES start -> a3", "UPDATE NOTES a3 -> a5"}));
+        QCOMPARE(trail(sql, "ACTION_LIST", "2").filter("UPDATE NOTES").mid(1), QStringList{"UPDATE NOTES start -> b5"});
+    }
+
     // Nobody changes or removes audit rows through SQL; only the purge does, and it logs itself.
     void rowsAreReadOnlyAndPurgeLogsItself()
     {
@@ -292,8 +346,12 @@ private slots:
             att.executeImmediate(tx, "UPDATE OPTIONS SET LOG = 'Yes'");
             tx.commit();
         }
-        for (const char *statement : {"UPDATE AUDIT_LOG SET NEW_VALUE = 'forged'", "DELETE FROM AUDIT_LOG",
-                                      "INSERT INTO AUDIT_LOG (TABLE_NAME, OPERATION) VALUES ('X', 'UPDATE')"}) {
+        for (const char *statement :
+             {"UPDATE AUDIT_LOG SET NEW_VALUE = 'forged'", "DELETE FROM AUDIT_LOG",
+              "INSERT INTO AUDIT_LOG (TABLE_NAME, OPERATION) VALUES ('X', 'UPDATE')",
+              "INSERT INTO AUDIT_PENDING (AUDIT_ID, TABLE_NAME, COLUMN_NAME, CHANGED_ON) VALUES (1, 'X', 'Y', "
+              "CURRENT_TIMESTAMP)",
+              "EXECUTE PROCEDURE P_AUDIT_PENDING 1, 'OPTIONS', 'LOG', 'OPTIONS', 'forged'"}) {
             fb::Transaction tx(att);
             bool refused = false;
             try {
@@ -304,8 +362,23 @@ private slots:
             }
             QVERIFY2(refused, statement);
         }
-        // What the supervisor may do: read it, and see his own change in it.
+        // What the supervisor may do: read it, and see his own change in it, a repeated one too.
+        {
+            fb::Transaction tx(att);
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'sup one' WHERE ACTION_NBR = 1");
+            att.executeImmediate(tx, "UPDATE ACTION_LIST SET NOTES = 'sup two' WHERE ACTION_NBR = 1");
+            tx.commit();
+        }
         fb::Transaction tx(att);
+        {
+            fb::Statement st(tx, "SELECT NEW_VALUE FROM AUDIT_LOG WHERE TABLE_NAME = 'ACTION_LIST' AND RECORD_KEY = "
+                                 "'1' AND COLUMN_NAME = 'NOTES' AND USER_NAME = 'CRVAUDITSUP'");
+            st.open();
+            QVERIFY(st.fetch());
+            QCOMPARE(st.value(0).toString(), QString("sup two"));
+            QVERIFY(!st.fetch());
+            st.close();
+        }
         {
             fb::Statement st(tx, "SELECT USER_NAME, ROLE_NAME FROM AUDIT_LOG WHERE COLUMN_NAME = 'LOG' AND OPERATION = "
                                  "'UPDATE'");

@@ -104,12 +104,12 @@ private slots:
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
-        // a transaction, the trail's seals, the schema version, and the e-mail reminders' settings
-        // and sends.
+        // a transaction, the trail's seals, a repeated change's value until the commit, the schema
+        // version, and the e-mail reminders' settings and sends.
         QStringList expected = allTables() + QStringList{"AUDIT_LOG",         "AUDIT_SWITCH",    "AUDIT_UNUSED",
                                                          "AUDIT_SEAL",        "AUDIT_SEAL_ROW",  "AUDIT_SEAL_MARK",
-                                                         "SCHEMA_INFO",       "REMINDER_SENT",   "REMINDER_SENT_ITEM",
-                                                         "REMINDER_SETTINGS"};
+                                                         "AUDIT_PENDING",     "SCHEMA_INFO",     "REMINDER_SENT",
+                                                         "REMINDER_SENT_ITEM", "REMINDER_SETTINGS"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -155,8 +155,8 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW and the reminders' three
-        QCOMPARE(keyed, allTables().size() - 1 + 3 + 3);
+        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING and the reminders' three
+        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3);
     }
 
     void duplicatesAreRefused_data()
