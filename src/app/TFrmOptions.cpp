@@ -37,6 +37,7 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
         {"Display Screen Equipment",
          {spin("Reminder Period:", "DSE_REMINDER_PERIOD"), spin("Review Period:", "DSE_ASSESSMENT_PERIOD")}},
         {"Actions", {spin("Reminder Period:", "ACTION_REMINDER_PERIOD")}},
+        {"Attachments", {spin("Largest File (MB):", "ATTACHMENT_LIMIT_MB")}},
         {"Server Edition",
          {{QStringLiteral("Log Database Changes"), QStringLiteral("LOG"), ControlKind::Check},
           {QStringLiteral("Central Email Address:"), QStringLiteral("CENTRAL_REPORTING_EMAIL"), ControlKind::Text}}},

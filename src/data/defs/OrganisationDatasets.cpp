@@ -46,6 +46,7 @@ QVector<FieldDef> optionsFields()
         {.name = "ACTION_REMINDER_PERIOD", .defaultValue = "30"},
         {.name = "LOG", .flags = Required, .defaultValue = "No"},
         {"CENTRAL_REPORTING_EMAIL"},
+        {.name = "ATTACHMENT_LIMIT_MB", .defaultValue = "25"},
     };
 }
 
