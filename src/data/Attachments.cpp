@@ -125,33 +125,48 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 GB").arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
 }
 
-QString recordKey(fb::Attachment &db, const AttachmentKind &kind, const QString &key)
+// The record's key as stored, read in tx; a null text when there is no such record.
+static QString storedKey(fb::Transaction &tx, const AttachmentKind &kind, const QString &key)
 {
     const QStringList parts = AttachmentKinds::splitKey(kind, key);
-    QString stored;
-    if (parts.size() == kind.keyColumns.size()) {
-        QStringList keyed, where;
-        for (int i = 0; i < kind.keyColumns.size(); ++i) {
-            keyed << QStringLiteral("CAST(%1 AS VARCHAR(200))").arg(kind.keyColumns.at(i));
-            where << QStringLiteral("%1 = :K%2").arg(kind.keyColumns.at(i)).arg(i);
-        }
-        fb::Transaction tx(db, snapshot());
-        try {
-            fb::Statement st(tx, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                     .arg(keyed.join(QStringLiteral(" || '|' || ")), kind.table,
-                                          where.join(QStringLiteral(" AND "))));
-            for (int i = 0; i < parts.size(); ++i)
-                st.setParameter(QStringLiteral("K%1").arg(i), parts.at(i));
-            st.open();
-            if (st.fetch()) stored = st.value(0).toString();
-            st.close();
-        } catch (const fb::Error &e) {
-            // A key that cannot be the column's type names no record; anything else is the database's.
-            if (e.code() != fb::codes::conversion && e.code() != fb::codes::arithmetic) throw;
-        }
-        tx.commit();
+    if (parts.size() != kind.keyColumns.size())
+        return {};
+    QStringList keyed, where;
+    for (int i = 0; i < kind.keyColumns.size(); ++i) {
+        keyed << QStringLiteral("CAST(%1 AS VARCHAR(200))").arg(kind.keyColumns.at(i));
+        where << QStringLiteral("%1 = :K%2").arg(kind.keyColumns.at(i)).arg(i);
     }
-    if (stored.isNull()) throw Refused(QStringLiteral("There is no %1 %2.").arg(kind.label, key));
+    QString stored;
+    try {
+        fb::Statement st(tx, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                 .arg(keyed.join(QStringLiteral(" || '|' || ")), kind.table,
+                                      where.join(QStringLiteral(" AND "))));
+        for (int i = 0; i < parts.size(); ++i)
+            st.setParameter(QStringLiteral("K%1").arg(i), parts.at(i));
+        st.open();
+        if (st.fetch())
+            stored = st.value(0).toString();
+        st.close();
+    } catch (const fb::Error &e) {
+        // A key that cannot be the column's type names no record; anything else is the database's.
+        if (e.code() != fb::codes::conversion && e.code() != fb::codes::arithmetic)
+            throw;
+    }
+    return stored;
+}
+
+static Refused noRecord(const AttachmentKind &kind, const QString &key)
+{
+    return Refused(QStringLiteral("There is no %1 %2.").arg(kind.label, key));
+}
+
+QString recordKey(fb::Attachment &db, const AttachmentKind &kind, const QString &key)
+{
+    fb::Transaction tx(db, snapshot());
+    const QString stored = storedKey(tx, kind, key);
+    tx.commit();
+    if (stored.isNull())
+        throw noRecord(kind, key);
     return stored;
 }
 
@@ -168,9 +183,13 @@ qint64 add(fb::Attachment &db, const AttachmentKind &kind, const QString &key, c
         throw Refused(QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString()));
     const qint64 size = file.size();
     if (size == 0) throw Refused(QStringLiteral("%1 is empty; there is nothing to attach.").arg(name));
-    if (size > limit)
-        throw Refused(QStringLiteral("%1 is %2, more than the limit of %3 for one file.")
-                          .arg(name, sizeText(size), sizeText(limit)));
+    if (size > limit) {
+        // Rounded alike, the two sizes would read as equal.
+        const QString sized = sizeText(size) == sizeText(limit)
+                                  ? QStringLiteral("%1 (%2 bytes)").arg(sizeText(size)).arg(size)
+                                  : sizeText(size);
+        throw Refused(QStringLiteral("%1 is %2, more than the limit of %3 for one file.").arg(name, sized, sizeText(limit)));
+    }
     const QString fileName = info.fileName();
     const QString stored = recordKey(db, kind, key);
 
@@ -225,6 +244,10 @@ qint64 add(fb::Attachment &db, const AttachmentKind &kind, const QString &key, c
         st.execute();
         id = st.value(0).toLongLong();
     }
+    // Someone may have deleted the record while the file was read: its delete took along only
+    // the files committed by then, so this one would be left over.
+    if (storedKey(tx, kind, stored).isNull())
+        throw noRecord(kind, key);
     tx.commit();
     return id;
 }

@@ -86,6 +86,7 @@ private slots:
     void removeAndNoteNeedTheRow();
     void viewerIsRefusedByTheServer();
     void twoUsersAddToOneRecordAtOnce();
+    void recordDeletedWhileAFileIsAdded();
 };
 
 void TestAttachments::everyKindKeepsFiles_data()
@@ -144,7 +145,7 @@ void TestAttachments::refusedFilesLeaveNothing_data()
     QTest::newRow("missing") << m_dir.filePath("nothing.txt") << "does not exist";
     QTest::newRow("folder") << m_dir.filePath("folder") << "is a folder";
     QTest::newRow("empty") << writeFile(m_dir, "empty.txt", {}) << "is empty";
-    QTest::newRow("over the limit") << big << "is 2.0 KB, more than the limit of 2.0 KB";
+    QTest::newRow("over the limit") << big << "is 2.0 KB (2049 bytes), more than the limit of 2.0 KB";
     QTest::newRow("unreadable") << locked << "cannot be read";
 }
 
@@ -391,6 +392,49 @@ void TestAttachments::twoUsersAddToOneRecordAtOnce()
     QCOMPARE(listed.at(1).addedBy, a);
     QCOMPARE(fetch(two, firstId), first);
     QCOMPARE(fetch(one, secondId), second);
+    one.detach();
+    two.detach();
+}
+
+// One user deletes the record while another's file is still streaming in: the file is refused
+// instead of being left over without its record.
+void TestAttachments::recordDeletedWhileAFileIsAdded()
+{
+    REQUIRE_SERVER();
+    const QString file = shelldb::serverCopy();
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
+    const QString a = "CRVT_D1_" + suffix, b = "CRVT_D2_" + suffix;
+    shelldb::serverUser(file, a, "pw", "SYSUSER");
+    shelldb::serverUser(file, b, "pw", "SUPERVISOR");
+    const AttachmentKind &eq = kind("equipment");
+    const QString path = writeFile(m_dir, "plate.bin", randomBytes(2 * 1024 * 1024, 5));
+
+    fb::Attachment one, two;
+    one.attach(testenv::serverPath(file), fb::ConnectParams{a, "pw", "SYSUSER"});
+    two.attach(testenv::serverPath(file), fb::ConnectParams{b, "pw", "SUPERVISOR"});
+    {
+        fb::Transaction tx(two);
+        two.executeImmediate(tx, "INSERT INTO EQUIPMENT (EQUIPMENT_ID, STATUS) VALUES ('TMP-1', 'In Use')");
+        tx.commit();
+    }
+    Attachments::add(two, eq, "TMP-1", writeFile(m_dir, "first.txt", "kept until the delete"));
+    bool deleted = false;
+    try {
+        Attachments::add(one, eq, "TMP-1", path, Attachments::kDefaultLimit, [&](qint64, qint64) {
+            if (!deleted) {
+                fb::Transaction tx(two);
+                two.executeImmediate(tx, "DELETE FROM EQUIPMENT WHERE EQUIPMENT_ID = 'TMP-1'");
+                tx.commit();
+                deleted = true;
+            }
+            return true;
+        });
+        QFAIL("added");
+    } catch (const Attachments::Refused &e) {
+        QVERIFY2(e.message().contains("There is no equipment TMP-1"), qPrintable(e.message()));
+    }
+    QVERIFY(deleted);
+    QCOMPARE(Attachments::list(two, eq.name, "TMP-1").size(), 0);
     one.detach();
     two.detach();
 }
