@@ -1,6 +1,7 @@
 #include "data/Attachments.h"
 
 #include "data/AttachmentKinds.h"
+#include "data/TDMod.h"
 #include "fb/Attachment.h"
 #include "fb/Blob.h"
 #include "fb/Error.h"
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
+
+#include <algorithm>
 
 namespace Attachments {
 
@@ -82,6 +85,28 @@ fb::TransactionOptions snapshot()
 }
 
 } // namespace
+
+bool available(fb::Attachment &db)
+{
+    bool found = false;
+    fb::Transaction tx(db, snapshot());
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OPTIONS' "
+                                            "AND RDB$FIELD_NAME = 'ATTACHMENT_LIMIT_MB'"));
+        st.open();
+        found = st.fetch();
+        st.close();
+    }
+    tx.commit();
+    return found;
+}
+
+bool keptIn(const TDMod &dm)
+{
+    const QVector<FieldDef> &fields = dm.pFIBDataSetOptions->definition().fields;
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [](const FieldDef &f) { return f.name == QLatin1String("ATTACHMENT_LIMIT_MB"); });
+}
 
 qint64 sizeLimit(fb::Attachment &db)
 {

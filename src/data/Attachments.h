@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 class QIODevice;
+class TDMod;
 struct AttachmentKind;
 namespace fb {
 class Attachment;
@@ -63,6 +64,12 @@ inline constexpr int kNoteLength = 500;
 
 // Told the bytes done and the bytes in all; returning false cancels.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// Whether the database keeps attachments (schema version 11 on).
+CRV_DATA_EXPORT bool available(fb::Attachment &db);
+
+// The same for the data module's database, as its schema was found when it attached.
+CRV_DATA_EXPORT bool keptIn(const TDMod &dm);
 
 // The largest file one may attach, as the options set it.
 CRV_DATA_EXPORT qint64 sizeLimit(fb::Attachment &db);

@@ -2,6 +2,7 @@
 #include "data/AuditSeal.h"
 #include "data/DatasetDefs.h"
 #include "data/ErrorHandler.h"
+#include "data/Attachments.h"
 #include "data/RiddorRules.h"
 #include "fb/Error.h"
 
@@ -64,17 +65,20 @@ void TDMod::attach(const QString &connectionString, const fb::ConnectParams &par
 void TDMod::followSchema()
 {
     bool riddorColumns = true;
+    bool attachments = true;
     m_riddorList = true;
     m_riddorUpgradeTold = false;
     try {
         riddorColumns = RiddorRules::hasDecisions(pFIBDatabase);
         m_riddorList = RiddorRules::hasCurrentList(pFIBDatabase);
+        attachments = Attachments::available(pFIBDatabase);
     } catch (const fb::Error &) {
         // Only a guide: a database whose catalogue cannot be read is taken as current.
     }
     (void)closeAllDataSets();
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
     pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns));
+    pFIBDataSetOptions->setDefinition(optionsDefinition(attachments));
 }
 
 bool TDMod::takeRiddorUpgradeNotice()
