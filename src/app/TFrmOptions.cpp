@@ -1,6 +1,7 @@
 #include "app/TFrmOptions.h"
 
 #include "app/ReminderOptionsPage.h"
+#include "data/Attachments.h"
 #include "ui/controls/DBChoiceControls.h"
 
 #include <QAction>
@@ -40,12 +41,19 @@ TFrmOptions::TFrmOptions(TDMod &dm, QWidget *parent)
         {"Server Edition",
          {{QStringLiteral("Log Database Changes"), QStringLiteral("LOG"), ControlKind::Check},
           {QStringLiteral("Central Email Address:"), QStringLiteral("CENTRAL_REPORTING_EMAIL"), ControlKind::Text}}},
+        {"Attachments", {spin("Largest File (MB):", "ATTACHMENT_LIMIT_MB")}},
     };
     for (const auto &page : pages) {
+        // A database of an older schema keeps no attachments.
+        if (page.rows.first().column == QLatin1String("ATTACHMENT_LIMIT_MB") && !Attachments::keptIn(dm))
+            continue;
         Form form = addFormTab(QLatin1String(page.title), page.rows);
         for (const FormField &f : page.rows) {
             if (auto *box = form.control<DBSpinBox>(f.column)) {
-                box->setRange(0, kMaxPeriod);
+                if (f.column == QLatin1String("ATTACHMENT_LIMIT_MB"))
+                    box->setRange(1, kMaxAttachmentMb);
+                else
+                    box->setRange(0, kMaxPeriod);
                 box->setFixedWidth(130);
             }
         }

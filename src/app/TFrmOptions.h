@@ -12,6 +12,8 @@ public:
 
     // Whole days from none to three years.
     static constexpr int kMaxPeriod = 1095;
+    // The largest file one may attach, in MB, as the database's check allows it.
+    static constexpr int kMaxAttachmentMb = 2000;
     const QList<Form> &forms() const { return m_forms; }
 
 private:

@@ -209,6 +209,9 @@ QList<Table> recordTables(fb::Attachment &att)
             c.name = st.value(1).toString();
             c.blob = type == 261;
             c.text = type == 14 || type == 37 || (c.blob && subType == 1);
+            // File contents and pictures: the trail keeps what names them (name, size, hash), never the bytes.
+            if (c.blob && !c.text)
+                continue;
             tables.last().columns.append(c);
         }
         st.close();

@@ -18,5 +18,8 @@ CRV_DATA_EXPORT QVector<DatasetDef> allDatasetDefinitions();
 // pFIBDataSetAR with or without the RIDDOR decision, HSE reference and death report columns,
 // which a database of an older schema lacks.
 CRV_DATA_EXPORT DatasetDef accidentDefinition(bool riddorColumns = true);
+// pFIBDataSetOptions with or without the largest file one may attach (ATTACHMENT_LIMIT_MB), which
+// a database of an older schema lacks.
+CRV_DATA_EXPORT DatasetDef optionsDefinition(bool attachmentLimit = true);
 // pFIBDataSetAccPer with or without the day a later death came to light (DEATH_NOTED_ON).
 CRV_DATA_EXPORT DatasetDef injuredPersonDefinition(bool riddorColumns = true);

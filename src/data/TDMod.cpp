@@ -3,6 +3,7 @@
 #include "data/DatasetDefs.h"
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/Attachments.h"
 #include "data/RiddorRules.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
@@ -66,6 +67,7 @@ void TDMod::attach(const QString &connectionString, const fb::ConnectParams &par
 void TDMod::followSchema()
 {
     bool riddorColumns = true;
+    bool attachments = true;
     m_riddorList = true;
     m_riddorUpgradeTold = false;
     m_viewer = false;
@@ -80,6 +82,7 @@ void TDMod::followSchema()
             st.close();
         }
         tx.commit();
+        attachments = Attachments::available(pFIBDatabase);
     } catch (const fb::Error &) {
         // Only a guide: a database whose catalogue cannot be read is taken as current, and the
         // database still refuses what the role may not write.
@@ -87,6 +90,7 @@ void TDMod::followSchema()
     (void)closeAllDataSets();
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
     pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns));
+    pFIBDataSetOptions->setDefinition(optionsDefinition(attachments));
 }
 
 bool TDMod::takeRiddorUpgradeNotice()

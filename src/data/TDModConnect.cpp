@@ -278,6 +278,8 @@ void TDMod::pFIBDatabaseAfterConnect()
         o->setValue(QStringLiteral("DSE_ASSESSMENT_PERIOD"), 365);
         o->setValue(QStringLiteral("ACTION_REMINDER_PERIOD"), 30);
         o->setValue(QStringLiteral("LOG"), QStringLiteral("No"));
+        if (o->fieldIndex(QStringLiteral("ATTACHMENT_LIMIT_MB")) >= 0)
+            o->setValue(QStringLiteral("ATTACHMENT_LIMIT_MB"), 25);
         o->post();
         o->close();
         o->open();

@@ -1,4 +1,6 @@
 // The record rules the data module runs at dataset events.
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/DatasetId.h"
@@ -6,6 +8,7 @@
 #include "data/TDMod.h"
 #include "data/RecordKind.h"
 #include "data/RecordRules.h"
+#include "fb/Error.h"
 #include "fb/Statement.h"
 
 #include <QDate>
@@ -115,11 +118,32 @@ void addRule(Dataset::Rule &slot, Dataset::Rule rule)
 
 } // namespace
 
+// The files that go with a record when it is deleted, said before anyone agrees to it.
+static QString withAttachedFiles(fb::Attachment &db, const Dataset &ds, const QString &question)
+{
+    const AttachmentKind *kind = AttachmentKinds::forDataset(ds.name());
+    if (!kind || !db.isAttached())
+        return question;
+    QStringList key;
+    for (const QString &c : kind->keyColumns)
+        key << ds.value(c).toString();
+    int n = 0;
+    try {
+        n = Attachments::countWithRecord(db, *kind, AttachmentKinds::joinKey(key));
+    } catch (const fb::Error &) {
+        // The question still stands; the delete itself reports what the database says.
+    }
+    if (n == 0)
+        return question;
+    return question + (n == 1 ? QStringLiteral("\n\n1 attached file will be deleted with it.")
+                              : QStringLiteral("\n\n%1 attached files will be deleted with it.").arg(n));
+}
+
 QString TDMod::deleteQuestion(const Dataset &ds) const
 {
     for (const Confirmation &c : confirmations()) {
         if (ds.name() == c.dataset.latin1())
-            return c.question(ds);
+            return withAttachedFiles(const_cast<fb::Attachment &>(pFIBDatabase), ds, c.question(ds));
     }
     return QString();
 }
@@ -128,8 +152,8 @@ void TDMod::bindRules()
 {
     for (const Confirmation &c : confirmations()) {
         Dataset *ds = dataset(c.dataset);
-        addRule(ds->beforeDelete, [q = c.question](Dataset &d) {
-            if (!Messages::confirm(q(d)))
+        addRule(ds->beforeDelete, [this](Dataset &d) {
+            if (!Messages::confirm(deleteQuestion(d)))
                 throw Abort{};
         });
     }

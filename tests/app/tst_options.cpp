@@ -107,7 +107,11 @@ private slots:
             for (int i = 0; i < w.tabs()->count(); ++i)
                 tabs << w.tabs()->tabText(i);
             QCOMPARE(tabs, (QStringList{"Risk Assessments", "Skills and Quals.", "Equipment",
-                                        "Display Screen Equipment", "Actions", "Server Edition", "Reminders"}));
+                                        "Display Screen Equipment", "Actions", "Server Edition", "Attachments",
+                                        "Reminders"}));
+            // Files up to 25 MB unless changed; none may be refused outright.
+            QCOMPARE(spin(w, "ATTACHMENT_LIMIT_MB")->value(), 25);
+            QCOMPARE(spin(w, "ATTACHMENT_LIMIT_MB")->minimum(), 1);
             QList<int> values;
             for (const QString &c : kPeriods)
                 values << spin(w, c)->value();

@@ -127,7 +127,7 @@ private slots:
         for (int i = 0; i < e.tabs()->count(); ++i)
             tabs << e.tabs()->tabText(i);
         QCOMPARE(tabs, (QStringList{"Incident Details", "Injured Persons", "Additional Information", "Actions",
-                                    "Properties"}));
+                                    "Attachments", "Properties"}));
         QCOMPARE(e.newAction()->text(), QString("&Insert Record"));
         QCOMPARE(e.actions()->command()->toolTip(), QString("Create Action against Accident Record"));
         for (QMenu *m : {e.printMenu(), e.previewMenu()}) {

@@ -129,16 +129,17 @@ private slots:
                                    << "ppReportEqpt"
                                    << "Equipment"
                                    << QStringList{"Equipment Details", "DSE Assessments", "Equipment Tests",
-                                                  "Actions",           "Notes",           "Properties"};
+                                                  "Actions",           "Notes",           "Attachments",
+                                                  "Properties"};
         QTest::newRow("test") << WindowTable::EquipmentTest << "TFrmEqptTest"
                               << "pFIBDataSetEqptTest"
                               << "ppReportET"
-                              << "Equipment Test" << QStringList{"Equipment Test:", "Notes", "Properties"};
+                              << "Equipment Test" << QStringList{"Equipment Test:", "Notes", "Attachments", "Properties"};
         QTest::newRow("DSE") << WindowTable::DSEAssessment << "TFrmDSEAss"
                              << "pFIBDataSetDSEAss"
                              << "ppReportDSEAss"
                              << "Display Screen Equipment Assessment"
-                             << QStringList{"Assessment Details:", "Assessment Questions", "Notes", "Properties"};
+                             << QStringList{"Assessment Details:", "Assessment Questions", "Notes", "Attachments", "Properties"};
     }
     void shape()
     {

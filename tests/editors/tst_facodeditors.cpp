@@ -50,7 +50,8 @@ void TstFACODEditors::declaredAndShaped_data()
                                << "TFrmFA"
                                << "ppReportFA"
                                << "First Aid Treatment Record"
-                               << QStringList{"First Aid Details", "Additional Information", "Actions", "Properties"}
+                               << QStringList{"First Aid Details", "Additional Information", "Actions", "Attachments",
+                                              "Properties"}
                                << QStringList{"Treatment  No.", "Accident No."}
                                << "Create an Action against the First Aid Treatment";
     QTest::newRow("case of disease") << "COD"
@@ -58,7 +59,7 @@ void TstFACODEditors::declaredAndShaped_data()
                                      << "ppReportCOD"
                                      << "Case of Disease Report (F2508A Report for RIDDOR)"
                                      << QStringList{"Incident Details", "Additional Information", "Actions",
-                                                    "Properties"}
+                                                    "Attachments", "Properties"}
                                      << QStringList{"COD No.", "Report Date:"}
                                      << "Create an Action against the Case of Disease Report";
 }

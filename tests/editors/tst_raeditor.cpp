@@ -120,7 +120,7 @@ private slots:
         for (int i = 0; i < e->tabs()->count(); ++i)
             titles << e->tabs()->tabText(i);
         QCOMPARE(titles, (QStringList{"Risk Assessment Details", "Hazards and Control Measures", "Permits", "Procedure",
-                                      "Actions", "Notes", "Properties"}));
+                                      "Actions", "Notes", "Attachments", "Properties"}));
         QTabWidget *dims = e->hazards()->dimensionTabs();
         titles.clear();
         for (int i = 0; i < dims->count(); ++i)

@@ -105,15 +105,15 @@ private slots:
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
         // a transaction, the trail's seals, a repeated change's value until the commit, the schema
-        // version, and the e-mail reminders' settings and sends.
+        // version, the e-mail reminders' settings and sends, and the files kept with records.
         QStringList expected = allTables() + QStringList{"AUDIT_LOG",         "AUDIT_SWITCH",    "AUDIT_UNUSED",
                                                          "AUDIT_SEAL",        "AUDIT_SEAL_ROW",  "AUDIT_SEAL_MARK",
                                                          "AUDIT_PENDING",     "SCHEMA_INFO",     "REMINDER_SENT",
-                                                         "REMINDER_SENT_ITEM", "REMINDER_SETTINGS"};
+                                                         "REMINDER_SENT_ITEM", "REMINDER_SETTINGS", "ATTACHMENT"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
-        for (const auto &t : allTables())
+        for (const auto &t : allTables() + QStringList{"ATTACHMENT"})
             QVERIFY2(db.count(t) == 0, qPrintable(t));
     }
 
@@ -137,9 +137,9 @@ private slots:
         db.exec("INSERT INTO OPTIONS DEFAULT VALUES");
         const auto r = db.rows("SELECT RA_REMINDER_PERIOD, RA_REVIEW_PERIOD, SKILL_QUAL_REMINDER_PERIOD, "
                                "EQPT_REMINDER_PERIOD, EQPT_TEST_PERIOD, DSE_REMINDER_PERIOD, DSE_ASSESSMENT_PERIOD, "
-                               "ACTION_REMINDER_PERIOD, LOG, CENTRAL_REPORTING_EMAIL FROM OPTIONS")
+                               "ACTION_REMINDER_PERIOD, LOG, CENTRAL_REPORTING_EMAIL, ATTACHMENT_LIMIT_MB FROM OPTIONS")
                            .first();
-        QCOMPARE(r, (QVariantList{30, 365, 30, 30, 365, 30, 365, 30, QString("No"), QVariant()}));
+        QCOMPARE(r, (QVariantList{30, 365, 30, 30, 365, 30, 365, 30, QString("No"), QVariant(), 25}));
     }
 
     // ---- keys ---------------------------------------------------------------------------
@@ -155,8 +155,8 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING and the reminders' three
-        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3);
+        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING the reminders' three and ATTACHMENT
+        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3 + 1);
     }
 
     void duplicatesAreRefused_data()
@@ -288,7 +288,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 25); // the record tables, the reminders' settings and sends, the skill requirements and task skills
+                 26); // the record tables, the reminders' settings and sends, the skill requirements and task
+                      // skills, the attachments
     }
 
     // ---- person names ---------------------------------------------------------------------

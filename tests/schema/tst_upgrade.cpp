@@ -57,7 +57,8 @@ QString schemaFingerprint(fb::Attachment &att)
           "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
           "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
           "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) "
-          "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL') ORDER BY 1"}) {
+          "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL', 'ATTACHMENT') "
+          "ORDER BY 1"}) {
         fb::Statement st(tx, QLatin1String(sql));
         st.open();
         while (st.fetch())
@@ -249,7 +250,7 @@ private slots:
     }
 
     // From each earlier version the upgrade gives what a new database has: the skill
-    // requirements with their constraints, trail triggers and grants included.
+    // requirements and the attachments with their constraints, triggers and grants included.
     void everyEarlierVersionGetsWhatANewOneHas_data()
     {
         QTest::addColumn<int>("version");
@@ -267,6 +268,9 @@ private slots:
         const QString want = schemaFingerprint(made), got = schemaFingerprint(upgraded);
         QVERIFY(want.contains("SKILL_REQUIREMENT.DEPARTMENT_KEY"));
         QVERIFY(want.contains("AT_TASK_SKILL"));
+        QVERIFY(want.contains("AT_ATTACHMENT"));
+        QVERIFY(want.contains("AK_ACCIDENT_INJURED_PERSON"));
+        QVERIFY(want.contains("AK_PERSON D ATTACHMENT"));
         if (got != want) {
             const QStringList w = want.split('\n'), g = got.split('\n');
             for (const QString &line : w)

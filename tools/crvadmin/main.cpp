@@ -61,8 +61,12 @@ int main(int argc, char *argv[])
         e = errno;
     }
     if (!written) {
+        // A long text fails while it is written, before the flush above: its device keeps why.
+        QString why = e ? QString::fromLocal8Bit(std::strerror(e)) : QString();
+        if (why.isEmpty() && out.device() && out.device()->errorString() != QLatin1String("Unknown error"))
+            why = out.device()->errorString();
         err << "crvadmin: could not write to standard output: "
-            << (e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("the output was not taken")) << "\n";
+            << (why.isEmpty() ? QStringLiteral("the output was not taken") : why) << "\n";
         if (status != 2)
             status = 1;
     }

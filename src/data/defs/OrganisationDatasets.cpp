@@ -33,9 +33,9 @@ QVector<FieldDef> organisationFields()
     return f + audit(0);
 }
 
-QVector<FieldDef> optionsFields()
+QVector<FieldDef> optionsFields(bool attachmentLimit)
 {
-    return {
+    QVector<FieldDef> f{
         {.name = "RA_REMINDER_PERIOD", .defaultValue = "30"},
         {.name = "RA_REVIEW_PERIOD", .defaultValue = "365"},
         {.name = "SKILL_QUAL_REMINDER_PERIOD", .defaultValue = "30"},
@@ -47,6 +47,9 @@ QVector<FieldDef> optionsFields()
         {.name = "LOG", .flags = Required, .defaultValue = "No"},
         {"CENTRAL_REPORTING_EMAIL"},
     };
+    if (attachmentLimit)
+        f.append(FieldDef{.name = "ATTACHMENT_LIMIT_MB", .defaultValue = "25"});
+    return f;
 }
 
 QVector<FieldDef> departmentFields()
@@ -153,12 +156,14 @@ DatasetDef org()
     return d;
 }
 
+} // namespace
+
 // The one OPTIONS row has no key: it is found by everything it held when read.
-DatasetDef options()
+DatasetDef optionsDefinition(bool attachmentLimit)
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetOptions");
-    d.fields = optionsFields();
+    d.fields = optionsFields(attachmentLimit);
     const QStringList cols = names(d.fields);
     d.selectSql = select(cols, QStringLiteral("OPTIONS"));
     d.insertSql = insert(QStringLiteral("OPTIONS"), cols);
@@ -168,6 +173,8 @@ DatasetDef options()
     d.fetchAll = true;
     return d;
 }
+
+namespace {
 
 DatasetDef departmentList(const QString &name)
 {
@@ -353,7 +360,7 @@ QVector<DatasetDef> organisationDatasets()
         {.name = "SKILL_DESCRIPTION", .label = "Skill or Qualification Description", .flags = Required, .width = 50},
         true);
     return {
-        org(),         options(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
+        org(),         optionsDefinition(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
         location(),    luLoc(),   person(),     personList(QStringLiteral("pFIBDataSetLUPer")),     skill,
         personSkill(), outPer(),  skillReq(), taskSkill(),
     };

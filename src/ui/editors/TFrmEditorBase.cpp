@@ -13,6 +13,8 @@
 #include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/KeyStatePanes.h"
+#include "data/Attachments.h"
+#include "ui/editors/AttachmentsPanel.h"
 #include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
@@ -212,6 +214,10 @@ DBMemo *TFrmEditorBase::addNotesTab(const QString &column, const QString &title)
 
 void TFrmEditorBase::addPropertiesTab()
 {
+    // Every kind of record that keeps files shows them on the tab before its properties.
+    const AttachmentKind *kind = m_main ? AttachmentKinds::forDataset(m_main->name()) : nullptr;
+    if (kind && Attachments::keptIn(m_dm))
+        tabs()->addTab(new AttachmentsPanel(m_dm, m_main, *kind), QStringLiteral("Attachments"));
     addFormTab(QStringLiteral("Properties"), {
                                                  {QStringLiteral("Created by:"), QStringLiteral("CREATED_BY"), ControlKind::ReadOnly},
                                                  {QStringLiteral("Created on:"), QStringLiteral("CREATED_ON"), ControlKind::ReadOnly},

@@ -1,6 +1,7 @@
 #include "ui/widgets/QtMessagePresenter.h"
 
 #include "data/ChoicePrompt.h"
+#include "data/FilesPrompt.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -139,6 +140,9 @@ void install(const QString &productTitle)
 {
     Messages::setPresenter([productTitle](const Messages::Message &m) { return present(m, productTitle); });
     Messages::setFilePresenter([](const Messages::FilePrompt &p) { return presentFile(p); });
+    Messages::setFilesPresenter([](const Messages::FilePrompt &p) {
+        return QFileDialog::getOpenFileNames(dialogParent(), p.title, p.directory, toQtFilter(p.filter));
+    });
     Messages::setChoicePresenter([productTitle](const Messages::ChoicePrompt &p) -> std::optional<QString> {
         bool ok = false;
         // Editable: a reason of one's own may be typed over the list's.
