@@ -170,7 +170,7 @@ void noteUncheckedNumbers(fb::Attachment &att)
 void finishVersion(fb::Attachment &att, int version)
 {
     // The trail's triggers name the columns they log: new columns and tables need them made again.
-    if (version == 2 || version == 4 || version == 6 || version == 7 || version == 8 || version == 9)
+    if (version == 2 || version == 4 || version == 6 || version == 7 || version == 8 || version == 9 || version == 12)
         AuditTrail::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)

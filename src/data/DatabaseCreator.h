@@ -36,8 +36,9 @@ public:
     // the trail (AuditSeal) and its triggers stop keeping the numbers they took; version 7 adds the
     // RIDDOR decision, the HSE reference and the death report date to ACCIDENT and remakes the list
     // with them; version 8 adds the e-mail reminders' settings and the record of every send;
-    // version 9 the skill requirements and the skills that qualify for a task.
-    static constexpr int kSchemaVersion = 9;
+    // version 9 the skill requirements and the skills that qualify for a task; version 12 the
+    // retention rules, the day a person left and the consent to share with safety representatives.
+    static constexpr int kSchemaVersion = 12;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -3,6 +3,7 @@
 #include "data/DatasetDefs.h"
 #include "data/ErrorHandler.h"
 #include "data/RiddorRules.h"
+#include "data/SafetyRepAccidents.h"
 #include "fb/Error.h"
 
 TDMod::TDMod(QObject *parent)
@@ -64,17 +65,20 @@ void TDMod::attach(const QString &connectionString, const fb::ConnectParams &par
 void TDMod::followSchema()
 {
     bool riddorColumns = true;
+    bool consentColumns = true;
     m_riddorList = true;
     m_riddorUpgradeTold = false;
     try {
         riddorColumns = RiddorRules::hasDecisions(pFIBDatabase);
         m_riddorList = RiddorRules::hasCurrentList(pFIBDatabase);
+        consentColumns = SafetyRepAccidents::hasConsent(pFIBDatabase);
     } catch (const fb::Error &) {
         // Only a guide: a database whose catalogue cannot be read is taken as current.
     }
     (void)closeAllDataSets();
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
-    pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns));
+    pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns, consentColumns));
+    pFIBDataSetFA->setDefinition(firstAidDefinition(consentColumns));
 }
 
 bool TDMod::takeRiddorUpgradeNotice()

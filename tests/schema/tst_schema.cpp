@@ -104,12 +104,12 @@ private slots:
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
-        // a transaction, the trail's seals, the schema version, and the e-mail reminders' settings
-        // and sends.
+        // a transaction, the trail's seals, the schema version, the e-mail reminders' settings
+        // and sends, and the retention rules (none on a new database, nor in the sample).
         QStringList expected = allTables() + QStringList{"AUDIT_LOG",         "AUDIT_SWITCH",    "AUDIT_UNUSED",
                                                          "AUDIT_SEAL",        "AUDIT_SEAL_ROW",  "AUDIT_SEAL_MARK",
                                                          "SCHEMA_INFO",       "REMINDER_SENT",   "REMINDER_SENT_ITEM",
-                                                         "REMINDER_SETTINGS"};
+                                                         "REMINDER_SETTINGS", "RETENTION_RULE"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -155,8 +155,8 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW and the reminders' three
-        QCOMPARE(keyed, allTables().size() - 1 + 3 + 3);
+        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, the reminders' three and RETENTION_RULE
+        QCOMPARE(keyed, allTables().size() - 1 + 3 + 3 + 1);
     }
 
     void duplicatesAreRefused_data()
@@ -288,7 +288,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 25); // the record tables, the reminders' settings and sends, the skill requirements and task skills
+                 26); // the record tables, the reminders' settings and sends, the skill requirements and task
+                      // skills, the retention rules
     }
 
     // ---- person names ---------------------------------------------------------------------

@@ -45,6 +45,9 @@ int competenceCommand(const QStringList &arguments, QTextStream &out, QTextStrea
 // True when the attached database has the skill requirements (the due listing's Competence rows).
 bool hasCompetence(fb::Attachment &att);
 
+// "crvadmin retention ...": the retention rules, or the records kept past them.
+int retentionCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+
 // "crvadmin list NAME ...": a workspace list to CSV without a window.
 int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
