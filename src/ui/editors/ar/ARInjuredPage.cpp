@@ -100,6 +100,9 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
          {"Was the injured person:", kWasThePerson, ControlKind::List, kWasThePersonItems},
          {"Give details:", "WAS_THE_PERSON_DETAILS", ControlKind::Memo}},
         resolve));
+    // A database not yet upgraded has no consent answers to ask.
+    if (m_people->fieldIndex(QStringLiteral("CONSENT_SAFETY_REPS")) >= 0)
+        m_controls.take(FormTable::build(pg, m_people, {consentToShareField()}, resolve));
     memoLines(control(QStringLiteral("PERSON_ADDR")), 3);
     memoLines(control(QStringLiteral("WAS_THE_PERSON_DETAILS")), 2);
     auto *age = control<DBSpinBox>(QStringLiteral("AGE"));
