@@ -2,6 +2,7 @@
 
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
+#include "app/TFrmPersonalData.h"
 #include "app/TFrmRemindersSent.h"
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
@@ -27,6 +28,14 @@ QVector<WindowTable::WindowDecl> programWindows()
              {},
              [](TDMod &dm, QWidget *parent, const QVariantMap &) {
                  TFrmRemindersSent w(dm, parent);
+                 return w.exec();
+             }},
+            {"TFrmPersonalData",
+             {},
+             {},
+             {},
+             [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                 TFrmPersonalData w(dm, parent);
                  return w.exec();
              }},
             {"TFrmChangePassword", {}, {}, {}, [](TDMod &dm, QWidget *parent, const QVariantMap &) {

@@ -1,5 +1,6 @@
 #include "data/RetentionRules.h"
 
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
@@ -106,7 +107,7 @@ void RetentionRules::write(fb::Attachment &att, const QMap<QString, int> &years)
             st.setParameter(QStringLiteral("KIND"), it.key());
             st.setParameter(QStringLiteral("YEARS"), it.value());
             if (st.execute() != 1)
-                throw std::runtime_error("the rule for " + it.key().toStdString() + " was not stored");
+                throw fb::Error(0, QStringLiteral("The rule for %1 was not stored.").arg(it.key()));
         }
     }
     tx.commit();
