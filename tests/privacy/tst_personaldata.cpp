@@ -7,6 +7,8 @@
 #include "data/RetentionRules.h"
 #include "data/SafetyRepAccidents.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QUuid>
 
@@ -85,6 +87,28 @@ private slots:
             QVERIFY(have.contains(r->keyColumn));
             QVERIFY(have.contains(r->dateColumn));
         }
+    }
+
+    // The guide's table is the map as the program holds it: every kind's row, column for column.
+    void guidePrintsTheMap()
+    {
+        QFile f(QDir(qEnvironmentVariable("CRV_BIN_DIR")).filePath(QStringLiteral("help/index.html")));
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+        const QString html = QString::fromUtf8(f.readAll());
+        const qsizetype from = html.indexOf("id=\"personal-data-map\""), to = html.indexOf("id=\"retention\"");
+        QVERIFY(from > 0 && to > from);
+        const QString section = html.mid(from, to - from);
+        const auto cells = [](const QStringList &columns) {
+            return columns.isEmpty() ? QStringLiteral("-") : columns.join(QStringLiteral(", "));
+        };
+        int rows = 0;
+        for (const PersonalData::Kind &k : PersonalData::map()) {
+            const QString row = QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td></tr>")
+                                    .arg(k.caption, k.table, cells(k.personal), cells(k.freeText), cells(k.health));
+            QVERIFY2(section.contains(row), qPrintable(row));
+            ++rows;
+        }
+        QCOMPARE(section.count("<tr><td>"), rows);
     }
 
     // Each kind counts from its own date; a record is past retention from the day after its
