@@ -61,8 +61,11 @@ int main(int argc, char *argv[])
         e = errno;
     }
     if (!written) {
-        err << "crvadmin: could not write to standard output: "
-            << (e ? QString::fromLocal8Bit(std::strerror(e)) : QStringLiteral("the output was not taken")) << "\n";
+        QString why = e ? QString::fromLocal8Bit(std::strerror(e)) : QString();
+        // A long output is written by the stream on its own before the flush; the reason stays with its file.
+        if (why.isEmpty() && out.status() != QTextStream::Ok && out.device()) why = out.device()->errorString();
+        if (why.isEmpty()) why = QStringLiteral("the output was not taken");
+        err << "crvadmin: could not write to standard output: " << why << "\n";
         if (status != 2)
             status = 1;
     }

@@ -19,7 +19,7 @@ ALTER TABLE PERSON ADD LEFT_ON DATE
 ^
 
 -- The injured person's or patient's answer to sharing their details with safety representatives:
--- 'Yes', 'No ' or NULL for not asked.
+-- 'Yes', 'No', or empty or NULL when not asked. Only 'Yes' shares them.
 ALTER TABLE ACCIDENT_INJURED_PERSON ADD CONSENT_SAFETY_REPS VARCHAR(3)
 ^
 ALTER TABLE FIRST_AID_TREATMENT ADD CONSENT_SAFETY_REPS VARCHAR(3)
