@@ -3,6 +3,7 @@
 #include "data/DatasetId.h"
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
+#include "app/TFrmPersonalData.h"
 #include "app/TFrmRemindersSent.h"
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
@@ -29,6 +30,14 @@ QVector<WindowTable::WindowDecl> programWindows()
              {},
              [](TDMod &dm, QWidget *parent, const QVariantMap &) {
                  TFrmRemindersSent w(dm, parent);
+                 return w.exec();
+             }},
+            {"TFrmPersonalData",
+             {},
+             {},
+             {},
+             [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                 TFrmPersonalData w(dm, parent);
                  return w.exec();
              }},
             {"TFrmChangePassword", {}, {}, {}, [](TDMod &dm, QWidget *parent, const QVariantMap &) {

@@ -38,10 +38,10 @@ public:
     // with them; version 8 adds the e-mail reminders' settings and the record of every send;
     // version 9 the skill requirements and the skills that qualify for a task; version 10 the
     // trail's pending values (a column changed again in one transaction reaches its row at commit);
-    // version 11 the
-    // photos and documents kept with records (ATTACHMENT, and the triggers that delete and rename
-    // them with their record, made from AttachmentKinds).
-    static constexpr int kSchemaVersion = 11;
+    // version 11 the photos and documents kept with records (ATTACHMENT, and the triggers that
+    // delete and rename them with their record, made from AttachmentKinds); version 12 the
+    // retention rules, the day a person left and the consent to share with safety representatives.
+    static constexpr int kSchemaVersion = 12;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

@@ -21,5 +21,8 @@ CRV_DATA_EXPORT DatasetDef accidentDefinition(bool riddorColumns = true);
 // pFIBDataSetOptions with or without the largest file one may attach (ATTACHMENT_LIMIT_MB), which
 // a database of an older schema lacks.
 CRV_DATA_EXPORT DatasetDef optionsDefinition(bool attachmentLimit = true);
-// pFIBDataSetAccPer with or without the day a later death came to light (DEATH_NOTED_ON).
-CRV_DATA_EXPORT DatasetDef injuredPersonDefinition(bool riddorColumns = true);
+// pFIBDataSetAccPer with or without the day a later death came to light (DEATH_NOTED_ON), and
+// with or without the consent to share with safety representatives (CONSENT_SAFETY_REPS).
+CRV_DATA_EXPORT DatasetDef injuredPersonDefinition(bool riddorColumns = true, bool consentColumn = true);
+// pFIBDataSetFA with or without CONSENT_SAFETY_REPS, which a database of an older schema lacks.
+CRV_DATA_EXPORT DatasetDef firstAidDefinition(bool consentColumn = true);

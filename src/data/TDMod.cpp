@@ -5,6 +5,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Attachments.h"
 #include "data/RiddorRules.h"
+#include "data/SafetyRepAccidents.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
 
@@ -68,6 +69,7 @@ void TDMod::followSchema()
 {
     bool riddorColumns = true;
     bool attachments = true;
+    bool consentColumns = true;
     m_riddorList = true;
     m_riddorUpgradeTold = false;
     m_viewer = false;
@@ -83,13 +85,15 @@ void TDMod::followSchema()
         }
         tx.commit();
         attachments = Attachments::available(pFIBDatabase);
+        consentColumns = SafetyRepAccidents::hasConsent(pFIBDatabase);
     } catch (const fb::Error &) {
         // Only a guide: a database whose catalogue cannot be read is taken as current, and the
         // database still refuses what the role may not write.
     }
     (void)closeAllDataSets();
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
-    pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns));
+    pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns, consentColumns));
+    pFIBDataSetFA->setDefinition(firstAidDefinition(consentColumns));
     pFIBDataSetOptions->setDefinition(optionsDefinition(attachments));
 }
 

@@ -8,6 +8,7 @@
 #include "data/OutputFile.h"
 #include "data/TDMod.h"
 #include "reports/CompetenceReport.h"
+#include "reports/SafetyRepsReport.h"
 #include "reports/DatasetPipeline.h"
 #include "reports/EditorReports.h"
 #include "reports/ListReports.h"
@@ -151,6 +152,7 @@ struct Registry
             &EditorReports::ppReportAct);
         add({.report = OverviewReport::name(), .workspace = Workspace::None}, &OverviewReport::definition);
         add({.report = CompetenceReport::name(), .workspace = Workspace::None}, &CompetenceReport::definition);
+        add({.report = SafetyRepsReport::name(), .workspace = Workspace::None}, &SafetyRepsReport::definition);
         for (const QString &name : EditorReports::lookupListReports())
             add({.report = name, .workspace = Workspace::None},
                 [name] { return EditorReports::lookupListReport(name); });
@@ -276,6 +278,10 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     } else if (def.name == CompetenceReport::name()) {
         bound->computed.push_back(
             CompetenceReport::pipeline(CompetenceMatrix::read(m_dm.pFIBDatabase, m_competence, Clock::today())));
+        bound->data.main = bound->computed.back().get();
+    } else if (def.name == SafetyRepsReport::name()) {
+        // Read here, withheld values and all, so no dataset binding can show more than consent allows.
+        bound->computed.push_back(SafetyRepsReport::pipeline(SafetyRepAccidents::read(m_dm.pFIBDatabase)));
         bound->data.main = bound->computed.back().get();
     } else {
         bound->data.main = record = make(def.mainPipeline);

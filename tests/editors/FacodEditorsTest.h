@@ -216,4 +216,5 @@ private slots:
     void workspacesOpenTheEditors();
     void actionOpensItsRecord_data();
     void actionOpensItsRecord();
+    void consentOfThePatient();
 };

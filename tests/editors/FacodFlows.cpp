@@ -368,3 +368,25 @@ void TstFACODEditors::actionOpensItsRecord()
     a.close();
     QVERIFY(Messages::texts().isEmpty());
 }
+
+// The patient's answer to sharing with safety representatives, asked beside their details.
+void TstFACODEditors::consentOfThePatient()
+{
+    workspace(Workspace::FirstAidReports);
+    fa()->insert();
+    TFrmFA e(dm());
+    e.show();
+    fillRequired("FA");
+    auto *box = e.control<DBComboBox>(TFrmFA::kConsent);
+    QVERIFY(box && box->isVisibleTo(&e));
+    QCOMPARE(box->currentText(), QString());
+    choose(box, "Yes");
+    if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+        e.grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("first-aid-consent.png"));
+    e.saveAction()->trigger();
+    QCOMPARE(fa()->state(), Dataset::State::Browse);
+    QCOMPARE(db->count("FIRST_AID_TREATMENT",
+                       QStringLiteral("FA_NBR = %1 AND CONSENT_SAFETY_REPS = 'Yes'").arg(fa()->value("FA_NBR").toInt())),
+             1);
+    e.close();
+}

@@ -281,6 +281,34 @@ private slots:
                  1);
     }
 
+    // The injured person's answer to sharing with safety representatives: not asked until chosen,
+    // then stored as chosen, and back to not asked.
+    void consentOfTheInjuredPerson_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "Yes";
+        QTest::newRow("No") << "No";
+    }
+    void consentOfTheInjuredPerson()
+    {
+        QFETCH(QString, answer);
+        const int nbr = db->addAccident();
+        db->addInjured(nbr, ann);
+        current(nbr);
+        TFrmAR e(dm());
+        e.show();
+        e.tabs()->setCurrentIndex(1);
+        auto *box = e.injuredPage()->control<QComboBox>("CONSENT_SAFETY_REPS");
+        QVERIFY(box && box->isVisibleTo(&e));
+        QCOMPARE(box->currentText(), QString());
+        choose(box, answer);
+        if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+            e.grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("injured-consent.png"));
+        e.okButton()->click();
+        const QString where = QStringLiteral("ACCIDENT_NBR = %1 AND CONSENT_SAFETY_REPS = '%2'").arg(nbr).arg(answer);
+        QCOMPARE(db->count("ACCIDENT_INJURED_PERSON", where), 1);
+    }
+
     void dateChecks_data()
     {
         QTest::addColumn<QString>("date");

@@ -105,11 +105,13 @@ private slots:
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
         // a transaction, the trail's seals, a repeated change's value until the commit, the schema
-        // version, the e-mail reminders' settings and sends, and the files kept with records.
-        QStringList expected = allTables() + QStringList{"AUDIT_LOG",         "AUDIT_SWITCH",    "AUDIT_UNUSED",
-                                                         "AUDIT_SEAL",        "AUDIT_SEAL_ROW",  "AUDIT_SEAL_MARK",
-                                                         "AUDIT_PENDING",     "SCHEMA_INFO",     "REMINDER_SENT",
-                                                         "REMINDER_SENT_ITEM", "REMINDER_SETTINGS", "ATTACHMENT"};
+        // version, the e-mail reminders' settings and sends, the files kept with records, and the
+        // retention rules (none on a new database, nor in the sample).
+        QStringList expected = allTables() + QStringList{"AUDIT_LOG",          "AUDIT_SWITCH",      "AUDIT_UNUSED",
+                                                         "AUDIT_SEAL",         "AUDIT_SEAL_ROW",    "AUDIT_SEAL_MARK",
+                                                         "AUDIT_PENDING",      "SCHEMA_INFO",       "REMINDER_SENT",
+                                                         "REMINDER_SENT_ITEM", "REMINDER_SETTINGS", "ATTACHMENT",
+                                                         "RETENTION_RULE"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -155,8 +157,9 @@ private slots:
         const int keyed = db.count("RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
-        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING the reminders' three and ATTACHMENT
-        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3 + 1);
+        // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING, the reminders' three,
+        // ATTACHMENT and RETENTION_RULE
+        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3 + 2);
     }
 
     void duplicatesAreRefused_data()
@@ -288,8 +291,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.isEmpty() ? QString() : missing.first().first().toString()));
         QCOMPARE(db.count("RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'CREATED_BY' AND RDB$RELATION_NAME IN "
                           "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL)"),
-                 26); // the record tables, the reminders' settings and sends, the skill requirements and task
-                      // skills, the attachments
+                 27); // the record tables, the reminders' settings and sends, the skill requirements and task
+                      // skills, the attachments, the retention rules
     }
 
     // ---- person names ---------------------------------------------------------------------

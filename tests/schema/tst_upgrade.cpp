@@ -57,7 +57,8 @@ QString schemaFingerprint(fb::Attachment &att)
           "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
           "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
           "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) "
-          "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL', 'ATTACHMENT') "
+          "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL', 'ATTACHMENT', "
+          "'RETENTION_RULE') "
           "ORDER BY 1"}) {
         fb::Statement st(tx, QLatin1String(sql));
         st.open();
@@ -120,6 +121,14 @@ class TstUpgrade : public QObject
         QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'ACCIDENT' AND OPERATION = 'UPDATE' AND COLUMN_NAME IN "
                                "('RIDDOR_DECISION_REASON', 'RIDDOR_DECIDED_CATEGORY', 'HSE_REFERENCE')"),
                  3);
+        // No retention rule until one is set; the rules and the consent answers are logged.
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM RETENTION_RULE"), 0);
+        execute(att, {"INSERT INTO RETENTION_RULE (KIND, YEARS) VALUES ('accident', 3)",
+                      "UPDATE ACCIDENT_INJURED_PERSON SET CONSENT_SAFETY_REPS = 'Yes' WHERE ACCIDENT_NBR = 1"});
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE TABLE_NAME = 'RETENTION_RULE'") > 0, true);
+        QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE COLUMN_NAME = 'CONSENT_SAFETY_REPS' "
+                               "AND OPERATION = 'UPDATE'"),
+                 1);
         att.detach();
     }
 
@@ -271,6 +280,9 @@ private slots:
         QVERIFY(want.contains("AT_ATTACHMENT"));
         QVERIFY(want.contains("AK_ACCIDENT_INJURED_PERSON"));
         QVERIFY(want.contains("AK_PERSON D ATTACHMENT"));
+        QVERIFY(want.contains("AT_RETENTION_RULE"));
+        QVERIFY(want.contains("PERSON.LEFT_ON"));
+        QVERIFY(want.contains("SUPERVISOR U RETENTION_RULE"));
         if (got != want) {
             const QStringList w = want.split('\n'), g = got.split('\n');
             for (const QString &line : w)

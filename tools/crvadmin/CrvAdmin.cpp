@@ -25,6 +25,7 @@ const char *const kHelp =
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin competence --db PATH [--department NAME] [--csv]\n"
+    "       crvadmin retention --db PATH [--set KIND=YEARS ...] [--csv]\n"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "                            [--raw]\n"
     "       crvadmin remind --db PATH [--password-file FILE] [--dry-run]\n"
@@ -192,6 +193,25 @@ const char *const kHelp =
     "                Only the people of the department NAME.\n"
     "  --csv         Write CSV with the heading line and no counts; dates as\n"
     "                yyyy-mm-dd.\n"
+    "\n"
+    "  retention     List the records of the database PATH kept past their retention\n"
+    "                rule: one line per record with its kind, record (number, or a\n"
+    "                person's name), date and retained_until (the date plus the\n"
+    "                rule's years), then a count. Years count from the incident date\n"
+    "                (accident, first-aid), the doctor's statement date (disease),\n"
+    "                the assessment date (dse-assessment) and the date a person was\n"
+    "                marked as left (person). A kind without a rule is kept for\n"
+    "                ever; a new database has no rule.\n"
+    "\n"
+    "Options of retention:\n"
+    "  --db PATH     The database file.\n"
+    "  --set KIND=YEARS\n"
+    "                Store the rule for KIND (accident, first-aid, disease,\n"
+    "                dse-assessment, person): YEARS from 1 to 200, or none to remove\n"
+    "                it; may be given several times, all stored together. Prints\n"
+    "                the rules instead of the records.\n"
+    "  --csv         Write CSV: a heading line kind,record,date,retained_until, then\n"
+    "                one line per record, and no count; dates as yyyy-mm-dd.\n"
     "\n"
     "  list NAME     Write the list NAME of the database PATH to a CSV file without a\n"
     "                window, as Export List does in the program: a heading line,\n"
@@ -418,6 +438,7 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"audit", auditCommand},
                                        {"due", dueCommand},
                                        {"competence", competenceCommand},
+                                       {"retention", retentionCommand},
                                        {"list", listCommand},
                                        {"attachment", attachmentCommand},
                                        {"remind", remindCommand}};

@@ -47,6 +47,8 @@ bool hasCompetence(fb::Attachment &att);
 
 // "crvadmin attachment add|list|get|remove ...": the files kept with one record.
 int attachmentCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// "crvadmin retention ...": the retention rules, or the records kept past them.
+int retentionCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 // "crvadmin list NAME ...": a workspace list to CSV without a window.
 int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

@@ -61,12 +61,11 @@ int main(int argc, char *argv[])
         e = errno;
     }
     if (!written) {
-        // A long text fails while it is written, before the flush above: its device keeps why.
         QString why = e ? QString::fromLocal8Bit(std::strerror(e)) : QString();
-        if (why.isEmpty() && out.device() && out.device()->errorString() != QLatin1String("Unknown error"))
-            why = out.device()->errorString();
-        err << "crvadmin: could not write to standard output: "
-            << (why.isEmpty() ? QStringLiteral("the output was not taken") : why) << "\n";
+        // A long output is written by the stream on its own before the flush; the reason stays with its file.
+        if (why.isEmpty() && out.status() != QTextStream::Ok && out.device()) why = out.device()->errorString();
+        if (why.isEmpty()) why = QStringLiteral("the output was not taken");
+        err << "crvadmin: could not write to standard output: " << why << "\n";
         if (status != 2)
             status = 1;
     }

@@ -56,7 +56,13 @@ QVector<FieldDef> riddorFields()
     };
 }
 
-QVector<FieldDef> injuredPersonFields(bool riddorColumns)
+// The injured person's or patient's answer to sharing their details with safety representatives.
+FieldDef consentField()
+{
+    return {.name = "CONSENT_SAFETY_REPS", .label = "Consent to share with safety representatives", .flags = Hidden};
+}
+
+QVector<FieldDef> injuredPersonFields(bool riddorColumns, bool consentColumn)
 {
     QVector<FieldDef> f{
         {"ACCIDENT_NBR"},
@@ -79,10 +85,11 @@ QVector<FieldDef> injuredPersonFields(bool riddorColumns)
     };
     // The day a death after the accident was reported came to light; the database's to set.
     if (riddorColumns) f.append({.name = "DEATH_NOTED_ON", .flags = Hidden | ReadOnly, .format = kDate});
+    if (consentColumn) f.append(consentField());
     return f + audit(0);
 }
 
-QVector<FieldDef> firstAidFields()
+QVector<FieldDef> firstAidFields(bool consentColumn)
 {
     QVector<FieldDef> f{
         {.name = "FA_NBR", .label = "First Aid No.", .flags = ReadOnly},
@@ -104,6 +111,7 @@ QVector<FieldDef> firstAidFields()
         {.name = "NAME_AND_ADDR_OF_HOSPITAL", .label = "Name and Address of Hospital", .flags = Hidden},
         {.name = "ANY_OTHER_INFORMATION", .label = "Further Information", .flags = Hidden},
     };
+    if (consentColumn) f.append(consentField());
     return f + audit(Hidden);
 }
 
@@ -142,11 +150,11 @@ QVector<FieldDef> caseOfDiseaseFields()
 
 } // namespace
 
-DatasetDef injuredPersonDefinition(bool riddorColumns)
+DatasetDef injuredPersonDefinition(bool riddorColumns, bool consentColumn)
 {
     DatasetDef d;
     d.name = QStringLiteral("pFIBDataSetAccPer");
-    d.fields = injuredPersonFields(riddorColumns);
+    d.fields = injuredPersonFields(riddorColumns, consentColumn);
     const QStringList cols = names(d.fields);
     const QStringList key{QStringLiteral("ACCIDENT_NBR"), QStringLiteral("PERSON_NAME")};
     const QString table = QStringLiteral("ACCIDENT_INJURED_PERSON");
@@ -212,16 +220,21 @@ DatasetDef accidentDefinition(bool riddorColumns)
                           accidentFields(riddorColumns));
 }
 
-QVector<DatasetDef> incidentDatasets()
+DatasetDef firstAidDefinition(bool consentColumn)
 {
     DatasetDef fa = numberedRecord(QStringLiteral("pFIBDataSetFA"), QStringLiteral("FIRST_AID_TREATMENT"),
-                                   QStringLiteral("FA_NBR"), firstAidFields());
+                                   QStringLiteral("FA_NBR"), firstAidFields(consentColumn));
     fa.timestampFormat = QStringLiteral("dd mmm yyyy hh:mm");
+    return fa;
+}
+
+QVector<DatasetDef> incidentDatasets()
+{
     return {
         accidentDefinition(),
         injuredPersonDefinition(),
         accPerFA(),
-        fa,
+        firstAidDefinition(),
         numberedRecord(QStringLiteral("pFIBDataSetCOD"), QStringLiteral("CASE_OF_DISEASE"), QStringLiteral("COD_NBR"),
                        caseOfDiseaseFields()),
         outRiddor(),

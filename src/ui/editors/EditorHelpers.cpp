@@ -1,6 +1,7 @@
 #include "ui/editors/EditorHelpers.h"
 
 #include "data/Dataset.h"
+#include "ui/controls/FormTable.h"
 #include "ui/editors/PageScrollArea.h"
 
 #include <QGridLayout>
@@ -21,4 +22,10 @@ void placeBeside(QGridLayout *grid, QWidget *box, QWidget *button)
 bool isTicked(const Dataset *ds, const QString &field)
 {
     return ds->isOpen() && ds->currentRow() >= 0 && ds->value(field).toString().trimmed() == QLatin1String("Yes");
+}
+
+FormField consentToShareField()
+{
+    return {QStringLiteral("Consent to share with safety representatives:"), QStringLiteral("CONSENT_SAFETY_REPS"),
+            ControlKind::List, {QString(), QStringLiteral("Yes"), QStringLiteral("No")}};
 }

@@ -16,3 +16,8 @@ void placeBeside(QGridLayout *grid, QWidget *box, QWidget *button);
 
 // A Yes/No column of the current record holds "Yes" (a trailing blank or none).
 bool isTicked(const Dataset *ds, const QString &field);
+
+struct FormField;
+// The injured person's or patient's answer to sharing their name, address and age with safety
+// representatives: Yes, No, or blank for not asked (which shares nothing, as No does).
+FormField consentToShareField();

@@ -284,12 +284,13 @@ void TFrmMain::buildMenus()
         {"Skills for &Tasks", ds::TaskSkill, "TFrmTaskSkill"},
         {"Application &Options", ds::Options, "TFrmOptions"},
         {"&Reminders Sent", {}, "TFrmRemindersSent"},
+        {"Personal &Data\u2026", {}, "TFrmPersonalData"},
     };
     for (const Maintain &m : maintain) {
         if (QLatin1String(m.window) == QLatin1String("TFrmOptions"))
             MenuMaintain->addSeparator();
         const QString ds = m.dataset.toString(), win = QLatin1String(m.window);
-        maintainActions.insert(win, MenuMaintain->addAction(QLatin1String(m.caption), this,
+        maintainActions.insert(win, MenuMaintain->addAction(QString::fromUtf8(m.caption), this,
                                                             [this, ds, win] { RunMaintain(ds, win); }));
     }
 

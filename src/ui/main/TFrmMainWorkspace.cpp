@@ -2,7 +2,9 @@
 // search and sort, reports, wizards, the audit log viewer and the reminder.
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RetentionRules.h"
 #include "data/TDMod.h"
+#include "fb/Error.h"
 #include "modules/OmbrelExports.h"
 #include "ui/main/TFrameHome.h"
 #include "ui/main/TFramePanel.h"
@@ -186,6 +188,16 @@ void TFrmMain::RefreshConnectionState()
     ActionHome->setEnabled(connected);
     for (QMenu *m : {MenuEdit, MenuView, MenuMaintain, MenuWizards})
         m->menuAction()->setEnabled(connected);
+    // The retention rules are a supervisor's: others see the command but cannot open it.
+    bool supervisor = false;
+    if (connected) {
+        try {
+            supervisor = RetentionRules::mayChange(m_dm.pFIBDatabase);
+        } catch (const fb::Error &) {
+        }
+    }
+    if (QAction *personalData = maintainActions.value(QStringLiteral("TFrmPersonalData")))
+        personalData->setEnabled(supervisor);
     if (connected) {
         StatusDatabase->setText(QStringLiteral("Database: ") + m_dm.connectionSettings.databasePath);
         RemindOutstanding();

@@ -100,6 +100,21 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
          {"Was the injured person:", kWasThePerson, ControlKind::List, kWasThePersonItems},
          {"Give details:", "WAS_THE_PERSON_DETAILS", ControlKind::Memo}},
         resolve));
+    // A database not yet upgraded has no consent answers to ask.
+    if (m_people->fieldIndex(QStringLiteral("CONSENT_SAFETY_REPS")) >= 0) {
+        const int row = pg->rowCount();
+        m_controls.take(FormTable::build(pg, m_people, {consentToShareField()}, resolve));
+        // The question goes above its answer, so the page stays narrow enough for a small screen.
+        auto *question = qobject_cast<QLabel *>(caption(QStringLiteral("CONSENT_SAFETY_REPS")));
+        QWidget *answer = control(QStringLiteral("CONSENT_SAFETY_REPS"));
+        if (question && answer) {
+            pg->removeWidget(question);
+            pg->removeWidget(answer);
+            question->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            pg->addWidget(question, row, 0, 1, 2);
+            pg->addWidget(answer, row + 1, 1);
+        }
+    }
     memoLines(control(QStringLiteral("PERSON_ADDR")), 3);
     memoLines(control(QStringLiteral("WAS_THE_PERSON_DETAILS")), 2);
     auto *age = control<DBSpinBox>(QStringLiteral("AGE"));

@@ -24,6 +24,7 @@
 using namespace formlayout;
 
 const QString TFrmFA::kAmbulance = QStringLiteral("AMBULANCE_REQUIRED");
+const QString TFrmFA::kConsent = QStringLiteral("CONSENT_SAFETY_REPS");
 const QString TFrmFA::kHospital = QStringLiteral("NAME_AND_ADDR_OF_HOSPITAL");
 
 TFrmFA::TFrmFA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetFA, WindowTable::FirstAid, parent)
@@ -96,16 +97,17 @@ QWidget *TFrmFA::buildDetails()
                                     {"Was an Ambulance required:", kAmbulance, ControlKind::List, {"Yes", "No"}},
                                     {"Hospital Name and Address:", kHospital, ControlKind::Memo}},
                                    1);
-    QGridLayout *person = group(QStringLiteral("About the Person being Treated:"), columns,
-                                {{"Persons Name:", "PERSON_NAME", ControlKind::EditableList},
-                                 {"Their home address:", "PERSON_ADDR", ControlKind::Memo},
-                                 {"Their Home Telephone No.", "TEL_NBR", ControlKind::Text},
-                                 {"Age:", "AGE", ControlKind::Spin},
-                                 {"Job Title:", "JOB_TITLE", ControlKind::Text},
-                                 {"Department:", "DEPARTMENT_NAME", ControlKind::Text},
-                                 {"Employee No.", "EMP_NBR", ControlKind::Text},
-                                 {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2}},
-                                1);
+    QVector<FormField> personRows{{"Persons Name:", "PERSON_NAME", ControlKind::EditableList},
+                                  {"Their home address:", "PERSON_ADDR", ControlKind::Memo},
+                                  {"Their Home Telephone No.", "TEL_NBR", ControlKind::Text},
+                                  {"Age:", "AGE", ControlKind::Spin},
+                                  {"Job Title:", "JOB_TITLE", ControlKind::Text},
+                                  {"Department:", "DEPARTMENT_NAME", ControlKind::Text},
+                                  {"Employee No.", "EMP_NBR", ControlKind::Text},
+                                  {"Gender:", "GENDER", ControlKind::Radio, {"Male", "Female"}, {}, {}, 2}};
+    // A database not yet upgraded has no consent answers to ask.
+    if (fa->fieldIndex(kConsent) >= 0) personRows.append(consentToShareField());
+    QGridLayout *person = group(QStringLiteral("About the Person being Treated:"), columns, personRows, 1);
     // The address shares the spare height with the foot of the group instead of taking it all.
     person->setRowStretch(person->rowCount(), 1);
 

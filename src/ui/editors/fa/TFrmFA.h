@@ -42,6 +42,7 @@ public:
     void applyAmbulanceRule(bool moveFocus = true);
 
     static const QString kAmbulance; // AMBULANCE_REQUIRED
+    static const QString kConsent;   // CONSENT_SAFETY_REPS
     static const QString kHospital;  // NAME_AND_ADDR_OF_HOSPITAL
 
 protected:

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "crv_data_export.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Where each kind of record holds personal data: the columns that name or describe a person,
+// the free-text columns where people are named in passing, and which of either are health data
+// (special category). The retention list, the guide's table and a subject access search read it.
+class CRV_DATA_EXPORT PersonalData
+{
+public:
+    struct Kind
+    {
+        QString kind;    // lower-case name, as crvadmin takes it
+        QString caption; // as the guide prints it
+        QString table;
+        QStringList personal;
+        QStringList freeText;
+        QStringList health; // among personal and freeText
+    };
+
+    static const QVector<Kind> &map();
+    // Null for an unknown name.
+    static const Kind *kind(const QString &name);
+    static bool isHealth(const Kind &k, const QString &column) { return k.health.contains(column); }
+};
