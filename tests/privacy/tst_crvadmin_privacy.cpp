@@ -1,5 +1,5 @@
 // crvadmin retention and the safety representatives' report, run as an administrator would.
-#include "../reports/PdfText.h"
+#include "PdfText.h"
 #include "CsvReader.h"
 #include "RunTool.h"
 #include "SchemaDb.h"
