@@ -20,11 +20,11 @@
 
 class Dataset;
 class TDMod;
-class QWidget;
 
 // The report module: the catalogue of reports by name, the pipelines that feed them from the data
-// module's datasets, and running a report on the screen or the printer. It opens no dataset: the
-// caller positions the datasets (current record, filter) and then runs the report over them.
+// module's datasets, and the runs that RunReport (TRModRun.h) puts on the screen or the printer. It
+// opens no dataset: the caller positions the datasets (current record, filter) and then runs the
+// report over them.
 class CRV_REPORTS_CORE_EXPORT TRMod : public QObject
 {
     Q_OBJECT
