@@ -44,7 +44,7 @@ QString firstKey(SchemaDb &db, const AttachmentKind &k)
     QStringList parts;
     for (const QString &c : k.keyColumns)
         parts << QStringLiteral("CAST(%1 AS VARCHAR(200))").arg(c);
-    return db.value(QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(parts.join(" || '|' || "), k.table))
+    return db.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(parts.join(" || '|' || "), k.table))
         .toString();
 }
 

@@ -1,7 +1,9 @@
 // Every declared kind of record, on the sample database: its table and datasets exist, its
 // workspace shows its list, its editor opens on it and its reports print.
 #include "TestProgram.h"
+#include "data/AttachmentKinds.h"
 #include "data/Messages.h"
+#include "data/PersonalData.h"
 #include "data/RecordKind.h"
 #include "data/TDMod.h"
 #include "ui/main/TFrmMain.h"
@@ -42,6 +44,7 @@ private slots:
     void init() { Messages::resetScript(); }
 
     void everyKindDeclaredOnce();
+    void attachmentsAndPersonalDataFollowTheKinds();
     void kindOpensAndPrints_data();
     void kindOpensAndPrints();
 
@@ -76,6 +79,25 @@ void TestRecordKinds::everyKindDeclaredOnce()
         }
     }
     QCOMPARE(RecordKinds::byActionType(QStringLiteral("XX")), nullptr);
+}
+
+// The files kept with records and the personal-data map still list kinds of their own (the
+// schema library makes the attachment triggers below the data layer): they must name the same.
+void TestRecordKinds::attachmentsAndPersonalDataFollowTheKinds()
+{
+    QSet<QString> taking, kept, tables;
+    for (const RecordKind &k : RecordKinds::all()) {
+        tables.insert(QLatin1String(k.table));
+        if (k.takesAttachments) taking.insert(QLatin1String(k.table));
+    }
+    for (const AttachmentKind &a : AttachmentKinds::all()) {
+        kept.insert(a.table);
+        const RecordKind *k = RecordKinds::byDataset(a.dataset);
+        QVERIFY2(k && QLatin1String(k->table) == a.table, qPrintable(a.name));
+    }
+    QCOMPARE(kept, taking);
+    for (const PersonalData::Kind &p : PersonalData::map())
+        QVERIFY2(tables.contains(p.table), qPrintable(p.table));
 }
 
 void TestRecordKinds::kindOpensAndPrints_data()
@@ -132,12 +154,10 @@ void TestRecordKinds::kindOpensAndPrints()
     // Its record report and its list print.
     for (const char *report : {k.report, k.listReport}) {
         const QString pdf = m_out.filePath(QLatin1String(report) + QStringLiteral(".pdf"));
-        int pages = 0;
-        bool noData = true;
-        QString error;
-        QVERIFY2(p.rm.renderPdf(QLatin1String(report), pdf, &pages, &noData, &error), qPrintable(error));
-        QVERIFY2(!noData, report);
-        QVERIFY(pages > 0);
+        const auto rendered = p.rm.renderPdf(QLatin1String(report), pdf);
+        QVERIFY2(rendered, qPrintable(rendered.error()));
+        QVERIFY2(!rendered->noData, report);
+        QVERIFY(rendered->pages > 0);
         QVERIFY2(!pdfText(pdf).isEmpty(), report);
     }
     QCOMPARE(Messages::texts(), QStringList());

@@ -50,7 +50,7 @@ QString addRecord(SchemaDb &db, const QString &kind, const QDate &day)
         return "10";
     }
     db.exec("INSERT INTO PERSON (FORENAME, SURNAME, LEFT_ON) VALUES ('Ann', 'Lee', :D)", {{"D", d}});
-    return db.value("SELECT FULL_NAME FROM PERSON WHERE SURNAME = 'Lee'").toString();
+    return db.scalar("SELECT FULL_NAME FROM PERSON WHERE SURNAME = 'Lee'").toString();
 }
 
 } // namespace
