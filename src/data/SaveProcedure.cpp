@@ -74,7 +74,9 @@ constexpr const char *kAccidentWithout[] = {"NAME_OF_ORG",
 // Firebird names are at most 31 characters.
 constexpr SaveProcedure::Renamed kAccidentRenamed[] = {
     {"DID_INCIDENT_HAPPEN_AT_ORG_ADDR", "ADID_INCIDENT_HAPPEN_AT_ORG"}};
-constexpr const char *kInjuredPersonWithout[] = {"DEATH_NOTED_ON"};
+// The consent to share with safety representatives is asked in the editors, not the wizards.
+constexpr const char *kInjuredPersonWithout[] = {"DEATH_NOTED_ON", "CONSENT_SAFETY_REPS"};
+constexpr const char *kFirstAidWithout[] = {"CONSENT_SAFETY_REPS"};
 } // namespace
 
 const SaveProcedure RiskAssessment{.name = "P_RISK_ASSESSMENT_SAVE", .dataset = ds::RA, .extra = kRAExtra};
@@ -86,7 +88,7 @@ const SaveProcedure Accident{
     .name = "P_ACCIDENT_SAVE", .dataset = ds::AR, .without = kAccidentWithout, .renamed = kAccidentRenamed};
 const SaveProcedure InjuredPerson{
     .name = "P_ACCIDENT_INJURED_PERSON_SAVE", .dataset = ds::AccPer, .without = kInjuredPersonWithout};
-const SaveProcedure FirstAid{.name = "P_FIRST_AID_TREATMENT_SAVE", .dataset = ds::FA};
+const SaveProcedure FirstAid{.name = "P_FIRST_AID_TREATMENT_SAVE", .dataset = ds::FA, .without = kFirstAidWithout};
 const SaveProcedure DSEAssessment{.name = "P_DSE_ASSESSMENT_SAVE", .dataset = ds::DSEAss};
 const SaveProcedure DSEAssessmentQuestion{.name = "P_DSE_ASSESSMENT_QUESTION_SAVE", .dataset = ds::DSEAssQ};
 const SaveProcedure Action{.name = "P_ACTION_LIST_SAVE", .dataset = ds::Action};
