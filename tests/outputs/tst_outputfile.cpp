@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -231,16 +232,22 @@ private slots:
         connect(&driver, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog) return;
-            // The dialog may refuse an accept that comes before its file list is read: try again.
+            // Typed into the name field as a user does: selectFile() can lose to the folder the
+            // dialog selects when its file list arrives, and the dialog then refuses the accept.
+            auto type = [](QFileDialog *d) {
+                if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(QStringLiteral("foo"));
+                else
+                    d->selectFile(QStringLiteral("foo"));
+                static_cast<QDialog *>(d)->accept();
+            };
             if (dialog == first) {
-                dialog->selectFile("foo");
-                static_cast<QDialog *>(dialog)->accept();
+                type(dialog);
                 return;
             }
             if (++dialogs == 1) {
                 first = dialog;
-                dialog->selectFile("foo");
-                static_cast<QDialog *>(dialog)->accept();
+                type(dialog);
             } else {
                 dialog->reject();
             }
