@@ -4,30 +4,15 @@
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "data/TaskQualification.h"
-#include "ui/widgets/Icons.h"
+#include "ui/editors/EditorHelpers.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 QualificationNotice::QualificationNotice(TDMod &dm, Dataset *record, Fields fields, QWidget *parent)
     : QFrame(parent), m_dm(dm), m_record(record), m_fields(std::move(fields))
 {
     setObjectName(QStringLiteral("QualificationNotice"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 244, 206));
-    setPalette(pal);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
-    auto *picture = new QLabel(this);
-    picture->setPixmap(Icons::icon(Icons::Personnel).pixmap(24, 24));
-    row->addWidget(picture);
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("QualificationNoticeText"));
-    m_text->setWordWrap(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(m_text, 1);
+    m_text = setUpNotice(this, Icons::Personnel, QStringLiteral("QualificationNoticeText"), nullptr);
 
     // A server database not yet upgraded has no requirements: the notice stays away.
     runCommand([&] { m_available = m_dm.isConnected() && TaskQualification::available(m_dm.pFIBDatabase); });

@@ -4,7 +4,7 @@
 #include "data/Clock.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
-#include "ui/widgets/Icons.h"
+#include "ui/editors/EditorHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,22 +54,8 @@ RiddorNotice::RiddorNotice(Dataset *accident, Dataset *injured, QWidget *parent)
     : QFrame(parent), m_accident(accident), m_injured(injured)
 {
     setObjectName(QStringLiteral("RiddorNotice"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 244, 206));
-    setPalette(pal);
-
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 8, 4);
-    auto *picture = new QLabel(this);
-    picture->setPixmap(Icons::icon(Icons::Accidents).pixmap(24, 24));
-    row->addWidget(picture);
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("RiddorNoticeText"));
-    m_text->setWordWrap(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(m_text, 1);
+    QHBoxLayout *row = nullptr;
+    m_text = setUpNotice(this, Icons::Accidents, QStringLiteral("RiddorNoticeText"), &row);
     m_mark = new QPushButton(QStringLiteral("Mark as RIDDOR Reportable"), this);
     m_mark->setObjectName(QStringLiteral("RiddorNoticeMark"));
     m_mark->setToolTip(QStringLiteral("Set \"RIDDOR Reportable:\" to \"Yes\""));
