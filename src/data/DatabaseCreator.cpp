@@ -1,7 +1,7 @@
 #include "data/DatabaseCreator.h"
 
+#include "data/AttachmentTriggers.h"
 #include "data/AuditSeal.h"
-#include "data/AttachmentKinds.h"
 #include "data/AuditTrail.h"
 #include "data/RiddorRules.h"
 #include "data/SqlScript.h"
@@ -173,9 +173,9 @@ void finishVersion(fb::Attachment &att, int version)
     // The trail's triggers name the columns they log: new columns and tables need them made again.
     if (version == 2 || version == 4 || (version >= 6 && version <= 12))
         AuditTrail::install(att);
-    // Made from the kinds table, so a kind that takes files cannot lose them to a delete or a rename.
+    // Made from the record kinds, so a kind that takes files cannot lose them to a delete or a rename.
     if (version == 11)
-        AttachmentKinds::install(att);
+        AttachmentTriggers::install(att);
     // The view is made from the rules table, so the list and the program cannot disagree.
     if (version == 3)
         RiddorRules::install(att);

@@ -8,7 +8,8 @@
 
 // Where each kind of record holds personal data: the columns that name or describe a person,
 // the free-text columns where people are named in passing, and which of either are health data
-// (special category). The retention list, the guide's table and a subject access search read it.
+// (special category), as the record kinds declare it. The retention list, the guide's table and a
+// subject access search read it.
 class CRV_DATA_EXPORT PersonalData
 {
 public:

@@ -31,8 +31,6 @@ constexpr DatasetId kAction[] = {ds::Action};
 // In the order the actions' record types are listed.
 constexpr std::array kKinds{
     RecordKind{.id = K::Organisation,
-               .table = "ORGANISATION",
-               .key = "ORG_NAME",
                .name = "Organisation",
                .numberText = "",
                .opensIn = K::Organisation,
@@ -44,11 +42,8 @@ constexpr std::array kKinds{
                .actionType = "",
                .actionField = "",
                .departmentSql = "",
-               .deleteWhat = nullptr,
-               .takesAttachments = false},
+               .deleteWhat = nullptr},
     RecordKind{.id = K::Department,
-               .table = "DEPARTMENT",
-               .key = "DEPARTMENT_NAME",
                .name = "Department",
                .numberText = "",
                .opensIn = K::Department,
@@ -60,11 +55,8 @@ constexpr std::array kKinds{
                .actionType = "",
                .actionField = "",
                .departmentSql = "",
-               .deleteWhat = [](const Dataset &d) { return plain(d, "DEPARTMENT_NAME"); },
-               .takesAttachments = false},
+               .deleteWhat = [](const Dataset &d) { return plain(d, "DEPARTMENT_NAME"); }},
     RecordKind{.id = K::Location,
-               .table = "LOCATION",
-               .key = "LOCATION_NAME",
                .name = "Location",
                .numberText = "",
                .opensIn = K::Location,
@@ -76,11 +68,8 @@ constexpr std::array kKinds{
                .actionType = "LOC",
                .actionField = "LOCATION_NAME",
                .departmentSql = "SELECT L.DEPARTMENT_NAME FROM LOCATION L WHERE L.LOCATION_NAME = %1",
-               .deleteWhat = [](const Dataset &d) { return plain(d, "LOCATION_NAME"); },
-               .takesAttachments = true},
+               .deleteWhat = [](const Dataset &d) { return plain(d, "LOCATION_NAME"); }},
     RecordKind{.id = K::Person,
-               .table = "PERSON",
-               .key = "FULL_NAME",
                .name = "Person",
                .numberText = "",
                .opensIn = K::Person,
@@ -92,11 +81,8 @@ constexpr std::array kKinds{
                .actionType = "PER",
                .actionField = "PERSON_FULL_NAME",
                .departmentSql = "SELECT P.DEPARTMENT_NAME FROM PERSON P WHERE P.FULL_NAME = %1",
-               .deleteWhat = [](const Dataset &d) { return plain(d, "DISPLAY_NAME"); },
-               .takesAttachments = true},
+               .deleteWhat = [](const Dataset &d) { return plain(d, "DISPLAY_NAME"); }},
     RecordKind{.id = K::Equipment,
-               .table = "EQUIPMENT",
-               .key = "EQUIPMENT_ID",
                .name = "Equipment",
                .numberText = "Equipment Id. ",
                .opensIn = K::Equipment,
@@ -112,12 +98,9 @@ constexpr std::array kKinds{
                    [](const Dataset &d) {
                        return QStringLiteral("Equipment Id ") + plain(d, "EQUIPMENT_ID") + QLatin1Char(' ') +
                               plain(d, "EQUIPMENT_DESCRIPTION");
-                   },
-               .takesAttachments = true},
+                   }},
     RecordKind{
         .id = K::RiskAssessment,
-        .table = "RISK_ASSESSMENT",
-        .key = "RA_NBR",
         .name = "Risk Assessment",
         .numberText = "",
         .opensIn = K::RiskAssessment,
@@ -129,12 +112,9 @@ constexpr std::array kKinds{
         .actionType = "RA",
         .actionField = "RA_NBR",
         .departmentSql = "SELECT R.DEPARTMENT_NAME FROM RISK_ASSESSMENT R WHERE R.RA_NBR = %1",
-        .deleteWhat = [](const Dataset &d) { return plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME"); },
-        .takesAttachments = true},
+        .deleteWhat = [](const Dataset &d) { return plain(d, "RA_NBR") + QLatin1Char(' ') + plain(d, "RA_NAME"); }},
     // Kept inside its assessment: found there by the assessment's number.
     RecordKind{.id = K::Hazard,
-               .table = "RA_HAZARD",
-               .key = "HAZARD_DESCRIPTION",
                .name = "Hazard",
                .numberText = "",
                .opensIn = K::RiskAssessment,
@@ -150,11 +130,8 @@ constexpr std::array kKinds{
                    [](const Dataset &d) {
                        return QStringLiteral("Hazard ") + plain(d, "HAZARD_DESCRIPTION") +
                               QStringLiteral(" for Risk Assessment ") + plain(d, "RA_NBR");
-                   },
-               .takesAttachments = true},
+                   }},
     RecordKind{.id = K::DSEAssessment,
-               .table = "DSE_ASSESSMENT",
-               .key = "DSE_ASSESSMENT_NBR",
                .name = "DSE Assessment",
                .numberText = "",
                .opensIn = K::DSEAssessment,
@@ -169,11 +146,8 @@ constexpr std::array kKinds{
                    "SELECT E.DEPARTMENT_NAME FROM DSE_ASSESSMENT D JOIN EQUIPMENT E ON E.EQUIPMENT_ID = D.EQUIPMENT_ID "
                    "WHERE D.DSE_ASSESSMENT_NBR = %1",
                .deleteWhat =
-                   [](const Dataset &d) { return QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR"); },
-               .takesAttachments = true},
+                   [](const Dataset &d) { return QStringLiteral("DSE Assessment ") + plain(d, "DSE_ASSESSMENT_NBR"); }},
     RecordKind{.id = K::EquipmentTest,
-               .table = "EQUIPMENT_TEST",
-               .key = "EQUIPMENT_TEST_NBR",
                .name = "Equipment Test",
                .numberText = "Test No. ",
                .opensIn = K::EquipmentTest,
@@ -192,12 +166,9 @@ constexpr std::array kKinds{
                    [](const Dataset &d) {
                        return QStringLiteral("Equipment Test ") + plain(d, "EQUIPMENT_TEST_NBR") +
                               QStringLiteral(" of ") + d.text(QStringLiteral("TEST_DATE"));
-                   },
-               .takesAttachments = true},
+                   }},
     RecordKind{
         .id = K::Accident,
-        .table = "ACCIDENT",
-        .key = "ACCIDENT_NBR",
         .name = "Accident Report",
         .numberText = "Accident No. ",
         .opensIn = K::Accident,
@@ -209,13 +180,10 @@ constexpr std::array kKinds{
         .actionType = "AR",
         .actionField = "ACCIDENT_NBR",
         .departmentSql = "SELECT X.WHICH_DEPARTMENT FROM ACCIDENT X WHERE X.ACCIDENT_NBR = %1",
-        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR"); },
-        .takesAttachments = true},
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Incident No. ") + plain(d, "ACCIDENT_NBR"); }},
     // Kept inside its accident report.
     RecordKind{
         .id = K::InjuredPerson,
-        .table = "ACCIDENT_INJURED_PERSON",
-        .key = "PERSON_NAME",
         .name = "Injured Person",
         .numberText = "",
         .opensIn = K::Accident,
@@ -227,11 +195,8 @@ constexpr std::array kKinds{
         .actionType = "",
         .actionField = "",
         .departmentSql = "",
-        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME"); },
-        .takesAttachments = true},
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Injured Person ") + plain(d, "PERSON_NAME"); }},
     RecordKind{.id = K::FirstAid,
-               .table = "FIRST_AID_TREATMENT",
-               .key = "FA_NBR",
                .name = "First Aid Record",
                .numberText = "First Aid No. ",
                .opensIn = K::FirstAid,
@@ -243,12 +208,9 @@ constexpr std::array kKinds{
                .actionType = "FA",
                .actionField = "FA_NBR",
                .departmentSql = "SELECT X.DEPARTMENT_NAME FROM FIRST_AID_TREATMENT X WHERE X.FA_NBR = %1",
-               .deleteWhat = [](const Dataset &d) { return QStringLiteral("First Aid No. ") + plain(d, "FA_NBR"); },
-               .takesAttachments = true},
+               .deleteWhat = [](const Dataset &d) { return QStringLiteral("First Aid No. ") + plain(d, "FA_NBR"); }},
     RecordKind{
         .id = K::CaseOfDisease,
-        .table = "CASE_OF_DISEASE",
-        .key = "COD_NBR",
         .name = "Case of Disease",
         .numberText = "COD/F2508A No. ",
         .opensIn = K::CaseOfDisease,
@@ -260,12 +222,9 @@ constexpr std::array kKinds{
         .actionType = "COD",
         .actionField = "COD_NBR",
         .departmentSql = "",
-        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR"); },
-        .takesAttachments = true},
+        .deleteWhat = [](const Dataset &d) { return QStringLiteral("Disease Report No. ") + plain(d, "COD_NBR"); }},
     RecordKind{
         .id = K::Action,
-        .table = "ACTION_LIST",
-        .key = "ACTION_NBR",
         .name = "Action",
         .numberText = "",
         .opensIn = K::Action,
@@ -278,8 +237,7 @@ constexpr std::array kKinds{
         .actionField = "",
         .departmentSql = "",
         .deleteWhat =
-            [](const Dataset &d) { return plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION"); },
-        .takesAttachments = true},
+            [](const Dataset &d) { return plain(d, "ACTION_NBR") + QLatin1Char(' ') + plain(d, "ACTION_DESCRIPTION"); }},
 };
 
 } // namespace

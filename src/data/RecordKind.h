@@ -2,6 +2,7 @@
 
 #include "crv_data_export.h"
 #include "data/DatasetId.h"
+#include "data/RecordKindFacts.h"
 #include "data/Workspaces.h"
 
 #include <QString>
@@ -10,32 +11,12 @@
 
 class Dataset;
 
-// The kinds of record the program keeps. Each is declared once, in RecordKind.cpp; what needs
-// a kind's table, datasets, windows, reports or texts reads that declaration.
-enum class RecordKindId
-{
-    Organisation,
-    Department,
-    Location,
-    Person,
-    Equipment,
-    RiskAssessment,
-    Hazard,
-    DSEAssessment,
-    EquipmentTest,
-    Accident,
-    InjuredPerson,
-    FirstAid,
-    CaseOfDisease,
-    Action,
-};
-
+// The kinds of record the program keeps, each declared once: what the database holds of it in
+// RecordKindFacts.cpp, the program's side (datasets, windows, reports, texts) in RecordKind.cpp.
 struct RecordKind
 {
     RecordKindId id;
-    const char *table; // "RISK_ASSESSMENT"
-    const char *key;   // the column that finds the record in its main dataset, "RA_NBR"
-    const char *name;  // "Risk Assessment"
+    const char *name; // "Risk Assessment"
     // What stands before the record's number or id in an action raised against it, after the
     // action type: "AR: Accident No. 12". Empty where the name alone is written.
     const char *numberText;
@@ -57,11 +38,12 @@ struct RecordKind
     const char *departmentSql;
     // What "Are you sure you want to delete ... ?" names; none where nothing is asked.
     QString (*deleteWhat)(const Dataset &record);
-    bool takesAttachments;
-    // Columns that hold personal data; none declared yet.
-    std::span<const char *const> personalData;
 
     DatasetId dataset() const { return datasets.front(); }
+    const RecordKindFacts &facts() const { return RecordKindFacts::of(id); }
+    const char *table() const { return facts().table; }
+    // The column that finds the record in its main dataset, "RA_NBR".
+    const char *key() const { return facts().keyColumns.back(); }
 };
 
 namespace RecordKinds {

@@ -41,7 +41,7 @@ const QVector<AssociatedRecord> &associatedRecords()
                 continue;
             // A record kept inside another is found through the one that holds it.
             const RecordKind &holder = RecordKinds::kind(k.opensIn);
-            out.append({QLatin1String(k.actionType), holder.dataset().shortName(), QLatin1String(holder.key),
+            out.append({QLatin1String(k.actionType), holder.dataset().shortName(), QLatin1String(holder.key()),
                         QLatin1String(k.actionField)});
         }
         return out;

@@ -47,7 +47,7 @@ WorkspaceDef outstanding(RecordKindId id, WorkspaceDef w)
     const RecordKind &k = RecordKinds::kind(id);
     w.editor = QLatin1String(k.editor);
     w.baseDataset = k.dataset();
-    w.keyField = QLatin1String(k.key);
+    w.keyField = QLatin1String(k.key());
     w.opensOutstanding = true;
     return w;
 }

@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 #include "data/PersonalData.h"
 #include "data/RecordKind.h"
+#include "data/RecordKindFacts.h"
 #include "data/TDMod.h"
 #include "ui/main/TFrmMain.h"
 #include "ui/widgets/WindowTable.h"
@@ -61,12 +62,32 @@ void TestRecordKinds::initTestCase()
     QVERIFY(m_program->dm.isConnected());
 }
 
-// A kind is found by its id, and no two kinds claim one list or one action type.
+// A kind is found by its id and declared once on each side (what the database holds, and the
+// program's part); no two kinds claim one list, one action type or one name on the command line.
 void TestRecordKinds::everyKindDeclaredOnce()
 {
+    QSet<int> facts;
+    QSet<QString> tables, labels;
+    for (const RecordKindFacts &f : RecordKindFacts::all()) {
+        QVERIFY2(!facts.contains(int(f.id)), f.table);
+        facts.insert(int(f.id));
+        QCOMPARE(&RecordKindFacts::of(f.id), &f);
+        QVERIFY2(!tables.contains(QLatin1String(f.table)), f.table);
+        tables.insert(QLatin1String(f.table));
+        QVERIFY2(!f.keyColumns.empty(), f.table);
+        if (*f.label) {
+            QVERIFY2(!labels.contains(QLatin1String(f.label)), f.label);
+            labels.insert(QLatin1String(f.label));
+        }
+        // crvadmin names the kinds that keep files or personal data.
+        QVERIFY2(*f.label || (!f.takesAttachments && !*f.personal && !*f.freeText), f.table);
+    }
+
+    QSet<int> kinds;
     QSet<QString> lists, actionTypes;
     for (const RecordKind &k : RecordKinds::all()) {
         QCOMPARE(&RecordKinds::kind(k.id), &k);
+        kinds.insert(int(k.id));
         if (k.opensIn == k.id) {
             QVERIFY2(!lists.contains(k.dataset()), k.name);
             lists.insert(k.dataset());
@@ -79,25 +100,60 @@ void TestRecordKinds::everyKindDeclaredOnce()
         }
     }
     QCOMPARE(RecordKinds::byActionType(QStringLiteral("XX")), nullptr);
+    QCOMPARE(kinds, facts);
 }
 
-// The files kept with records and the personal-data map still list kinds of their own (the
-// schema library makes the attachment triggers below the data layer): they must name the same.
+// The files kept with records and the personal-data map are made from the kinds' declaration:
+// every kind that keeps files, in its order, edited in its holder's window and going with it.
 void TestRecordKinds::attachmentsAndPersonalDataFollowTheKinds()
 {
-    QSet<QString> taking, kept, tables;
-    for (const RecordKind &k : RecordKinds::all()) {
-        tables.insert(QLatin1String(k.table));
-        if (k.takesAttachments) taking.insert(QLatin1String(k.table));
+    QStringList taking, personal;
+    for (const RecordKindFacts &f : RecordKindFacts::all()) {
+        if (f.takesAttachments) taking << QLatin1String(f.table);
+        if (*f.personal || *f.freeText) personal << QLatin1String(f.label);
     }
+
+    QStringList kept;
     for (const AttachmentKind &a : AttachmentKinds::all()) {
-        kept.insert(a.table);
+        kept << a.name;
         const RecordKind *k = RecordKinds::byDataset(a.dataset);
-        QVERIFY2(k && QLatin1String(k->table) == a.table, qPrintable(a.name));
+        QVERIFY2(k, qPrintable(a.dataset));
+        const RecordKind &holder = RecordKinds::kind(k->opensIn);
+        QCOMPARE(a.table, QLatin1String(k->table()));
+        QCOMPARE(a.label, QLatin1String(k->facts().label));
+        QStringList keys;
+        for (const char *c : k->facts().keyColumns)
+            keys << QLatin1String(c);
+        QCOMPARE(a.keyColumns, keys);
+        QCOMPARE(a.keyColumns.last(), QLatin1String(k->key()));
+        QCOMPARE(a.editor, QLatin1String(holder.editor));
+        QVERIFY2(WindowTable::byClass(a.editor), qPrintable(a.editor));
+        QCOMPARE(a.owner, k->opensIn == k->id ? QString() : QLatin1String(holder.table()));
+        QCOMPARE(AttachmentKinds::find(a.label), &a);
+        QCOMPARE(AttachmentKinds::find(a.name.toLower()), &a);
+        QCOMPARE(AttachmentKinds::forDataset(a.dataset), &a);
     }
     QCOMPARE(kept, taking);
-    for (const PersonalData::Kind &p : PersonalData::map())
-        QVERIFY2(tables.contains(p.table), qPrintable(p.table));
+    QCOMPARE(AttachmentKinds::find(QStringLiteral("organisation")), nullptr);
+
+    // The person's own record leads the map.
+    QStringList mapped;
+    for (const PersonalData::Kind &p : PersonalData::map()) {
+        mapped << p.kind;
+        QCOMPARE(PersonalData::kind(p.kind), &p);
+        const RecordKindFacts *f = nullptr;
+        for (const RecordKindFacts &x : RecordKindFacts::all())
+            if (p.kind == QLatin1String(x.label)) f = &x;
+        QVERIFY2(f, qPrintable(p.kind));
+        QCOMPARE(p.table, QLatin1String(f->table));
+        QVERIFY2(!p.caption.isEmpty(), qPrintable(p.kind));
+        QCOMPARE(p.personal.join(QLatin1Char(' ')), QString::fromLatin1(f->personal).simplified());
+        QCOMPARE(p.freeText.join(QLatin1Char(' ')), QString::fromLatin1(f->freeText).simplified());
+        QCOMPARE(p.health.join(QLatin1Char(' ')), QString::fromLatin1(f->health).simplified());
+    }
+    QCOMPARE(mapped.value(0), QStringLiteral("person"));
+    personal.removeOne(QStringLiteral("person"));
+    QCOMPARE(mapped.mid(1), personal);
 }
 
 void TestRecordKinds::kindOpensAndPrints_data()
@@ -114,8 +170,19 @@ void TestRecordKinds::kindOpensAndPrints()
     const RecordKind &k = RecordKinds::kind(id);
     const RecordKind &holder = RecordKinds::kind(k.opensIn);
 
-    // The table and its key as declared, with sample rows.
-    QVERIFY(p.count(QLatin1String(k.table), QLatin1String(k.key) + QStringLiteral(" IS NOT NULL")) > 0);
+    // The table and its key as declared, with sample rows; the attachment triggers join the
+    // primary key's columns in the declared order.
+    QStringList primaryKey;
+    for (const char *c : k.facts().keyColumns)
+        primaryKey << QLatin1String(c);
+    QCOMPARE(shelldb::Sql(p.dm.pFIBDatabase)
+                 .texts(QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                       "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                       "ORDER BY S.RDB$FIELD_POSITION"),
+                        {{QStringLiteral("T"), QLatin1String(k.table())}}),
+             primaryKey);
+    QVERIFY(p.count(QLatin1String(k.table()), QLatin1String(k.key()) + QStringLiteral(" IS NOT NULL")) > 0);
     for (const DatasetId &d : k.datasets)
         QVERIFY2(p.dm.dataset(d), d.data());
 
@@ -125,13 +192,13 @@ void TestRecordKinds::kindOpensAndPrints()
     QCOMPARE(p.w.currentList()->name(), holder.dataset().toString());
     QVERIFY(p.w.currentList()->rowCount() > 0);
     Dataset *own = p.dm.dataset(k.dataset());
-    QVERIFY(own->fieldIndex(QLatin1String(k.key)) >= 0);
+    QVERIFY(own->fieldIndex(QLatin1String(k.key())) >= 0);
 
     // The department it counts for in the figures is found by its key.
     if (*k.departmentSql) {
         const QString sql = QString::fromLatin1(k.departmentSql).arg(QStringLiteral(":K"));
         const QVariant department =
-            shelldb::Sql(p.dm.pFIBDatabase).scalar(sql, {{QStringLiteral("K"), own->value(QLatin1String(k.key))}});
+            shelldb::Sql(p.dm.pFIBDatabase).scalar(sql, {{QStringLiteral("K"), own->value(QLatin1String(k.key()))}});
         QVERIFY2(!department.toString().isEmpty(), k.departmentSql);
     }
 

@@ -20,7 +20,7 @@ WizardLauncher::Command creating(const char *command, const char *entryPoint, Re
             .entryPoint = QLatin1String(entryPoint),
             .workspace = k.workspace,
             .dataset = k.dataset(),
-            .keyField = QLatin1String(k.key),
+            .keyField = QLatin1String(k.key()),
             .kindText = QLatin1String(k.name),
             .notCreated = QLatin1String(notCreated)};
 }
