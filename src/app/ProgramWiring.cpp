@@ -1,11 +1,12 @@
 #include "app/ProgramWiring.h"
 
-#include "data/DatasetId.h"
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
 #include "app/TFrmPersonalData.h"
 #include "app/TFrmRemindersSent.h"
+#include "data/DatasetId.h"
 #include "data/TDMod.h"
+#include "data/WindowId.h"
 #include "reports/ReportServices.h"
 #include "reports/TRMod.h"
 #include "reports/TRModRun.h"
@@ -23,26 +24,21 @@ namespace {
 // The program's own windows beside the editors: the options and the password change.
 QVector<WindowTable::WindowDecl> programWindows()
 {
-    return {{"TFrmOptions", {}, ds::Options, {}, &runModal<TFrmOptions>},
-            {"TFrmRemindersSent",
-             {},
-             {},
-             {},
-             [](TDMod &dm, QWidget *parent, const QVariantMap &) {
-                 TFrmRemindersSent w(dm, parent);
-                 return w.exec();
-             }},
-            {"TFrmPersonalData",
-             {},
-             {},
-             {},
-             [](TDMod &dm, QWidget *parent, const QVariantMap &) {
-                 TFrmPersonalData w(dm, parent);
-                 return w.exec();
-             }},
-            {"TFrmChangePassword", {}, {}, {}, [](TDMod &dm, QWidget *parent, const QVariantMap &) {
-                 return openChangePassword(dm, parent);
-             }}};
+    return {{.windowClass = win::Options, .dataset = ds::Options, .open = &runModal<TFrmOptions>},
+            {.windowClass = win::RemindersSent,
+             .open =
+                 [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                     TFrmRemindersSent w(dm, parent);
+                     return w.exec();
+                 }},
+            {.windowClass = win::PersonalData,
+             .open =
+                 [](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                     TFrmPersonalData w(dm, parent);
+                     return w.exec();
+                 }},
+            {.windowClass = win::ChangePassword,
+             .open = [](TDMod &dm, QWidget *parent, const QVariantMap &) { return openChangePassword(dm, parent); }}};
 }
 } // namespace
 

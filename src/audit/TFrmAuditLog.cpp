@@ -4,10 +4,12 @@
 #include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/ReportId.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "reports/MemoryPipeline.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportRunner.h"
 
@@ -49,9 +51,9 @@ using namespace reports;
 ReportDef auditReport()
 {
     ReportDef def;
-    def.name = QStringLiteral("ppReportAuditLog");
+    def.name = rpt::AuditLog;
     def.title = QStringLiteral("Audit Log");
-    def.mainPipeline = QStringLiteral("ppDBPipelineAuditLog");
+    def.mainPipeline = pipes::AuditLog;
     def.page.orientation = QPageLayout::Landscape;
     const std::vector<ReportFrame::Column> columns{
         {"Changed on", {}, 0, 30},  {"User", {}, 31, 22},    {"Table", {}, 54, 30},      {"Record key", {}, 85, 35},

@@ -21,7 +21,7 @@ const QVector<AttachmentKind> &all()
                         .label = QLatin1String(f.label),
                         .table = QLatin1String(f.table),
                         .keyColumns = keys,
-                        .editor = QLatin1String(holder.editor),
+                        .editor = holder.editor.toString(),
                         .dataset = k.dataset().toString(),
                         .owner = k.opensIn == k.id ? QString() : QLatin1String(holder.table())});
         }

@@ -3,6 +3,8 @@
 #include "crv_data_export.h"
 #include "data/DatasetId.h"
 #include "data/RecordKindFacts.h"
+#include "data/ReportId.h"
+#include "data/WindowId.h"
 #include "data/Workspaces.h"
 
 #include <QString>
@@ -26,9 +28,9 @@ struct RecordKind
     Workspace::Code workspace;
     // The main dataset first, then the kind's own details.
     std::span<const DatasetId> datasets;
-    const char *editor;     // window class, "TFrmRA"; empty where the record is edited in opensIn's
-    const char *report;     // the one record's report, "ppReportRA"
-    const char *listReport; // the workspace's list, "ppReportRAList"
+    WindowId editor;     // win::RA; none where the record is edited in opensIn's
+    ReportId report;     // the one record's report, rpt::RA
+    ReportId listReport; // the workspace's list, rpt::RAList
     // ASSOCIATED_RECORD_TYPE of an action raised against the record ("AR", "COD"), and the
     // action's column that holds the record's key; empty where actions name no such record.
     const char *actionType;

@@ -1,6 +1,7 @@
 #include "data/Workspaces.h"
 
 #include "data/RecordKind.h"
+#include "data/ReportId.h"
 
 #include <QHash>
 
@@ -33,11 +34,11 @@ WorkspaceDef kindList(RecordKindId id, WorkspaceDef w)
     const RecordKind &k = RecordKinds::kind(id);
     w.code = k.workspace;
     w.currentList = k.dataset();
-    w.editor = QLatin1String(k.editor);
+    w.editor = k.editor.toString();
     if (w.printReport.isEmpty())
-        w.printReport = QLatin1String(k.listReport);
+        w.printReport = k.listReport.toString();
     if (w.previewReport.isEmpty())
-        w.previewReport = QLatin1String(k.listReport);
+        w.previewReport = k.listReport.toString();
     return w;
 }
 
@@ -45,7 +46,7 @@ WorkspaceDef kindList(RecordKindId id, WorkspaceDef w)
 WorkspaceDef outstanding(RecordKindId id, WorkspaceDef w)
 {
     const RecordKind &k = RecordKinds::kind(id);
-    w.editor = QLatin1String(k.editor);
+    w.editor = k.editor.toString();
     w.baseDataset = k.dataset();
     w.keyField = QLatin1String(k.key());
     w.opensOutstanding = true;
@@ -77,7 +78,7 @@ const QHash<int, WorkspaceDef> &table()
             kindList(K::DSEAssessment, {.datasets = kDSEAssessments, .opens = {DSEAssessments}}),
             // Print gives the current test alone, Preview the list of all tests.
             kindList(K::EquipmentTest,
-                     {.printReport = "ppReportET",
+                     {.printReport = rpt::ET,
                       .datasets = {"Department", "Location", "Person", "PersonSkill", "Eqpt", "EqptList", "EqptTest",
                                    "Action", "ActionCat"},
                       .opens = {EquipmentTests}}),
@@ -85,56 +86,56 @@ const QHash<int, WorkspaceDef> &table()
             outstanding(K::Action,
                         {.code = OutActions,
                          .currentList = ds::OutActions,
-                         .printReport = "ppReportOutActions",
-                         .previewReport = "ppReportOutActions",
+                         .printReport = rpt::OutActions,
+                         .previewReport = rpt::OutActions,
                          .datasets = kActions,
                          .opens = kActionsOpen}),
             outstanding(K::RiskAssessment,
                         {.code = OutRA,
                          .currentList = ds::OutRA,
-                         .printReport = "ppReportOutRA",
-                         .previewReport = "ppReportOutRA",
+                         .printReport = rpt::OutRA,
+                         .previewReport = rpt::OutRA,
                          .datasets = kRiskAssessments,
                          .opens = {RiskAssessments}}),
             outstanding(K::DSEAssessment,
                         {.code = OutDSE,
                          .currentList = ds::OutDSE,
-                         .printReport = "ppReportOutDSE",
-                         .previewReport = "ppReportOutDSE",
+                         .printReport = rpt::OutDSE,
+                         .previewReport = rpt::OutDSE,
                          .datasets = kDSEAssessments,
                          .opens = {DSEAssessments}}),
             outstanding(K::Equipment,
                         {.code = OutEqpt,
                          .currentList = ds::OutEqpt,
                          .keyAsText = true,
-                         .printReport = "ppReportOutEqpt",
-                         .previewReport = "ppReportOutEqpt",
+                         .printReport = rpt::OutEqpt,
+                         .previewReport = rpt::OutEqpt,
                          .datasets = kEquipment,
                          .opens = {Equipment}}),
             outstanding(K::Person,
                         {.code = OutSkills,
                          .currentList = ds::OutPer,
                          .keyAsText = true,
-                         .printReport = "ppReportOutSkill",
-                         .previewReport = "ppReportOutSkill",
+                         .printReport = rpt::OutSkill,
+                         .previewReport = rpt::OutSkill,
                          .datasets = kPersonnel,
                          .opens = {Personnel}}),
             outstanding(K::Accident,
                         {.code = OutRIDDOR,
                          .currentList = ds::OutRIDDOR,
-                         .printReport = "ppReportOutRIDDOR",
-                         .previewReport = "ppReportOutRIDDOR",
+                         .printReport = rpt::OutRIDDOR,
+                         .previewReport = rpt::OutRIDDOR,
                          .datasets = kAccidents,
                          .opens = {AccidentReports}}),
             // The figures are counted by the database; no list is read.
             {.code = Overview,
-             .printReport = "ppReportOverview",
-             .previewReport = "ppReportOverview",
+             .printReport = rpt::Overview,
+             .previewReport = rpt::Overview,
              .panelClass = "TFrameOverview"},
             // The matrix is read by the panel itself; the person editor opens what it needs.
             {.code = Competence,
-             .printReport = "ppReportCompetence",
-             .previewReport = "ppReportCompetence",
+             .printReport = rpt::Competence,
+             .previewReport = rpt::Competence,
              .panelClass = "TFrameCompetence"},
         };
         QHash<int, WorkspaceDef> out;

@@ -1,6 +1,8 @@
 #include "reports/CompetenceReport.h"
 
+#include "data/ReportId.h"
 #include "reports/CompetenceLook.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 
 #include <QFontMetricsF>
@@ -165,12 +167,12 @@ void paintPage(QPainter &p, const QRectF &r, const Page &pg)
 
 QString name()
 {
-    return QStringLiteral("ppReportCompetence");
+    return rpt::Competence;
 }
 
 QString pipelineName()
 {
-    return QStringLiteral("ppDBPipelineCompetence");
+    return pipes::Competence;
 }
 
 PageCapacity capacity()

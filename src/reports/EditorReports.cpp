@@ -1,8 +1,10 @@
 #include "reports/EditorReports.h"
 
+#include "data/RecordRules.h"
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 #include "reports/TRMod.h"
-#include "data/RecordRules.h"
 
 using namespace reports;
 
@@ -24,7 +26,7 @@ QString associatedRecordLine(const ReportValues &action)
 ReportDef ppReportAct()
 {
     ReportDef def;
-    def.name = QStringLiteral("ppReportAct");
+    def.name = rpt::Act;
     def.title = QStringLiteral("Action");
     def.mainPipeline = kActionPipeline;
     def.mainRange = ReportPipeline::Range::CurrentRow;
@@ -84,15 +86,15 @@ struct ListReport
 const std::vector<ListReport> &lists()
 {
     static const std::vector<ListReport> l{
-        {"ppReportHazardList", "Hazards", "ppDBPipelineHaz", {{"Hazard", {}, 0, 180}}, {"HAZARD_DESCRIPTION"}},
-        {"ppReportEquipmentDescriptionList",
+        {rpt::HazardList, "Hazards", pipes::Haz, {{"Hazard", {}, 0, 180}}, {"HAZARD_DESCRIPTION"}},
+        {rpt::EquipmentDescriptionList,
          "Equipment List",
-         "ppDBPipelineEqptList",
+         pipes::EqptList,
          {{"Equipment Description", {}, 0, 180}},
          {"EQUIPMENT_DESCRIPTION"}},
-        {"ppReportDSEQuestionList",
+        {rpt::DSEQuestionList,
          "DSE Questions",
-         "ppDBPipelineDSEQuestions",
+         pipes::DSEQuestions,
          {{"Reference", {}, 0, 22}, {"Question", {}, 24, 100}, {"Comments", {}, 126, 0}},
          {"REF_ID", "QUESTION", "COMMENTS"}},
     };

@@ -2,6 +2,7 @@
 
 #include "crv_reports_core_export.h"
 
+#include "reports/PipelineId.h"
 #include "reports/ReportDef.h"
 
 #include <QStringList>
@@ -10,7 +11,7 @@
 // behind the Print and Preview of the hazard, equipment list and DSE question windows.
 namespace EditorReports {
 
-inline const QString kActionPipeline = QStringLiteral("ppDBPipelineAction");
+inline const QString kActionPipeline = pipes::Action;
 
 CRV_REPORTS_CORE_EXPORT reports::ReportDef ppReportAct();
 // The associated-record line's text: the type code followed by the record's identifier.

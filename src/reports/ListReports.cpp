@@ -1,5 +1,7 @@
 #include "reports/ListReports.h"
 
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 
 #include <functional>
@@ -79,7 +81,7 @@ constexpr auto Left = Align::Left;
 
 ReportDef outActions()
 {
-    return list("ppReportOutActions", "Outstanding Actions", "ppDBPipelineOutActions", L,
+    return list(rpt::OutActions, "Outstanding Actions", pipes::OutActions, L,
                 {{"Action No.", {}, 0, 22, C, {value("ACTION_NBR")}},
                  {"Description", {}, 25, 120, Left, {value("ACTION_DESCRIPTION").growing()}},
                  {"Status", {}, 148, 30, C, {value("STATUS")}},
@@ -89,7 +91,7 @@ ReportDef outActions()
 
 ReportDef outRA()
 {
-    return list("ppReportOutRA", "Outstanding Risk Assessments", "ppDBPipelineOutRA", L,
+    return list(rpt::OutRA, "Outstanding Risk Assessments", pipes::OutRA, L,
                 {{"RA No.", {}, 0, 20, C, {value("RA_NBR")}},
                  {"Name", {}, 23, 125, Left, {value("RA_NAME").growing()}},
                  {"Next Review Date", {}, 150, 38, C, {value("NEXT_REVIEW_DATE", ddmmmyyyy)}},
@@ -100,7 +102,7 @@ ReportDef outRA()
 ReportDef outDSE()
 {
     return list(
-        "ppReportOutDSE", "Outstanding DSE", "ppDBPipelineOutDSE", L,
+        rpt::OutDSE, "Outstanding DSE", pipes::OutDSE, L,
         {{"User Name", {}, 0, 45, Left, {value("DSE_USER_NAME")}},
          {"Location Details",
           {},
@@ -116,7 +118,7 @@ ReportDef outDSE()
 
 ReportDef outEqpt()
 {
-    return list("ppReportOutEqpt", "Outstanding Equipment", "ppDBPipelineOutEqpt", L,
+    return list(rpt::OutEqpt, "Outstanding Equipment", pipes::OutEqpt, L,
                 {{"Equipment Id/Description/Serial No.",
                   {},
                   0,
@@ -136,7 +138,7 @@ ReportDef outEqpt()
 
 ReportDef outSkill()
 {
-    return list("ppReportOutSkill", "Outstanding Personnel Skills ", "ppDBPipelineOutSkill", L,
+    return list(rpt::OutSkill, "Outstanding Personnel Skills ", pipes::OutSkill, L,
                 {{"Name", {}, 0, 70, Left, {value("FULL_NAME")}},
                  {"Skill", {}, 72, 90, Left, {value("SKILL_DESCRIPTION")}},
                  {"Qualification Date", {}, 165, 45, C, {value("QUALIFICATION_DATE", ddmmmyyyy)}},
@@ -145,7 +147,7 @@ ReportDef outSkill()
 
 ReportDef outRiddor()
 {
-    return list("ppReportOutRIDDOR", "Outstanding RIDDOR Reports", "ppDBPipelineOutRIDDOR", L,
+    return list(rpt::OutRIDDOR, "Outstanding RIDDOR Reports", pipes::OutRIDDOR, L,
                 {{"Accident No.", {}, 0, 28, C, {value("ACCIDENT_NBR")}},
                  {"Incident Date", {}, 31, 40, C, {value("INCIDENT_DATE", ddmmmyyyy)}},
                  {"Category", {}, 74, 82, Left, {value("CATEGORY")}},
@@ -156,25 +158,24 @@ ReportDef outRiddor()
 
 ReportDef depList()
 {
-    ReportDef def = list("ppReportDepList", "Departments", "ppDBPipelineDep", L,
+    ReportDef def = list(rpt::DepList, "Departments", pipes::Dep, L,
                          {{"Department Name", {}, 0, 90, Left, {value("DEPARTMENT_NAME")}},
                           {"Telephone No.s", {}, 95, 50, Left, {value("TEL_NBR1"), value("TEL_NBR2")}},
                           {"Fax No.", {}, 150, 50, Left, {value("FAX_NBR")}}});
-    def.detail.push_back(
-        subList("ppDBPipelineDepLocs",
-                {label("Responsible for Locations ").at(10, 0.5, 80), label("Telephone No.").at(95, 0.5, 50)},
-                {value("LOCATION_NAME").at(10, 0, 80), value("TEL_NBR").at(95, 0, 50)}));
+    def.detail.push_back(subList(
+        pipes::DepLocs, {label("Responsible for Locations ").at(10, 0.5, 80), label("Telephone No.").at(95, 0.5, 50)},
+        {value("LOCATION_NAME").at(10, 0, 80), value("TEL_NBR").at(95, 0, 50)}));
     return def;
 }
 
 ReportDef locList()
 {
-    ReportDef def = list("ppReportLocList", "Locations", "ppDBPipelineLoc", L,
+    ReportDef def = list(rpt::LocList, "Locations", pipes::Loc, L,
                          {{"Location Name", {}, 0, 90, Left, {value("LOCATION_NAME")}},
                           {"Department Name", {}, 95, 90, Left, {value("DEPARTMENT_NAME")}},
                           {"Telephone No", {}, 190, 50, Left, {value("TEL_NBR")}}});
     def.detail.push_back(subList(
-        "ppDBPipelineLocRA",
+        pipes::LocRA,
         {label("Associated Risk Assessments").at(10, 0.5, 110), label("Status").at(125, 0.5, 32),
          label("Status Date").at(160, 0.5, 32), label("Next Review").at(195, 0.5, 32)},
         {value("RA_NBR").at(10, 0, 15).centred(), value("RA_NAME").at(27, 0, 95), value("STATUS").at(125, 0, 32),
@@ -184,7 +185,7 @@ ReportDef locList()
 
 ReportDef perList()
 {
-    ReportDef def = list("ppReportPerList", "Personnel", "ppDBPipelinePer", L,
+    ReportDef def = list(rpt::PerList, "Personnel", pipes::Per, L,
                          {{"Name", {}, 0, 70, Left, {value("FULL_NAME")}},
                           {"Employee No.", {}, 72, 30, Left, {value("EMP_NBR")}},
                           {"Appointment", {}, 105, 70, Left, {value("APPOINTMENT")}},
@@ -197,7 +198,7 @@ ReportDef perList()
                             captioned("p:", 6, "PAGER_NBR"), captioned("e:", 6, "EMAIL_ADDR")}}},
                          QStringLiteral("dd mmm yyyy hh:mm:ss"));
     def.detail.push_back(
-        subList("ppDBPipelinePerSkill",
+        subList(pipes::PerSkill,
                 {label("Skills").at(10, 0.5, 90), label("Qualification Date").at(105, 0.5, 40),
                  label("Requalification Date").at(150, 0.5, 40)},
                 {value("SKILL_DESCRIPTION").at(10, 0, 90), value("QUALIFICATION_DATE", ddmmmyyyy).at(105, 0, 40),
@@ -208,7 +209,7 @@ ReportDef perList()
 ReportDef eqptList()
 {
     return list(
-        "ppReportEqptList", "Equipments", "ppDBPipelineEqpt", L,
+        rpt::EqptList, "Equipments", pipes::Eqpt, L,
         {{"Equipment Id", {}, 0, 40, Left, {value("EQUIPMENT_ID")}},
          {"Location", {}, 42, 65, Left, {value("DEPARTMENT_NAME"), value("LOCATION_NAME"), value("SUB_LOCATION")}},
          {"Description", {}, 110, 75, Left, {value("EQUIPMENT_DESCRIPTION"), value("SERIAL_NUMBER")}},
@@ -219,7 +220,7 @@ ReportDef eqptList()
 
 ReportDef raList()
 {
-    return list("ppReportRAList", "Risk Assessments", "ppDBPipelineRAList", L,
+    return list(rpt::RAList, "Risk Assessments", pipes::RAList, L,
                 {{"RA No.", {}, 0, 18, Left, {value("RA_NBR")}},
                  {"Type", {}, 20, 35, C, {value("RISK_ASSESSMENT_TYPE")}},
                  {"Name", {}, 57, 110, Left, {value("RA_NAME").growing()}},
@@ -230,7 +231,7 @@ ReportDef raList()
 
 ReportDef actList()
 {
-    return list("ppReportActList", "Actions", "ppDBPipelineActList", L,
+    return list(rpt::ActList, "Actions", pipes::ActList, L,
                 {{"Action No.", {}, 0, 20, Left, {value("ACTION_NBR")}},
                  {"Description", {}, 22, 120, Left, {value("ACTION_DESCRIPTION").growing()}},
                  {"Status", {}, 145, 30, Left, {value("STATUS")}},
@@ -241,19 +242,19 @@ ReportDef actList()
 
 ReportDef accList()
 {
-    ReportDef def = list("ppReportAccList", "Accidents", "ppDBPipelineAR", P,
+    ReportDef def = list(rpt::AccList, "Accidents", pipes::AR, P,
                          {{"Accident No.", {}, 0, 28, C, {value("ACCIDENT_NBR")}},
                           {"Authors Name", {}, 30, 80, Left, {value("AUTHOR_NAME")}},
                           {"Incident Date", {}, 112, 40, C, {value("INCIDENT_DATE", ddmmmyyyy)}},
                           {"Incident Time", {}, 155, 40, C, {value("INCIDENT_TIME", "hh:nn")}}});
-    def.detail.push_back(subList("ppDBPipelineAccIPer", {label("Injured Persons").at(30, 0.5, 80)},
-                                 {value("PERSON_NAME").at(30, 0, 120)}));
+    def.detail.push_back(
+        subList(pipes::AccIPer, {label("Injured Persons").at(30, 0.5, 80)}, {value("PERSON_NAME").at(30, 0, 120)}));
     return def;
 }
 
 ReportDef codList()
 {
-    return list("ppReportCODList", "F2508A", "ppDBPipelineCOD", L,
+    return list(rpt::CODList, "F2508A", pipes::COD, L,
                 {{"F2508A No.", {}, 0, 28, C, {value("COD_NBR")}},
                  {"Authors Name", {}, 30, 90, Left, {value("AUTHOR_NAME")}},
                  {"Persons Name", {}, 125, 90, Left, {value("PERSON_NAME")}},
@@ -262,7 +263,7 @@ ReportDef codList()
 
 ReportDef faList()
 {
-    return list("ppReportFAList", "First Aid Treatment List", "ppDBPipelineFA", L,
+    return list(rpt::FAList, "First Aid Treatment List", pipes::FA, L,
                 {{"Treatment No.", {}, 0, 30, Left, {value("FA_NBR")}},
                  {"Persons Name", {}, 32, 80, Left, {value("PERSON_NAME")}},
                  {"Care Provider", {}, 115, 80, Left, {value("NAME_OF_CARE_PROVIDER")}},
@@ -273,7 +274,7 @@ ReportDef faList()
 ReportDef dseAssList()
 {
     return list(
-        "ppReportDSEAssList", "Display Screen Equipment Assessments", "ppDBPipelineDSEAss", L,
+        rpt::DSEAssList, "Display Screen Equipment Assessments", pipes::DSEAss, L,
         {{"Assessment No./", "Date", 0, 35, C, {value("DSE_ASSESSMENT_NBR"), value("ASSESSMENT_DATE", ddmmmyyyy)}},
          {"Equipment Id/",
           "Location Details",
@@ -297,7 +298,7 @@ ReportDef dseAssList()
 ReportDef etList()
 {
     return list(
-        "ppReportETList", "Equipment Tests", "ppDBPipelineEqptTest", L,
+        rpt::ETList, "Equipment Tests", pipes::EqptTest, L,
         {{"Test No./", "Date", 0, 35, C, {value("EQUIPMENT_TEST_NBR"), value("TEST_DATE", ddmmmyyyy)}},
          {"Equipment Id/", "Serial No.", 37, 50, Left, {value("EQUIPMENT_ID"), value("LkupEqptSerial")}},
          {"Location Details", {}, 90, 80, Left, {value("LkupEqptDep"), value("LkupEqptLoc"), value("LkupEqptSubLoc")}},
@@ -309,7 +310,7 @@ ReportDef etList()
 ReportDef org()
 {
     ReportDef def;
-    def.name = QStringLiteral("ppReportOrg");
+    def.name = rpt::Org;
     def.title = QStringLiteral("Organisation");
     def.mainPipeline = ReportFrame::orgPipeline();
     def.mainRange = ReportPipeline::Range::CurrentRow;
@@ -361,13 +362,12 @@ ReportDef org()
 const std::map<QString, std::function<ReportDef()>> &catalogue()
 {
     static const std::map<QString, std::function<ReportDef()>> reports{
-        {"ppReportOutActions", outActions}, {"ppReportOutRA", outRA},       {"ppReportOutDSE", outDSE},
-        {"ppReportOutEqpt", outEqpt},       {"ppReportOutSkill", outSkill}, {"ppReportOutRIDDOR", outRiddor},
-        {"ppReportDepList", depList},
-        {"ppReportLocList", locList},       {"ppReportPerList", perList},   {"ppReportEqptList", eqptList},
-        {"ppReportRAList", raList},         {"ppReportActList", actList},   {"ppReportAccList", accList},
-        {"ppReportCODList", codList},       {"ppReportFAList", faList},     {"ppReportDSEAssList", dseAssList},
-        {"ppReportETList", etList},         {"ppReportOrg", org},
+        {rpt::OutActions, outActions}, {rpt::OutRA, outRA},       {rpt::OutDSE, outDSE},
+        {rpt::OutEqpt, outEqpt},       {rpt::OutSkill, outSkill}, {rpt::OutRIDDOR, outRiddor},
+        {rpt::DepList, depList},       {rpt::LocList, locList},   {rpt::PerList, perList},
+        {rpt::EqptList, eqptList},     {rpt::RAList, raList},     {rpt::ActList, actList},
+        {rpt::AccList, accList},       {rpt::CODList, codList},   {rpt::FAList, faList},
+        {rpt::DSEAssList, dseAssList}, {rpt::ETList, etList},     {rpt::Org, org},
     };
     return reports;
 }

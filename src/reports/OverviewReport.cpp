@@ -1,6 +1,8 @@
 #include "reports/OverviewReport.h"
 
+#include "data/ReportId.h"
 #include "reports/OverviewCharts.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 
 namespace reports::OverviewReport {
@@ -52,12 +54,12 @@ Block section(const QString &title, PaintFn paint, HowFn how, double left, doubl
 
 QString name()
 {
-    return QStringLiteral("ppReportOverview");
+    return rpt::Overview;
 }
 
 QString pipelineName()
 {
-    return QStringLiteral("ppDBPipelineOverview");
+    return pipes::Overview;
 }
 
 QString selectionText(const OverviewFigures::Query &q)

@@ -2,6 +2,7 @@
 
 #include "crv_reports_core_export.h"
 
+#include "reports/PipelineId.h"
 #include "reports/ReportDef.h"
 
 namespace reports {
@@ -12,7 +13,7 @@ class CRV_REPORTS_CORE_EXPORT ReportFrame
 {
 public:
     static QString productTitle() { return QStringLiteral("Corvane 2008"); }
-    static QString orgPipeline() { return QStringLiteral("ppDBPipelineOrg"); }
+    static QString orgPipeline() { return pipes::Org; }
     static QString listPrintFormat() { return QStringLiteral("dd mmm yyyy hh:nn"); }
 
     struct Column

@@ -1,14 +1,16 @@
 #include "reports/SafetyRepsReport.h"
 
+#include "data/ReportId.h"
 #include "reports/MemoryPipeline.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 
 namespace reports::SafetyRepsReport {
 
 namespace {
 
-const QString kInjured = QStringLiteral("ppDBPipelineSafetyRepsInjured");
-const QString kFirstAid = QStringLiteral("ppDBPipelineSafetyRepsFA");
+const QString kInjured = pipes::SafetyRepsInjured;
+const QString kFirstAid = pipes::SafetyRepsFA;
 const QString kDate = QStringLiteral("dd mmm yyyy");
 
 Block subList(const QString &pipeline, std::vector<ReportElement> headings, Band line)
@@ -23,12 +25,12 @@ Block subList(const QString &pipeline, std::vector<ReportElement> headings, Band
 
 QString name()
 {
-    return QStringLiteral("ppReportAccSafetyReps");
+    return rpt::AccSafetyReps;
 }
 
 QString pipelineName()
 {
-    return QStringLiteral("ppDBPipelineSafetyReps");
+    return pipes::SafetyReps;
 }
 
 ReportDef definition()

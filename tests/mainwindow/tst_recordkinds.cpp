@@ -126,7 +126,7 @@ void TestRecordKinds::attachmentsAndPersonalDataFollowTheKinds()
             keys << QLatin1String(c);
         QCOMPARE(a.keyColumns, keys);
         QCOMPARE(a.keyColumns.last(), QLatin1String(k->key()));
-        QCOMPARE(a.editor, QLatin1String(holder.editor));
+        QCOMPARE(a.editor, holder.editor.toString());
         QVERIFY2(WindowTable::byClass(a.editor), qPrintable(a.editor));
         QCOMPARE(a.owner, k->opensIn == k->id ? QString() : QLatin1String(holder.table()));
         QCOMPARE(AttachmentKinds::find(a.label), &a);
@@ -203,10 +203,10 @@ void TestRecordKinds::kindOpensAndPrints()
     }
 
     // Its editor is the window table's for its list and opens on the current record.
-    const WindowTable::WindowDecl *decl = WindowTable::byClass(QLatin1String(holder.editor));
-    QVERIFY2(decl, holder.editor);
+    const WindowTable::WindowDecl *decl = WindowTable::byClass(holder.editor);
+    QVERIFY2(decl, holder.editor.data());
     QCOMPARE(decl->dataset, holder.dataset().toString());
-    QCOMPARE(decl->report, QLatin1String(holder.report));
+    QCOMPARE(decl->report, holder.report.toString());
     QCOMPARE(WindowTable::byKind(holder.dataset().shortName()), decl);
     QString shown;
     QTimer::singleShot(0, [&shown] {
@@ -216,16 +216,16 @@ void TestRecordKinds::kindOpensAndPrints()
         }
     });
     decl->open(p.dm, &p.w, {});
-    QCOMPARE(shown, QLatin1String(holder.editor));
+    QCOMPARE(shown, holder.editor.toString());
 
     // Its record report and its list print.
-    for (const char *report : {k.report, k.listReport}) {
-        const QString pdf = m_out.filePath(QLatin1String(report) + QStringLiteral(".pdf"));
-        const auto rendered = p.rm.renderPdf(QLatin1String(report), pdf);
+    for (const ReportId report : {k.report, k.listReport}) {
+        const QString pdf = m_out.filePath(report.toString() + QStringLiteral(".pdf"));
+        const auto rendered = p.rm.renderPdf(report, pdf);
         QVERIFY2(rendered, qPrintable(rendered.error()));
-        QVERIFY2(!rendered->noData, report);
+        QVERIFY2(!rendered->noData, report.data());
         QVERIFY(rendered->pages > 0);
-        QVERIFY2(!pdfText(pdf).isEmpty(), report);
+        QVERIFY2(!pdfText(pdf).isEmpty(), report.data());
     }
     QCOMPARE(Messages::texts(), QStringList());
 }

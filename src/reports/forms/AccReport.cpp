@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/forms/FormParts.h"
 #include "reports/forms/FormReports.h"
 
@@ -26,7 +28,7 @@ Block treatment()
 // what happened, and the accident's actions.
 ReportDef ppReportAcc()
 {
-    ReportDef def = form("ppReportAcc", "Accident Report", kAccidentPipeline, "Accident No.", "ACCIDENT_NBR");
+    ReportDef def = form(rpt::Acc, "Accident Report", kAccidentPipeline, "Accident No.", "ACCIDENT_NBR");
     def.subject = QStringLiteral("F2508");
 
     def.detail.push_back(section({"About the incident", incidentAnswers()}));
@@ -39,7 +41,7 @@ ReportDef ppReportAcc()
                                       {"Report date:", "REPORT_DATE", kLongDate},
                                       {"HSE reference:", "HSE_REFERENCE"},
                                   }}));
-    def.detail.push_back(associatedActions("ppDBPipelineARActions"));
+    def.detail.push_back(associatedActions(pipes::ARActions));
     return def;
 }
 

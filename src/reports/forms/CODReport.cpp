@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/forms/FormParts.h"
 #include "reports/forms/FormReports.h"
 
@@ -7,7 +9,7 @@ namespace reports::forms {
 ReportDef ppReportCOD()
 {
     ReportDef def =
-        form("ppReportCOD", "F2508A: Report of a case of disease", kDiseasePipeline, "Our Reference No.", "COD_NBR");
+        form(rpt::COD, "F2508A: Report of a case of disease", kDiseasePipeline, "Our Reference No.", "COD_NBR");
 
     def.detail.push_back(section(aboutYou({
         {"Does the affected person usually work at this address:", "AFF_PERSON_WORK_AT_THIS_ADDR"},
@@ -34,7 +36,7 @@ ReportDef ppReportCOD()
                                         {Answer::box("DESCRIBE_WK_THAT_LED_TO_DISEASE", 40)}}}));
     def.detail.push_back(signature("Part E - Your signature"));
     def.detail.push_back(officeBox());
-    def.detail.push_back(associatedActions("ppDBPipelineCODActions"));
+    def.detail.push_back(associatedActions(pipes::CODActions));
     return def;
 }
 

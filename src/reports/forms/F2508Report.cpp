@@ -1,3 +1,4 @@
+#include "data/ReportId.h"
 #include "reports/forms/FormParts.h"
 #include "reports/forms/FormReports.h"
 
@@ -6,7 +7,7 @@ namespace reports::forms {
 // "F2508: Report on an injury or dangerous occurrence", for the accident current in its editor.
 ReportDef ppReportF2508()
 {
-    ReportDef def = form("ppReportF2508", "F2508: Report on an injury or dangerous occurrence", kAccidentPipeline,
+    ReportDef def = form(rpt::F2508, "F2508: Report on an injury or dangerous occurrence", kAccidentPipeline,
                          "Our Reference No.", "ACCIDENT_NBR");
     def.subject = QStringLiteral("F2508");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/PipelineId.h"
 #include "reports/ReportDef.h"
 
 #include <vector>
@@ -9,10 +10,10 @@
 // the associated actions block. Every answer prints the stored value; nothing is computed.
 namespace reports::forms {
 
-inline const QString kAccidentPipeline = QStringLiteral("ppDBPipelineAR");
-inline const QString kInjuredPipeline = QStringLiteral("ppDBPipelineAccIPer");
-inline const QString kFirstAidPipeline = QStringLiteral("ppDBPipelineAccPerFA");
-inline const QString kDiseasePipeline = QStringLiteral("ppDBPipelineCOD");
+inline const QString kAccidentPipeline = pipes::AR;
+inline const QString kInjuredPipeline = pipes::AccIPer;
+inline const QString kFirstAidPipeline = pipes::AccPerFA;
+inline const QString kDiseasePipeline = pipes::COD;
 inline const QString kLongDate = QStringLiteral("dd mmmm yyyy");
 inline const QString kShortDate = QStringLiteral("dd mmm yyyy");
 

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -27,15 +29,14 @@ Block answers()
     row.add(field(QStringLiteral("ANSWER")).at(121, 1, 18).centred());
     row.add(field(QStringLiteral("COMMENTS")).at(141, 1, 56).growing());
     row.add(line(0, 6.5, 0, 0.15));
-    return Block::subList(QStringLiteral("ppDBPipelineDSEAssQ"), {Block::of(heading)}, {Block::of(row).keptTogether()});
+    return Block::subList(pipes::DSEAssQ, {Block::of(heading)}, {Block::of(row).keptTogether()});
 }
 
 } // namespace
 
 ReportDef ppReportDSEAss()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportDSEAss"), QStringLiteral("DSE Assessment"),
-                                 QStringLiteral("ppDBPipelineDSEAss"), PageSetup{}, 18);
+    ReportDef def = recordReport(rpt::DSEAss, QStringLiteral("DSE Assessment"), pipes::DSEAss, PageSetup{}, 18);
     def.pageHeader.add(label(QStringLiteral("DSE Assessment")).at(0, 0, 0, 7).right().withFont(FontSpec::title()));
     headerLine(def.pageHeader, 8.5,
                {{QStringLiteral("Assessment No."), QStringLiteral("DSE_ASSESSMENT_NBR"), {}, 0, 33, 17},

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -5,8 +7,8 @@ namespace reports::records {
 
 ReportDef ppReportDep()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportDep"), QStringLiteral("Department"),
-                                 QStringLiteral("ppDBPipelineDep"), letterPage(QPageLayout::Portrait), 18);
+    ReportDef def =
+        recordReport(rpt::Dep, QStringLiteral("Department"), pipes::Dep, letterPage(QPageLayout::Portrait), 18);
     def.pageHeader.add(field(QStringLiteral("DEPARTMENT_NAME")).at(0, 8, 0, 7).withFont(FontSpec::title()));
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
 
@@ -25,8 +27,7 @@ ReportDef ppReportDep()
     location.add(field(QStringLiteral("TEL_NBR")).at(105, 0.5, 60));
 
     def.detail.push_back(body.block());
-    def.detail.push_back(Block::subList(QStringLiteral("ppDBPipelineDepLocs"),
-                                        {Block::of(sectionHeading(QStringLiteral("Locations")))},
+    def.detail.push_back(Block::subList(pipes::DepLocs, {Block::of(sectionHeading(QStringLiteral("Locations")))},
                                         {Block::of(location)}));
     return def;
 }

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -39,7 +41,7 @@ Block tests()
     row.add(field(QStringLiteral("TESTER_NAME")).at(55, 0.5, 70));
     row.add(field(QStringLiteral("TEST_RESULT")).at(128, 0.5, 40));
     details(row, QStringLiteral("Fail Details:"), QStringLiteral("FAIL_DETAILS"), 6.5);
-    return itemList(QStringLiteral("ppDBPipelineEqptTestView"), QStringLiteral("Tests"),
+    return itemList(pipes::EqptTestView, QStringLiteral("Tests"),
                     {{QStringLiteral("Test Date"), 22, 30, Align::Left},
                      {QStringLiteral("Tester"), 55, 70, Align::Left},
                      {QStringLiteral("Result"), 128, 40, Align::Left}},
@@ -56,7 +58,7 @@ Block assessments()
     row.add(field(QStringLiteral("RISK_STATUS")).at(173, 0.5, 30));
     row.add(field(QStringLiteral("NEXT_DSE_ASSESSMENT_DATE")).at(206, 0.5, 36).centred());
     details(row, QStringLiteral("Problem Details:"), QStringLiteral("PROBLEM_DETAILS"), 12.5);
-    return itemList(QStringLiteral("ppDBPipelineEqptDSEView"), QStringLiteral("DSE Ass."),
+    return itemList(pipes::EqptDSEView, QStringLiteral("DSE Ass."),
                     {{QStringLiteral("Date"), 22, 30, Align::Left},
                      {QStringLiteral("Assessor/User"), 55, 70, Align::Left},
                      {QStringLiteral("Outstanding Problems"), 128, 42, Align::Centre},
@@ -71,8 +73,7 @@ ReportDef ppReportEqpt()
 {
     PageSetup page;
     page.orientation = QPageLayout::Landscape;
-    ReportDef def = recordReport(QStringLiteral("ppReportEqpt"), QStringLiteral("Equipment"),
-                                 QStringLiteral("ppDBPipelineEqpt"), page, 25);
+    ReportDef def = recordReport(rpt::Eqpt, QStringLiteral("Equipment"), pipes::Eqpt, page, 25);
     def.pageHeader.add(computed([](const ReportValues &v) {
                            return QStringLiteral("Equipment Identifier: ") +
                                   v.value(QStringLiteral("EQUIPMENT_ID")).toString();
@@ -94,7 +95,7 @@ ReportDef ppReportEqpt()
     def.detail.push_back(location.block());
     def.detail.push_back(tests());
     def.detail.push_back(assessments());
-    def.detail.push_back(actionsOneLine(QStringLiteral("ppDBPipelineEqptActions")));
+    def.detail.push_back(actionsOneLine(pipes::EqptActions));
     return def;
 }
 

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -5,8 +7,7 @@ namespace reports::records {
 
 ReportDef ppReportET()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportET"), QStringLiteral("Equipment Test"),
-                                 QStringLiteral("ppDBPipelineEqptTest"), PageSetup{}, 18);
+    ReportDef def = recordReport(rpt::ET, QStringLiteral("Equipment Test"), pipes::EqptTest, PageSetup{}, 18);
     def.pageHeader.add(label(QStringLiteral("Equipment Test")).at(0, 0, 0, 7).right().withFont(FontSpec::title()));
     headerLine(def.pageHeader, 8.5,
                {{QStringLiteral("Test No."), QStringLiteral("EQUIPMENT_TEST_NBR"), {}, 0, 20, 18},

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -5,8 +7,7 @@ namespace reports::records {
 
 ReportDef ppReportFA()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportFA"), QStringLiteral("First Aid Treatment"),
-                                 QStringLiteral("ppDBPipelineFA"), PageSetup{}, 25);
+    ReportDef def = recordReport(rpt::FA, QStringLiteral("First Aid Treatment"), pipes::FA, PageSetup{}, 25);
     def.pageHeader.add(label(QStringLiteral("First Aid Treatment")).at(0, 8.5, 90, 6).withFont(FontSpec::title(12)));
     headerLine(def.pageHeader, 8.5, {{QStringLiteral("Treatment No."), QStringLiteral("FA_NBR"), {}, 140, 32, 0}});
     headerLine(def.pageHeader, 15.5,
@@ -49,7 +50,7 @@ ReportDef ppReportFA()
     def.detail.push_back(person.block());
     def.detail.push_back(injury.block().keptTogether());
     def.detail.push_back(Block::of(accident));
-    def.detail.push_back(actionsTwoLine(QStringLiteral("ppDBPipelineFAActions")));
+    def.detail.push_back(actionsTwoLine(pipes::FAActions));
     return def;
 }
 

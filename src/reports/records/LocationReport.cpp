@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -5,8 +7,8 @@ namespace reports::records {
 
 ReportDef ppReportLoc()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportLoc"), QStringLiteral("Location"),
-                                 QStringLiteral("ppDBPipelineLoc"), letterPage(QPageLayout::Landscape), 18);
+    ReportDef def =
+        recordReport(rpt::Loc, QStringLiteral("Location"), pipes::Loc, letterPage(QPageLayout::Landscape), 18);
     def.pageHeader.add(label(QStringLiteral("Location:")).at(0, 8, 25, 7).withFont(FontSpec::title()));
     def.pageHeader.add(field(QStringLiteral("LOCATION_NAME")).at(25, 8, 0, 7).withFont(FontSpec::title()));
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
@@ -31,8 +33,8 @@ ReportDef ppReportLoc()
     ra.add(field(QStringLiteral("RA_NAME")).at(18, 0.5, 0).growing());
 
     def.detail.push_back(body.block());
-    def.detail.push_back(Block::subList(QStringLiteral("ppDBPipelineLocRA"), {Block::of(heading)}, {Block::of(ra)}));
-    def.detail.push_back(actionsOneLine(QStringLiteral("ppDBPipelineLocActions")));
+    def.detail.push_back(Block::subList(pipes::LocRA, {Block::of(heading)}, {Block::of(ra)}));
+    def.detail.push_back(actionsOneLine(pipes::LocActions));
     return def;
 }
 

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
 
@@ -5,8 +7,7 @@ namespace reports::records {
 
 ReportDef ppReportPer()
 {
-    ReportDef def = recordReport(QStringLiteral("ppReportPer"), QStringLiteral("Person"),
-                                 QStringLiteral("ppDBPipelinePer"), letterPage(QPageLayout::Portrait), 18);
+    ReportDef def = recordReport(rpt::Per, QStringLiteral("Person"), pipes::Per, letterPage(QPageLayout::Portrait), 18);
     def.pageHeader.add(label(QStringLiteral("Person:")).at(0, 8, 21, 7).withFont(FontSpec::title()));
     def.pageHeader.add(field(QStringLiteral("DISPLAY_NAME")).at(21, 8, 0, 7).withFont(FontSpec::title()));
     def.pageHeader.add(line(0, 15.5, 0, 0.3));
@@ -54,9 +55,8 @@ ReportDef ppReportPer()
     def.detail.push_back(Block::columns({kin(QStringLiteral("Next of Kin (1):"), QStringLiteral("NOK1_"), 0, 102),
                                          kin(QStringLiteral("Next of Kin (2):"), QStringLiteral("NOK2_"), right, 0)}));
     def.detail.push_back(notes.block());
-    def.detail.push_back(
-        Block::subList(QStringLiteral("ppDBPipelinePerSkill"), {Block::of(skillHeading)}, {Block::of(skill)}));
-    def.detail.push_back(actionsTwoLine(QStringLiteral("ppDBPipelinePerActions")));
+    def.detail.push_back(Block::subList(pipes::PerSkill, {Block::of(skillHeading)}, {Block::of(skill)}));
+    def.detail.push_back(actionsTwoLine(pipes::PerActions));
     return def;
 }
 

@@ -1,3 +1,5 @@
+#include "data/ReportId.h"
+#include "reports/PipelineId.h"
 #include "reports/ReportFrame.h"
 #include "reports/records/RecordLayout.h"
 #include "reports/records/RecordReports.h"
@@ -6,7 +8,7 @@ namespace reports::records {
 
 namespace {
 
-const QString hazards = QStringLiteral("ppDBPipelineRAHaz");
+const QString hazards = pipes::RAHaz;
 
 // Columns of a hazard's rows (mm from the left margin of an A4 landscape page).
 struct HazardColumns
@@ -80,12 +82,11 @@ Block hazard()
     parts.push_back(Block::of(aspect(QStringLiteral("Environmental Effect:"), QStringLiteral("EE"))));
     parts.push_back(Block::of(aspect(QStringLiteral("Reputation:"), QStringLiteral("REP"))));
     parts.push_back(Block::columns(
-        {hazardList(QStringLiteral("ppDBPipelineRAHazPPE"),
+        {hazardList(pipes::RAHazPPE,
                     QStringLiteral("Personal Protection and Safety Equipment to be used when dealing with Hazard"),
                     QStringLiteral("PPE_DESCRIPTION"))
              .indented(HazardColumns::descLeft, 140),
-         hazardList(QStringLiteral("ppDBPipelineRAHazPAR"), QStringLiteral("People at Risk from Hazard"),
-                    QStringLiteral("PAR_DESCRIPTION"))
+         hazardList(pipes::RAHazPAR, QStringLiteral("People at Risk from Hazard"), QStringLiteral("PAR_DESCRIPTION"))
              .indented(185, 99)}));
     parts.push_back(Block::of(Band(3)));
     return Block::group(std::move(parts)).keptTogether();
@@ -111,8 +112,7 @@ ReportDef ppReportRA()
 {
     PageSetup page;
     page.orientation = QPageLayout::Landscape;
-    ReportDef def = recordReport(QStringLiteral("ppReportRA"), QStringLiteral("Risk Assessment"),
-                                 QStringLiteral("ppDBPipelineRAList"), page, 18);
+    ReportDef def = recordReport(rpt::RA, QStringLiteral("Risk Assessment"), pipes::RAList, page, 18);
     def.pageHeader.add(computed([](const ReportValues &v) {
                            return QStringLiteral("Risk Assessment: %1  %2")
                                .arg(v.value(QStringLiteral("RA_NBR")).toString(),
@@ -168,12 +168,11 @@ ReportDef ppReportRA()
     def.detail.push_back(top.block());
     def.detail.push_back(where.block());
     def.detail.push_back(Block::subList(hazards, {Block::of(legend()), Block::of(Band(2.5))}, {hazard()}));
-    def.detail.push_back(
-        Block::subList(QStringLiteral("ppDBPipelineRAPermits"), {Block::of(permitsHeading)}, {Block::of(permit)}));
+    def.detail.push_back(Block::subList(pipes::RAPermits, {Block::of(permitsHeading)}, {Block::of(permit)}));
     def.detail.push_back(procedure.block().keptTogether());
     def.detail.push_back(notes.block());
     def.detail.push_back(Block::of(acknowledgement).keptTogether());
-    def.detail.push_back(actionsOneLine(QStringLiteral("ppDBPipelineRAActions")));
+    def.detail.push_back(actionsOneLine(pipes::RAActions));
     return def;
 }
 

@@ -41,12 +41,20 @@ QVector<WindowDecl> editorWindows()
     QVector<WindowDecl> out;
     for (const Editor &e : editors) {
         const RecordKind &k = RecordKinds::kind(e.kind);
-        out.append({QLatin1String(k.editor), k.dataset().shortName(), k.dataset(), QLatin1String(k.report), e.open});
+        out.append({.windowClass = k.editor,
+                    .kind = k.dataset().shortName(),
+                    .dataset = k.dataset(),
+                    .report = k.report,
+                    .open = e.open});
     }
     for (const LookupListDef &d : lookupListDefs()) {
         const QString name = d.windowClass;
-        out.append({name, {}, QStringLiteral("pFIBDataSet") + d.dataset, d.report,
-                    [name](TDMod &dm, QWidget *parent, const QVariantMap &) { return openLookupEditor(dm, name, parent); }});
+        out.append({.windowClass = name,
+                    .dataset = d.dataset,
+                    .report = d.report,
+                    .open = [name](TDMod &dm, QWidget *parent, const QVariantMap &) {
+                        return openLookupEditor(dm, name, parent);
+                    }});
     }
     return out;
 }

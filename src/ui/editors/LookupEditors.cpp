@@ -26,36 +26,65 @@ QStringList tasks(TDMod &) { return CompetenceRule::taskNames(); }
 const QVector<LookupListDef> &lookupListDefs()
 {
     static const QVector<LookupListDef> defs{
-        {"TFrmSkill", "Maintain Skills and Qualifications", "Skill", {"SKILL_DESCRIPTION"}, "SKILL_DESCRIPTION", {},
-         "&Save Record"},
-        {"TFrmPAR", "Maintain People at Risk", "PAR", {"PAR_DESCRIPTION"}, "PAR_DESCRIPTION"},
-        {"TFrmPPE", "Maintain Personal Protection and Safety Equipment", "PPE", {"PPE_DESCRIPTION"}, "PPE_DESCRIPTION"},
-        {"TFrmPermit", "Maintain Permits", "Permit", {"PERMIT_DESCRIPTION"}, "PERMIT_DESCRIPTION"},
-        {"TFrmHazard", "Maintain Hazards", "Haz", {"HAZARD_DESCRIPTION"}, "HAZARD_DESCRIPTION", "ppReportHazardList"},
-        {"TFrmActCat", "Maintain Action Categories", "ActionCat", {"ACTION_CATEGORY"}, "ACTION_CATEGORY"},
-        {"TFrmEqptList", "Maintain Equipment List", "EqptList", {"EQUIPMENT_DESCRIPTION"}, "EQUIPMENT_DESCRIPTION",
-         "ppReportEquipmentDescriptionList"},
-        {"TFrmDSEQuestions", "Maintain DSE Questions", "DSEQuestions", {"REF_ID", "QUESTION", "COMMENTS"}, "REF_ID",
-         "ppReportDSEQuestionList"},
+        {.windowClass = win::Skill,
+         .caption = "Maintain Skills and Qualifications",
+         .dataset = ds::Skill,
+         .columns = {"SKILL_DESCRIPTION"},
+         .searchColumn = "SKILL_DESCRIPTION",
+         .saveCaption = "&Save Record"},
+        {.windowClass = win::PAR,
+         .caption = "Maintain People at Risk",
+         .dataset = ds::PAR,
+         .columns = {"PAR_DESCRIPTION"},
+         .searchColumn = "PAR_DESCRIPTION"},
+        {.windowClass = win::PPE,
+         .caption = "Maintain Personal Protection and Safety Equipment",
+         .dataset = ds::PPE,
+         .columns = {"PPE_DESCRIPTION"},
+         .searchColumn = "PPE_DESCRIPTION"},
+        {.windowClass = win::Permit,
+         .caption = "Maintain Permits",
+         .dataset = ds::Permit,
+         .columns = {"PERMIT_DESCRIPTION"},
+         .searchColumn = "PERMIT_DESCRIPTION"},
+        {.windowClass = win::Hazard,
+         .caption = "Maintain Hazards",
+         .dataset = ds::Haz,
+         .columns = {"HAZARD_DESCRIPTION"},
+         .searchColumn = "HAZARD_DESCRIPTION",
+         .report = rpt::HazardList},
+        {.windowClass = win::ActCat,
+         .caption = "Maintain Action Categories",
+         .dataset = ds::ActionCat,
+         .columns = {"ACTION_CATEGORY"},
+         .searchColumn = "ACTION_CATEGORY"},
+        {.windowClass = win::EqptList,
+         .caption = "Maintain Equipment List",
+         .dataset = ds::EqptList,
+         .columns = {"EQUIPMENT_DESCRIPTION"},
+         .searchColumn = "EQUIPMENT_DESCRIPTION",
+         .report = rpt::EquipmentDescriptionList},
+        {.windowClass = win::DSEQuestions,
+         .caption = "Maintain DSE Questions",
+         .dataset = ds::DSEQuestions,
+         .columns = {"REF_ID", "QUESTION", "COMMENTS"},
+         .searchColumn = "REF_ID",
+         .report = rpt::DSEQuestionList},
         // An appointment nobody holds yet may be required already (a post being filled).
-        {"TFrmSkillReq",
-         "Maintain Skill Requirements",
-         "SkillReq",
-         {"APPOINTMENT", "DEPARTMENT_NAME", "SKILL_DESCRIPTION"},
-         "APPOINTMENT",
-         {},
-         "Save Record",
-         {{"APPOINTMENT", appointments, {}, true},
-          {"DEPARTMENT_NAME", departments, "(every department)"},
-          {"SKILL_DESCRIPTION", skills}}},
-        {"TFrmTaskSkill",
-         "Maintain Skills for Tasks",
-         "TaskSkill",
-         {"TASK", "SKILL_DESCRIPTION"},
-         "TASK",
-         {},
-         "Save Record",
-         {{"TASK", tasks}, {"SKILL_DESCRIPTION", skills}}},
+        {.windowClass = win::SkillReq,
+         .caption = "Maintain Skill Requirements",
+         .dataset = ds::SkillReq,
+         .columns = {"APPOINTMENT", "DEPARTMENT_NAME", "SKILL_DESCRIPTION"},
+         .searchColumn = "APPOINTMENT",
+         .choices = {{"APPOINTMENT", appointments, {}, true},
+                     {"DEPARTMENT_NAME", departments, "(every department)"},
+                     {"SKILL_DESCRIPTION", skills}}},
+        {.windowClass = win::TaskSkill,
+         .caption = "Maintain Skills for Tasks",
+         .dataset = ds::TaskSkill,
+         .columns = {"TASK", "SKILL_DESCRIPTION"},
+         .searchColumn = "TASK",
+         .choices = {{"TASK", tasks}, {"SKILL_DESCRIPTION", skills}}},
     };
     return defs;
 }
@@ -69,12 +98,13 @@ const LookupListDef *lookupListDef(const QString &windowClass)
 }
 
 TFrmLookupList::TFrmLookupList(TDMod &dm, const LookupListDef &def, QWidget *parent)
-    : TFrmEditorBase(dm, dm.dataset(def.dataset), QStringLiteral("Lookup:") + def.windowClass, parent), m_def(def)
+    : TFrmEditorBase(dm, dm.dataset(def.dataset), QStringLiteral("Lookup:") + def.windowClass.toString(), parent),
+      m_def(def)
 {
-    setObjectName(def.windowClass);
+    setObjectName(def.windowClass.toString());
     setWindowTitle(def.caption);
     saveAction()->setText(def.saveCaption);
-    if (def.report.isEmpty()) {
+    if (def.report.isNull()) {
         printAction()->setVisible(false);
         previewAction()->setVisible(false);
     }

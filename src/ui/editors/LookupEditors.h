@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/DatasetId.h"
+#include "data/ReportId.h"
+#include "data/WindowId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 #include <functional>
@@ -19,12 +22,12 @@ struct LookupChoice
 // One of the short lists other records pick from, shown in the one window all such lists share.
 struct LookupListDef
 {
-    QString windowClass; // "TFrmHazard"
+    WindowId windowClass; // win::Hazard
     QString caption;
-    QString dataset;     // short dataset name, "Haz"
+    DatasetId dataset;   // ds::Haz
     QStringList columns; // grid columns
     QString searchColumn;
-    QString report;      // list report behind Print and Preview; empty: the window has neither
+    ReportId report = {}; // list report behind Print and Preview; none: the window has neither
     QString saveCaption = QStringLiteral("Save Record");
     QVector<LookupChoice> choices = {};
 };

@@ -2,24 +2,25 @@
 
 #include "data/ErrorHandler.h"
 #include "data/RecordKind.h"
+#include "data/ReportId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/FollowUpRules.h"
 #include "ui/editors/PersonDetails.h"
 #include "ui/editors/ar/ARIncidentPage.h"
 #include "ui/editors/ar/ARInjuredPage.h"
 #include "ui/editors/ar/RiddorNotice.h"
 #include "ui/widgets/WindowTable.h"
-#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
 
-const QString TFrmAR::kAccidentReport = QStringLiteral("ppReportAcc");
-const QString TFrmAR::kF2508Report = QStringLiteral("ppReportF2508");
+const QString TFrmAR::kAccidentReport = rpt::Acc;
+const QString TFrmAR::kF2508Report = rpt::F2508;
 
 TFrmAR::TFrmAR(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetAR, WindowTable::Accident, parent)
 {

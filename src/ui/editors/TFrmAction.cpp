@@ -3,11 +3,12 @@
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
+#include "data/RecordRules.h"
+#include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
-#include "ui/widgets/WindowTable.h"
-#include "data/RecordRules.h"
 #include "ui/editors/EditorHelpers.h"
+#include "ui/widgets/WindowTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,7 +38,8 @@ TFrmAction::TFrmAction(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBD
     category->setText(QStringLiteral("..."));
     category->setObjectName(QStringLiteral("CategoryButton"));
     category->setToolTip(QStringLiteral("Maintain Action Categories"));
-    connect(category, &QToolButton::clicked, this, [this] { runCommand([this] { WindowTable::open("TFrmActCat", dataModule(), this); }); });
+    connect(category, &QToolButton::clicked, this,
+            [this] { runCommand([this] { WindowTable::open(win::ActCat, dataModule(), this); }); });
     topGrid->addWidget(category, 2, 2);
     body()->addWidget(top);
 

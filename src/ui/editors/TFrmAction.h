@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class QLineEdit;
@@ -24,7 +25,7 @@ public:
     void refresh();
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportAct"); }
+    QString reportName() const override { return rpt::Act; }
     void mainStateChanged() override { refresh(); }
 
 private:

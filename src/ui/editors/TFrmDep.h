@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class DatasetGrid;
@@ -21,7 +22,7 @@ public:
     void copyParentTelephones();
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportDep"); }
+    QString reportName() const override { return rpt::Dep; }
 
 private:
     void copyFromOrganisation(const QStringList &columns);

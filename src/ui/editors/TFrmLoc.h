@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -17,7 +18,7 @@ public:
     const Form &form() const { return m_form; }
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportLoc"); }
+    QString reportName() const override { return rpt::Loc; }
 
 private:
     Form m_form;

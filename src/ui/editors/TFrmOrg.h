@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class QPushButton;
@@ -16,7 +17,7 @@ public:
     void copyToAll();
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportOrg"); }
+    QString reportName() const override { return rpt::Org; }
 
 private:
     QPushButton *m_copyToAll = nullptr;

@@ -3,12 +3,13 @@
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/RecordKind.h"
+#include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/FormGroup.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/WindowTable.h"
-#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -179,7 +180,7 @@ QWidget *TFrmPer::skillsPage()
 
 QToolButton *TFrmPer::maintainSkillsButton(const QString &objectName)
 {
-    QToolButton *b = maintainButton(QStringLiteral("TFrmSkill"), QStringLiteral("Maintain Skills and Qualifications"));
+    QToolButton *b = maintainButton(win::Skill, QStringLiteral("Maintain Skills and Qualifications"));
     b->setObjectName(objectName);
     return b;
 }

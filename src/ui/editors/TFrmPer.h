@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/DetailToolBar.h"
 #include "ui/editors/TFrmEditorBase.h"
 
@@ -29,7 +30,7 @@ public:
     QAction *skillCancel() const { return m_skillBar->cancelAction(); }
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportPer"); }
+    QString reportName() const override { return rpt::Per; }
 
 private:
     QWidget *detailsPage();

@@ -4,6 +4,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "data/WindowId.h"
 #include "ui/main/GroupBarKeys.h"
 #include "ui/main/LayoutSettings.h"
 #include "ui/main/TFrameHome.h"
@@ -269,29 +270,28 @@ void TFrmMain::buildMenus()
     {
         const char *caption;
         DatasetId dataset;
-        const char *window;
+        WindowId window;
     };
     const Maintain maintain[] = {
-        {"&Action Categories", ds::ActionCat, "TFrmActCat"},
-        {"&DSE Questions", ds::DSEQuestions, "TFrmDSEQuestions"},
-        {"E&quipment List", ds::EqptList, "TFrmEqptList"},
-        {"&Hazards", ds::Haz, "TFrmHazard"},
-        {"&People at Risk", ds::PAR, "TFrmPAR"},
-        {"Pe&rmits", ds::Permit, "TFrmPermit"},
-        {"Perso&nal Protection and Equipment", ds::PPE, "TFrmPPE"},
-        {"&Skills and Qualifications", ds::Skill, "TFrmSkill"},
-        {"Skill Req&uirements", ds::SkillReq, "TFrmSkillReq"},
-        {"Skills for &Tasks", ds::TaskSkill, "TFrmTaskSkill"},
-        {"Application &Options", ds::Options, "TFrmOptions"},
-        {"&Reminders Sent", {}, "TFrmRemindersSent"},
-        {"Personal &Data\u2026", {}, "TFrmPersonalData"},
+        {"&Action Categories", ds::ActionCat, win::ActCat},
+        {"&DSE Questions", ds::DSEQuestions, win::DSEQuestions},
+        {"E&quipment List", ds::EqptList, win::EqptList},
+        {"&Hazards", ds::Haz, win::Hazard},
+        {"&People at Risk", ds::PAR, win::PAR},
+        {"Pe&rmits", ds::Permit, win::Permit},
+        {"Perso&nal Protection and Equipment", ds::PPE, win::PPE},
+        {"&Skills and Qualifications", ds::Skill, win::Skill},
+        {"Skill Req&uirements", ds::SkillReq, win::SkillReq},
+        {"Skills for &Tasks", ds::TaskSkill, win::TaskSkill},
+        {"Application &Options", ds::Options, win::Options},
+        {"&Reminders Sent", {}, win::RemindersSent},
+        {"Personal &Data\u2026", {}, win::PersonalData},
     };
     for (const Maintain &m : maintain) {
-        if (QLatin1String(m.window) == QLatin1String("TFrmOptions"))
-            MenuMaintain->addSeparator();
-        const QString ds = m.dataset.toString(), win = QLatin1String(m.window);
-        maintainActions.insert(win, MenuMaintain->addAction(QString::fromUtf8(m.caption), this,
-                                                            [this, ds, win] { RunMaintain(ds, win); }));
+        if (m.window == win::Options) MenuMaintain->addSeparator();
+        const QString ds = m.dataset.toString(), window = m.window.toString();
+        maintainActions.insert(window, MenuMaintain->addAction(QString::fromUtf8(m.caption), this,
+                                                               [this, ds, window] { RunMaintain(ds, window); }));
     }
 
     MenuWizards = bar->addMenu(QStringLiteral("&Wizards"));
@@ -360,9 +360,8 @@ void TFrmMain::buildToolBar()
     connect(RzToolButtonInsert, &QAction::triggered, this, &TFrmMain::InsertRecord);
     connect(RzToolButtonEdit, &QAction::triggered, this, &TFrmMain::OpenEditor);
     connect(RzToolButton4, &QAction::triggered, this, &TFrmMain::ViewAuditLog);
-    connect(RzToolButton6, &QAction::triggered, this, [this] {
-        runCommand([&] { WindowTable::open(QStringLiteral("TFrmChangePassword"), m_dm, this); });
-    });
+    connect(RzToolButton6, &QAction::triggered, this,
+            [this] { runCommand([&] { WindowTable::open(win::ChangePassword, m_dm, this); }); });
     connect(RzToolButton1, &QAction::triggered, this, [this] { SwitchWorkspace(Workspace::Home); });
     connect(BtnFind, &QAction::triggered, this, &TFrmMain::ToggleFind);
     connect(RzToolButtonExecute, &QAction::triggered, this, [this] { search(true); });

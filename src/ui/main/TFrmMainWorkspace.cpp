@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 #include "data/RetentionRules.h"
 #include "data/TDMod.h"
+#include "data/WindowId.h"
 #include "fb/Error.h"
 #include "modules/OmbrelExports.h"
 #include "ui/main/TFrameHome.h"
@@ -196,8 +197,7 @@ void TFrmMain::RefreshConnectionState()
         } catch (const fb::Error &) {
         }
     }
-    if (QAction *personalData = maintainActions.value(QStringLiteral("TFrmPersonalData")))
-        personalData->setEnabled(supervisor);
+    if (QAction *personalData = maintainActions.value(win::PersonalData)) personalData->setEnabled(supervisor);
     if (connected) {
         StatusDatabase->setText(QStringLiteral("Database: ") + m_dm.connectionSettings.databasePath);
         RemindOutstanding();

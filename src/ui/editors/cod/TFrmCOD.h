@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/FormLayout.h"
 #include "ui/editors/TFrmEditorBase.h"
 
@@ -44,7 +45,7 @@ public:
     static const QString kDetails;        // IS_THE_AFFECTED_PERSON_DETAILS
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportCOD"); }
+    QString reportName() const override { return rpt::COD; }
     void mainStateChanged() override;
     void showEvent(QShowEvent *event) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     ActionListPart *personAction() const { return m_againstPerson; }
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportDSEAss"); }
+    QString reportName() const override { return rpt::DSEAss; }
 
 private:
     QWidget *buildDetails();

@@ -2,6 +2,7 @@
 
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBTextControls.h"
 #include "ui/editors/ActionListPart.h"
@@ -123,8 +124,7 @@ QWidget *TFrmEqpt::buildDetails()
                           {"Display Screen Equipment", "DSE_IND", ControlKind::Check},
                           {"Next Test Date:", "NEXT_TEST_DATE", ControlKind::ReadOnly}},
                          resolver());
-    QToolButton *maintainList =
-        maintainButton(QStringLiteral("TFrmEqptList"), QStringLiteral("Maintain Equipment List"));
+    QToolButton *maintainList = maintainButton(win::EqptList, QStringLiteral("Maintain Equipment List"));
     maintainList->setObjectName(QStringLiteral("MaintainEquipmentList"));
     placeBeside(itemGrid, m_details.control(QStringLiteral("EQUIPMENT_DESCRIPTION")), maintainList);
     setTabOrder(createDepartment, m_details.control(QStringLiteral("SERIAL_NUMBER")));

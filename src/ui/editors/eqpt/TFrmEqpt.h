@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -36,7 +37,7 @@ public:
     bool dseTabShown() const;
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportEqpt"); }
+    QString reportName() const override { return rpt::Eqpt; }
 
 private:
     QWidget *buildDetails();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -22,7 +23,7 @@ public:
     bool failDetailsShown() const { return m_failShown; }
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportET"); }
+    QString reportName() const override { return rpt::ET; }
 
 private:
     void followResult();

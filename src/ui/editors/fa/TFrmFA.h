@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/FormLayout.h"
 #include "ui/editors/TFrmEditorBase.h"
 
@@ -46,7 +47,7 @@ public:
     static const QString kHospital;  // NAME_AND_ADDR_OF_HOSPITAL
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportFA"); }
+    QString reportName() const override { return rpt::FA; }
     void mainStateChanged() override;
     void showEvent(QShowEvent *event) override;
 

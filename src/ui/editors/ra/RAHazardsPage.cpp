@@ -4,15 +4,16 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/TDMod.h"
+#include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/EditorHelpers.h"
 #include "ui/editors/ra/PickListPart.h"
 #include "ui/editors/ra/RiskDimensionPage.h"
 #include "ui/editors/ra/TFrmRA.h"
 #include "ui/widgets/DatasetGrid.h"
 #include "ui/widgets/DatasetStateText.h"
 #include "ui/widgets/WindowTable.h"
-#include "ui/editors/EditorHelpers.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ QWidget *RAHazardsPage::buildList()
                               {QStringLiteral("Add Hazard"), QStringLiteral("Remove Hazard"),
                                QStringLiteral("Save Record"), QStringLiteral("Cancel")},
                               w);
-    QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
+    QToolButton *maintain = m_editor.maintainButton(win::Hazard, QStringLiteral("Maintain Hazards"));
     maintain->setObjectName(QStringLiteral("MaintainHazards"));
     m_bar->addWidget(maintain);
     v->addWidget(m_bar);
@@ -108,7 +109,7 @@ QWidget *RAHazardsPage::buildDetails()
     connect(&m_hazardBox->link(), &FieldLink::reloaded, this,
             [this, haz] { m_hazardBox->setEnabled(haz->state() == Dataset::State::Insert); });
     m_hazardBox->setEnabled(haz->state() == Dataset::State::Insert);
-    QToolButton *maintain = m_editor.maintainButton(QStringLiteral("TFrmHazard"), QStringLiteral("Maintain Hazards"));
+    QToolButton *maintain = m_editor.maintainButton(win::Hazard, QStringLiteral("Maintain Hazards"));
     maintain->setObjectName(QStringLiteral("MaintainHazardsBox"));
     top->addWidget(maintain, 0, 2);
     v->addLayout(top);
@@ -123,14 +124,15 @@ QWidget *RAHazardsPage::buildDetails()
     m_harmTabs = new QTabWidget;
     m_harmTabs->setObjectName(QStringLiteral("HarmTabs"));
     m_harmTabs->addTab(scrolling(m_pages.at(0)), QStringLiteral("Risk"));
-    m_par = new PickListPart(dm.pFIBDataSetRAHazPAR, dm.pFIBDataSetNotRAHazPAR, QStringLiteral("PAR_DESCRIPTION"),
-                             {QStringLiteral("People at Risk from Hazard"), QStringLiteral("People NOT at Risk from Hazard")},
-                             m_editor.maintainButton(QStringLiteral("TFrmPAR"), QStringLiteral("Maintain People at Risk")));
+    m_par = new PickListPart(
+        dm.pFIBDataSetRAHazPAR, dm.pFIBDataSetNotRAHazPAR, QStringLiteral("PAR_DESCRIPTION"),
+        {QStringLiteral("People at Risk from Hazard"), QStringLiteral("People NOT at Risk from Hazard")},
+        m_editor.maintainButton(win::PAR, QStringLiteral("Maintain People at Risk")));
     m_harmTabs->addTab(m_par, QStringLiteral("People at Risk"));
-    m_ppe = new PickListPart(dm.pFIBDataSetRAHazPPE, dm.pFIBDataSetNotRAHazPPE, QStringLiteral("PPE_DESCRIPTION"),
-                             {QStringLiteral("PPE Required for Hazard"), QStringLiteral("PPE NOT Required for Hazard ")},
-                             m_editor.maintainButton(QStringLiteral("TFrmPPE"),
-                                                     QStringLiteral("Maintain PPE and Safety Equipment")));
+    m_ppe =
+        new PickListPart(dm.pFIBDataSetRAHazPPE, dm.pFIBDataSetNotRAHazPPE, QStringLiteral("PPE_DESCRIPTION"),
+                         {QStringLiteral("PPE Required for Hazard"), QStringLiteral("PPE NOT Required for Hazard ")},
+                         m_editor.maintainButton(win::PPE, QStringLiteral("Maintain PPE and Safety Equipment")));
     m_harmTabs->addTab(m_ppe, QStringLiteral("Personal Protection and Safety Equipment"));
     m_dimensions->addTab(m_harmTabs, titles.at(0));
     for (int i = 1; i < m_pages.size(); ++i)

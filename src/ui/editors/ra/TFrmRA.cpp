@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
+#include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/DBDateTime.h"
 #include "ui/controls/DBTextControls.h"
@@ -40,9 +41,10 @@ TFrmRA::TFrmRA(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSetRA
     tabs()->addTab(scrolling(buildDetails()), QStringLiteral("Risk Assessment Details"));
     m_hazards = new RAHazardsPage(*this);
     tabs()->addTab(m_hazards, QStringLiteral("Hazards and Control Measures"));
-    m_permits = new PickListPart(dm.pFIBDataSetRAPermit, dm.pFIBDataSetNotRAPermit, QStringLiteral("PERMIT_DESCRIPTION"),
-                                 {QStringLiteral("Permits required "), QStringLiteral("Permits NOT required")},
-                                 maintainButton(QStringLiteral("TFrmPermit"), QStringLiteral("Maintain Permits")));
+    m_permits =
+        new PickListPart(dm.pFIBDataSetRAPermit, dm.pFIBDataSetNotRAPermit, QStringLiteral("PERMIT_DESCRIPTION"),
+                         {QStringLiteral("Permits required "), QStringLiteral("Permits NOT required")},
+                         maintainButton(win::Permit, QStringLiteral("Maintain Permits")));
     tabs()->addTab(m_permits, QStringLiteral("Permits"));
     m_procedure = new DBMemo;
     m_procedure->setObjectName(QStringLiteral("PROCESS"));

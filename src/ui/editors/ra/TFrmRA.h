@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ReportId.h"
 #include "ui/editors/TFrmEditorBase.h"
 
 class ActionListPart;
@@ -37,7 +38,7 @@ public:
     using TFrmEditorBase::maintainButton;
 
 protected:
-    QString reportName() const override { return QStringLiteral("ppReportRA"); }
+    QString reportName() const override { return rpt::RA; }
     void mainStateChanged() override;
 
 private:
