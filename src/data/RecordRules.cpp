@@ -41,8 +41,10 @@ const QVector<AssociatedRecord> &associatedRecords()
                 continue;
             // A record kept inside another is found through the one that holds it.
             const RecordKind &holder = RecordKinds::kind(k.opensIn);
-            out.append({QLatin1String(k.actionType), holder.dataset().shortName(), QLatin1String(holder.key()),
-                        QLatin1String(k.actionField)});
+            out.append({.type = QLatin1String(k.actionType),
+                        .dataset = holder.dataset().shortName(),
+                        .keyField = QLatin1String(holder.key()),
+                        .actionField = QLatin1String(k.actionField)});
         }
         return out;
     }();

@@ -76,9 +76,9 @@ ReportDef ppReportAct()
 namespace {
 struct ListReport
 {
-    QString name;
+    ReportId name;
     QString title;
-    QString pipeline;
+    PipelineId pipeline;
     std::vector<ReportFrame::Column> columns;
     QStringList fields;
 };
@@ -86,17 +86,21 @@ struct ListReport
 const std::vector<ListReport> &lists()
 {
     static const std::vector<ListReport> l{
-        {rpt::HazardList, "Hazards", pipes::Haz, {{"Hazard", {}, 0, 180}}, {"HAZARD_DESCRIPTION"}},
-        {rpt::EquipmentDescriptionList,
-         "Equipment List",
-         pipes::EqptList,
-         {{"Equipment Description", {}, 0, 180}},
-         {"EQUIPMENT_DESCRIPTION"}},
-        {rpt::DSEQuestionList,
-         "DSE Questions",
-         pipes::DSEQuestions,
-         {{"Reference", {}, 0, 22}, {"Question", {}, 24, 100}, {"Comments", {}, 126, 0}},
-         {"REF_ID", "QUESTION", "COMMENTS"}},
+        {.name = rpt::HazardList,
+         .title = "Hazards",
+         .pipeline = pipes::Haz,
+         .columns = {{"Hazard", {}, 0, 180}},
+         .fields = {"HAZARD_DESCRIPTION"}},
+        {.name = rpt::EquipmentDescriptionList,
+         .title = "Equipment List",
+         .pipeline = pipes::EqptList,
+         .columns = {{"Equipment Description", {}, 0, 180}},
+         .fields = {"EQUIPMENT_DESCRIPTION"}},
+        {.name = rpt::DSEQuestionList,
+         .title = "DSE Questions",
+         .pipeline = pipes::DSEQuestions,
+         .columns = {{"Reference", {}, 0, 22}, {"Question", {}, 24, 100}, {"Comments", {}, 126, 0}},
+         .fields = {"REF_ID", "QUESTION", "COMMENTS"}},
     };
     return l;
 }

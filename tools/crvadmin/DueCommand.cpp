@@ -43,24 +43,38 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"Action", "SELECT ACTION_NBR, COMPLETE_BY_DATE, '' FROM OUTSTANDING_ACTIONS", 1,
-     [](Item &i, const QVariant &) { i.reason = QStringLiteral("exceeded the complete-by date"); }},
-    {"RiskAssessment", "SELECT RA_NBR, NEXT_REVIEW_DATE, STATUS FROM OUTSTANDING_RISK_ASSESSMENTS", 1,
-     [](Item &i, const QVariant &status) {
-         i.now = status.toString() != QLatin1String("Completed");
-         i.reason = i.now ? QStringLiteral("not completed") : QStringLiteral("requires review");
-     }},
-    {"Equipment", "SELECT EQUIPMENT_ID, NEXT_TEST_DATE, STATUS FROM OUTSTANDING_EQPT", 1,
-     [](Item &i, const QVariant &status) {
-         i.now = status.toString() == QLatin1String("Failed Test");
-         i.reason = i.now ? QStringLiteral("failed a test") : QStringLiteral("requires testing");
-     }},
-    {"DSEAssessment", "SELECT DSE_ASSESSMENT_NBR, NEXT_DSE_ASSESSMENT_DATE, '' FROM OUTSTANDING_DSE", 1,
-     [](Item &i, const QVariant &) { i.reason = QStringLiteral("due for re-assessment"); }},
-    {"Skill", "SELECT FULL_NAME, SKILL_DESCRIPTION, REQUALIFICATION_DATE, '' FROM OUTSTANDING_SKILLS", 2,
-     [](Item &i, const QVariant &) { i.reason = QStringLiteral("needs re-qualification"); }},
-    {"RIDDOR", "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY, NOTIFY FROM OUTSTANDING_RIDDOR", 1,
-     [](Item &i, const QVariant &category) { i.reason = category.toString(); }},
+    {.name = "Action",
+     .sql = "SELECT ACTION_NBR, COMPLETE_BY_DATE, '' FROM OUTSTANDING_ACTIONS",
+     .keyParts = 1,
+     .finish = [](Item &i, const QVariant &) { i.reason = QStringLiteral("exceeded the complete-by date"); }},
+    {.name = "RiskAssessment",
+     .sql = "SELECT RA_NBR, NEXT_REVIEW_DATE, STATUS FROM OUTSTANDING_RISK_ASSESSMENTS",
+     .keyParts = 1,
+     .finish =
+         [](Item &i, const QVariant &status) {
+             i.now = status.toString() != QLatin1String("Completed");
+             i.reason = i.now ? QStringLiteral("not completed") : QStringLiteral("requires review");
+         }},
+    {.name = "Equipment",
+     .sql = "SELECT EQUIPMENT_ID, NEXT_TEST_DATE, STATUS FROM OUTSTANDING_EQPT",
+     .keyParts = 1,
+     .finish =
+         [](Item &i, const QVariant &status) {
+             i.now = status.toString() == QLatin1String("Failed Test");
+             i.reason = i.now ? QStringLiteral("failed a test") : QStringLiteral("requires testing");
+         }},
+    {.name = "DSEAssessment",
+     .sql = "SELECT DSE_ASSESSMENT_NBR, NEXT_DSE_ASSESSMENT_DATE, '' FROM OUTSTANDING_DSE",
+     .keyParts = 1,
+     .finish = [](Item &i, const QVariant &) { i.reason = QStringLiteral("due for re-assessment"); }},
+    {.name = "Skill",
+     .sql = "SELECT FULL_NAME, SKILL_DESCRIPTION, REQUALIFICATION_DATE, '' FROM OUTSTANDING_SKILLS",
+     .keyParts = 2,
+     .finish = [](Item &i, const QVariant &) { i.reason = QStringLiteral("needs re-qualification"); }},
+    {.name = "RIDDOR",
+     .sql = "SELECT ACCIDENT_NBR, DUE_DATE, CATEGORY, NOTIFY FROM OUTSTANDING_RIDDOR",
+     .keyParts = 1,
+     .finish = [](Item &i, const QVariant &category) { i.reason = category.toString(); }},
 };
 
 // The RIDDOR list of a database that predates its NOTIFY column.

@@ -25,18 +25,18 @@ QVector<WindowDecl> editorWindows()
         WindowTable::Factory open;
     };
     const Editor editors[] = {
-        {RecordKindId::Action, &runModal<TFrmAction>},
-        {RecordKindId::Organisation, &runModal<TFrmOrg>},
-        {RecordKindId::Department, &runModal<TFrmDep>},
-        {RecordKindId::Location, &runModal<TFrmLoc>},
-        {RecordKindId::Person, &runModal<TFrmPer>},
-        {RecordKindId::RiskAssessment, &runModal<TFrmRA>},
-        {RecordKindId::Accident, &runModal<TFrmAR>},
-        {RecordKindId::FirstAid, &runModal<TFrmFA>},
-        {RecordKindId::CaseOfDisease, &runModal<TFrmCOD>},
-        {RecordKindId::Equipment, &runModal<TFrmEqpt>},
-        {RecordKindId::EquipmentTest, &runModal<TFrmEqptTest>},
-        {RecordKindId::DSEAssessment, &runModal<TFrmDSEAss>},
+        {.kind = RecordKindId::Action, .open = &runModal<TFrmAction>},
+        {.kind = RecordKindId::Organisation, .open = &runModal<TFrmOrg>},
+        {.kind = RecordKindId::Department, .open = &runModal<TFrmDep>},
+        {.kind = RecordKindId::Location, .open = &runModal<TFrmLoc>},
+        {.kind = RecordKindId::Person, .open = &runModal<TFrmPer>},
+        {.kind = RecordKindId::RiskAssessment, .open = &runModal<TFrmRA>},
+        {.kind = RecordKindId::Accident, .open = &runModal<TFrmAR>},
+        {.kind = RecordKindId::FirstAid, .open = &runModal<TFrmFA>},
+        {.kind = RecordKindId::CaseOfDisease, .open = &runModal<TFrmCOD>},
+        {.kind = RecordKindId::Equipment, .open = &runModal<TFrmEqpt>},
+        {.kind = RecordKindId::EquipmentTest, .open = &runModal<TFrmEqptTest>},
+        {.kind = RecordKindId::DSEAssessment, .open = &runModal<TFrmDSEAss>},
     };
     QVector<WindowDecl> out;
     for (const Editor &e : editors) {
