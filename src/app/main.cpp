@@ -40,9 +40,8 @@ void reportStateForTests(TFrmMain &w, TDMod &dm)
                                  .arg(w.isVisible() ? 1 : 0)
                                  .arg(dm.connectionSettings.databasePath, ModuleFolders::folders().join(u':'),
                                       TDModOther::helpFile());
-        QString why;
-        if (!OutputFile::save(file, text.toUtf8(), &why))
-            qWarning("The state file %s was not written: %s", qPrintable(file), qPrintable(why));
+        if (const Result<> saved = OutputFile::save(file, text.toUtf8()); !saved)
+            qWarning("The state file %s was not written: %s", qPrintable(file), qPrintable(saved.error()));
     };
     QObject::connect(&w, &TFrmMain::workspaceSwitched, &w, write);
     QObject::connect(&w, &TFrmMain::connectionStateRefreshed, &w, write);

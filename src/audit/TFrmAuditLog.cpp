@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // Values of a one-column query, for the filter lists.
@@ -245,14 +247,15 @@ void TFrmAuditLog::exportCsv()
     const QString path = Messages::askFileName(prompt);
     if (path.isEmpty())
         return;
-    QString error;
-    int rows = 0;
-    bool written = false;
-    runCommand([&] { written = AuditLog::writeCsv(m_att, m_model->filter(), path, &error, &rows, m_model->newestFirst()); });
-    if (written)
-        Messages::information(QStringLiteral("%1 audit rows were written to %2.").arg(rows).arg(path));
-    else if (!error.isEmpty())
-        Messages::error(QStringLiteral("The audit log could not be written to %1: %2").arg(path, error));
+    // A database error is reported by runCommand and leaves no result.
+    std::optional<Result<int>> written;
+    runCommand([&] { written = AuditLog::writeCsv(m_att, m_model->filter(), path, m_model->newestFirst()); });
+    if (!written)
+        return;
+    if (*written)
+        Messages::information(QStringLiteral("%1 audit rows were written to %2.").arg(**written).arg(path));
+    else if (!written->error().isEmpty())
+        Messages::error(QStringLiteral("The audit log could not be written to %1: %2").arg(path, written->error()));
 }
 
 void TFrmAuditLog::print(const QString &device)

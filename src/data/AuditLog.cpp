@@ -77,14 +77,10 @@ QString text(const QVariant &v)
 }
 } // namespace
 
-bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows, bool newestFirst)
+Result<int> writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, bool newestFirst)
 {
     OutputFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly)) return ResultError(file.errorString());
     file.write(csvLine(columns()).toUtf8());
     int n = 0;
     fb::TransactionOptions readOnly;
@@ -106,14 +102,8 @@ bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QS
         st.close();
     }
     tx.commit();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (rows)
-        *rows = n;
-    return true;
+    if (!file.commit()) return ResultError(file.errorString());
+    return n;
 }
 
 int purge(fb::Attachment &att, const QDate &before, const QString &osUser)
@@ -190,7 +180,10 @@ bool appendAnchor(const QString &path, const AuditSeal::Anchor &anchor, QString 
     }
     if (!anchors.isEmpty() && anchors.last() == anchor)
         return true;
-    return OutputFile::save(path, old + AuditSeal::anchorLine(anchor).toUtf8() + '\n', error);
+    const Result<> saved = OutputFile::save(path, old + AuditSeal::anchorLine(anchor).toUtf8() + '\n');
+    if (!saved && error)
+        *error = saved.error();
+    return saved.ok();
 }
 
 } // namespace AuditLog

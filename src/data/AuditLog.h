@@ -2,6 +2,7 @@
 
 #include "crv_data_export.h"
 #include "data/AuditSeal.h"
+#include "data/Result.h"
 
 #include <QDate>
 #include <QString>
@@ -39,9 +40,9 @@ CRV_DATA_EXPORT QString csvLine(const QStringList &values);
 
 // Writes every row the filter selects to path as CSV with a heading line, whole or not at all;
 // oldest first unless newestFirst.
-// False with the reason in error. rows gets the number of rows written.
-[[nodiscard]] CRV_DATA_EXPORT bool writeCsv(fb::Attachment &att, const Filter &filter, const QString &path, QString *error, int *rows = nullptr,
-              bool newestFirst = false);
+// The number of rows written, or why nothing was.
+CRV_DATA_EXPORT Result<int> writeCsv(fb::Attachment &att, const Filter &filter, const QString &path,
+                                     bool newestFirst = false);
 
 // Removes the rows written before the day (through P_AUDIT_PURGE) and returns how many. The
 // purge row names osUser beside the database user (an embedded attachment is always SYSDBA).

@@ -288,11 +288,16 @@ void OutputFile::cancelWriting()
 
 void OutputFile::close() { cancelWriting(); }
 
-bool OutputFile::save(const QString &path, const QByteArray &contents, QString *error)
+Result<> OutputFile::save(const QString &path, const QByteArray &contents)
 {
     OutputFile out(path);
-    const bool ok = out.open(WriteOnly) && out.write(contents) == contents.size() && out.commit();
-    if (!ok && error)
-        *error = out.errorString();
-    return ok;
+    if (out.open(WriteOnly) && out.write(contents) == contents.size() && out.commit()) return resultOk();
+    return ResultError(out.errorString());
+}
+
+bool OutputFile::save(const QString &path, const QByteArray &contents, QString *error)
+{
+    const Result<> saved = save(path, contents);
+    if (!saved && error) *error = saved.error();
+    return saved.ok();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crv_data_export.h"
+#include "data/Result.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -14,7 +15,7 @@
 // link), is refused before a byte is written, and so is any other Firebird database.
 //
 // Either all at once:
-//     if (!OutputFile::save(path, bytes, &why)) ...
+//     if (const Result<> saved = OutputFile::save(path, bytes); !saved) ... saved.error()
 // or as a stream (QXmlStreamWriter, QTextStream - flush the stream before commit()):
 //     OutputFile out(path);
 //     if (!out.open(QIODevice::WriteOnly)) ... out.errorString()
@@ -40,7 +41,9 @@ public:
     void close() override;
     bool isSequential() const override { return true; }
 
-    [[nodiscard]] static bool save(const QString &path, const QByteArray &contents, QString *error = nullptr);
+    static Result<> save(const QString &path, const QByteArray &contents);
+    // The same for callers still on an error out-parameter.
+    [[nodiscard]] static bool save(const QString &path, const QByteArray &contents, QString *error);
 
     // Removes the temporary files of every output not yet complete, for a process that stops
     // at once (a signal). Safe from any thread; the targets stay as they were.

@@ -786,14 +786,22 @@ QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
     return out;
 }
 
+Result<ReportRenderer::WrittenPdf> ReportRenderer::writePdf(const QString &path) const
+{
+    WrittenPdf written;
+    const QByteArray document = pdf(&written.pages, &written.noData);
+    if (document.isEmpty()) return ResultError(QStringLiteral("the report could not be painted"));
+    if (const Result<> saved = OutputFile::save(path, document); !saved) return ResultError(saved.error());
+    return written;
+}
+
 bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData, QString *error) const
 {
-    const QByteArray document = pdf(pageCount, noData);
-    if (document.isEmpty()) {
-        if (error) *error = QStringLiteral("the report could not be painted");
-        return false;
-    }
-    return OutputFile::save(path, document, error);
+    const Result<WrittenPdf> written = writePdf(path);
+    if (pageCount) *pageCount = written ? written->pages : 0;
+    if (noData) *noData = written && written->noData;
+    if (!written && error) *error = written.error();
+    return written.ok();
 }
 
 } // namespace reports

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crv_reports_core_export.h"
+#include "data/Result.h"
 
 #include "reports/ReportDef.h"
 #include "reports/ReportDocument.h"
@@ -33,9 +34,15 @@ public:
 
     // Both passes into a PDF document (title and subject from the report); empty if painting failed.
     QByteArray pdf(int *pageCount = nullptr, bool *noData = nullptr) const;
-    // The document into a file, replacing it only when complete (OutputFile); error says why not.
-    [[nodiscard]] bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
-                                QString *error = nullptr) const;
+    struct WrittenPdf
+    {
+        int pages = 0;
+        bool noData = false; // the report had no rows and printed its one page
+    };
+    // The document into a file, replacing it only when complete (OutputFile), or why not.
+    Result<WrittenPdf> writePdf(const QString &path) const;
+    // The same for callers still on out-parameters.
+    [[nodiscard]] bool writePdf(const QString &path, int *pageCount, bool *noData, QString *error = nullptr) const;
     // Both passes onto a configured printer, honouring its page range.
     [[nodiscard]] bool print(QPrinter *printer, bool *noData = nullptr) const;
 

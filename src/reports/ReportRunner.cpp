@@ -48,7 +48,7 @@ bool printToPdfFile(const ReportRenderer &renderer, QPrinter &printer)
     if (!pdf.trimmed().endsWith("%%EOF")) return false;
     const QString &subject = renderer.definition().subject;
     if (!subject.isEmpty() && !PdfInfo::setSubject(pdf, subject)) return false;
-    return OutputFile::save(target, pdf);
+    return OutputFile::save(target, pdf).ok();
 }
 
 } // namespace

@@ -308,8 +308,7 @@ Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString
     });
     if (!read) return ResultError(QString());
     if (pdf.isEmpty()) return ResultError(tr("the report could not be painted"));
-    QString error;
-    if (!OutputFile::save(path, pdf, &error)) return ResultError(error);
+    if (const Result<> saved = OutputFile::save(path, pdf); !saved) return ResultError(saved.error());
     return rendered;
 }
 

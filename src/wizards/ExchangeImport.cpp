@@ -95,10 +95,12 @@ void ExchangeImport::importOne(Assessment &&a)
         saved = false;
         m_failedLines << QStringLiteral("A department, location or author it needs could not be added.");
     }
-    QString why;
-    if (saved && !m_dm.endSave(&why)) {
-        saved = false;
-        m_failedLines << QStringLiteral("The assessment could not be committed: ") + why;
+    if (saved) {
+        const Result<> committed = m_dm.endSave();
+        if (!committed) {
+            saved = false;
+            m_failedLines << QStringLiteral("The assessment could not be committed: ") + committed.error();
+        }
     }
     if (!saved) m_dm.cancelSave();
 

@@ -234,27 +234,27 @@ void TdmDM::beginSave()
     m_partDepth = 0;
 }
 
-bool TdmDM::endSave(QString *error)
+Result<> TdmDM::endSave()
 {
-    if (!m_inSave) return false;
+    if (!m_inSave) return ResultError(QString());
     m_inSave = false;
     const bool whole = m_saveFailures == 0;
     try {
         if (whole) {
             if (trProc.isActive()) trProc.commit();
-            return true;
+            return resultOk();
         }
         if (trProc.isActive()) trProc.rollback();
     } catch (const fb::Error &e) {
         logError(QStringLiteral("[EndSave] Error: ") + e.text());
-        if (error) *error = e.text();
         try {
             if (trProc.isActive()) trProc.rollback();
         } catch (const fb::Error &) {
             trProc.releaseHandles();
         }
+        return ResultError(e.text());
     }
-    return false;
+    return ResultError(QString());
 }
 
 void TdmDM::cancelSave() noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Result.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -70,9 +71,9 @@ public:
     // endSave runs in trProc under its own savepoint; a failed one is rolled back to it and
     // logged, and endSave then undoes the whole. Number generators inside use trProc as well.
     void beginSave();
-    // Commits when every operation since beginSave succeeded, else rolls all of it back. True when
-    // committed; otherwise *error (if given) says why the commit itself failed, or stays empty.
-    [[nodiscard]] bool endSave(QString *error = nullptr);
+    // Commits when every operation since beginSave succeeded, else rolls all of it back. A failure
+    // says why the commit itself failed, or has no message when a part failed (it was logged).
+    Result<> endSave();
     // Rolls back an open user save (leaving a run early); nothing when none is open.
     void cancelSave() noexcept;
     bool inSave() const { return m_inSave; }

@@ -424,7 +424,7 @@ void TfrmEIWizard::saveSummary()
     const QString chosen = Messages::askFileName(prompt);
     if (chosen.isEmpty())
         return;
-    QString why;
-    if (!OutputFile::save(chosen, (mmSummary->toPlainText() + QLatin1Char('\n')).toUtf8(), &why))
-        Messages::error(QStringLiteral("The summary cannot be saved: ") + why);
+    const Result<> saved = OutputFile::save(chosen, (mmSummary->toPlainText() + QLatin1Char('\n')).toUtf8());
+    if (!saved)
+        Messages::error(QStringLiteral("The summary cannot be saved: ") + saved.error());
 }

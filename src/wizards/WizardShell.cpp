@@ -199,10 +199,13 @@ void WizardShell::runFinishSave(const std::function<void()> &save)
         why = QStringLiteral("unknown failure");
     }
     bool committed = false;
-    if (m_failures.isEmpty() && why.isEmpty())
-        committed = m_dm.endSave(&why);
-    else
+    if (m_failures.isEmpty() && why.isEmpty()) {
+        const Result<> ended = m_dm.endSave();
+        committed = ended.ok();
+        why = ended.error();
+    } else {
         m_dm.cancelSave();
+    }
     if (!why.isEmpty()) m_dm.logger().LogError(objectName(), QStringLiteral("[Finish] Error: ") + why);
     if (committed) {
         m_created = 1;

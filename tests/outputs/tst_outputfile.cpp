@@ -82,8 +82,8 @@ private slots:
         const QStringList had = entries(dir.path());
         const QByteArray bytes = readAll(db);
 
-        QString why;
-        const bool written = OutputFile::save(spelling, "%PDF-1.4 not a database", &why);
+        const Result<> written = OutputFile::save(spelling, "%PDF-1.4 not a database");
+        const QString why = written.error();
         QDir::setCurrent(before);
         QVERIFY(!written);
         QVERIFY2(why.contains("is the open database " + db + " itself"), qPrintable(why));
@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(entries(dir.path()), (QStringList{"latest.pdf", "report.pdf"}));
 
         const QByteArray large(300 * 1024, 'x'); // past the writer's buffer
-        QString why;
-        QVERIFY2(OutputFile::save(link, large, &why), qPrintable(why));
+        const Result<> saved = OutputFile::save(link, large);
+        QVERIFY2(saved, qPrintable(saved.error()));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readAll(real), large);
         struct stat st{};
@@ -136,8 +136,9 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, says);
         QTemporaryDir dir;
-        QString why;
-        QVERIFY(!OutputFile::save(target.isEmpty() ? target : dir.filePath(target), "bytes", &why));
+        const Result<> saved = OutputFile::save(target.isEmpty() ? target : dir.filePath(target), "bytes");
+        const QString why = saved.error();
+        QVERIFY(!saved);
         QVERIFY2(why.contains(says), qPrintable(why));
         QVERIFY(entries(dir.path()).isEmpty());
     }
@@ -153,10 +154,9 @@ private slots:
             QFile f(fifo);
             if (f.open(QIODevice::ReadOnly)) received = f.readAll();
         });
-        QString why;
-        const bool written = OutputFile::save(fifo, "line one\nline two\n", &why);
+        const Result<> written = OutputFile::save(fifo, "line one\nline two\n");
         reader.join();
-        QVERIFY2(written, qPrintable(why));
+        QVERIFY2(written, qPrintable(written.error()));
         QCOMPARE(received, QByteArray("line one\nline two\n"));
         struct stat st{};
         QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);

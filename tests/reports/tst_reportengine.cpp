@@ -61,7 +61,9 @@ class TestReportEngine : public QObject
         data.named.insert(ReportFrame::orgPipeline(), &m_org.pipeline);
         data.printTime = QDateTime(QDate(2008, 3, 5), QTime(14, 7, 9));
         ReportRenderer renderer(def, data);
-        if (!renderer.writePdf(path, nullptr, noData)) return {};
+        const auto written = renderer.writePdf(path);
+        if (!written) return {};
+        if (noData) *noData = written->noData;
         return path;
     }
 

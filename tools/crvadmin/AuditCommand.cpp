@@ -282,10 +282,12 @@ int auditCommand(const QStringList &arguments, QTextStream &out, QTextStream &er
         return 1;
     int rows = 0;
     try {
-        if (!AuditLog::writeCsv(att, f, csv, &error, &rows)) {
-            err << "crvadmin: could not write " << QDir::toNativeSeparators(csv) << ": " << error << "\n";
+        const Result<int> written = AuditLog::writeCsv(att, f, csv);
+        if (!written) {
+            err << "crvadmin: could not write " << QDir::toNativeSeparators(csv) << ": " << written.error() << "\n";
             return 1;
         }
+        rows = *written;
     } catch (const fb::Error &e) {
         err << "crvadmin: could not read the audit trail: " << e.text().simplified() << "\n";
         return 1;

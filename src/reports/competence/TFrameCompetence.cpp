@@ -220,9 +220,9 @@ bool TFrameCompetence::exportList()
     QString text = CsvWriter::line(CompetenceMatrix::csvHeading());
     for (const QStringList &row : matrix().csvRows())
         text += CsvWriter::line(row);
-    QString error;
-    if (OutputFile::save(path, QByteArray(CsvWriter::kByteOrderMark) + text.toUtf8(), &error)) return true;
+    const Result<> saved = OutputFile::save(path, QByteArray(CsvWriter::kByteOrderMark) + text.toUtf8());
+    if (saved) return true;
     Messages::error(
-        QStringLiteral("The list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), error));
+        QStringLiteral("The list could not be written to %1: %2").arg(QDir::toNativeSeparators(path), saved.error()));
     return false;
 }
