@@ -343,10 +343,6 @@ bool TfrmARWizard::checkPersons()
 void TfrmARWizard::SaveAccidentReport()
 {
     logStart(QStringLiteral("SaveAccidentReport"));
-    auto fail = [this](const char *message, const QString &what = {}) {
-        const QString line = QLatin1String(message);
-        failed(what.isEmpty() ? line : QString(line + QStringLiteral(" (") + what + QLatin1Char(')')));
-    };
     const int number = dm().GenARNBR();
     m_newNumber = number;
 
@@ -372,7 +368,7 @@ void TfrmARWizard::SaveAccidentReport()
     a.riddorHowReported = cbHowReported->currentText();
     a.additionalInformation = mmInfo->toPlainText();
     if (!dm().AccidentSave(a)) {
-        fail("Accident report has not been saved!");
+        failed("Accident report has not been saved!", {});
         logFinish(QStringLiteral("SaveAccidentReport"));
         return;
     }
@@ -405,7 +401,7 @@ void TfrmARWizard::SaveAccidentReport()
         if (dm().AccidentIPSave(ip))
             saved(QStringLiteral("injured person"), QStringLiteral("injured persons"));
         else
-            fail("One of Persons has not been saved!", ip.personName);
+            failed("One of Persons has not been saved!", ip.personName);
         if (!s.createFirstAid)
             continue;
         TFirstAidTreatmentRec fa;
@@ -430,12 +426,12 @@ void TfrmARWizard::SaveAccidentReport()
         if (dm().FirstAidSave(fa))
             saved(QStringLiteral("first aid record"), QStringLiteral("first aid records"));
         else
-            fail("One of First Aid Treatment has not been saved!", ip.personName);
+            failed("One of First Aid Treatment has not been saved!", ip.personName);
     }
     // The actions entered for the accident are kept with it.
     if (frameActions->SaveARActions(number))
         saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
     else
-        fail("One of Actions has not been saved!");
+        failed("One of Actions has not been saved!", {});
     logFinish(QStringLiteral("SaveAccidentReport"));
 }

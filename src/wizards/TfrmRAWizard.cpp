@@ -252,11 +252,6 @@ void TfrmRAWizard::addNewValue(int kind)
 void TfrmRAWizard::SaveRiskAssessment()
 {
     logStart(QStringLiteral("SaveRiskAssessment"));
-    // Each line names what failed, so the user knows what to correct.
-    auto fail = [this](const char *message, const QString &what = {}) {
-        const QString line = QLatin1String(message);
-        failed(what.isEmpty() ? line : QString(line + QStringLiteral(" (") + what + QLatin1Char(')')));
-    };
     const int number = dm().GenRANBR();
     m_newNumber = number;
 
@@ -278,7 +273,7 @@ void TfrmRAWizard::SaveRiskAssessment()
     ra.nextReviewDate = dtNextReviewDate->chosenDate();
     ra.outstandingAction = QStringLiteral("No");
     if (!dm().RASave(ra)) {
-        fail("Risk Assessment has not been added!");
+        failed("Risk Assessment has not been added!", {});
         logFinish(QStringLiteral("SaveRiskAssessment"));
         return;
     }
@@ -292,18 +287,18 @@ void TfrmRAWizard::SaveRiskAssessment()
         if (dm().RAHazardSave(number, hazard, h.ratings()))
             saved(QStringLiteral("hazard"), QStringLiteral("hazards"));
         else
-            fail("One of Hazards has not been added!", hazard);
+            failed("One of Hazards has not been added!", hazard);
         for (const QString &ppe : h.PPEs) {
             if (dm().RAHazPPESave(number, hazard, ppe))
                 saved(QStringLiteral("item of protective equipment"), QStringLiteral("items of protective equipment"));
             else
-                fail("One of PPEs has not been added!", hazard + QStringLiteral(": ") + ppe);
+                failed("One of PPEs has not been added!", hazard + QStringLiteral(": ") + ppe);
         }
         for (const QString &par : h.peopleAtRisk) {
             if (dm().RAHazPARSave(number, hazard, par))
                 saved(QStringLiteral("person at risk"), QStringLiteral("people at risk"));
             else
-                fail("One of Peoples at Risk has not been added!", hazard + QStringLiteral(": ") + par);
+                failed("One of Peoples at Risk has not been added!", hazard + QStringLiteral(": ") + par);
         }
         for (const TActionRec &a : h.actions) {
             TActionLinks links;
@@ -314,18 +309,18 @@ void TfrmRAWizard::SaveRiskAssessment()
             if (dm().ActionSave(dm().GenALNBR(), a, description.left(80), QStringLiteral("RAH"), links))
                 saved(QStringLiteral("hazard action"), QStringLiteral("hazard actions"));
             else
-                fail("One of Hazard Actions has not been saved!", hazard);
+                failed("One of Hazard Actions has not been saved!", hazard);
         }
     }
     for (const QString &permit : clPermits->checkedTexts()) {
         if (dm().RAPermitSave(number, permit))
             saved(QStringLiteral("permit"), QStringLiteral("permits"));
         else
-            fail("One of Permits has not been added!", permit);
+            failed("One of Permits has not been added!", permit);
     }
     if (frameActions->SaveRAActions(number, ra.name))
         saved(QStringLiteral("action"), QStringLiteral("actions"), frameActions->count());
     else
-        fail("One of Actions has not been added!");
+        failed("One of Actions has not been added!", {});
     logFinish(QStringLiteral("SaveRiskAssessment"));
 }

@@ -94,6 +94,12 @@ protected:
     // A record wizard's last input page: its Next is Finish, which runs save as above.
     WizardStep finishStep(const char *page, std::function<void()> save);
     void failed(const QString &line) { m_failures.append(line); }
+    // A failed line naming what failed, so the user knows what to correct: "message (what)".
+    void failed(const char *message, const QString &what)
+    {
+        failed(what.isEmpty() ? QString::fromLatin1(message)
+                              : QString::fromLatin1(message) + QStringLiteral(" (") + what + QLatin1Char(')'));
+    }
     // What the save wrote, for the result page: count more of the thing named.
     void saved(const QString &one, const QString &many, int count = 1);
     // What the result page puts before the new record's number ("Risk Assessment No.").
