@@ -276,10 +276,12 @@ private slots:
         QCOMPARE(done, (QMap<QString, int>{{"accident", 2}}));
         QCOMPARE(db.count("ACCIDENT WHERE AUTHOR_TEL_NBR = '555'"), 1);
         done = Anonymiser::anonymiseAll(db.attachment(), RetentionRules::due(db.attachment(), QDate(2026, 1, 1)));
-        QCOMPARE(done, (QMap<QString, int>{{"accident", 3}, {"person", 1}}));
+        // Those done are not listed again.
+        QCOMPARE(done, (QMap<QString, int>{{"accident", 1}, {"person", 1}}));
         QCOMPARE(db.count("ACCIDENT WHERE AUTHOR_TEL_NBR = '555'"), 0);
         QCOMPARE(db.count("PERSON WHERE FULL_NAME = 'Ann  Lee'"), 0);
-        QCOMPARE(db.count("AUDIT_REDACTED"), 6);
+        QCOMPARE(db.count("AUDIT_REDACTED"), 4);
+        QVERIFY(RetentionRules::due(db.attachment(), QDate(2026, 1, 1)).isEmpty());
     }
 
     // The trail's rows change only through the redaction: a row made to look redacted, naming an

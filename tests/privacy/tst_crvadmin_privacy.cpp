@@ -75,7 +75,9 @@ private slots:
         QVERIFY2(r.out.contains(QRegularExpression("person\\s+1\n")), qPrintable(r.out));
         QVERIFY2(r.out.endsWith("2 records anonymised\n"), qPrintable(r.out));
         r = crvadmin({"retention", "--db", path, "--csv"});
-        QVERIFY2(!r.out.contains("Ann  Lee") && r.out.contains("Former employee 1"), qPrintable(r.out));
+        QCOMPARE(r.out, QString("kind,record,date,retained_until\r\n"));
+        r = crvadmin({"retention", "--db", path, "--apply"});
+        QVERIFY2(r.out.endsWith("0 records anonymised\n"), qPrintable(r.out));
         QFile::remove(path);
     }
 

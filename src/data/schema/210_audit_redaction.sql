@@ -18,6 +18,10 @@ CREATE TABLE AUDIT_REDACTED (
 )
 ^
 
+-- Which records are anonymised already.
+CREATE INDEX IX_AUDIT_REDACTED_RECORD ON AUDIT_REDACTED (RECORD_KIND, RECORD_KEY)
+^
+
 -- The entry that redacted the row; NULL for a row as written.
 ALTER TABLE AUDIT_LOG ADD REDACTED_BY INTEGER
 ^
