@@ -27,7 +27,7 @@ const QStringList kStatistics{
 
 // A person's name parts make the key; the trigger writes FULL_NAME and DISPLAY_NAME from them.
 const QStringList kPersonNames{QStringLiteral("FULL_NAME"), QStringLiteral("DISPLAY_NAME"), QStringLiteral("TITLE"),
-                               QStringLiteral("FORENAME"), QStringLiteral("MIDDLE_NAME"), QStringLiteral("SURNAME")};
+                               QStringLiteral("FORENAME"),  QStringLiteral("MIDDLE_NAME"),  QStringLiteral("SURNAME")};
 
 struct Column
 {
@@ -52,29 +52,30 @@ public:
 
     QHash<QString, Column> columns(const QString &table)
     {
-        if (m_columns.contains(table))
-            return m_columns.value(table);
+        if (m_columns.contains(table)) return m_columns.value(table);
         QHash<QString, Column> out;
         {
-            fb::Statement st(m_tx, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                                                  "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
-                                                  "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                                                  "WHERE RF.RDB$RELATION_NAME = :T"));
+            fb::Statement st(m_tx,
+                             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                                            "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                            "WHERE RF.RDB$RELATION_NAME = :T"));
             st.setParameter(QStringLiteral("T"), table);
             st.open();
             while (st.fetch())
-                out.insert(st.value(0).toString(), Column{st.value(1).toInt(), st.value(2).toInt(), st.value(3).toInt()});
+                out.insert(st.value(0).toString(),
+                           Column{st.value(1).toInt(), st.value(2).toInt(), st.value(3).toInt()});
             st.close();
         }
         {
-            fb::Statement st(m_tx, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
-                                                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-                                                  "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
+            fb::Statement st(
+                m_tx, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+                                     "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                                     "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
             st.setParameter(QStringLiteral("T"), table);
             st.open();
             while (st.fetch())
-                if (out.contains(st.value(0).toString()))
-                    out[st.value(0).toString()].reference = true;
+                if (out.contains(st.value(0).toString())) out[st.value(0).toString()].reference = true;
             st.close();
         }
         m_columns.insert(table, out);
@@ -87,8 +88,7 @@ public:
     QStringList emptied(const QString &personalKind, const QStringList &keyColumns)
     {
         const PersonalData::Kind *k = PersonalData::kind(personalKind);
-        if (!k)
-            throw std::invalid_argument("no personal-data kind " + personalKind.toStdString());
+        if (!k) throw std::invalid_argument("no personal-data kind " + personalKind.toStdString());
         const QHash<QString, Column> cols = columns(k->table);
         QStringList out;
         for (const QString &c : k->personal + k->freeText)
@@ -113,7 +113,8 @@ public:
             else if (textBlob)
                 value = QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE '%2' END").arg(n, QLatin1String(kText));
             else if (c.chars >= int(qstrlen(kText)))
-                value = QStringLiteral("CASE WHEN %1 IS NULL OR %1 = '' THEN %1 ELSE '%2' END").arg(n, QLatin1String(kText));
+                value = QStringLiteral("CASE WHEN %1 IS NULL OR %1 = '' THEN %1 ELSE '%2' END")
+                            .arg(n, QLatin1String(kText));
             else
                 value = QStringLiteral("CASE WHEN %1 IS NULL THEN NULL ELSE '' END").arg(n);
             out << QStringLiteral("%1 = %2").arg(n, value);
@@ -123,13 +124,11 @@ public:
 
     void add(qint64 id, bool oldGoes, bool newGoes, const QString &newKey = {})
     {
-        if (!oldGoes && !newGoes && newKey.isNull())
-            return;
+        if (!oldGoes && !newGoes && newKey.isNull()) return;
         Redact &r = m_redact[id];
         r.oldGoes = r.oldGoes || oldGoes;
         r.newGoes = r.newGoes || newGoes;
-        if (!newKey.isNull())
-            r.newKey = newKey;
+        if (!newKey.isNull()) r.newKey = newKey;
     }
 
     // The trail's rows of one record: the columns emptied lose their values; the key becomes newKey
@@ -147,8 +146,7 @@ public:
             const bool goes = emptiedColumns.contains(st.value(2).toString());
             const QString stored = st.value(1).toString();
             QString newKey = keyOf ? keyOf(stored) : QString();
-            if (newKey == stored)
-                newKey = QString();
+            if (newKey == stored) newKey = QString();
             add(st.value(0).toLongLong(), goes, goes, newKey);
         }
         st.close();
@@ -157,8 +155,7 @@ public:
     void removeFiles(const QString &table, const QString &key)
     {
         for (const AttachmentKind &k : AttachmentKinds::all()) {
-            if (k.table != table)
-                continue;
+            if (k.table != table) continue;
             for (const qint64 id : Attachments::removeWithRecord(m_tx, k, key)) {
                 ++m_files;
                 redactRecord(QStringLiteral("ATTACHMENT"), QString::number(id), false,
@@ -170,8 +167,9 @@ public:
     Outcome finish(const QString &kind, const QString &key)
     {
         {
-            fb::Statement ins(m_tx, QStringLiteral("INSERT INTO AUDIT_REDACT_ROW (AUDIT_ID, OLD_GOES, NEW_GOES, NEW_KEY) "
-                                                   "VALUES (:I, :O, :N, :K)"));
+            fb::Statement ins(m_tx,
+                              QStringLiteral("INSERT INTO AUDIT_REDACT_ROW (AUDIT_ID, OLD_GOES, NEW_GOES, NEW_KEY) "
+                                             "VALUES (:I, :O, :N, :K)"));
             for (auto it = m_redact.cbegin(); it != m_redact.cend(); ++it) {
                 ins.setParameter(QStringLiteral("I"), it.key());
                 ins.setParameter(QStringLiteral("O"), it->oldGoes ? 1 : 0);
@@ -218,17 +216,19 @@ QStringList keysOf(fb::Transaction &tx, const QString &sql, const QString &recor
 QStringList emptyRows(Run &run, const QString &table, const QString &personalKind, const QString &keyColumn,
                       const QString &where, const QString &record, bool own)
 {
-    const QStringList keys = keysOf(run.tx(),
-                                    QStringLiteral("SELECT CAST(%1 AS VARCHAR(200)) FROM %2 WHERE %3 ORDER BY %1")
-                                        .arg(keyColumn, table, where),
-                                    record);
+    const QStringList keys = keysOf(
+        run.tx(),
+        QStringLiteral("SELECT CAST(%1 AS VARCHAR(200)) FROM %2 WHERE %3 ORDER BY %1").arg(keyColumn, table, where),
+        record);
     if (own && keys.size() != 1)
-        throw fb::Error(0, QStringLiteral("%1 %2 is not there any more; someone may have deleted it.").arg(table, record));
+        throw fb::Error(0,
+                        QStringLiteral("%1 %2 is not there any more; someone may have deleted it.").arg(table, record));
     const QStringList cols = run.emptied(personalKind, {keyColumn});
     for (const QString &k : keys)
         run.removeFiles(table, k);
     if (!keys.isEmpty()) {
-        fb::Statement st(run.tx(), QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, run.assignments(table, cols), where));
+        fb::Statement st(run.tx(),
+                         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, run.assignments(table, cols), where));
         st.setParameter(QStringLiteral("R"), record);
         if (st.execute() != keys.size())
             throw fb::Error(0, QStringLiteral("The rows of %1 changed while they were anonymised.").arg(table));
@@ -251,8 +251,7 @@ void emptyInjured(Run &run, const QString &accident)
     const QString text = QLatin1String(kText);
     QSet<QString> used;
     for (const QString &n : names)
-        if (n.startsWith(text))
-            used << n;
+        if (n.startsWith(text)) used << n;
     const QStringList cols = run.emptied(QStringLiteral("injured-person"), {QStringLiteral("PERSON_NAME")});
     const QString sets = run.assignments(table, cols);
     QHash<QString, QString> renamed; // stored key -> key afterwards
@@ -292,8 +291,8 @@ Outcome anonymiseRecord(Run &run, const QString &kind, const QString &record)
 {
     const QString key = QString::number(record.trimmed().toLongLong());
     if (kind == QLatin1String("accident")) {
-        emptyRows(run, QStringLiteral("ACCIDENT"), kind, QStringLiteral("ACCIDENT_NBR"), QStringLiteral("ACCIDENT_NBR = :R"),
-                  key, true);
+        emptyRows(run, QStringLiteral("ACCIDENT"), kind, QStringLiteral("ACCIDENT_NBR"),
+                  QStringLiteral("ACCIDENT_NBR = :R"), key, true);
         emptyInjured(run, key);
         emptyRows(run, QStringLiteral("ACTION_LIST"), QStringLiteral("action"), QStringLiteral("ACTION_NBR"),
                   QStringLiteral("ACCIDENT_NBR = :R OR FA_NBR IN (SELECT FA_NBR FROM FIRST_AID_TREATMENT WHERE "
@@ -302,13 +301,13 @@ Outcome anonymiseRecord(Run &run, const QString &kind, const QString &record)
         emptyRows(run, QStringLiteral("FIRST_AID_TREATMENT"), QStringLiteral("first-aid"), QStringLiteral("FA_NBR"),
                   QStringLiteral("CRV_ACCIDENT_NBR = :R"), key, false);
     } else if (kind == QLatin1String("first-aid")) {
-        emptyRows(run, QStringLiteral("FIRST_AID_TREATMENT"), kind, QStringLiteral("FA_NBR"), QStringLiteral("FA_NBR = :R"),
-                  key, true);
+        emptyRows(run, QStringLiteral("FIRST_AID_TREATMENT"), kind, QStringLiteral("FA_NBR"),
+                  QStringLiteral("FA_NBR = :R"), key, true);
         emptyRows(run, QStringLiteral("ACTION_LIST"), QStringLiteral("action"), QStringLiteral("ACTION_NBR"),
                   actionsOf(QStringLiteral("FA_NBR")), key, false);
     } else if (kind == QLatin1String("disease")) {
-        emptyRows(run, QStringLiteral("CASE_OF_DISEASE"), kind, QStringLiteral("COD_NBR"), QStringLiteral("COD_NBR = :R"),
-                  key, true);
+        emptyRows(run, QStringLiteral("CASE_OF_DISEASE"), kind, QStringLiteral("COD_NBR"),
+                  QStringLiteral("COD_NBR = :R"), key, true);
         emptyRows(run, QStringLiteral("ACTION_LIST"), QStringLiteral("action"), QStringLiteral("ACTION_NBR"),
                   actionsOf(QStringLiteral("COD_NBR")), key, false);
     } else if (kind == QLatin1String("dse-assessment")) {
@@ -322,7 +321,6 @@ Outcome anonymiseRecord(Run &run, const QString &kind, const QString &record)
     return run.finish(kind, key);
 }
 
-
 // The tables whose rows name a person as a reference, and which of those hold one in their key.
 struct PersonColumns
 {
@@ -333,21 +331,21 @@ struct PersonColumns
 PersonColumns personColumns(fb::Transaction &tx)
 {
     PersonColumns out;
-    fb::Statement st(tx, QStringLiteral(
-                             "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), "
-                             "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS PK JOIN RDB$INDEX_SEGMENTS PS "
-                             "  ON PS.RDB$INDEX_NAME = PK.RDB$INDEX_NAME WHERE PK.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
-                             "  AND PK.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND PS.RDB$FIELD_NAME = S.RDB$FIELD_NAME) "
-                             "FROM RDB$RELATION_CONSTRAINTS RC "
-                             "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
-                             "JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
-                             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
-                             "WHERE RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND U.RDB$RELATION_NAME = 'PERSON'"));
+    fb::Statement st(
+        tx,
+        QStringLiteral("SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), "
+                       "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS PK JOIN RDB$INDEX_SEGMENTS PS "
+                       "  ON PS.RDB$INDEX_NAME = PK.RDB$INDEX_NAME WHERE PK.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+                       "  AND PK.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND PS.RDB$FIELD_NAME = S.RDB$FIELD_NAME) "
+                       "FROM RDB$RELATION_CONSTRAINTS RC "
+                       "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+                       "JOIN RDB$RELATION_CONSTRAINTS U ON U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                       "WHERE RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND U.RDB$RELATION_NAME = 'PERSON'"));
     st.open();
     while (st.fetch()) {
         out.references[st.value(0).toString()] << st.value(1).toString();
-        if (st.value(2).toInt() > 0)
-            out.keyed << st.value(0).toString();
+        if (st.value(2).toInt() > 0) out.keyed << st.value(0).toString();
     }
     st.close();
     return out;
@@ -357,14 +355,14 @@ PersonColumns personColumns(fb::Transaction &tx)
 QStringList formerNames(fb::Transaction &tx, const QString &name)
 {
     QStringList names{name};
-    fb::Statement st(tx, QStringLiteral("SELECT OLD_VALUE FROM AUDIT_LOG WHERE TABLE_NAME = 'PERSON' AND RECORD_KEY = :K "
-                                        "AND COLUMN_NAME = 'FULL_NAME' AND OPERATION = 'UPDATE'"));
+    fb::Statement st(tx,
+                     QStringLiteral("SELECT OLD_VALUE FROM AUDIT_LOG WHERE TABLE_NAME = 'PERSON' AND RECORD_KEY = :K "
+                                    "AND COLUMN_NAME = 'FULL_NAME' AND OPERATION = 'UPDATE'"));
     for (int i = 0; i < names.size(); ++i) {
         st.setParameter(QStringLiteral("K"), names.at(i));
         st.open();
         while (st.fetch())
-            if (!st.isNull(0) && !names.contains(st.value(0).toString()))
-                names << st.value(0).toString();
+            if (!st.isNull(0) && !names.contains(st.value(0).toString())) names << st.value(0).toString();
         st.close();
     }
     return names;
@@ -394,22 +392,25 @@ Outcome anonymisePerson(Run &run, const QString &name)
     run.removeFiles(QStringLiteral("PERSON"), name);
     const QStringList cols = run.emptied(QStringLiteral("person"), kPersonNames);
     {
-        fb::Statement st(tx, QStringLiteral("UPDATE PERSON SET TITLE = NULL, FORENAME = 'Former', MIDDLE_NAME = 'employee', "
-                                            "SURNAME = :S, %1 WHERE FULL_NAME = :N")
-                                 .arg(run.assignments(QStringLiteral("PERSON"), cols)));
+        fb::Statement st(
+            tx, QStringLiteral("UPDATE PERSON SET TITLE = NULL, FORENAME = 'Former', MIDDLE_NAME = 'employee', "
+                               "SURNAME = :S, %1 WHERE FULL_NAME = :N")
+                    .arg(run.assignments(QStringLiteral("PERSON"), cols)));
         st.setParameter(QStringLiteral("S"), renamed.section(QLatin1Char(' '), 2));
         st.setParameter(QStringLiteral("N"), name);
         if (st.execute() != 1)
-            throw fb::Error(0, QStringLiteral("%1 is not there any more; someone may have renamed or deleted the person.")
-                                   .arg(name));
+            throw fb::Error(
+                0,
+                QStringLiteral("%1 is not there any more; someone may have renamed or deleted the person.").arg(name));
     }
     // After the rename, whose cascade has written the old name into the trail of every row that
     // names the person.
     const PersonColumns refs = personColumns(tx);
     const QStringList personal = cols + kPersonNames;
     const QStringList keys = names + QStringList{renamed};
-    fb::Statement st(tx, QStringLiteral("SELECT AUDIT_ID, TABLE_NAME, RECORD_KEY, COLUMN_NAME, OLD_VALUE, NEW_VALUE "
-                                        "FROM AUDIT_LOG WHERE RECORD_KEY CONTAINING :N OR OLD_VALUE = :N OR NEW_VALUE = :N"));
+    fb::Statement st(
+        tx, QStringLiteral("SELECT AUDIT_ID, TABLE_NAME, RECORD_KEY, COLUMN_NAME, OLD_VALUE, NEW_VALUE "
+                           "FROM AUDIT_LOG WHERE RECORD_KEY CONTAINING :N OR OLD_VALUE = :N OR NEW_VALUE = :N"));
     for (const QString &n : keys) {
         st.setParameter(QStringLiteral("N"), n);
         st.open();
@@ -431,10 +432,8 @@ Outcome anonymisePerson(Run &run, const QString &name)
             if (refs.keyed.contains(table)) {
                 QStringList parts = key.split(QLatin1Char('|'));
                 for (QString &p : parts)
-                    if (names.contains(p))
-                        p = renamed;
-                if (parts.join(QLatin1Char('|')) != key)
-                    newKey = parts.join(QLatin1Char('|'));
+                    if (names.contains(p)) p = renamed;
+                if (parts.join(QLatin1Char('|')) != key) newKey = parts.join(QLatin1Char('|'));
             }
             run.add(st.value(0).toLongLong(), oldGoes, newGoes, newKey);
         }
@@ -449,7 +448,8 @@ Outcome anonymise(fb::Attachment &att, const QString &kind, const QString &recor
 {
     fb::Transaction tx(att);
     Run run(tx);
-    const Outcome o = kind == QLatin1String("person") ? anonymisePerson(run, record) : anonymiseRecord(run, kind, record);
+    const Outcome o =
+        kind == QLatin1String("person") ? anonymisePerson(run, record) : anonymiseRecord(run, kind, record);
     tx.commit();
     return o;
 }
@@ -459,8 +459,7 @@ QMap<QString, int> anonymiseAll(fb::Attachment &att, const QVector<RetentionRule
 {
     QMap<QString, int> done;
     for (int i = 0; i < records.size(); ++i) {
-        if (progress && !progress(i, int(records.size())))
-            break;
+        if (progress && !progress(i, int(records.size()))) break;
         anonymise(att, records.at(i).kind, records.at(i).record);
         ++done[records.at(i).kind];
     }

@@ -17,9 +17,9 @@ class Attachment;
 // its personal columns, and those of the rows it holds (injured persons, first aid, actions
 // raised against it), become "[anonymised]" (empty where the column is shorter, NULL for a date);
 // dates, categories, departments, injury kinds, the RIDDOR answers and the people on record it
-// names (an author, an action's owner: anonymised with their own record) stay. Its files go, and the trail's rows of it are redacted (P_AUDIT_REDACT,
-// which leaves one entry). A person is renamed "Former employee N", which the database carries
-// into every record that names them, so their accidents, actions and skills still count.
+// names (an author, an action's owner: anonymised with their own record) stay. Its files go, and the trail's rows of it
+// are redacted (P_AUDIT_REDACT, which leaves one entry). A person is renamed "Former employee N", which the database
+// carries into every record that names them, so their accidents, actions and skills still count.
 namespace Anonymiser {
 
 inline constexpr const char *kText = "[anonymised]";

@@ -416,7 +416,8 @@ QVector<qint64> removeWithRecord(fb::Transaction &tx, const AttachmentKind &kind
     for (const qint64 id : std::as_const(ids)) {
         del.setParameter(QStringLiteral("ID"), id);
         if (del.execute() != 1)
-            throw fb::Error(0, QStringLiteral("Attachment %1 is not there; someone may have removed it already.").arg(id));
+            throw fb::Error(
+                0, QStringLiteral("Attachment %1 is not there; someone may have removed it already.").arg(id));
     }
     return ids;
 }

@@ -101,7 +101,8 @@ public:
     explicit Redactions(fb::Transaction &tx)
     {
         {
-            fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_REDACTED'"));
+            fb::Statement st(tx,
+                             QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_REDACTED'"));
             st.open();
             const bool there = st.fetch();
             st.close();
@@ -113,7 +114,8 @@ public:
         while (st.fetch())
             m_entries.insert(st.value(0).toLongLong());
         st.close();
-        m_by = std::make_unique<fb::Statement>(tx, QStringLiteral("SELECT REDACTED_BY FROM AUDIT_LOG WHERE AUDIT_ID = :I"));
+        m_by = std::make_unique<fb::Statement>(
+            tx, QStringLiteral("SELECT REDACTED_BY FROM AUDIT_LOG WHERE AUDIT_ID = :I"));
     }
     // The entry that explains the row's change, 0 for none.
     qint64 entryOf(qint64 id)

@@ -132,11 +132,12 @@ QVector<RetentionRules::Due> RetentionRules::due(fb::Attachment &att, const QDat
         // mistyped date near the end of the calendar cannot overflow and fail the whole list.
         // A record anonymised already keeps its date but is done with.
         const QString done = redactions ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AUDIT_REDACTED R WHERE "
-                                                         "R.RECORD_KIND = '%1' AND R.RECORD_KEY = CAST(%2 AS VARCHAR(250)))")
+                                                         "R.RECORD_KIND = '%1' AND "
+                                                         "R.RECORD_KEY = CAST(%2 AS VARCHAR(250)))")
                                               .arg(k.kind, k.keyColumn)
                                         : QString();
-        fb::Statement st(tx, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 < DATEADD(%4 YEAR TO CAST(:TODAY AS DATE))%5 "
-                                            "ORDER BY %2, %1")
+        fb::Statement st(tx, QStringLiteral("SELECT %1, %2 FROM %3 WHERE "
+                                            "%2 < DATEADD(%4 YEAR TO CAST(:TODAY AS DATE))%5 ORDER BY %2, %1")
                                  .arg(k.keyColumn, k.dateColumn, k.table)
                                  .arg(-years)
                                  .arg(done));

@@ -8,7 +8,10 @@
 #include "data/Attachments.h"
 #include "data/AuditSeal.h"
 #include "data/DatabaseCreator.h"
+#include "data/Dataset.h"
+#include "data/Messages.h"
 #include "data/OverviewFigures.h"
+#include "data/TDMod.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -158,8 +161,8 @@ private slots:
             QVERIFY(!traces(db, kSecrets).isEmpty());
             const QStringList counts = statistics(db);
             const QStringList overview = figures(db.attachment());
-            const QString riddor = db.scalar("SELECT LIST(CATEGORY) FROM OUTSTANDING_RIDDOR WHERE ACCIDENT_NBR = 900")
-                                       .toString();
+            const QString riddor =
+                db.scalar("SELECT LIST(CATEGORY) FROM OUTSTANDING_RIDDOR WHERE ACCIDENT_NBR = 900").toString();
 
             const Anonymiser::Outcome o = Anonymiser::anonymise(db.attachment(), "accident", "900");
             QCOMPARE(o.key, QString("900"));
@@ -175,9 +178,10 @@ private slots:
             // Emptied as the columns allow: the text where it fits, empty where shorter; the injured persons'
             // names differ, being their key. A person on record (the author, an owner) is named still: she
             // is anonymised with her own record, and her actions count for her department meanwhile.
-            QCOMPARE(db.texts("SELECT PERSON_NAME, TEL_NBR, AGE, GENDER FROM ACCIDENT_INJURED_PERSON WHERE "
-                              "ACCIDENT_NBR = 900 ORDER BY 1"),
-                     QStringList({"[anonymised]|[anonymised]|[anonymised]|", "[anonymised] 2|[anonymised]|[anonymised]|"}));
+            QCOMPARE(
+                db.texts("SELECT PERSON_NAME, TEL_NBR, AGE, GENDER FROM ACCIDENT_INJURED_PERSON WHERE "
+                         "ACCIDENT_NBR = 900 ORDER BY 1"),
+                QStringList({"[anonymised]|[anonymised]|[anonymised]|", "[anonymised] 2|[anonymised]|[anonymised]|"}));
             QCOMPARE(db.texts("SELECT AUTHOR_NAME, AUTHOR_TEL_NBR, DESCRIBE_WHAT_HAPPENED FROM ACCIDENT "
                               "WHERE ACCIDENT_NBR = 900"),
                      QStringList{"Olga  Vance|[anonymised]|[anonymised]"});
@@ -200,8 +204,8 @@ private slots:
             QVERIFY(r.unsealed > 0);
             db.attachment().detach();
         }
-        testenv::ToolRun run = testenv::runTool("crvadmin", {"audit", "verify", "--db", path},
-                                                        QProcessEnvironment::systemEnvironment());
+        testenv::ToolRun run =
+            testenv::runTool("crvadmin", {"audit", "verify", "--db", path}, QProcessEnvironment::systemEnvironment());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("redacted by entry 1\n"), qPrintable(run.out));
         QVERIFY2(run.out.contains("The audit trail is whole"), qPrintable(run.out));
@@ -261,8 +265,9 @@ private slots:
     {
         SchemaDb db;
         for (int n = 1; n <= 3; ++n)
-            db.exec("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, AUTHOR_TEL_NBR) VALUES (:N, '2010-01-01', '555')",
-                    {{"N", n}});
+            db.exec(
+                "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, AUTHOR_TEL_NBR) VALUES (:N, '2010-01-01', '555')",
+                {{"N", n}});
         db.exec("INSERT INTO PERSON (FORENAME, SURNAME, LEFT_ON) VALUES ('Ann', 'Lee', '2000-01-01')");
         RetentionRules::write(db.attachment(), {{"accident", 3}, {"person", 3}});
         const QVector<RetentionRules::Due> due = RetentionRules::due(db.attachment(), QDate(2026, 1, 1));
@@ -282,6 +287,38 @@ private slots:
         QCOMPARE(db.count("PERSON WHERE FULL_NAME = 'Ann  Lee'"), 0);
         QCOMPARE(db.count("AUDIT_REDACTED"), 4);
         QVERIFY(RetentionRules::due(db.attachment(), QDate(2026, 1, 1)).isEmpty());
+    }
+
+    // An accident being edited in the program on another attachment while it is anonymised: the
+    // save finds the record changed, says so and keeps the edit; nothing is written over the
+    // anonymised record, and the edit is never taken for saved.
+    void editOpenElsewhereIsNotWrittenOverIt()
+    {
+        SchemaDb db(true);
+        // A sample accident, complete as the editor asks.
+        const int nbr = db.scalar("SELECT MIN(ACCIDENT_NBR) FROM ACCIDENT WHERE AUTHOR_TEL_NBR > ''").toInt();
+        TDMod dm;
+        dm.attach(db.path(), testenv::sysdba());
+        Dataset *ar = dm.pFIBDataSetAR;
+        ar->open();
+        QVERIFY(ar->locate("ACCIDENT_NBR", nbr));
+        ar->edit();
+        ar->setValue("AUTHOR_TEL_NBR", "556");
+        Anonymiser::anonymise(db.attachment(), "accident", QString::number(nbr));
+        Messages::clearLog();
+        Messages::answerNext(Messages::Answer::No);
+        try {
+            ar->post();
+        } catch (...) {
+        }
+        QCOMPARE(Messages::log().size(), 1);
+        QCOMPARE(Messages::log().first().text, Dataset::changedByOthersText(false));
+        QVERIFY(ar->isEditing());
+        QCOMPARE(ar->text("AUTHOR_TEL_NBR"), QString("556"));
+        QCOMPARE(db.scalar("SELECT AUTHOR_TEL_NBR FROM ACCIDENT WHERE ACCIDENT_NBR = :N", {{"N", nbr}}).toString(),
+                 QString("[anonymised]"));
+        ar->cancel();
+        dm.detach();
     }
 
     // The trail's rows change only through the redaction: a row made to look redacted, naming an
@@ -324,6 +361,7 @@ private slots:
         sql.exec("INSERT INTO OPTIONS (LOG) VALUES ('Yes')");
         sql.exec("INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, AUTHOR_TEL_NBR) VALUES (5, '2010-01-01', '555')");
         sql.exec("INSERT INTO ACCIDENT_INJURED_PERSON (ACCIDENT_NBR, PERSON_NAME, TEL_NBR) VALUES (5, 'Zorba', '777')");
+        sql.exec("INSERT INTO PERSON (FORENAME, SURNAME, TEL_NBR) VALUES ('Ann', 'Lee', '123')");
         const auto login = [&](const char *role) {
             auto att = std::make_unique<fb::Attachment>();
             att->attach(testenv::serverPath(file), fb::ConnectParams{user(role), "pw" + suffix, role});
@@ -338,6 +376,8 @@ private slots:
             auto viewer = login("VIEWER");
             for (fb::Attachment *other : {sysuser.get(), viewer.get()}) {
                 QCOMPARE(failureOf([&] { Anonymiser::anonymise(*other, "accident", "5"); }), fb::codes::noPermission);
+                QCOMPARE(failureOf([&] { Anonymiser::anonymise(*other, "person", "Ann  Lee"); }),
+                         fb::codes::noPermission);
                 shelldb::Sql as(*other);
                 QCOMPARE(as.failure("EXECUTE PROCEDURE P_AUDIT_REDACT 'accident', '5'"), fb::codes::noPermission);
                 QCOMPARE(as.texts(state), QStringList{"555|Zorba|777|0"});
@@ -355,12 +395,17 @@ private slots:
             }
             QCOMPARE(sql.texts(state), QStringList{"555|Zorba|888|0"});
             const Anonymiser::Outcome o = Anonymiser::anonymise(*supervisor, "accident", "5");
-            QCOMPARE(sql.texts(state), QStringList{QStringLiteral("[anonymised]|[anonymised]|[anonymised]|%1").arg(o.rowsRedacted)});
+            QCOMPARE(sql.texts(state),
+                     QStringList{QStringLiteral("[anonymised]|[anonymised]|[anonymised]|%1").arg(o.rowsRedacted)});
             shelldb::Sql as(*sysuser);
             QCOMPARE(as.exec("UPDATE ACCIDENT_INJURED_PERSON SET TEL_NBR = '999' WHERE ACCIDENT_NBR = 5 AND "
                              "PERSON_NAME = 'Zorba'"),
                      0);
             QCOMPARE(sql.scalar("SELECT USER_NAME FROM AUDIT_REDACTED").toString(), user("SUPERVISOR"));
+            QCOMPARE(sql.count("PERSON WHERE FULL_NAME = 'Ann  Lee' AND TEL_NBR = '123'"), 1);
+            const Anonymiser::Outcome person = Anonymiser::anonymise(*supervisor, "person", "Ann  Lee");
+            QCOMPARE(sql.texts("SELECT FULL_NAME, TEL_NBR FROM PERSON"),
+                     QStringList{person.key + "|[anonymised]"});
             for (auto *att : {supervisor.get(), sysuser.get(), viewer.get()})
                 att->detach();
         }

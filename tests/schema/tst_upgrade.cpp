@@ -131,7 +131,8 @@ class TstUpgrade : public QObject
                  1);
         // The trail's redaction: a listed row loses its value, one entry says so, and nothing else
         // may change a row afterwards.
-        const int row = intValue(att, "SELECT MIN(AUDIT_ID) FROM AUDIT_LOG WHERE COLUMN_NAME = 'CONSENT_SAFETY_REPS'");
+        const int row = intValue(att, "SELECT MIN(AUDIT_ID) FROM AUDIT_LOG WHERE COLUMN_NAME = 'CONSENT_SAFETY_REPS' "
+                                        "AND OPERATION = 'UPDATE'");
         execute(att, {QStringLiteral("INSERT INTO AUDIT_REDACT_ROW (AUDIT_ID, OLD_GOES, NEW_GOES) VALUES (%1, 1, 1)")
                           .arg(row),
                       "EXECUTE PROCEDURE P_AUDIT_REDACT 'accident', '1'"});
@@ -140,7 +141,8 @@ class TstUpgrade : public QObject
                                    .arg(row)),
                  1);
         QCOMPARE(intValue(att, "SELECT ROWS_REDACTED FROM AUDIT_REDACTED WHERE RECORD_KEY = '1'"), 1);
-        QVERIFY_THROWS_EXCEPTION(fb::Error, execute(att, {"UPDATE AUDIT_LOG SET NEW_VALUE = 'again' WHERE REDACTED_BY = 1"}));
+        QVERIFY_THROWS_EXCEPTION(fb::Error,
+                                 execute(att, {"UPDATE AUDIT_LOG SET NEW_VALUE = 'again' WHERE REDACTED_BY = 1"}));
         att.detach();
     }
 

@@ -157,8 +157,8 @@ int verifyTrail(const QString &path, const QString &anchorFile, QTextStream &out
     const bool whole = r.findings.isEmpty() && (anchorFile.isEmpty() || !anchors.isEmpty());
     out << (whole ? "The audit trail is whole: " : "The audit trail is NOT whole: ") << r.sealedRows
         << " sealed rows as sealed up to number " << r.sealedUpTo << " in " << r.seals << " seals, " << r.unused
-        << " numbers never committed, " << r.purged << " rows purged, " << r.redacted << " rows redacted; " << r.unsealed
-        << " rows after the last seal are not checked yet";
+        << " numbers never committed, " << r.purged << " rows purged, " << r.redacted << " rows redacted; "
+        << r.unsealed << " rows after the last seal are not checked yet";
     if (!anchorFile.isEmpty())
         out << "; " << r.anchored << " of " << anchors.size() << " seals of the anchor file match";
     out << "\n";
