@@ -404,8 +404,7 @@ private slots:
             QCOMPARE(sql.scalar("SELECT USER_NAME FROM AUDIT_REDACTED").toString(), user("SUPERVISOR"));
             QCOMPARE(sql.count("PERSON WHERE FULL_NAME = 'Ann  Lee' AND TEL_NBR = '123'"), 1);
             const Anonymiser::Outcome person = Anonymiser::anonymise(*supervisor, "person", "Ann  Lee");
-            QCOMPARE(sql.texts("SELECT FULL_NAME, TEL_NBR FROM PERSON"),
-                     QStringList{person.key + "|[anonymised]"});
+            QCOMPARE(sql.texts("SELECT FULL_NAME, TEL_NBR FROM PERSON"), QStringList{person.key + "|[anonymised]"});
             for (auto *att : {supervisor.get(), sysuser.get(), viewer.get()})
                 att->detach();
         }
