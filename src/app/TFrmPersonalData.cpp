@@ -1,6 +1,9 @@
 #include "app/TFrmPersonalData.h"
 
+#include "data/Anonymiser.h"
+#include "data/Dataset.h"
 #include "data/ErrorHandler.h"
+#include "data/Messages.h"
 #include "data/RetentionRules.h"
 #include "data/TDMod.h"
 
@@ -9,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -107,10 +111,11 @@ TFrmPersonalData::TFrmPersonalData(TDMod &dm, QWidget *parent) : QDialog(parent)
     m_anonymise = buttons->addButton(QStringLiteral("&Anonymise"), QDialogButtonBox::ActionRole);
     m_anonymise->setObjectName(QStringLiteral("Anonymise"));
     m_anonymise->setEnabled(false);
-    m_anonymise->setToolTip(QStringLiteral("Anonymising comes with the redaction of the audit trail, which still holds "
-                                           "the old values; until then the records are listed only."));
+    m_anonymise->setToolTip(QStringLiteral("Replace the names and personal details of the records kept past their "
+                                           "rule by [anonymised]; dates, categories and counts stay."));
     QPushButton *again = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ActionRole);
     connect(m_save, &QPushButton::clicked, this, [this] { saveRules(); });
+    connect(m_anonymise, &QPushButton::clicked, this, [this] { anonymise(); });
     connect(again, &QPushButton::clicked, this, [this] { refresh(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -143,6 +148,7 @@ bool TFrmPersonalData::refresh()
     if (!available) m_mayChange = false;
     showRules(years);
     m_save->setEnabled(m_mayChange);
+    m_anonymise->setEnabled(m_mayChange && !due.isEmpty());
     if (!ran) return false;
     if (!available) {
         m_notice->setText(QStringLiteral("This database has no retention rules yet: upgrade it with crvadmin upgrade."));
@@ -180,4 +186,48 @@ bool TFrmPersonalData::saveRules()
     // What was typed stays on screen when the save failed.
     if (saved) refresh();
     return saved;
+}
+
+int TFrmPersonalData::anonymise()
+{
+    if (!m_mayChange) return 0;
+    QVector<RetentionRules::Due> due;
+    if (!runCommand([&] { due = RetentionRules::due(m_dm.pFIBDatabase, QDate::currentDate()); })) return 0;
+    if (due.isEmpty()) {
+        refresh();
+        return 0;
+    }
+    const QString count = due.size() == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(due.size());
+    if (!Messages::confirm(QStringLiteral("Anonymise %1 kept past their rule?\n\nNames, addresses and other personal "
+                                          "details become [anonymised], files kept with the records are removed, and "
+                                          "the audit trail's rows of them are redacted. Dates, categories and counts "
+                                          "stay. This cannot be undone.")
+                               .arg(count)))
+        return 0;
+    // Edits in other windows are saved first: a record they hold may be among those changed.
+    if (!m_dm.postPendingEdits()) return 0;
+
+    QProgressDialog progress(QStringLiteral("Anonymising %1\u2026").arg(count), QStringLiteral("Cancel"), 0,
+                             int(due.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    QMap<QString, int> done;
+    runCommand([&] {
+        done = Anonymiser::anonymiseAll(m_dm.pFIBDatabase, due, [&](int i, int) {
+            // Setting the value of a modal progress dialog also handles the events waiting.
+            progress.setValue(i);
+            return !progress.wasCanceled();
+        });
+    });
+    progress.reset();
+    int total = 0;
+    for (const int n : std::as_const(done))
+        total += n;
+    // The windows showing these records read them again, with their new names.
+    runCommand([&] {
+        for (Dataset *d : m_dm.datasets())
+            if (d->isOpen() && !d->master() && !d->isEditing()) d->requery();
+    });
+    refresh();
+    return total;
 }

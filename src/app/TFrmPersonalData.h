@@ -19,6 +19,9 @@ public:
     bool refresh();
     // Stores the years shown; false when nothing was stored (the error is reported).
     bool saveRules();
+    // Anonymises every record kept past its rule, after asking; a progress dialog lets a long run
+    // stop between records. Returns how many were anonymised.
+    int anonymise();
 
     QTableWidget *rules() const { return m_rules; }
     QTableWidget *records() const { return m_records; }

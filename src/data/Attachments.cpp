@@ -399,6 +399,29 @@ void remove(fb::Attachment &db, qint64 id)
     tx.commit();
 }
 
+QVector<qint64> removeWithRecord(fb::Transaction &tx, const AttachmentKind &kind, const QString &key)
+{
+    QVector<qint64> ids;
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT ATTACHMENT_ID FROM ATTACHMENT WHERE RECORD_KIND = :KIND AND "
+                                            "RECORD_KEY = :KEY"));
+        st.setParameter(QStringLiteral("KIND"), kind.name);
+        st.setParameter(QStringLiteral("KEY"), key);
+        st.open();
+        while (st.fetch())
+            ids << st.value(0).toLongLong();
+        st.close();
+    }
+    fb::Statement del(tx, QStringLiteral("DELETE FROM ATTACHMENT WHERE ATTACHMENT_ID = :ID"));
+    for (const qint64 id : std::as_const(ids)) {
+        del.setParameter(QStringLiteral("ID"), id);
+        if (del.execute() != 1)
+            throw fb::Error(
+                0, QStringLiteral("Attachment %1 is not there; someone may have removed it already.").arg(id));
+    }
+    return ids;
+}
+
 void setNote(fb::Attachment &db, qint64 id, const QString &note)
 {
     if (note.size() > kNoteLength)

@@ -15,6 +15,7 @@ class TDMod;
 struct AttachmentKind;
 namespace fb {
 class Attachment;
+class Transaction;
 }
 
 // One file kept with a record, as listed: everything but its content.
@@ -103,6 +104,9 @@ CRV_DATA_EXPORT AttachmentInfo get(fb::Attachment &db, qint64 id, QIODevice &out
 
 // Refused when no such file is there any more (someone else removed it).
 CRV_DATA_EXPORT void remove(fb::Attachment &db, qint64 id);
+// Removes the record's own files in the caller's transaction, for a change that stands or falls
+// with it (anonymising the record); returns their numbers.
+CRV_DATA_EXPORT QVector<qint64> removeWithRecord(fb::Transaction &tx, const AttachmentKind &kind, const QString &key);
 CRV_DATA_EXPORT void setNote(fb::Attachment &db, qint64 id, const QString &note);
 
 } // namespace Attachments

@@ -66,6 +66,7 @@ struct Finding
         PurgeForged,   // a purge entry that no purge wrote: rows it would have removed are there
         AnchorMissing, // a seal of the anchor file is not in the database
         AnchorDiffers, // a seal of the anchor file differs from the database's
+        Redacted,      // a sealed row redacted by the entry in other (explained, not a finding)
     };
     Kind kind;
     qint64 first = 0; // numbers, or the seal number
@@ -83,7 +84,10 @@ struct Report
     qint64 purged = 0;     // sealed rows a purge removed
     qint64 unsealed = 0;   // rows after the last seal, not checked
     int anchored = 0;      // seals of the anchor file that match
+    qint64 redacted = 0;   // sealed rows changed by a redaction entry (AUDIT_REDACTED)
     QList<Finding> findings;
+    QList<Finding> redactions; // Redacted, by ranges of one entry
+
 };
 
 // Checks every seal against its rows and the one before it, every sealed row against its digest,

@@ -15,7 +15,8 @@ const QStringList kSkipped{QStringLiteral("CREATED_BY"), QStringLiteral("CREATED
                            QStringLiteral("UPDATED_ON")};
 const QStringList kOwnTables{QStringLiteral("AUDIT_LOG"),       QStringLiteral("AUDIT_UNUSED"),
                              QStringLiteral("AUDIT_SEAL"),      QStringLiteral("AUDIT_SEAL_ROW"),
-                             QStringLiteral("AUDIT_SEAL_MARK"), QStringLiteral("SCHEMA_INFO")};
+                             QStringLiteral("AUDIT_SEAL_MARK"), QStringLiteral("SCHEMA_INFO"),
+                             QStringLiteral("AUDIT_REDACTED")};
 
 // Names are at most 31 characters; the longest table name has 28.
 QString triggerName(const QString &table) { return QStringLiteral("AT_") + table.left(28); }

@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -93,6 +94,59 @@ QList<Purge> purges(fb::Transaction &tx, Report &r)
     return credible;
 }
 
+// The redaction entries and, per changed row, the entry that redacted it (schema version 13 on).
+class Redactions
+{
+public:
+    explicit Redactions(fb::Transaction &tx)
+    {
+        {
+            fb::Statement st(tx,
+                             QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_REDACTED'"));
+            st.open();
+            const bool there = st.fetch();
+            st.close();
+            if (!there)
+                return;
+        }
+        fb::Statement st(tx, QStringLiteral("SELECT REDACTION_NO FROM AUDIT_REDACTED"));
+        st.open();
+        while (st.fetch())
+            m_entries.insert(st.value(0).toLongLong());
+        st.close();
+        m_by = std::make_unique<fb::Statement>(
+            tx, QStringLiteral("SELECT REDACTED_BY FROM AUDIT_LOG WHERE AUDIT_ID = :I"));
+    }
+    // The entry that explains the row's change, 0 for none.
+    qint64 entryOf(qint64 id)
+    {
+        if (!m_by)
+            return 0;
+        m_by->setParameter(QStringLiteral("I"), id);
+        m_by->open();
+        const qint64 entry = m_by->fetch() && !m_by->isNull(0) ? m_by->value(0).toLongLong() : 0;
+        m_by->close();
+        return m_entries.contains(entry) ? entry : 0;
+    }
+
+private:
+    QSet<qint64> m_entries;
+    std::unique_ptr<fb::Statement> m_by;
+};
+
+void addRedacted(Report &r, qint64 id, qint64 entry)
+{
+    ++r.redacted;
+    if (!r.redactions.isEmpty()) {
+        Finding &f = r.redactions.last();
+        if (f.other == entry && f.first == id + 1) {
+            f.first = id;
+            return;
+        }
+    }
+    r.redactions << Finding{Finding::Redacted, id, id, entry};
+}
+
 bool purged(const QList<Purge> &purges, qint64 id, const QString &changedOn)
 {
     for (const Purge &p : purges)
@@ -143,6 +197,7 @@ Report verify(fb::Attachment &att, const QList<Anchor> &anchors)
     // The rows and the sealed digests side by side, newest first; each seal's hash is made again
     // from what it sealed.
     {
+        Redactions redactions(tx);
         Reader rows(tx, hash::rowSelect(QStringLiteral("AUDIT_ID >= 1")));
         Reader sealed(tx, QStringLiteral("SELECT AUDIT_ID, SEAL_NO, CHANGED_ON, DIGEST FROM AUDIT_SEAL_ROW ORDER BY "
                                          "AUDIT_ID DESC"));
@@ -179,8 +234,12 @@ Report verify(fb::Attachment &att, const QList<Anchor> &anchors)
                 ++digests;
                 if (hasRow && hash::rowDigest(rows.row()) == digest)
                     ++r.sealedRows;
-                else if (hasRow)
-                    add(r, Finding::Changed, id);
+                else if (hasRow) {
+                    if (const qint64 entry = redactions.entryOf(id))
+                        addRedacted(r, id, entry);
+                    else
+                        add(r, Finding::Changed, id);
+                }
                 else if (purged(credible, id, changedOn))
                     ++r.purged;
                 else

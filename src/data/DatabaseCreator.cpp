@@ -171,7 +171,7 @@ void noteUncheckedNumbers(fb::Attachment &att)
 void finishVersion(fb::Attachment &att, int version)
 {
     // The trail's triggers name the columns they log: new columns and tables need them made again.
-    if (version == 2 || version == 4 || (version >= 6 && version <= 12))
+    if (version == 2 || version == 4 || (version >= 6 && version <= 13))
         AuditTrail::install(att);
     // Made from the record kinds, so a kind that takes files cannot lose them to a delete or a rename.
     if (version == 11)

@@ -40,8 +40,9 @@ public:
     // trail's pending values (a column changed again in one transaction reaches its row at commit);
     // version 11 the photos and documents kept with records (ATTACHMENT, and the triggers that
     // delete and rename them with their record, made from AttachmentKinds); version 12 the
-    // retention rules, the day a person left and the consent to share with safety representatives.
-    static constexpr int kSchemaVersion = 12;
+    // retention rules, the day a person left and the consent to share with safety representatives;
+    // version 13 the trail's redaction (P_AUDIT_REDACT, AUDIT_REDACTED) for anonymised records.
+    static constexpr int kSchemaVersion = 13;
 
     // Applies the schema up to version to an attached database that has none yet (embedded or
     // on a server). Each script is committed on its own. Throws fb::Error naming the failing statement.

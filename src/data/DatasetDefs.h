@@ -26,3 +26,5 @@ CRV_DATA_EXPORT DatasetDef optionsDefinition(bool attachmentLimit = true);
 CRV_DATA_EXPORT DatasetDef injuredPersonDefinition(bool riddorColumns = true, bool consentColumn = true);
 // pFIBDataSetFA with or without CONSENT_SAFETY_REPS, which a database of an older schema lacks.
 CRV_DATA_EXPORT DatasetDef firstAidDefinition(bool consentColumn = true);
+// pFIBDataSetPerson with or without the day the person left (LEFT_ON), which came with the consent.
+CRV_DATA_EXPORT DatasetDef personDefinition(bool leftOnColumn = true);

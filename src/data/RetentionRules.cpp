@@ -118,15 +118,29 @@ QVector<RetentionRules::Due> RetentionRules::due(fb::Attachment &att, const QDat
     const QMap<QString, int> rules = read(att);
     QVector<Due> out;
     fb::Transaction tx(att, fb::TransactionOptions{.readOnly = true});
+    bool redactions = false;
+    {
+        fb::Statement st(tx, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'AUDIT_REDACTED'"));
+        st.open();
+        redactions = st.fetch();
+        st.close();
+    }
     for (const Kind &k : kinds()) {
         const int years = rules.value(k.kind);
         if (years <= 0) continue;
         // Names come from the table above. Today is moved back rather than each date forward, so a
         // mistyped date near the end of the calendar cannot overflow and fail the whole list.
-        fb::Statement st(tx, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 < DATEADD(%4 YEAR TO CAST(:TODAY AS DATE)) "
-                                            "ORDER BY %2, %1")
+        // A record anonymised already keeps its date but is done with.
+        const QString done = redactions ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM AUDIT_REDACTED R WHERE "
+                                                         "R.RECORD_KIND = '%1' AND "
+                                                         "R.RECORD_KEY = CAST(%2 AS VARCHAR(250)))")
+                                              .arg(k.kind, k.keyColumn)
+                                        : QString();
+        fb::Statement st(tx, QStringLiteral("SELECT %1, %2 FROM %3 WHERE "
+                                            "%2 < DATEADD(%4 YEAR TO CAST(:TODAY AS DATE))%5 ORDER BY %2, %1")
                                  .arg(k.keyColumn, k.dateColumn, k.table)
-                                 .arg(-years));
+                                 .arg(-years)
+                                 .arg(done));
         st.setParameter(QStringLiteral("TODAY"), today);
         st.open();
         while (st.fetch()) {

@@ -50,7 +50,8 @@ public:
     // and years outside 1-200 are refused before anything is written (std::invalid_argument).
     // Throws fb::Error (no permission for a role other than SUPERVISOR).
     static void write(fb::Attachment &att, const QMap<QString, int> &years);
-    // Records whose retention ended before today, by kind in the order of kinds(), then oldest first.
+    // Records whose retention ended before today and that are not anonymised yet, by kind in the
+    // order of kinds(), then oldest first.
     static QVector<Due> due(fb::Attachment &att, const QDate &today);
 
     static QStringList csvHeading();

@@ -94,6 +94,7 @@ void TDMod::followSchema()
     pFIBDataSetAR->setDefinition(accidentDefinition(riddorColumns));
     pFIBDataSetAccPer->setDefinition(injuredPersonDefinition(riddorColumns, consentColumns));
     pFIBDataSetFA->setDefinition(firstAidDefinition(consentColumns));
+    pFIBDataSetPerson->setDefinition(personDefinition(consentColumns));
     pFIBDataSetOptions->setDefinition(optionsDefinition(attachments));
 }
 

@@ -172,6 +172,10 @@ private slots:
             << QStringList{"ALTER TRIGGER AUDIT_LOG_BU INACTIVE",
                            "UPDATE AUDIT_LOG SET NEW_VALUE = 'forged' WHERE AUDIT_ID = %1"}
             << false << 1 << "Audit row %1 was changed after it was sealed\n";
+        QTest::newRow("a sealed value changed under a redaction that never was")
+            << QStringList{"ALTER TRIGGER AUDIT_LOG_BU INACTIVE",
+                           "UPDATE AUDIT_LOG SET NEW_VALUE = '[redacted]', REDACTED_BY = 999 WHERE AUDIT_ID = %1"}
+            << false << 1 << "Audit row %1 was changed after it was sealed\n";
         QTest::newRow("a row removed with every seal, the trail sealed again")
             << QStringList{"ALTER TRIGGER AUDIT_SEAL_BUD INACTIVE", "ALTER TRIGGER AUDIT_SEAL_ROW_BUD INACTIVE",
                            "DELETE FROM AUDIT_SEAL_ROW", "DELETE FROM AUDIT_SEAL", remove.arg("AUDIT_ID = %1")}

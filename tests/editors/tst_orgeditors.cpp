@@ -102,6 +102,7 @@ private slots:
     void deletingANameInUseIsRefused_data();
     void deletingANameInUseIsRefused();
     void skillsDueShowInTheOutstandingList();
+    void leftOnIsSavedWithThePerson();
     void everySkillsMaintainButtonOpensTheSkillList();
     void renamedPersonKeepsPendingSkillChanges_data();
     void renamedPersonKeepsPendingSkillChanges();
@@ -350,6 +351,28 @@ void TstOrgEditors::deletingANameInUseIsRefused()
                           : code == Workspace::Locations ? "LOCATION"
                                                          : "PERSON";
     QCOMPARE(p.count(table, keyField + QStringLiteral(" = :N"), {{"N", name}}), 1);
+}
+
+// The day a person left, from which their retention runs, is entered on the details tab.
+void TstOrgEditors::leftOnIsSavedWithThePerson()
+{
+    Program p(shelldb::copy(true));
+    p.w.SwitchWorkspace(Workspace::Personnel);
+    QVERIFY(p.dm.pFIBDataSetPerson->locate(QStringLiteral("FULL_NAME"), QStringLiteral("Tom   Baker")));
+    const QDate left = QDate::currentDate().addMonths(-2);
+    onNextModal([&](QWidget *w) {
+        auto *e = qobject_cast<TFrmPer *>(w);
+        QVERIFY(e);
+        auto *date = control<DBDateEdit>(e, "LEFT_ON");
+        QVERIFY(date && date->isVisibleTo(e));
+        date->chooseDate(left);
+        if (qEnvironmentVariableIsSet("CRV_SHOT_DIR"))
+            e->grab().save(QDir(qEnvironmentVariable("CRV_SHOT_DIR")).filePath("person-details.png"));
+        e->okButton()->click();
+    });
+    p.w.RzToolButtonEdit->trigger();
+    QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join('|')));
+    QCOMPARE(p.count("PERSON", "FULL_NAME = 'Tom   Baker' AND LEFT_ON = :D", {{"D", left}}), 1);
 }
 
 // The skills tab's three Maintain buttons (its toolbar, beside the list, beside the box) each open

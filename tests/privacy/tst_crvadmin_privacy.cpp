@@ -65,6 +65,19 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         r = crvadmin({"retention", "--db", path, "--csv"});
         QCOMPARE(r.out.count('\n'), 2);
+
+        // Applied: each kind's count, then nothing is past retention under its old name.
+        r = crvadmin({"retention", "--db", path, "--set", "accident=3"});
+        r = crvadmin({"retention", "--db", path, "--apply"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QRegularExpression("accident\\s+1\n")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QRegularExpression("disease\\s+0\n")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QRegularExpression("person\\s+1\n")), qPrintable(r.out));
+        QVERIFY2(r.out.endsWith("2 records anonymised\n"), qPrintable(r.out));
+        r = crvadmin({"retention", "--db", path, "--csv"});
+        QCOMPARE(r.out, QString("kind,record,date,retained_until\r\n"));
+        r = crvadmin({"retention", "--db", path, "--apply"});
+        QVERIFY2(r.out.endsWith("0 records anonymised\n"), qPrintable(r.out));
         QFile::remove(path);
     }
 
@@ -78,7 +91,8 @@ private slots:
         QTest::newRow("not a number") << QStringList{"--set", "accident=three"} << "from 1 to 200";
         QTest::newRow("no equals") << QStringList{"--set", "accident"} << "needs KIND=YEARS";
         QTest::newRow("csv with set") << QStringList{"--set", "accident=3", "--csv"} << "does not go with --set";
-        QTest::newRow("apply") << QStringList{"--apply"} << "unknown option --apply";
+        QTest::newRow("apply with csv") << QStringList{"--apply", "--csv"} << "--apply goes with neither";
+        QTest::newRow("apply with set") << QStringList{"--set", "accident=3", "--apply"} << "--apply goes with neither";
     }
     void refusesWrongCommandLines()
     {

@@ -4,6 +4,7 @@
 #include "ShellTestDb.h"
 #include "TestProgram.h"
 #include "app/TFrmPersonalData.h"
+#include "data/Messages.h"
 #include "data/RetentionRules.h"
 
 #include <QAction>
@@ -75,7 +76,6 @@ private slots:
         }
         QCOMPARE(w.records()->rowCount(), 0);
         QVERIFY(!w.anonymiseButton()->isEnabled());
-        QVERIFY(w.anonymiseButton()->toolTip().contains("redaction"));
 
         yearsBox(w, "accident")->setValue(1);
         QTest::mouseClick(w.saveButton(), Qt::LeftButton);
@@ -85,6 +85,29 @@ private slots:
         QCOMPARE(yearsBox(w, "accident")->text(), QString("1 year"));
         QCOMPARE(w.findChild<QLabel *>("pastRetentionCount")->text(), QString("1 record kept past its rule."));
         shot(w, "personal-data.png");
+
+        // Anonymise asks first, naming the count; No changes nothing.
+        QVERIFY(w.anonymiseButton()->isEnabled());
+        Messages::clearLog();
+        Messages::answerNext(Messages::Answer::No);
+        QTest::mouseClick(w.anonymiseButton(), Qt::LeftButton);
+        QCOMPARE(Messages::log().size(), 1);
+        QVERIFY2(Messages::log().first().text.startsWith("Anonymise 1 record kept past their rule?"),
+                 qPrintable(Messages::log().first().text));
+        QCOMPARE(w.records()->rowCount(), 1);
+        {
+            shelldb::Sql sql(p.dm.pFIBDatabase);
+            QCOMPARE(sql.count("AUDIT_REDACTED"), 0);
+        }
+        Messages::answerNext(Messages::Answer::Yes);
+        QTest::mouseClick(w.anonymiseButton(), Qt::LeftButton);
+        QCOMPARE(w.records()->rowCount(), 0);
+        QVERIFY(!w.anonymiseButton()->isEnabled());
+        {
+            shelldb::Sql sql(p.dm.pFIBDatabase);
+            QCOMPARE(sql.texts("SELECT RECORD_KIND, RECORD_KEY FROM AUDIT_REDACTED"), QStringList{"accident|41"});
+            QCOMPARE(sql.count("ACCIDENT"), 2);
+        }
 
         // Back to no rule: nothing is listed.
         yearsBox(w, "accident")->setValue(0);
@@ -122,6 +145,8 @@ private slots:
         QVERIFY(!yearsBox(w, "disease")->isEnabled());
         QVERIFY(!w.saveButton()->isEnabled());
         QVERIFY(!w.saveRules());
+        QVERIFY(!w.anonymiseButton()->isEnabled());
+        QCOMPARE(w.anonymise(), 0);
         QCOMPARE(RetentionRules::read(p.dm.pFIBDatabase), (QMap<QString, int>{{"disease", 40}}));
         p.dm.detach();
     }

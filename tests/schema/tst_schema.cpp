@@ -105,13 +105,14 @@ private slots:
             tables.append(r.first().toString());
         // Beside the record tables: the audit trail, its unused numbers, the flag's last switch in
         // a transaction, the trail's seals, a repeated change's value until the commit, the schema
-        // version, the e-mail reminders' settings and sends, the files kept with records, and the
-        // retention rules (none on a new database, nor in the sample).
+        // version, the e-mail reminders' settings and sends, the files kept with records, the
+        // retention rules (none on a new database, nor in the sample), and the trail's redactions
+        // with the rows one of them is given.
         QStringList expected = allTables() + QStringList{"AUDIT_LOG",          "AUDIT_SWITCH",      "AUDIT_UNUSED",
                                                          "AUDIT_SEAL",         "AUDIT_SEAL_ROW",    "AUDIT_SEAL_MARK",
                                                          "AUDIT_PENDING",      "SCHEMA_INFO",       "REMINDER_SENT",
                                                          "REMINDER_SENT_ITEM", "REMINDER_SETTINGS", "ATTACHMENT",
-                                                         "RETENTION_RULE"};
+                                                         "RETENTION_RULE",     "AUDIT_REDACTED",    "AUDIT_REDACT_ROW"};
         tables.sort();
         expected.sort();
         QCOMPARE(tables, expected);
@@ -158,8 +159,8 @@ private slots:
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND RDB$RELATION_NAME NOT STARTING WITH 'MON$' "
                                    "AND RDB$RELATION_NAME NOT STARTING WITH 'SEC$'");
         // all but OPTIONS, and AUDIT_LOG, AUDIT_SEAL, AUDIT_SEAL_ROW, AUDIT_PENDING, the reminders' three,
-        // ATTACHMENT and RETENTION_RULE
-        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3 + 2);
+        // ATTACHMENT, RETENTION_RULE, AUDIT_REDACTED and AUDIT_REDACT_ROW
+        QCOMPARE(keyed, allTables().size() - 1 + 4 + 3 + 2 + 2);
     }
 
     void duplicatesAreRefused_data()

@@ -58,7 +58,7 @@ QString schemaFingerprint(fb::Attachment &att)
           "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
           "SELECT TRIM(RDB$USER) || ' ' || TRIM(RDB$PRIVILEGE) || ' ' || TRIM(RDB$RELATION_NAME) "
           "FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN ('SKILL_REQUIREMENT', 'TASK_SKILL', 'ATTACHMENT', "
-          "'RETENTION_RULE') "
+          "'RETENTION_RULE', 'P_AUDIT_REDACT', 'AUDIT_REDACTED', 'AUDIT_REDACT_ROW') "
           "ORDER BY 1"}) {
         fb::Statement st(tx, QLatin1String(sql));
         st.open();
@@ -129,6 +129,20 @@ class TstUpgrade : public QObject
         QCOMPARE(intValue(att, "SELECT COUNT(*) FROM AUDIT_LOG WHERE COLUMN_NAME = 'CONSENT_SAFETY_REPS' "
                                "AND OPERATION = 'UPDATE'"),
                  1);
+        // The trail's redaction: a listed row loses its value, one entry says so, and nothing else
+        // may change a row afterwards.
+        const int row = intValue(att, "SELECT MIN(AUDIT_ID) FROM AUDIT_LOG WHERE COLUMN_NAME = 'CONSENT_SAFETY_REPS' "
+                                        "AND OPERATION = 'UPDATE'");
+        execute(att, {QStringLiteral("INSERT INTO AUDIT_REDACT_ROW (AUDIT_ID, OLD_GOES, NEW_GOES) VALUES (%1, 1, 1)")
+                          .arg(row),
+                      "EXECUTE PROCEDURE P_AUDIT_REDACT 'accident', '1'"});
+        QCOMPARE(intValue(att, QStringLiteral("SELECT COUNT(*) FROM AUDIT_LOG WHERE AUDIT_ID = %1 AND REDACTED_BY = 1 "
+                                              "AND NEW_VALUE = '[redacted]'")
+                                   .arg(row)),
+                 1);
+        QCOMPARE(intValue(att, "SELECT ROWS_REDACTED FROM AUDIT_REDACTED WHERE RECORD_KEY = '1'"), 1);
+        QVERIFY_THROWS_EXCEPTION(fb::Error,
+                                 execute(att, {"UPDATE AUDIT_LOG SET NEW_VALUE = 'again' WHERE REDACTED_BY = 1"}));
         att.detach();
     }
 
@@ -283,6 +297,8 @@ private slots:
         QVERIFY(want.contains("AT_RETENTION_RULE"));
         QVERIFY(want.contains("PERSON.LEFT_ON"));
         QVERIFY(want.contains("SUPERVISOR U RETENTION_RULE"));
+        QVERIFY(want.contains("SUPERVISOR X P_AUDIT_REDACT"));
+        QVERIFY(want.contains("AUDIT_LOG.REDACTED_BY"));
         if (got != want) {
             const QStringList w = want.split('\n'), g = got.split('\n');
             for (const QString &line : w)

@@ -114,6 +114,8 @@ QString describe(const AuditSeal::Finding &f)
         return QStringLiteral("Seal %1 (up to number %2) of the anchor file differs from the database's")
             .arg(f.first)
             .arg(f.last);
+    case F::Redacted:
+        return numbers(f, "was redacted by entry", "were redacted by entry") + QStringLiteral(" %1").arg(f.other);
     }
     return QString();
 }
@@ -148,12 +150,15 @@ int verifyTrail(const QString &path, const QString &anchorFile, QTextStream &out
     }
     for (const AuditSeal::Finding &f : std::as_const(r.findings))
         out << describe(f) << "\n";
+    // Explained: anonymising a record redacts its rows and leaves an entry saying so.
+    for (const AuditSeal::Finding &f : std::as_const(r.redactions))
+        out << describe(f) << "\n";
     if (!anchorFile.isEmpty() && anchors.isEmpty()) out << "The anchor file holds no seal\n";
     const bool whole = r.findings.isEmpty() && (anchorFile.isEmpty() || !anchors.isEmpty());
     out << (whole ? "The audit trail is whole: " : "The audit trail is NOT whole: ") << r.sealedRows
         << " sealed rows as sealed up to number " << r.sealedUpTo << " in " << r.seals << " seals, " << r.unused
-        << " numbers never committed, " << r.purged << " rows purged; " << r.unsealed
-        << " rows after the last seal are not checked yet";
+        << " numbers never committed, " << r.purged << " rows purged, " << r.redacted << " rows redacted; "
+        << r.unsealed << " rows after the last seal are not checked yet";
     if (!anchorFile.isEmpty())
         out << "; " << r.anchored << " of " << anchors.size() << " seals of the anchor file match";
     out << "\n";

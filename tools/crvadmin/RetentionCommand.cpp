@@ -1,5 +1,6 @@
 #include "CrvAdmin.h"
 
+#include "data/Anonymiser.h"
 #include "data/AuditLog.h"
 #include "data/DatabaseCreator.h"
 #include "data/RetentionRules.h"
@@ -53,6 +54,42 @@ void writeRules(QTextStream &out, const QMap<QString, int> &rules)
     writeTable(out, {QStringLiteral("kind"), QStringLiteral("years"), QStringLiteral("from")}, rows);
 }
 
+// The records done are kept when one fails; the counts say how far it got.
+int anonymiseDue(fb::Attachment &att, const QVector<RetentionRules::Due> &due, const QString &shown, QTextStream &out,
+                 QTextStream &err)
+{
+    QMap<QString, int> done;
+    QString failed;
+    int next = 0;
+    try {
+        done = Anonymiser::anonymiseAll(att, due, [&next](int i, int) {
+            next = i;
+            return true;
+        });
+    } catch (const fb::Error &e) {
+        failed = e.text().simplified();
+    } catch (const std::exception &e) {
+        failed = QString::fromLocal8Bit(e.what());
+    }
+    if (!failed.isEmpty()) {
+        for (int i = 0; i < next; ++i)
+            ++done[due.at(i).kind];
+    }
+    att.detach();
+    QList<QStringList> rows;
+    int total = 0;
+    for (const RetentionRules::Kind &k : RetentionRules::kinds()) {
+        rows << QStringList{k.kind, QString::number(done.value(k.kind))};
+        total += done.value(k.kind);
+    }
+    writeTable(out, {QStringLiteral("kind"), QStringLiteral("anonymised")}, rows);
+    out << total << (total == 1 ? " record" : " records") << " anonymised\n";
+    if (failed.isEmpty()) return 0;
+    const RetentionRules::Due &d = due.at(next);
+    err << "crvadmin: could not anonymise " << d.kind << " " << d.record << " of " << shown << ": " << failed << "\n";
+    return 1;
+}
+
 } // namespace
 
 int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -60,12 +97,15 @@ int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err
     QString db;
     QMap<QString, int> rules;
     bool csv = false;
+    bool apply = false;
     for (int i = 0; i < args.size(); ++i) {
         QString a = args.at(i);
         QString value;
         const bool inlineValue = splitInlineValue(a, value);
         if (a == QLatin1String("--csv") && !inlineValue) {
             csv = true;
+        } else if (a == QLatin1String("--apply") && !inlineValue) {
+            apply = true;
         } else if (a == QLatin1String("--db") || a == QLatin1String("--set")) {
             if (!inlineValue) {
                 if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
@@ -84,6 +124,8 @@ int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err
     }
     if (db.isEmpty()) return usageError(err, QStringLiteral("retention needs --db PATH"));
     if (csv && !rules.isEmpty()) return usageError(err, QStringLiteral("--csv lists records; it does not go with --set"));
+    if (apply && (csv || !rules.isEmpty()))
+        return usageError(err, QStringLiteral("--apply goes with neither --set nor --csv"));
 
     fb::Attachment att;
     if (!attachRecords(att, db, err)) return 1;
@@ -101,6 +143,7 @@ int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err
             return 0;
         }
         due = RetentionRules::due(att, QDate::currentDate());
+        if (apply) return anonymiseDue(att, due, shown, out, err);
     } catch (const fb::Error &e) {
         err << "crvadmin: could not " << (rules.isEmpty() ? "read" : "store") << " the retention rules of " << shown
             << ": " << e.text().simplified() << "\n";

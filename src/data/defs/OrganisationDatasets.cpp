@@ -86,7 +86,7 @@ QVector<FieldDef> locationFields()
     return f + audit(Hidden | KeepEmpty);
 }
 
-QVector<FieldDef> personFields()
+QVector<FieldDef> personFields(bool leftOn)
 {
     QVector<FieldDef> f{
         {.name = "FULL_NAME", .label = "Name", .flags = ReadOnly},
@@ -113,6 +113,8 @@ QVector<FieldDef> personFields()
         {.name = "NOTES", .flags = Hidden},
         {.name = "FB_USER_NAME", .label = "Firebird User Name", .flags = Hidden},
     };
+    // The person's retention runs from the day they left.
+    if (leftOn) f.append({.name = "LEFT_ON", .label = "Left on", .flags = Hidden, .format = kDate});
     // Both next of kin carry the same labels.
     for (const QString &nok : {QStringLiteral("NOK1_"), QStringLiteral("NOK2_")}) {
         f += {
@@ -253,15 +255,17 @@ DatasetDef luLoc()
     return d;
 }
 
-DatasetDef personList(const QString &name)
+DatasetDef personList(const QString &name, bool leftOn = false)
 {
-    return keptTextList(name, personFields(), QStringLiteral("PERSON"), QStringLiteral(" ORDER BY FULL_NAME"));
+    return keptTextList(name, personFields(leftOn), QStringLiteral("PERSON"), QStringLiteral(" ORDER BY FULL_NAME"));
 }
 
+} // namespace
+
 // FULL_NAME is computed by the database, so a posted row is found again by its name parts.
-DatasetDef person()
+DatasetDef personDefinition(bool leftOnColumn)
 {
-    DatasetDef d = personList(QStringLiteral("pFIBDataSetPerson"));
+    DatasetDef d = personList(QStringLiteral("pFIBDataSetPerson"), leftOnColumn);
     const QStringList cols = names(d.fields), key{QStringLiteral("FULL_NAME")};
     const QStringList written = writable(cols, {QStringLiteral("FULL_NAME"), QStringLiteral("DISPLAY_NAME")});
     d.insertSql = insert(QStringLiteral("PERSON"), written);
@@ -271,6 +275,8 @@ DatasetDef person()
                    byOld({QStringLiteral("FORENAME"), QStringLiteral("MIDDLE_NAME"), QStringLiteral("SURNAME")});
     return d;
 }
+
+namespace {
 
 DatasetDef personSkill()
 {
@@ -361,7 +367,7 @@ QVector<DatasetDef> organisationDatasets()
         true);
     return {
         org(),         optionsDefinition(), department(), departmentList(QStringLiteral("pFIBDataSetLUDep")), depLocView(),
-        location(),    luLoc(),   person(),     personList(QStringLiteral("pFIBDataSetLUPer")),     skill,
+        location(),    luLoc(),   personDefinition(), personList(QStringLiteral("pFIBDataSetLUPer")),     skill,
         personSkill(), outPer(),  skillReq(), taskSkill(),
     };
 }

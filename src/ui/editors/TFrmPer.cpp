@@ -80,8 +80,7 @@ QWidget *TFrmPer::detailsPage()
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
     Form form;
-    QGroupBox *details = formGroup(QStringLiteral("Persons Details:"), person,
-                                   {{QStringLiteral("Title:"),
+    QVector<FormField> detailFields{{QStringLiteral("Title:"),
                                      QStringLiteral("TITLE"),
                                      ControlKind::EditableList,
                                      {QStringLiteral("Mr."), QStringLiteral("Mrs."), QStringLiteral("Miss."),
@@ -104,8 +103,11 @@ QWidget *TFrmPer::detailsPage()
                                      {QStringLiteral("Male"), QStringLiteral("Female")},
                                      {},
                                      {},
-                                     2}},
-                                   form, resolver());
+                                     2}};
+    // A database not yet upgraded has no day of leaving; a person's retention runs from it.
+    if (person->fieldIndex(QStringLiteral("LEFT_ON")) >= 0)
+        detailFields.append({QStringLiteral("Left on:"), QStringLiteral("LEFT_ON"), ControlKind::Date});
+    QGroupBox *details = formGroup(QStringLiteral("Persons Details:"), person, detailFields, form, resolver());
     // The titles drop down as soon as the user types.
     m_titleBox = form.control<DBComboBox>(QStringLiteral("TITLE"));
     m_titleBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
