@@ -46,7 +46,9 @@ QString columnText(const QString &column)
 QString recordText(const RecordKind &k, const QVariant &key)
 {
     const QString number = QLatin1String(k.numberText);
-    return number.isEmpty() ? QLatin1String(k.name) + QLatin1Char(' ') + key.toString() : number + key.toString();
+    // Person keys keep the blanks of an empty middle name; read as one.
+    const QString shown = key.toString().simplified();
+    return number.isEmpty() ? QLatin1String(k.name) + QLatin1Char(' ') + shown : number + shown;
 }
 
 // The record a row is printed with: its own report, or that of the record that holds it.
@@ -100,7 +102,7 @@ QString uniqueName(const QDir &dir, const QString &name, QSet<QString> &taken)
 
 QByteArray csvFor(const SubjectAccess::Rows &r)
 {
-    QString text = QString::fromUtf8(CsvWriter::kByteOrderMark);
+    QString text;
     text += CsvWriter::line(r.columns);
     for (const QVariantList &row : r.rows) {
         QStringList cells;
@@ -108,17 +110,17 @@ QByteArray csvFor(const SubjectAccess::Rows &r)
             cells << CsvWriter::guarded(v);
         text += CsvWriter::line(cells);
     }
-    return text.toUtf8();
+    return QByteArray(CsvWriter::kByteOrderMark) + text.toUtf8();
 }
 
 QByteArray mentionsCsv(const SubjectAccess::Found &found)
 {
-    QString text = QString::fromUtf8(CsvWriter::kByteOrderMark);
+    QString text;
     text += CsvWriter::line(
         {QStringLiteral("kind"), QStringLiteral("record"), QStringLiteral("column"), QStringLiteral("text")});
     for (const SubjectAccess::Mention &m : found.mentions)
         text += CsvWriter::line({m.kind->kind, CsvWriter::guarded(m.key), m.column, CsvWriter::guarded(m.excerpt)});
-    return text.toUtf8();
+    return QByteArray(CsvWriter::kByteOrderMark) + text.toUtf8();
 }
 
 // Where the data module's datasets stood, to put them back when the pack is done.
