@@ -4,6 +4,7 @@
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
 #include "app/TFrmPersonalData.h"
+#include "app/SubjectAccessCommand.h"
 #include "app/TFrmRemindersSent.h"
 #include "data/TDMod.h"
 #include "reports/ReportServices.h"
@@ -39,6 +40,13 @@ QVector<WindowTable::WindowDecl> programWindows()
              [](TDMod &dm, QWidget *parent, const QVariantMap &) {
                  TFrmPersonalData w(dm, parent);
                  return w.exec();
+             }},
+            {SubjectAccessCommand::kWindowClass,
+             {},
+             {},
+             {},
+             [](TDMod &dm, QWidget *parent, const QVariantMap &options) {
+                 return SubjectAccessCommand::run(dm, parent, options.value(QStringLiteral("person")).toString());
              }},
             {"TFrmChangePassword", {}, {}, {}, [](TDMod &dm, QWidget *parent, const QVariantMap &) {
                  return openChangePassword(dm, parent);
