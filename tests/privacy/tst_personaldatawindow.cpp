@@ -192,6 +192,31 @@ private slots:
         QVERIFY(Messages::texts().isEmpty());
         editor.close();
     }
+
+    // File > Preview for Safety Representatives is offered beside the accident list only, and
+    // previews the accidents as the representatives may read them.
+    void safetyRepsReportFromTheMenu()
+    {
+        Program p(shelldb::copy(true, "safetyreps"));
+        QAction *preview = p.w.ActionPreviewSafetyReps;
+        QVERIFY(p.w.MenuFile->actions().contains(preview));
+        p.w.SwitchWorkspace(Workspace::Personnel);
+        QVERIFY(!preview->isEnabled());
+        p.w.SwitchWorkspace(Workspace::AccidentReports);
+        QVERIFY(preview->isEnabled());
+        Messages::clearLog();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(m->metaObject()->className()) + QLatin1Char('|') + m->windowTitle();
+                m->close();
+            }
+        });
+        preview->trigger();
+        QVERIFY2(shown.startsWith("reports::ReportPreview|") && shown.contains("safety representatives"),
+                 qPrintable(shown));
+        QCOMPARE(Messages::texts(), QStringList());
+    }
 };
 
 QTEST_MAIN(TstPersonalDataWindow)
