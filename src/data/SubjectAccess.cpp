@@ -135,7 +135,7 @@ QString SubjectAccess::resolve(fb::Attachment &att, const QString &typed, QStrin
     while (st.fetch()) {
         const QString key = st.value(0).toString();
         if (key == typed) exact = key;
-        if (plainName(key) == plain) same << key;
+        if (plainName(key).compare(plain, Qt::CaseInsensitive) == 0) same << key;
     }
     st.close();
     tx.commit();

@@ -57,8 +57,8 @@ public:
     };
 
     // The stored key for what was typed: the key itself, or the one person whose key reads the
-    // same with its runs of blanks made one ("John Smith" for "John   Smith"). Empty when there
-    // is none or more than one; why then says which. Throws fb::Error.
+    // same in any case with its runs of blanks made one ("john smith" for "John   Smith"). Empty
+    // when there is none or more than one; why then says which. Throws fb::Error.
     static QString resolve(fb::Attachment &att, const QString &typed, QString *why = nullptr);
 
     // Everything found for the person's key, read in one snapshot. Throws fb::Error.
@@ -66,6 +66,7 @@ public:
 
     // The key with its runs of blanks made one and trimmed: the name as typed on the forms.
     static QString plainName(const QString &key);
-    // Whether text names word as a whole word, in any case ("Smith" in "Mr smith's", not in "Smithson").
+    // Where text names word as a whole word, in any case ("Smith" in "Mr smith's", not in
+    // "Smithson"); -1 when it does not.
     static qsizetype wordAt(const QString &text, const QString &word);
 };

@@ -149,6 +149,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("key as stored") << kJohn << kJohn << "";
         QTest::newRow("blanks as one") << "John Smith" << kJohn << "";
+        QTest::newRow("any case") << " john SMITH " << kJohn << "";
         QTest::newRow("nobody") << "John Smit"
                                 << ""
                                 << "there is no person named John Smit";
