@@ -1,5 +1,6 @@
 #include "app/ProgramWiring.h"
 
+#include "app/SubjectAccessCommand.h"
 #include "app/TFrmChangePassword.h"
 #include "app/TFrmOptions.h"
 #include "app/TFrmPersonalData.h"
@@ -36,6 +37,11 @@ QVector<WindowTable::WindowDecl> programWindows()
                  [](TDMod &dm, QWidget *parent, const QVariantMap &) {
                      TFrmPersonalData w(dm, parent);
                      return w.exec();
+                 }},
+            {.windowClass = win::SubjectAccess,
+             .open =
+                 [](TDMod &dm, QWidget *parent, const QVariantMap &options) {
+                     return SubjectAccessCommand::run(dm, parent, options.value(QStringLiteral("person")).toString());
                  }},
             {.windowClass = win::ChangePassword,
              .open = [](TDMod &dm, QWidget *parent, const QVariantMap &) { return openChangePassword(dm, parent); }}};

@@ -18,7 +18,8 @@ const QVector<PersonalData::Kind> &PersonalData::map()
         for (const RecordKindFacts &f : RecordKindFacts::all()) {
             if (!*f.personal && !*f.freeText) continue;
             const Kind k{QLatin1String(f.label), QLatin1String(f.personalCaption), QLatin1String(f.table),
-                         words(f.personal),      words(f.freeText),                words(f.health)};
+                         words(f.personal),      words(f.freeText),                words(f.health),
+                         words(f.names)};
             // The person's own record first, then the records that name people.
             if (f.id == RecordKindId::Person)
                 out.prepend(k);

@@ -21,6 +21,12 @@ public:
         QStringList personal;
         QStringList freeText;
         QStringList health; // among personal and freeText
+        // Among personal: the columns that hold a person's full name, the person's key as stored
+        // or a name typed in its place. A subject access search looks for the person there.
+        QStringList names;
+        // Among personal: the columns that hold a person's full name, the person's key as stored
+        // or a name typed in its place. A subject access search looks for the person there.
+        QStringList names;
     };
 
     static const QVector<Kind> &map();

@@ -43,6 +43,9 @@ struct RecordKindFacts
     const char *personal;
     const char *freeText;
     const char *health;
+    // Among personal: the columns that hold a person's full name, the person's key as stored or
+    // a name typed in its place. A subject access search looks for the person there.
+    const char *names = "";
 
     // In the order crvadmin lists the kinds that keep files.
     CRV_SCHEMA_EXPORT static std::span<const RecordKindFacts> all();

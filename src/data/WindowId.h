@@ -6,7 +6,8 @@
 #define CRV_WINDOWS(X)                                                                                                 \
     X(Main) X(Splash) X(Login) X(ChangePassword) X(Options) X(ReminderSettings) X(RemindersSent) X(PersonalData)       \
     X(AuditLog) X(Org) X(Dep) X(Loc) X(Per) X(Eqpt) X(EqptTest) X(RA) X(DSEAss) X(AR) X(FA) X(COD) X(Action)           \
-    X(Skill) X(SkillReq) X(TaskSkill) X(Hazard) X(Permit) X(PPE) X(PAR) X(EqptList) X(ActCat) X(DSEQuestions)
+    X(Skill) X(SkillReq) X(TaskSkill) X(Hazard) X(Permit) X(PPE) X(PAR) X(EqptList) X(ActCat) X(DSEQuestions)       \
+    X(SubjectAccess)
 
 struct WindowFamily;
 using WindowId = NameId<WindowFamily>;

@@ -312,6 +312,19 @@ Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString
     return rendered;
 }
 
+std::optional<ReportDocument> TRMod::layOut(const QString &report, QPagedPaintDevice *device)
+{
+    const ReportDef def = definition(report);
+    if (def.name.isEmpty()) return std::nullopt;
+    std::optional<ReportDocument> doc;
+    runCommand([&] {
+        const std::unique_ptr<Bound> bound = bind(def);
+        ReportDocument laid = ReportRenderer(def, bound->data).layout(device);
+        if (!bound->failed()) doc = std::move(laid);
+    });
+    return doc;
+}
+
 bool TRMod::run(const ReportDef &def, const std::function<bool(const ReportData &)> &show)
 {
     bool shown = false;

@@ -84,6 +84,9 @@ public:
     // only by a complete document (OutputFile). A database error is reported, touches no file and
     // fails without a message of its own; a file that could not be written fails with the reason.
     Result<RenderedPdf> renderPdf(const QString &report, const QString &path);
+    // The first pass of the report over the datasets as they stand, on device, for a document that
+    // joins several reports. A database error is reported; nothing then.
+    std::optional<reports::ReportDocument> layOut(const QString &report, QPagedPaintDevice *device);
 
     // For callers without a main window: opens the organisation dataset and the datasets of the
     // report's workspace, as switching to that workspace would, and the record lists its sub-lists read.

@@ -81,6 +81,9 @@ private slots:
             QVERIFY2(have.contains(c), qPrintable(k->table + "." + c));
         for (const QString &c : k->health)
             QVERIFY2(k->personal.contains(c) || k->freeText.contains(c), qPrintable(k->table + "." + c));
+        QVERIFY(!k->names.isEmpty());
+        for (const QString &c : k->names)
+            QVERIFY2(k->personal.contains(c), qPrintable(k->table + "." + c));
         // Each retention kind names a real key and date.
         if (const RetentionRules::Kind *r = RetentionRules::kind(kind)) {
             QCOMPARE(r->table, k->table);

@@ -4,12 +4,18 @@
 #include "ShellTestDb.h"
 #include "TestProgram.h"
 #include "app/TFrmPersonalData.h"
+#include "data/FolderPrompt.h"
 #include "data/Messages.h"
 #include "data/RetentionRules.h"
+#include "ui/editors/TFrmPer.h"
+#include "ui/main/WorkspaceDefs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -149,6 +155,92 @@ private slots:
         QCOMPARE(w.anonymise(), 0);
         QCOMPARE(RetentionRules::read(p.dm.pFIBDatabase), (QMap<QString, int>{{"disease", 40}}));
         p.dm.detach();
+    }
+
+    // The person editor's File > Subject Access Pack...: a folder chosen, the pack written into a
+    // new folder there with a pending edit saved first, and a message naming what was written; a
+    // Cancel in the progress dialog leaves nothing and says nothing.
+    void personEditorWritesThePack()
+    {
+        Program p(shelldb::copy(true, "sarwindow"));
+        QVERIFY(p.dm.isConnected());
+        p.w.SwitchWorkspace(Workspace::Personnel);
+        const QString person = QStringLiteral("David   Hughes");
+        QVERIFY(p.dm.pFIBDataSetPerson->locate("FULL_NAME", person));
+        TFrmPer editor(p.dm);
+        editor.show();
+        QAction *command = editor.subjectAccessAction();
+        QVERIFY(command && command->isEnabled());
+        QCOMPARE(command->text(), QString("Subject Access Pack\u2026"));
+        QMenu *file = editor.findChild<QMenuBar *>()->actions().first()->menu();
+        QVERIFY(file->actions().contains(command));
+
+        QTemporaryDir into;
+        Messages::clearLog();
+        p.dm.pFIBDataSetPerson->edit();
+        p.dm.pFIBDataSetPerson->setValue("NOTES", "Asked for his records on 1 March.");
+        Messages::answerNextFolder(into.path());
+        command->trigger();
+        QVERIFY(!p.dm.pFIBDataSetPerson->isEditing());
+        QCOMPARE(p.count("PERSON", "NOTES = 'Asked for his records on 1 March.'"), 1);
+        const QStringList made = QDir(into.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(made.size(), 1);
+        QVERIFY2(made.first().startsWith("Subject access pack - David Hughes - "), qPrintable(made.first()));
+        const QDir pack(QDir(into.path()).filePath(made.first()));
+        QVERIFY(pack.exists("subject-access.pdf") && pack.exists("person.csv") && pack.exists("person-skill.csv"));
+        QVERIFY(QFile(pack.filePath("person.csv")).size() > 0);
+        const QString said = Messages::texts().value(0);
+        QVERIFY2(said.startsWith("The subject access pack of David Hughes was written to " +
+                                 QDir::toNativeSeparators(pack.path())),
+                 qPrintable(said));
+        shot(editor, "person-editor-sar.png");
+
+        // Cancelled at the progress dialog's first showing.
+        QTemporaryDir cancelled;
+        Messages::clearLog();
+        Messages::answerNextFolder(cancelled.path());
+        bool sawProgress = false;
+        QTimer::singleShot(0, [&sawProgress] {
+            if (auto *d = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                sawProgress = d->objectName() == QLatin1String("SubjectAccessProgress");
+                d->cancel();
+            }
+        });
+        command->trigger();
+        QVERIFY(sawProgress);
+        QVERIFY(QDir(cancelled.path()).isEmpty());
+        QVERIFY2(Messages::texts().isEmpty(), qPrintable(Messages::texts().join('\n')));
+
+        // No folder chosen: nothing happens.
+        Messages::answerNextFolder(QString());
+        command->trigger();
+        QVERIFY(Messages::texts().isEmpty());
+        editor.close();
+    }
+
+    // File > Preview for Safety Representatives is offered beside the accident list only, and
+    // previews the accidents as the representatives may read them.
+    void safetyRepsReportFromTheMenu()
+    {
+        Program p(shelldb::copy(true, "safetyreps"));
+        QAction *preview = p.w.ActionPreviewSafetyReps;
+        QVERIFY(p.w.MenuFile->actions().contains(preview));
+        p.w.SwitchWorkspace(Workspace::Personnel);
+        QVERIFY(!preview->isEnabled());
+        p.w.SwitchWorkspace(Workspace::AccidentReports);
+        QVERIFY(preview->isEnabled());
+        Messages::clearLog();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(m->metaObject()->className()) + QLatin1Char('|') + m->windowTitle();
+                m->close();
+            }
+        });
+        preview->trigger();
+        QVERIFY2(shown.startsWith("reports::ReportPreview|") && shown.contains("safety representatives"),
+                 qPrintable(shown));
+        QCOMPARE(Messages::texts(), QStringList());
     }
 };
 

@@ -25,7 +25,10 @@ const char *const kHelp =
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin competence --db PATH [--department NAME] [--csv]\n"
-    "       crvadmin retention --db PATH [--set KIND=YEARS ...] [--csv | --apply]\n"
+    "       crvadmin retention --db PATH [--set KIND=YEARS ...] [--csv | --apply]
+"
+    "       crvadmin sar --db PATH --person NAME --out FOLDER
+"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "                            [--raw]\n"
     "       crvadmin remind --db PATH [--password-file FILE] [--dry-run]\n"
@@ -221,6 +224,23 @@ const char *const kHelp =
     "                counts stay. A person is renamed Former employee N. SUPERVISOR\n"
     "                only.\n"
     "\n"
+    "  sar           Write the subject access pack of one person of the database\n"
+    "                PATH into a new or empty folder: subject-access.pdf (a cover\n"
+    "                listing every record that names the person, then each record's\n"
+    "                own report), one CSV file per kind of record with the rows that\n"
+    "                name the person, mentions-to-review.csv with the other records\n"
+    "                whose free text names the person's surname, to be reviewed\n"
+    "                before sending, and the files kept with the records found in\n"
+    "                attachments/. Prints the files written and the counts. When a\n"
+    "                step fails, the files already written are removed again.\n"
+    "\n"
+    "Options of sar:\n"
+    "  --db PATH     The database file.\n"
+    "  --person NAME The person's name as stored (forename, middle name and\n"
+    "                surname), or with its runs of blanks as one.\n"
+    "  --out FOLDER  The folder to write; made when missing, refused when not\n"
+    "                empty.\n"
+    "\n"
     "  list NAME     Write the list NAME of the database PATH to a CSV file without a\n"
     "                window, as Export List does in the program: a heading line,\n"
     "                then one line per row in the list's order. Every column the\n"
@@ -332,14 +352,15 @@ const char *const kHelp =
     "is checked too.\n"
     "\n"
     "Exit status: 0 done, 1 the work failed (database not created, opened or\n"
-    "upgraded, no such record, PDF, CSV or exchange file not written, recent-\n"
-    "databases list not written, standard output not written, audit rows not\n"
-    "removed, audit trail not sealed or not whole, an assessment or a part of one\n"
-    "skipped or not imported, a reminder not sent or not put on record), 2 wrong\n"
-    "command line (also an unknown report or list name, filter field, department\n"
-    "or assessment number, a filter not written FIELD = 'value', a date not\n"
-    "written yyyy-mm-dd, --out, --csv or --anchor naming the database or another\n"
-    "Firebird database, or an import file that is refused), 3 due --check listed\n"
+    "upgraded, no such record or person, PDF, CSV, exchange file or subject\n"
+    "access pack not written, recent-databases list not written, standard output\n"
+    "not written, audit rows not removed, audit trail not sealed or not whole, an\n"
+    "assessment or a part of one skipped or not imported, a reminder not sent or\n"
+    "not put on record), 2 wrong command line (also an unknown report or list\n"
+    "name, filter field, department or assessment number, a filter not written\n"
+    "FIELD = 'value', a date not written yyyy-mm-dd, --out, --csv or --anchor\n"
+    "naming the database or another Firebird database, a folder for sar that is\n"
+    "not empty, or an import file that is refused), 3 due --check listed\n"
     "an overdue item, 130 stopped by SIGINT, 143 stopped by SIGTERM (what was\n"
     "saved before the signal stays saved).\n";
 
@@ -447,6 +468,7 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
                                        {"due", dueCommand},
                                        {"competence", competenceCommand},
                                        {"retention", retentionCommand},
+                                       {"sar", sarCommand},
                                        {"list", listCommand},
                                        {"attachment", attachmentCommand},
                                        {"remind", remindCommand}};

@@ -49,6 +49,9 @@ bool hasCompetence(fb::Attachment &att);
 int attachmentCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 // "crvadmin retention ...": the retention rules, or the records kept past them.
 int retentionCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// "crvadmin sar ...": the subject access pack of one person, written to a folder.
+// Needs a QGuiApplication.
+int sarCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 // "crvadmin list NAME ...": a workspace list to CSV without a window.
 int listCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);

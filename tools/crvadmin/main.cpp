@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     StopSignals::install();
     // Reports are laid out with fonts and painters, which need a GUI application; headless
     // printing must work without a display, so it takes the offscreen platform unless told otherwise.
-    const bool gui = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const bool gui = argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "sar") == 0);
     if (gui && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> appHolder;

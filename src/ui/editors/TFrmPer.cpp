@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +65,26 @@ TFrmPer::TFrmPer(TDMod &dm, QWidget *parent) : TFrmEditorBase(dm, dm.pFIBDataSet
     addPropertiesTab();
     resize(820, 560);
     skillStateChanged();
+
+    // The pack is written by the program's report module, found through the window table.
+    m_subjectAccess = new QAction(QStringLiteral("Subject Access Pack\u2026"), this);
+    m_subjectAccess->setObjectName(QStringLiteral("actSubjectAccess"));
+    m_subjectAccess->setEnabled(WindowTable::hasWindow(win::SubjectAccess));
+    fileMenu()->insertAction(closeAction(), m_subjectAccess);
+    fileMenu()->insertSeparator(closeAction());
+    connect(m_subjectAccess, &QAction::triggered, this, &TFrmPer::subjectAccessPack);
+}
+
+void TFrmPer::subjectAccessPack()
+{
+    // A pending edit goes into the pack, saved first; a failed save keeps it and writes nothing.
+    if (anyEditing() && !saveAll()) return;
+    const QString person = mainDataset()->value(QStringLiteral("FULL_NAME")).toString();
+    if (person.trimmed().isEmpty()) return;
+    runCommand([&] {
+        WindowTable::open(win::SubjectAccess, dataModule(), this,
+                          {{QStringLiteral("person"), person}});
+    });
 }
 
 void TFrmPer::applyOptions(const QVariantMap &options)

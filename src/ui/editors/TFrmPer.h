@@ -28,6 +28,7 @@ public:
     QAction *skillDelete() const { return m_skillBar->deleteAction(); }
     QAction *skillSave() const { return m_skillBar->saveAction(); }
     QAction *skillCancel() const { return m_skillBar->cancelAction(); }
+    QAction *subjectAccessAction() const { return m_subjectAccess; }
 
 protected:
     QString reportName() const override { return rpt::Per; }
@@ -37,6 +38,7 @@ private:
     QWidget *skillsPage();
     QWidget *nextOfKinPage();
     void skillStateChanged();
+    void subjectAccessPack();
     // The skills tab offers the skill list in three places: its toolbar, beside the list and beside the box.
     QToolButton *maintainSkillsButton(const QString &objectName);
 
@@ -47,4 +49,5 @@ private:
     DetailToolBar *m_skillBar = nullptr;
     bool m_skillInserting = false;
     QWidget *m_skillsPage = nullptr;
+    QAction *m_subjectAccess = nullptr;
 };

@@ -215,6 +215,17 @@ void TFrmMain::buildMenus()
     ActionPrint = MenuFile->addAction(Icons::icon(Icons::Print), QStringLiteral("&Print"), this, &TFrmMain::Print);
     ActionPreview =
         MenuFile->addAction(Icons::icon(Icons::Preview), QStringLiteral("Pre&view"), this, &TFrmMain::Preview);
+    // Beside the accident list it previews, on the accident workspace only.
+    ActionPreviewSafetyReps =
+        MenuFile->addAction(Icons::icon(Icons::Preview), QStringLiteral("Preview for Safety &Representatives"), this,
+                            [this] {
+                                runCommand([this] {
+                                    WindowTable::runReport(this, QStringLiteral("ppReportAccSafetyReps"),
+                                                           QStringLiteral("Screen"));
+                                });
+                            });
+    ActionPreviewSafetyReps->setObjectName(QStringLiteral("ActionPreviewSafetyReps"));
+    ActionPreviewSafetyReps->setEnabled(false);
     ActionExportList =
         MenuFile->addAction(Icons::icon(Icons::Save), ListExport::caption(), this, &TFrmMain::ExportList);
     ActionExportList->setEnabled(false);

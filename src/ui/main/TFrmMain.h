@@ -106,6 +106,8 @@ public:
     QAction *ActionHome, *ActionOpenDatabase, *ActionInsertNew, *ActionEditRecord, *ActionImportExport, *ActionPrint,
         *ActionPreview, *ActionExportList, *ActionExit, *ActionFind, *ActionHelp;
     QAction *ActionResetLayout;
+    // File > Preview for Safety Representatives: the accidents with names only by consent.
+    QAction *ActionPreviewSafetyReps = nullptr;
     QHash<int, QAction *> workspaceActions; // View menu (and File ▸ Home workspace) by code
     QHash<QString, QAction *> maintainActions;
     QHash<QString, QAction *> wizardActions;

@@ -80,6 +80,7 @@ void TFrmMain::SwitchWorkspace(Workspace::Code code)
     ActionFind->setEnabled(true);
     ActionPrint->setEnabled(true);
     ActionPreview->setEnabled(true);
+    ActionPreviewSafetyReps->setEnabled(code == Workspace::AccidentReports);
 
     runCommand([&] { m_dm.pFIBDataSetOrg->open(); });
 
@@ -184,6 +185,7 @@ void TFrmMain::RefreshConnectionState()
     GroupBar->setEnabled(connected);
     ActionPrint->setEnabled(connected);
     ActionPreview->setEnabled(connected);
+    ActionPreviewSafetyReps->setEnabled(connected && m_current == Workspace::AccidentReports);
     ActionImportExport->setEnabled(connected);
     // Switching needs the organisation row of an open database.
     ActionHome->setEnabled(connected);

@@ -2,6 +2,7 @@
 
 #include "data/ChoicePrompt.h"
 #include "data/FilesPrompt.h"
+#include "data/FolderPrompt.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -142,6 +143,9 @@ void install(const QString &productTitle)
     Messages::setFilePresenter([](const Messages::FilePrompt &p) { return presentFile(p); });
     Messages::setFilesPresenter([](const Messages::FilePrompt &p) {
         return QFileDialog::getOpenFileNames(dialogParent(), p.title, p.directory, toQtFilter(p.filter));
+    });
+    Messages::setFolderPresenter([](const Messages::FilePrompt &p) {
+        return QFileDialog::getExistingDirectory(dialogParent(), p.title, p.directory);
     });
     Messages::setChoicePresenter([productTitle](const Messages::ChoicePrompt &p) -> std::optional<QString> {
         bool ok = false;
