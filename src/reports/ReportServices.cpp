@@ -2,10 +2,12 @@
 
 #include "data/Messages.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace reports {
 
@@ -16,7 +18,22 @@ ReportServices &ReportServices::instance()
         {},
         [](QPrinter *printer, QWidget *parent) {
             QPrintDialog dialog(printer, parent);
-            return dialog.exec() == QDialog::Accepted;
+            PrintChoices &choices = instance().printChoices;
+            QCheckBox *pictures = nullptr;
+            if (choices.offerPictures) {
+                auto *tab = new QWidget;
+                tab->setWindowTitle(QObject::tr("Pictures"));
+                pictures = new QCheckBox(QObject::tr("Print the &pictures kept with the record"), tab);
+                pictures->setObjectName(QStringLiteral("printPictures"));
+                pictures->setChecked(choices.pictures);
+                auto *layout = new QVBoxLayout(tab);
+                layout->addWidget(pictures);
+                layout->addStretch(1);
+                dialog.setOptionTabs({tab});
+            }
+            if (dialog.exec() != QDialog::Accepted) return false;
+            if (pictures) choices.pictures = pictures->isChecked();
+            return true;
         },
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
     };

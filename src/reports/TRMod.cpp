@@ -2,11 +2,14 @@
 #include "data/DatasetId.h"
 #include "reports/TRModBound.h"
 
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
 #include "data/TDMod.h"
+#include "reports/AttachmentPages.h"
 #include "reports/CompetenceReport.h"
 #include "reports/SafetyRepsReport.h"
 #include "reports/DatasetPipeline.h"
@@ -227,11 +230,32 @@ bool TRMod::hasReport(const QString &report)
     return entry(report) && (ListReports::contains(report) || added(report));
 }
 
-ReportDef TRMod::definition(const QString &report)
+namespace {
+
+// The kind of record a record report prints, when that kind keeps files.
+const AttachmentKind *attachmentKind(const ReportDef &def)
+{
+    if (def.mainRange != ReportPipeline::Range::CurrentRow) return nullptr;
+    const TRMod::PipelineBinding *b = TRMod::pipeline(def.mainPipeline);
+    return b ? AttachmentKinds::forDataset(b->dataset) : nullptr;
+}
+
+ReportDef layoutOf(const QString &report)
 {
     if (const AddedReport *a = added(report))
         return a->layout();
-    return hasReport(report) ? ListReports::definition(report) : ReportDef{};
+    return TRMod::hasReport(report) ? ListReports::definition(report) : ReportDef{};
+}
+
+} // namespace
+
+ReportDef TRMod::definition(const QString &report)
+{
+    ReportDef def = layoutOf(report);
+    // A record's report ends with the pictures and other files kept with it.
+    if (const CatalogueEntry *e = entry(report); e && !e->list && attachmentKind(def))
+        AttachmentPages::appendTo(def);
+    return def;
 }
 
 bool TRMod::readsList(const QString &report)
@@ -287,6 +311,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         bound->data.main = record = make(def.mainPipeline);
     }
     for (const QString &name : ListReports::detailPipelines(def)) {
+        if (name == AttachmentPages::picturesPipeline() || name == AttachmentPages::filesPipeline()) continue;
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
         if (b && byName.contains(b->master))
@@ -303,7 +328,31 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     orgPipe->setRange(ReportPipeline::Range::CurrentRow);
     bound->data.named.insert(org, orgPipe);
     bound->data.printTime = m_printTime;
+    if (AttachmentPages::appended(def)) bindAttachments(def, *bound);
     return bound;
+}
+
+// The files of the record the report prints, listed now (the record's row is current); their
+// contents are read page by page as they are painted.
+void TRMod::bindAttachments(const ReportDef &def, Bound &bound) const
+{
+    const AttachmentKind *kind = attachmentKind(def);
+    const PipelineBinding *b = pipeline(def.mainPipeline);
+    Dataset *record = b ? m_dm.dataset(b->dataset) : nullptr;
+    if (!kind || !record || !record->isOpen() || record->rowCount() == 0 || !Attachments::keptIn(m_dm)) return;
+    QStringList key;
+    for (const QString &column : kind->keyColumns) {
+        const QVariant v = record->value(column);
+        if (v.isNull()) return;
+        key << v.toString();
+    }
+    const QVector<AttachmentInfo> files =
+        Attachments::listWithRecord(m_dm.pFIBDatabase, *kind, AttachmentKinds::joinKey(key));
+    bound.computed.push_back(AttachmentPages::otherFiles(files));
+    bound.data.named.insert(AttachmentPages::filesPipeline(), bound.computed.back().get());
+    if (!m_printPictures) return;
+    bound.computed.push_back(AttachmentPages::pictures(m_dm.pFIBDatabase, files));
+    bound.data.named.insert(AttachmentPages::picturesPipeline(), bound.computed.back().get());
 }
 
 Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString &path)
