@@ -302,8 +302,8 @@ QVector<AttachmentInfo> listed(fb::Attachment &db, const QString &sql, const QVa
     // A snapshot, so each thumbnail's blob id stays the row's own while it is read.
     fb::Transaction tx(db, snapshot());
     {
-        fb::Statement st(tx, QString::fromLatin1(kListed)
-                                     .arg(thumbnails ? QStringLiteral("THUMBNAIL") : QStringLiteral("CAST(NULL AS BLOB)")) +
+        fb::Statement st(tx, QString::fromLatin1(kListed).arg(thumbnails ? QStringLiteral("THUMBNAIL")
+                                                                         : QStringLiteral("CAST(NULL AS BLOB)")) +
                                  sql);
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
             st.setParameter(it.key(), it.value());
@@ -342,11 +342,11 @@ QVector<AttachmentInfo> listWithRecord(fb::Attachment &db, const AttachmentKind 
     QVector<AttachmentInfo> out = list(db, kind.name, key);
     for (const AttachmentKind &k : AttachmentKinds::all())
         if (k.owner == kind.name)
-            out += listed(db,
-                          QStringLiteral("WHERE RECORD_KIND = :KIND AND RECORD_KEY STARTING WITH :PREFIX "
-                                         "ORDER BY RECORD_KEY, ATTACHMENT_ID"),
-                          {{QStringLiteral("KIND"), k.name}, {QStringLiteral("PREFIX"), key + QLatin1Char('|')}},
-                          false);
+            out +=
+                listed(db,
+                       QStringLiteral("WHERE RECORD_KIND = :KIND AND RECORD_KEY STARTING WITH :PREFIX "
+                                      "ORDER BY RECORD_KEY, ATTACHMENT_ID"),
+                       {{QStringLiteral("KIND"), k.name}, {QStringLiteral("PREFIX"), key + QLatin1Char('|')}}, false);
     return out;
 }
 

@@ -30,7 +30,8 @@ QString ownerText(const AttachmentInfo &a)
     QString what = kind->label;
     what.replace(QLatin1Char('-'), QLatin1Char(' '));
     if (!what.isEmpty()) what[0] = what.at(0).toUpper();
-    return what + QStringLiteral(": ") + AttachmentKinds::splitKey(*kind, a.recordKey).value(kind->keyColumns.size() - 1);
+    return what + QStringLiteral(": ") +
+           AttachmentKinds::splitKey(*kind, a.recordKey).value(kind->keyColumns.size() - 1);
 }
 
 QVariantMap rowOf(const AttachmentInfo &a)
@@ -66,8 +67,9 @@ Block picturePages(const PageSetup &page, double headerHeight, double footerHeig
     const double band = (body - kHeadingSpace) / 2 - 1;
     const double pictureHeight = band - kCaptionSpace;
     Band b(band);
-    b.add(picture([](const ReportValues &v) { return v.value(QStringLiteral("PICTURE")).value<Painting>(); })
-              .at(0, 1, 0, pictureHeight));
+    b.add(picture([](const ReportValues &v) {
+              return v.value(QStringLiteral("PICTURE")).value<Painting>();
+          }).at(0, 1, 0, pictureHeight));
     b.add(computed(&nameLine).at(0, pictureHeight + 2, 0, 5).growing().centred().withFont(FontSpec::strong()));
     b.add(field(QStringLiteral("NOTE")).at(0, pictureHeight + 7, 0, 5).growing().centred());
     return Block::subList(picturesPipeline(), {Block::of(records::sectionHeading(QStringLiteral("Pictures")))},
@@ -85,18 +87,20 @@ Block fileList(const PageSetup &page)
         double share;
         Align align;
     };
-    const Column columns[] = {{"Name", "FILE_NAME", 0.38, Align::Left},     {"Type", "MEDIA_TYPE", 0.2, Align::Left},
-                              {"Size", "SIZE", 0.1, Align::Right},          {"Added By", "ADDED_BY", 0.14, Align::Left},
+    const Column columns[] = {{"Name", "FILE_NAME", 0.38, Align::Left},
+                              {"Type", "MEDIA_TYPE", 0.2, Align::Left},
+                              {"Size", "SIZE", 0.1, Align::Right},
+                              {"Added By", "ADDED_BY", 0.14, Align::Left},
                               {"Added On", "ADDED_ON", 0.18, Align::Left}};
     Band captions(6), row(6);
     double x = 0;
     for (const Column &c : columns) {
         const double cw = w * c.share - 2;
-        captions.add(label(QString::fromLatin1(c.caption)).at(x, 0.5, cw).aligned(c.align).withFont(FontSpec::caption()));
+        captions.add(
+            label(QString::fromLatin1(c.caption)).at(x, 0.5, cw).aligned(c.align).withFont(FontSpec::caption()));
         ReportElement value = field(QString::fromLatin1(c.field)).at(x, 0.5, cw).aligned(c.align).growing();
         if (QLatin1String(c.field) == QLatin1String("ADDED_ON")) value.fmt(QStringLiteral("dd mmm yyyy hh:nn"));
-        if (QLatin1String(c.field) == QLatin1String("FILE_NAME"))
-            value = computed(&nameLine).at(x, 0.5, cw).growing();
+        if (QLatin1String(c.field) == QLatin1String("FILE_NAME")) value = computed(&nameLine).at(x, 0.5, cw).growing();
         row.add(std::move(value));
         x += w * c.share;
     }
@@ -174,7 +178,8 @@ Painting painting(fb::Attachment &db, qint64 id)
         }
         if (image.isNull()) return drawUnreadable(painter, rect);
         const QSizeF shown = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-        const QRectF target(rect.left() + (rect.width() - shown.width()) / 2, rect.top(), shown.width(), shown.height());
+        const QRectF target(rect.left() + (rect.width() - shown.width()) / 2, rect.top(), shown.width(),
+                            shown.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
     };

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -31,9 +32,13 @@ public:
     // The main pipeline's range is set from the report before it is read.
     ReportDocument layout(QPagedPaintDevice *device) const;
 
+    // Both passes into a PDF written to device as it is painted, so that a long report (pages of
+    // pictures) never sits in memory whole; without the subject, which needs the whole document.
+    [[nodiscard]] bool pdfTo(QIODevice *device, int *pageCount = nullptr, bool *noData = nullptr) const;
     // Both passes into a PDF document (title and subject from the report); empty if painting failed.
     QByteArray pdf(int *pageCount = nullptr, bool *noData = nullptr) const;
     // The document into a file, replacing it only when complete (OutputFile); error says why not.
+    // Written as it is painted unless the report has a subject.
     [[nodiscard]] bool writePdf(const QString &path, int *pageCount = nullptr, bool *noData = nullptr,
                                 QString *error = nullptr) const;
     // Both passes onto a configured printer, honouring its page range.

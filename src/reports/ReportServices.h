@@ -34,6 +34,9 @@ struct CRV_REPORTS_EXPORT ReportServices
     };
     PrintChoices printChoices;
 
+    // The print dialog the hook shows unless told otherwise, with the choices' own tab.
+    static bool standardPrintDialog(QPrinter *printer, QWidget *parent);
+
     static ReportServices &instance();
     // Messages and file names through the program's message service. The program does this
     // at start-up: the report layer is one shared library, and modules such as the audit

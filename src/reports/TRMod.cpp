@@ -8,6 +8,7 @@
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
+#include "data/RecordKind.h"
 #include "data/TDMod.h"
 #include "reports/AttachmentPages.h"
 #include "reports/CompetenceReport.h"
@@ -232,12 +233,15 @@ bool TRMod::hasReport(const QString &report)
 
 namespace {
 
-// The kind of record a record report prints, when that kind keeps files.
+// The kind of record whose own report this is, when that kind keeps files. Other reports over the
+// same record (the statutory F2508) go out as they are.
 const AttachmentKind *attachmentKind(const ReportDef &def)
 {
     if (def.mainRange != ReportPipeline::Range::CurrentRow) return nullptr;
     const TRMod::PipelineBinding *b = TRMod::pipeline(def.mainPipeline);
-    return b ? AttachmentKinds::forDataset(b->dataset) : nullptr;
+    const RecordKind *record = b ? RecordKinds::byDataset(b->dataset) : nullptr;
+    if (!record || !record->takesAttachments || def.name != QLatin1String(record->report)) return nullptr;
+    return AttachmentKinds::forDataset(b->dataset);
 }
 
 ReportDef layoutOf(const QString &report)
@@ -253,8 +257,7 @@ ReportDef TRMod::definition(const QString &report)
 {
     ReportDef def = layoutOf(report);
     // A record's report ends with the pictures and other files kept with it.
-    if (const CatalogueEntry *e = entry(report); e && !e->list && attachmentKind(def))
-        AttachmentPages::appendTo(def);
+    if (const CatalogueEntry *e = entry(report); e && !e->list && attachmentKind(def)) AttachmentPages::appendTo(def);
     return def;
 }
 
@@ -359,19 +362,31 @@ Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString
 {
     const ReportDef def = definition(report);
     if (def.name.isEmpty()) return ResultError(QString());
+    // Without a subject to set afterwards, the document goes to the file as it is painted: a
+    // record's pages of pictures never sit in memory whole.
+    const bool streamed = def.subject.isEmpty();
+    OutputFile file(path);
+    if (streamed && !file.open(QIODevice::WriteOnly)) return ResultError(file.errorString());
     QByteArray pdf;
     RenderedPdf rendered;
     bool read = false;
+    bool painted = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        pdf = ReportRenderer(def, bound->data).pdf(&rendered.pages, &rendered.noData);
+        const ReportRenderer renderer(def, bound->data);
+        if (streamed)
+            painted = renderer.pdfTo(&file, &rendered.pages, &rendered.noData);
+        else
+            painted = !(pdf = renderer.pdf(&rendered.pages, &rendered.noData)).isEmpty();
         // A report that silently lacks the rows it could not read must not be written.
         read = !bound->failed();
     });
+    // The part written stays unused (OutputFile throws it away) unless the whole was read.
     if (!read) return ResultError(QString());
-    if (pdf.isEmpty()) return ResultError(tr("the report could not be painted"));
+    if (!painted) return ResultError(tr("the report could not be painted"));
     QString error;
-    if (!OutputFile::save(path, pdf, &error)) return ResultError(error);
+    if (streamed ? !file.commit() : !OutputFile::save(path, pdf, &error))
+        return ResultError(streamed ? file.errorString() : error);
     return rendered;
 }
 

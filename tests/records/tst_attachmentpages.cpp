@@ -16,11 +16,15 @@
 #include "reports/ReportServices.h"
 #include "reports/TRModRun.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -95,7 +99,8 @@ class TstAttachmentPages : public QObject
     QString write(const QString &name, const QByteArray &bytes)
     {
         QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
         return f.fileName();
     }
 
@@ -175,6 +180,17 @@ private slots:
         QVERIFY(pdftext::page(file, 1).contains("WS-04"));
     }
 
+    // Each kind's own record report ends with the pages; the statutory form and the lists do not.
+    void whichReportsEndWithFiles()
+    {
+        QStringList with;
+        for (const QString &report : TRMod::reportNames())
+            if (TRMod::hasReport(report) && AttachmentPages::appended(TRMod::definition(report))) with << report;
+        with.sort();
+        QCOMPARE(with, (QStringList{"ppReportAcc", "ppReportAct", "ppReportCOD", "ppReportDSEAss", "ppReportET",
+                                    "ppReportEqpt", "ppReportFA", "ppReportLoc", "ppReportPer", "ppReportRA"}));
+    }
+
     // A record without files prints as it always did.
     void recordWithoutFilesHasNoSuchPages()
     {
@@ -220,6 +236,32 @@ private slots:
         QVERIFY(offered.at(0).pictures);
         QVERIFY(!offered.at(1).pictures); // as chosen the time before
         QVERIFY(Messages::log().isEmpty());
+    }
+
+    // The print dialog itself: a Pictures tab whose box starts as last chosen and gives the answer.
+    void printDialogAsksAboutPictures()
+    {
+        reports::ReportServices &services = reports::ReportServices::instance();
+        services.printChoices = {true, true};
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_dir.filePath("dialog.pdf"));
+        bool seen = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            answer.stop();
+            if (auto *box = dialog->findChild<QCheckBox *>("printPictures"); box && box->isChecked()) {
+                seen = true;
+                box->setChecked(false);
+            }
+            dialog->accept();
+        });
+        answer.start(20);
+        QVERIFY(reports::ReportServices::standardPrintDialog(&printer, nullptr));
+        QVERIFY(seen);
+        QVERIFY(!services.printChoices.pictures);
     }
 
     // The preview shows the record's pictures as last chosen, and its Pictures button switches.
@@ -296,7 +338,8 @@ private slots:
         }));
         const QString file = write("removed.pdf", document);
         QCOMPARE(int(images(file).size()), 3);
-        QVERIFY2(pdftext::page(file).contains("This picture could not be read. gone.jpg"), qPrintable(pdftext::page(file)));
+        QVERIFY2(pdftext::page(file).contains("This picture could not be read. gone.jpg"),
+                 qPrintable(pdftext::page(file)));
     }
 
     // Files kept with the rows a record owns print with it, named by their row.
