@@ -1,10 +1,12 @@
 // Files kept with one record: 200 pictures of about 5 MB on one item of equipment. Adding one
 // streams it through a fixed buffer, and the editor's Attachments tab lists them from their
 // thumbnails, never their contents: the peak memory of either stays flat, whatever the files.
+// Printing the record reads each picture only while its page is painted.
 #include "BenchDatabase.h"
 #include "data/AttachmentKinds.h"
 #include "data/Attachments.h"
 #include "data/TDMod.h"
+#include "reports/TRMod.h"
 #include "ui/editors/AttachmentsPanel.h"
 #include "ui/editors/eqpt/TFrmEqpt.h"
 
@@ -127,7 +129,44 @@ void BM_AttachmentsTabOpen200(benchmark::State &state)
     dm.detach();
 }
 
+// The equipment's report printed to PDF with its 200 pictures, two to a page. Each picture is
+// read from the database and decoded only while its page is painted. Counters: the peak memory
+// while printing, the pages and the size of the PDF.
+void BM_AttachmentsReport200(benchmark::State &state)
+{
+    TDMod dm;
+    dm.attach(picturesDatabase(),
+              fb::ConnectParams{QStringLiteral("SYSDBA"), QStringLiteral("x"), QStringLiteral("SUPERVISOR")});
+    TRMod rm(dm);
+    const QString report = QStringLiteral("ppReportEqpt");
+    rm.openDatasetsFor(report);
+    if (!dm.pFIBDataSetEqpt->locate(QStringLiteral("EQUIPMENT_ID"), QStringLiteral("CAM-1"))) {
+        state.SkipWithError("no equipment CAM-1");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("report.pdf"));
+    double peak = 0, before = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        before = peakMb();
+        state.ResumeTiming();
+        const auto rendered = rm.renderPdf(report, out);
+        peak = std::max(peak, peakMb());
+        pages = rendered ? rendered->pages : 0;
+    }
+    if (pages < kPictures / 2) state.SkipWithError("the pictures were not printed");
+    state.counters["pages"] = pages;
+    state.counters["pdf_mb"] = double(QFileInfo(out).size()) / (1024 * 1024);
+    state.counters["peak_mb"] = peak;
+    state.counters["before_mb"] = before;
+    dm.detach();
+}
+
 } // namespace
 
 BENCHMARK(BM_AttachmentAdd5MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AttachmentsTabOpen200)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_AttachmentsReport200)->Unit(benchmark::kMillisecond)->Iterations(1);

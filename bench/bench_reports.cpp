@@ -83,7 +83,9 @@ void BM_ListReportPdf(benchmark::State &state)
     data.named.insert(ReportFrame::orgPipeline(), &org);
     int pages = 0;
     for (auto _ : state) {
-        if (!ReportRenderer(def, data).writePdf(path, &pages)) state.SkipWithError("PDF not written");
+        const auto written = ReportRenderer(def, data).writePdf(path);
+        if (!written) state.SkipWithError("PDF not written");
+        else pages = written->pages;
     }
     state.counters["pages"] = pages;
     state.counters["rows"] = actionCount;

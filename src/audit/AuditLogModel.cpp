@@ -1,5 +1,7 @@
 #include "audit/AuditLogModel.h"
 
+#include "audit/AttachmentAuditText.h"
+
 #include "data/ErrorHandler.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
@@ -113,7 +115,7 @@ QVariant AuditLogModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return m_rows.at(index.row()).value(index.column());
+    return AttachmentAuditText::shown(m_rows.at(index.row()), index.column());
 }
 
 QVariant AuditLogModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,5 +1,6 @@
 #include "audit/TFrmAuditLog.h"
 
+#include "audit/AttachmentAuditText.h"
 #include "audit/AuditLogModel.h"
 #include "data/Clock.h"
 #include "data/ErrorHandler.h"
@@ -267,7 +268,7 @@ void TFrmAuditLog::print(const QString &device)
         for (const QStringList &r : m_model->rowsRead()) {
             QVariantMap values;
             for (int c = 0; c < AuditLog::columns().size(); ++c)
-                values.insert(AuditLog::columns().at(c), r.value(c));
+                values.insert(AuditLog::columns().at(c), AttachmentAuditText::shown(r, c));
             rows.emplace_back(values);
         }
         MemoryPipeline main(std::move(rows));

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -35,20 +36,13 @@ void report(const Progress &progress, qint64 done, qint64 total)
     if (progress && !progress(done, total)) throw Cancelled{};
 }
 
-// Small enough to list a thousand of them; turned upright by the picture's own orientation.
+// Small enough to list a thousand of them.
 QByteArray thumbnailOf(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid()) {
-        // The box is square, so the size fits whichever way the orientation turns the picture.
-        reader.setScaledSize(full.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    }
-    QImage image = reader.read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QImage image = uprightPicture(file, QSize(kThumbnailSize, kThumbnailSize));
     if (image.isNull()) return {};
-    if (image.width() > kThumbnailSize || image.height() > kThumbnailSize)
-        image = image.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -148,6 +142,25 @@ QString sizeText(qint64 bytes)
     if (bytes < qint64(1024) * 1024 * 1024)
         return QStringLiteral("%1 MB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
     return QStringLiteral("%1 GB").arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
+}
+
+QImage uprightPicture(QIODevice &device, const QSize &box)
+{
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid() && !box.isEmpty()) {
+        // The reader scales the picture as stored, before turning it: a quarter turn swaps the box.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize upright = turned ? stored.transposed() : stored;
+        QSize fitted = upright.scaled(box, Qt::KeepAspectRatio).boundedTo(upright).expandedTo(QSize(1, 1));
+        reader.setScaledSize(turned ? fitted.transposed() : fitted);
+    }
+    QImage image = reader.read();
+    if (image.isNull() || box.isEmpty()) return image;
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 // The record's key as stored, read in tx; a null text when there is no such record.
@@ -277,24 +290,27 @@ qint64 add(fb::Attachment &db, const AttachmentKind &kind, const QString &key, c
     return id;
 }
 
-QVector<AttachmentInfo> list(fb::Attachment &db, const QString &kind, const QString &key, bool thumbnails)
+namespace {
+
+// The columns listed, then the thumbnail or a null.
+const char *const kListed = "SELECT ATTACHMENT_ID, FILE_NAME, MEDIA_TYPE, FILE_SIZE, SHA256, NOTE, CREATED_BY, "
+                            "CREATED_ON, %1, RECORD_KIND, RECORD_KEY FROM ATTACHMENT ";
+
+QVector<AttachmentInfo> listed(fb::Attachment &db, const QString &sql, const QVariantMap &parameters, bool thumbnails)
 {
     QVector<AttachmentInfo> out;
     // A snapshot, so each thumbnail's blob id stays the row's own while it is read.
     fb::Transaction tx(db, snapshot());
     {
-        fb::Statement st(tx, QStringLiteral("SELECT ATTACHMENT_ID, FILE_NAME, MEDIA_TYPE, FILE_SIZE, SHA256, NOTE, "
-                                            "CREATED_BY, CREATED_ON, %1 FROM ATTACHMENT "
-                                            "WHERE RECORD_KIND = :KIND AND RECORD_KEY = :RECORD ORDER BY ATTACHMENT_ID")
-                                 .arg(thumbnails ? QStringLiteral("THUMBNAIL") : QStringLiteral("CAST(NULL AS BLOB)")));
-        st.setParameter(QStringLiteral("KIND"), kind);
-        st.setParameter(QStringLiteral("RECORD"), key);
+        fb::Statement st(tx, QString::fromLatin1(kListed).arg(thumbnails ? QStringLiteral("THUMBNAIL")
+                                                                         : QStringLiteral("CAST(NULL AS BLOB)")) +
+                                 sql);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            st.setParameter(it.key(), it.value());
         st.open();
         while (st.fetch()) {
             AttachmentInfo a;
             a.id = st.value(0).toLongLong();
-            a.kind = kind;
-            a.recordKey = key;
             a.fileName = st.value(1).toString();
             a.mediaType = st.value(2).toString();
             a.size = st.value(3).toLongLong();
@@ -303,11 +319,34 @@ QVector<AttachmentInfo> list(fb::Attachment &db, const QString &kind, const QStr
             a.addedBy = st.value(6).toString();
             a.addedOn = st.value(7).toDateTime();
             if (thumbnails && !st.isNull(8)) a.thumbnail = st.value(8).toByteArray();
+            a.kind = st.value(9).toString();
+            a.recordKey = st.value(10).toString();
             out.append(a);
         }
         st.close();
     }
     tx.commit();
+    return out;
+}
+
+} // namespace
+
+QVector<AttachmentInfo> list(fb::Attachment &db, const QString &kind, const QString &key, bool thumbnails)
+{
+    return listed(db, QStringLiteral("WHERE RECORD_KIND = :KIND AND RECORD_KEY = :RECORD ORDER BY ATTACHMENT_ID"),
+                  {{QStringLiteral("KIND"), kind}, {QStringLiteral("RECORD"), key}}, thumbnails);
+}
+
+QVector<AttachmentInfo> listWithRecord(fb::Attachment &db, const AttachmentKind &kind, const QString &key)
+{
+    QVector<AttachmentInfo> out = list(db, kind.name, key);
+    for (const AttachmentKind &k : AttachmentKinds::all())
+        if (k.owner == kind.name)
+            out +=
+                listed(db,
+                       QStringLiteral("WHERE RECORD_KIND = :KIND AND RECORD_KEY STARTING WITH :PREFIX "
+                                      "ORDER BY RECORD_KEY, ATTACHMENT_ID"),
+                       {{QStringLiteral("KIND"), k.name}, {QStringLiteral("PREFIX"), key + QLatin1Char('|')}}, false);
     return out;
 }
 

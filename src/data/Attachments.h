@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 class QIODevice;
+class QImage;
+class QSize;
 class TDMod;
 struct AttachmentKind;
 namespace fb {
@@ -82,6 +84,11 @@ CRV_DATA_EXPORT bool canWrite(fb::Attachment &db);
 // "812 bytes", "3.4 KB", "25.0 MB".
 CRV_DATA_EXPORT QString sizeText(qint64 bytes);
 
+// A picture read from device, turned upright by its own orientation (Exif) and fitted into box,
+// never enlarged; decoded at that size where the format allows, so a big photo costs little
+// memory. Null when device holds no picture this program can read.
+CRV_DATA_EXPORT QImage uprightPicture(QIODevice &device, const QSize &box);
+
 // The record's key as stored, from how it is spelt ("007" for record 7); Refused when the
 // kind has no such record.
 CRV_DATA_EXPORT QString recordKey(fb::Attachment &db, const AttachmentKind &kind, const QString &key);
@@ -95,6 +102,10 @@ CRV_DATA_EXPORT qint64 add(fb::Attachment &db, const AttachmentKind &kind, const
 // The record's files, oldest first, without their contents.
 CRV_DATA_EXPORT QVector<AttachmentInfo> list(fb::Attachment &db, const QString &kind, const QString &key,
                                              bool thumbnails = false);
+// The record's files followed by those of the records it owns (its injured persons, its hazards),
+// each owner's oldest first; without contents or thumbnails.
+CRV_DATA_EXPORT QVector<AttachmentInfo> listWithRecord(fb::Attachment &db, const AttachmentKind &kind,
+                                                       const QString &key);
 // How many files go with the record when it is deleted: its own and those of the records it owns.
 CRV_DATA_EXPORT int countWithRecord(fb::Attachment &db, const AttachmentKind &kind, const QString &key);
 

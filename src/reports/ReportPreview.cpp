@@ -16,7 +16,8 @@
 namespace reports {
 
 ReportPreview::ReportPreview(const ReportRenderer &renderer, QWidget *parent)
-    : QDialog(parent), m_renderer(renderer), m_printer(QPrinter::HighResolution)
+    : QDialog(parent), m_renderer(renderer),
+      m_shown(ReportRunner::withPictures(renderer, ReportRunner::picturesChosen())), m_printer(QPrinter::HighResolution)
 {
     setModal(true);
     setWindowTitle(renderer.definition().title.isEmpty() ? renderer.definition().name : renderer.definition().title);
@@ -50,6 +51,16 @@ ReportPreview::ReportPreview(const ReportRenderer &renderer, QWidget *parent)
     bar->addSeparator();
     m_outlineAction = bar->addAction(tr("Outline"));
     m_outlineAction->setCheckable(true);
+    if (ReportRunner::offersPictures(renderer)) {
+        m_picturesAction = bar->addAction(tr("Pictures"));
+        m_picturesAction->setCheckable(true);
+        m_picturesAction->setChecked(ReportRunner::picturesChosen());
+        connect(m_picturesAction, &QAction::toggled, this, [this](bool shown) {
+            ReportRunner::choosePictures(shown);
+            m_shown = ReportRunner::withPictures(m_renderer, shown);
+            m_view->updatePreview();
+        });
+    }
     bar->addSeparator();
     // Both say themselves why nothing was printed or written.
     bar->addAction(tr("Print..."), this, [this] { (void)printReport(); })->setShortcut(QKeySequence::Print);
@@ -103,7 +114,7 @@ void ReportPreview::setCurrentPage(int page)
 
 void ReportPreview::paintPages(QPrinter *printer)
 {
-    const ReportDocument doc = m_renderer.layout(printer);
+    const ReportDocument doc = m_shown.layout(printer);
     QPainter painter(printer);
     doc.paint(painter, printer);
     painter.end();
@@ -139,7 +150,7 @@ bool ReportPreview::printReport()
 
 bool ReportPreview::savePdf()
 {
-    return ReportRunner::savePdf(m_renderer, this);
+    return ReportRunner::savePdf(m_shown, this);
 }
 
 void ReportPreview::done(int result)

@@ -29,6 +29,8 @@ public:
     int currentPage() const;
     void setCurrentPage(int page);
     QListWidget *outline() const { return m_outline; }
+    // Checked while the record's pictures are shown; null when the report has none to leave out.
+    QAction *picturesAction() const { return m_picturesAction; }
     QPrintPreviewWidget *view() const { return m_view; }
 
     [[nodiscard]] bool printReport();
@@ -43,12 +45,14 @@ private:
     void rebuildOutline();
 
     const ReportRenderer &m_renderer;
+    ReportRenderer m_shown; // as the user chose: with the record's pictures or without
     QPrinter m_printer;
     QPrintPreviewWidget *m_view = nullptr;
     QListWidget *m_outline = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageOf = nullptr;
     QAction *m_outlineAction = nullptr;
+    QAction *m_picturesAction = nullptr;
     int m_pageCount = 0;
 };
 

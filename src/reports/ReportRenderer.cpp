@@ -766,11 +766,9 @@ ReportDocument ReportRenderer::layout(QPagedPaintDevice *device) const
     return layouter.run();
 }
 
-QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
+bool ReportRenderer::pdfTo(QIODevice *device, int *pageCount, bool *noData) const
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(device);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Corvane 2008"));
     writer.setTitle(m_def.title.isEmpty() ? m_def.documentName : m_def.title);
@@ -778,9 +776,16 @@ QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
     if (pageCount) *pageCount = doc.pageCount();
     if (noData) *noData = doc.noData();
     QPainter painter;
-    if (!painter.begin(&writer)) return {};
+    if (!painter.begin(&writer)) return false;
     doc.paint(painter, &writer);
-    if (!painter.end()) return {};
+    return painter.end();
+}
+
+QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!pdfTo(&buffer, pageCount, noData)) return {};
     QByteArray out = buffer.buffer();
     if (!m_def.subject.isEmpty() && !PdfInfo::setSubject(out, m_def.subject)) return {};
     return out;
@@ -789,6 +794,13 @@ QByteArray ReportRenderer::pdf(int *pageCount, bool *noData) const
 Result<ReportRenderer::WrittenPdf> ReportRenderer::writePdf(const QString &path) const
 {
     WrittenPdf written;
+    if (m_def.subject.isEmpty()) {
+        OutputFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || !pdfTo(&out, &written.pages, &written.noData) || !out.commit())
+            return ResultError(out.errorString().isEmpty() ? QStringLiteral("the report could not be painted")
+                                                           : out.errorString());
+        return written;
+    }
     const QByteArray document = pdf(&written.pages, &written.noData);
     if (document.isEmpty()) return ResultError(QStringLiteral("the report could not be painted"));
     if (const Result<> saved = OutputFile::save(path, document); !saved) return ResultError(saved.error());

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -32,6 +33,9 @@ public:
     // The main pipeline's range is set from the report before it is read.
     ReportDocument layout(QPagedPaintDevice *device) const;
 
+    // Both passes into a PDF written to device as it is painted, so that a long report (pages of
+    // pictures) never sits in memory whole; without the subject, which needs the whole document.
+    [[nodiscard]] bool pdfTo(QIODevice *device, int *pageCount = nullptr, bool *noData = nullptr) const;
     // Both passes into a PDF document (title and subject from the report); empty if painting failed.
     QByteArray pdf(int *pageCount = nullptr, bool *noData = nullptr) const;
     struct WrittenPdf
@@ -40,6 +44,7 @@ public:
         bool noData = false; // the report had no rows and printed its one page
     };
     // The document into a file, replacing it only when complete (OutputFile), or why not.
+    // Written as it is painted unless the report has a subject.
     Result<WrittenPdf> writePdf(const QString &path) const;
     // The same for callers still on out-parameters.
     [[nodiscard]] bool writePdf(const QString &path, int *pageCount, bool *noData, QString *error = nullptr) const;

@@ -1,6 +1,7 @@
 #include "reports/ReportRunner.h"
 
 #include "data/OutputFile.h"
+#include "reports/AttachmentPages.h"
 #include "reports/PdfInfo.h"
 #include "reports/ReportPreferences.h"
 #include "reports/ReportPreview.h"
@@ -53,15 +54,42 @@ bool printToPdfFile(const ReportRenderer &renderer, QPrinter &printer)
 
 } // namespace
 
-bool ReportRunner::print(const ReportRenderer &renderer, QWidget *parent)
+bool ReportRunner::offersPictures(const ReportRenderer &renderer)
 {
-    const auto &dialog = ReportServices::instance().printDialog;
+    return renderer.data().named.contains(AttachmentPages::picturesPipeline());
+}
+
+ReportRenderer ReportRunner::withPictures(const ReportRenderer &renderer, bool pictures)
+{
+    ReportData data = renderer.data();
+    if (!pictures) data.named.remove(AttachmentPages::picturesPipeline());
+    return ReportRenderer(renderer.definition(), data);
+}
+
+bool ReportRunner::picturesChosen()
+{
+    return ReportPreferences::value(QStringLiteral("Print/Pictures"), true).toBool();
+}
+
+void ReportRunner::choosePictures(bool pictures)
+{
+    ReportPreferences::setValue(QStringLiteral("Print/Pictures"), pictures);
+}
+
+bool ReportRunner::print(const ReportRenderer &asked, QWidget *parent)
+{
+    ReportServices &services = ReportServices::instance();
+    const auto &dialog = services.printDialog;
+    services.printChoices = {offersPictures(asked), picturesChosen()};
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(renderer.definition().documentName);
+    printer.setDocName(asked.definition().documentName);
     const QString printerName = ReportPreferences::value(QStringLiteral("Printer/Name")).toString();
     if (!printerName.isEmpty()) printer.setPrinterName(printerName);
-    ReportRenderer::applyPageLayout(renderer.definition(), &printer);
+    ReportRenderer::applyPageLayout(asked.definition(), &printer);
     if (!dialog || !dialog(&printer, parent)) return false;
+    if (services.printChoices.offerPictures) choosePictures(services.printChoices.pictures);
+    const ReportServices::PrintChoices &chosen = services.printChoices;
+    const ReportRenderer renderer = withPictures(asked, !chosen.offerPictures || chosen.pictures);
     if (printer.outputFormat() == QPrinter::NativeFormat)
         ReportPreferences::setValue(QStringLiteral("Printer/Name"), printer.printerName());
     const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();

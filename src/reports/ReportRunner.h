@@ -24,6 +24,14 @@ public:
 
     static bool preview(const ReportRenderer &renderer, QWidget *parent = nullptr);
     [[nodiscard]] static bool print(const ReportRenderer &renderer, QWidget *parent = nullptr);
+    // Whether the run prints pictures kept with the record it can leave out, and the renderer
+    // of the run with them left out or kept.
+    static bool offersPictures(const ReportRenderer &renderer);
+    static ReportRenderer withPictures(const ReportRenderer &renderer, bool pictures);
+    // The user's last choice; pictures are printed until one is made.
+    static bool picturesChosen();
+    static void choosePictures(bool pictures);
+
     // Asks for a file name, writes the PDF and opens it in the default viewer.
     [[nodiscard]] static bool savePdf(const ReportRenderer &renderer, QWidget *parent = nullptr);
 };

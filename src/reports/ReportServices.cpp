@@ -2,22 +2,42 @@
 
 #include "data/Messages.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace reports {
+
+bool ReportServices::standardPrintDialog(QPrinter *printer, QWidget *parent)
+{
+    QPrintDialog dialog(printer, parent);
+    PrintChoices &choices = instance().printChoices;
+    QCheckBox *pictures = nullptr;
+    if (choices.offerPictures) {
+        auto *tab = new QWidget;
+        tab->setWindowTitle(QObject::tr("Pictures"));
+        pictures = new QCheckBox(QObject::tr("Print the &pictures kept with the record"), tab);
+        pictures->setObjectName(QStringLiteral("printPictures"));
+        pictures->setChecked(choices.pictures);
+        auto *layout = new QVBoxLayout(tab);
+        layout->addWidget(pictures);
+        layout->addStretch(1);
+        dialog.setOptionTabs({tab});
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (pictures) choices.pictures = pictures->isChecked();
+    return true;
+}
 
 ReportServices &ReportServices::instance()
 {
     static ReportServices services{
         {},
         {},
-        [](QPrinter *printer, QWidget *parent) {
-            QPrintDialog dialog(printer, parent);
-            return dialog.exec() == QDialog::Accepted;
-        },
+        &ReportServices::standardPrintDialog,
         [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
     };
     return services;

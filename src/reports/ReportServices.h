@@ -25,6 +25,18 @@ struct CRV_REPORTS_EXPORT ReportServices
     // Opens a written file in the default viewer.
     std::function<void(const QString &path)> openFile;
 
+    // The print dialog's own choices for the report it is shown for: whether to offer leaving the
+    // record's pictures out, and the answer, which the dialog sets when accepted.
+    struct PrintChoices
+    {
+        bool offerPictures = false;
+        bool pictures = true;
+    };
+    PrintChoices printChoices;
+
+    // The print dialog the hook shows unless told otherwise, with the choices' own tab.
+    static bool standardPrintDialog(QPrinter *printer, QWidget *parent);
+
     static ReportServices &instance();
     // Messages and file names through the program's message service. The program does this
     // at start-up: the report layer is one shared library, and modules such as the audit

@@ -4,11 +4,15 @@
 #include "reports/PipelineId.h"
 #include "reports/TRModBound.h"
 
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/Clock.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
 #include "data/OutputFile.h"
+#include "data/RecordKind.h"
 #include "data/TDMod.h"
+#include "reports/AttachmentPages.h"
 #include "reports/CompetenceReport.h"
 #include "reports/SafetyRepsReport.h"
 #include "reports/DatasetPipeline.h"
@@ -214,11 +218,34 @@ bool TRMod::hasReport(const QString &report)
     return entry(report) && (ListReports::contains(report) || added(report));
 }
 
-ReportDef TRMod::definition(const QString &report)
+namespace {
+
+// The kind of record whose own report this is, when that kind keeps files. Other reports over the
+// same record (the statutory F2508) go out as they are.
+const AttachmentKind *attachmentKind(const ReportDef &def)
+{
+    if (def.mainRange != ReportPipeline::Range::CurrentRow) return nullptr;
+    const TRMod::PipelineBinding *b = TRMod::pipeline(def.mainPipeline);
+    const RecordKind *record = b ? RecordKinds::byDataset(b->dataset) : nullptr;
+    if (!record || !record->takesAttachments || def.name != QLatin1String(record->report)) return nullptr;
+    return AttachmentKinds::forDataset(b->dataset);
+}
+
+ReportDef layoutOf(const QString &report)
 {
     if (const AddedReport *a = added(report))
         return a->layout();
-    return hasReport(report) ? ListReports::definition(report) : ReportDef{};
+    return TRMod::hasReport(report) ? ListReports::definition(report) : ReportDef{};
+}
+
+} // namespace
+
+ReportDef TRMod::definition(const QString &report)
+{
+    ReportDef def = layoutOf(report);
+    // A record's report ends with the pictures and other files kept with it.
+    if (const CatalogueEntry *e = entry(report); e && !e->list && attachmentKind(def)) AttachmentPages::appendTo(def);
+    return def;
 }
 
 bool TRMod::readsList(const QString &report)
@@ -274,6 +301,7 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
         bound->data.main = record = make(def.mainPipeline);
     }
     for (const QString &name : ListReports::detailPipelines(def)) {
+        if (name == AttachmentPages::picturesPipeline() || name == AttachmentPages::filesPipeline()) continue;
         DatasetPipeline *p = make(name);
         const PipelineBinding *b = pipeline(name);
         if (b && byName.contains(b->master))
@@ -290,25 +318,64 @@ std::unique_ptr<TRMod::Bound> TRMod::bind(const ReportDef &def) const
     orgPipe->setRange(ReportPipeline::Range::CurrentRow);
     bound->data.named.insert(org, orgPipe);
     bound->data.printTime = m_printTime;
+    if (AttachmentPages::appended(def)) bindAttachments(def, *bound);
     return bound;
+}
+
+// The files of the record the report prints, listed now (the record's row is current); their
+// contents are read page by page as they are painted.
+void TRMod::bindAttachments(const ReportDef &def, Bound &bound) const
+{
+    const AttachmentKind *kind = attachmentKind(def);
+    const PipelineBinding *b = pipeline(def.mainPipeline);
+    Dataset *record = b ? m_dm.dataset(b->dataset) : nullptr;
+    if (!kind || !record || !record->isOpen() || record->rowCount() == 0 || !Attachments::keptIn(m_dm)) return;
+    QStringList key;
+    for (const QString &column : kind->keyColumns) {
+        const QVariant v = record->value(column);
+        if (v.isNull()) return;
+        key << v.toString();
+    }
+    const QVector<AttachmentInfo> files =
+        Attachments::listWithRecord(m_dm.pFIBDatabase, *kind, AttachmentKinds::joinKey(key));
+    bound.computed.push_back(AttachmentPages::otherFiles(files));
+    bound.data.named.insert(AttachmentPages::filesPipeline(), bound.computed.back().get());
+    if (!m_printPictures) return;
+    bound.computed.push_back(AttachmentPages::pictures(m_dm.pFIBDatabase, files));
+    bound.data.named.insert(AttachmentPages::picturesPipeline(), bound.computed.back().get());
 }
 
 Result<TRMod::RenderedPdf> TRMod::renderPdf(const QString &report, const QString &path)
 {
     const ReportDef def = definition(report);
     if (def.name.isEmpty()) return ResultError(QString());
+    // Without a subject to set afterwards, the document goes to the file as it is painted: a
+    // record's pages of pictures never sit in memory whole.
+    const bool streamed = def.subject.isEmpty();
+    OutputFile file(path);
+    if (streamed && !file.open(QIODevice::WriteOnly)) return ResultError(file.errorString());
     QByteArray pdf;
     RenderedPdf rendered;
     bool read = false;
+    bool painted = false;
     runCommand([&] {
         const std::unique_ptr<Bound> bound = bind(def);
-        pdf = ReportRenderer(def, bound->data).pdf(&rendered.pages, &rendered.noData);
+        const ReportRenderer renderer(def, bound->data);
+        if (streamed)
+            painted = renderer.pdfTo(&file, &rendered.pages, &rendered.noData);
+        else
+            painted = !(pdf = renderer.pdf(&rendered.pages, &rendered.noData)).isEmpty();
         // A report that silently lacks the rows it could not read must not be written.
         read = !bound->failed();
     });
+    // The part written stays unused (OutputFile throws it away) unless the whole was read.
     if (!read) return ResultError(QString());
-    if (pdf.isEmpty()) return ResultError(tr("the report could not be painted"));
-    if (const Result<> saved = OutputFile::save(path, pdf); !saved) return ResultError(saved.error());
+    if (!painted) return ResultError(tr("the report could not be painted"));
+    if (streamed) {
+        if (!file.commit()) return ResultError(file.errorString());
+    } else if (const Result<> saved = OutputFile::save(path, pdf); !saved) {
+        return ResultError(saved.error());
+    }
     return rendered;
 }
 

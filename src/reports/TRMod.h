@@ -94,6 +94,10 @@ public:
 
     // "Printed on:" time for the next runs; the current time when unset.
     void setPrintTime(const QDateTime &time) { m_printTime = time; }
+    // Whether the next runs print the pictures kept with a record after its report (the other
+    // files are listed either way); on unless turned off.
+    void setPrintPictures(bool print) { m_printPictures = print; }
+    bool printPictures() const { return m_printPictures; }
 
     // The period and department ppReportOverview prints: the overview workspace's choice, or the
     // last 12 months of all departments until one is made.
@@ -106,9 +110,11 @@ public:
 private:
     struct Bound;
     std::unique_ptr<Bound> bind(const reports::ReportDef &def) const;
+    void bindAttachments(const reports::ReportDef &def, Bound &bound) const;
 
     TDMod &m_dm;
     QDateTime m_printTime;
+    bool m_printPictures = true;
     std::optional<OverviewFigures::Query> m_overview;
     CompetenceMatrix::Filter m_competence;
 };

@@ -4,6 +4,8 @@
 #include "TestEnv.h"
 #include "audit/AuditLogModel.h"
 #include "audit/TFrmAuditLog.h"
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/Messages.h"
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
@@ -17,6 +19,7 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +118,50 @@ private slots:
     }
 
     // Rows come as the list scrolls, not all at once.
+    // A file added to a record and removed again reads as such: its name, size and hash under
+    // words, not the table's columns; the trail itself (history, CSV) keeps the stored values.
+    void attachmentEntriesReadable()
+    {
+        const QString path = loggedDatabase();
+        fb::Attachment att;
+        att.attach(path, testenv::sysdba());
+        QTemporaryDir dir;
+        QFile file(dir.filePath("test certificate.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1500, 'c'));
+        file.close();
+        const qint64 id = Attachments::add(att, *AttachmentKinds::find("equipment"), "WS-04", file.fileName());
+        const QString hash = Attachments::list(att, "EQUIPMENT", "WS-04").first().sha256;
+        Attachments::remove(att, id);
+        {
+            TFrmAuditLog w(att);
+            w.show();
+            w.tableBox()->setCurrentText("ATTACHMENT");
+            w.applyFilter();
+            QStringList shown;
+            for (int r = 0; r < w.model()->rowCount(); ++r) {
+                QStringList cells;
+                for (const char *c : {"TABLE_NAME", "OPERATION", "COLUMN_NAME", "OLD_VALUE", "NEW_VALUE"}) {
+                    const int column = int(AuditLog::columns().indexOf(c));
+                    cells << w.model()->data(w.model()->index(r, column), Qt::DisplayRole).toString();
+                }
+                shown << cells.join(" | ");
+            }
+            const QStringList expected{"Attachment | Added | File name |  | test certificate.txt",
+                                       "Attachment | Added | Size |  | 1.5 KB (1500 bytes)",
+                                       "Attachment | Added | SHA-256 |  | " + hash,
+                                       "Attachment | Added | Kept with |  | Equipment",
+                                       "Attachment | Added | Record |  | WS-04",
+                                       "Attachment | Removed | File name | test certificate.txt | ",
+                                       "Attachment | Removed | Size | 1.5 KB (1500 bytes) | "};
+            for (const QString &row : expected)
+                QVERIFY2(shown.contains(row), qPrintable(row + "\n" + shown.join('\n')));
+            QCOMPARE(w.model()->value(0, "TABLE_NAME"), QString("ATTACHMENT"));
+            QCOMPARE(w.model()->value(0, "OPERATION"), QString("DELETE"));
+        }
+        att.detach();
+    }
+
     void readsOnDemand()
     {
         const QString path = shelldb::copy(true);

@@ -6,7 +6,11 @@
 #include "data/Attachments.h"
 #include "data/FilesPrompt.h"
 #include "ui/editors/AttachmentsPanel.h"
+#include "ui/editors/TFrmAR.h"
+#include "ui/editors/ar/ARInjuredPage.h"
 #include "ui/editors/eqpt/TFrmEqpt.h"
+#include "ui/editors/ra/RAHazardsPage.h"
+#include "ui/editors/ra/TFrmRA.h"
 
 #include <QDesktopServices>
 #include <QDropEvent>
@@ -181,6 +185,69 @@ private slots:
         QVERIFY(!enter.isAccepted());
         e.cancelButton()->click();
         QCOMPARE(db->count("ATTACHMENT"), 0);
+    }
+
+    // Injured persons and hazards are edited inside their accident and assessment: each row has
+    // its own Attachments tab beside its details, keyed by the row, following the row shown.
+    void rowsInsideAnEditorKeepTheirOwnFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("firstKey");
+        QTest::newRow("injured person") << "injured-person"
+                                        << "1|Helen   Marsh";
+        QTest::newRow("hazard") << "hazard"
+                                << "1|Hot Work";
+    }
+
+    void rowsInsideAnEditorKeepTheirOwnFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, firstKey);
+        const bool injured = kind == "injured-person";
+        std::unique_ptr<TFrmEditorBase> editor;
+        QTabWidget *rowTabs = nullptr;
+        Dataset *rows = nullptr;
+        if (injured) {
+            dm().OpenWorkspaceDataSets(Workspace::AccidentReports);
+            QVERIFY(dm().pFIBDataSetAR->locate("ACCIDENT_NBR", 1));
+            auto *e = new TFrmAR(dm());
+            editor.reset(e);
+            rowTabs = e->injuredPage()->personTabs();
+            rows = dm().pFIBDataSetAccPer;
+        } else {
+            dm().OpenWorkspaceDataSets(Workspace::RiskAssessments);
+            QVERIFY(dm().pFIBDataSetRA->locate("RA_NBR", 1));
+            auto *e = new TFrmRA(dm());
+            editor.reset(e);
+            rowTabs = e->hazards()->dimensionTabs();
+            rows = dm().pFIBDataSetRAHaz;
+        }
+        editor->show();
+        for (int i = 0; i < editor->tabs()->count(); ++i)
+            if (editor->tabs()->widget(i)->isAncestorOf(rowTabs)) editor->tabs()->setCurrentIndex(i);
+        AttachmentsPanel *panel = nullptr;
+        for (int i = 0; i < rowTabs->count(); ++i)
+            if (rowTabs->tabText(i) == "Attachments") {
+                rowTabs->setCurrentIndex(i);
+                panel = qobject_cast<AttachmentsPanel *>(rowTabs->widget(i));
+            }
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY(rows->first());
+        QCOMPARE(panel->recordKey(), firstKey);
+
+        drop(panel, {write("scene.txt", "taken at the scene\n")});
+        QCOMPARE(panel->list()->topLevelItemCount(), 1);
+        const AttachmentKind &k = *AttachmentKinds::find(kind);
+        QCOMPARE(Attachments::list(dm().pFIBDatabase, k.name, firstKey).size(), 1);
+
+        // The next row shows its own files: none.
+        QVERIFY(rows->next());
+        QVERIFY(panel->recordKey() != firstKey);
+        QCOMPARE(panel->list()->topLevelItemCount(), 0);
+        QVERIFY(rows->first());
+        QCOMPARE(panel->list()->topLevelItemCount(), 1);
+        editor->close();
     }
 };
 

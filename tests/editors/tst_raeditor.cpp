@@ -125,7 +125,8 @@ private slots:
         titles.clear();
         for (int i = 0; i < dims->count(); ++i)
             titles << dims->tabText(i);
-        QCOMPARE(titles, (QStringList{"Harm to People", "Asset Damage", "Environmental Effect", "Reputation", "Actions"}));
+        QCOMPARE(titles, (QStringList{"Harm to People", "Asset Damage", "Environmental Effect", "Reputation", "Actions",
+                                      "Attachments"}));
         QCOMPARE(e->windowTitle(), QString("Risk Assessment"));
         QCOMPARE(e->actions()->command()->toolTip(), QString("Create Action against Risk Assessment"));
         // The hazard actions have no toolbar command of their own.

@@ -8,8 +8,11 @@
 
 int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    // --no-pictures is the report's own; the other options are shared with list.
+    QStringList rest = args;
+    const bool noPictures = rest.removeAll(QStringLiteral("--no-pictures")) > 0;
     ListOptions o;
-    if (const QString problem = parseListOptions(args, QStringLiteral("report"), QStringLiteral("pdf"), true, o);
+    if (const QString problem = parseListOptions(rest, QStringLiteral("report"), QStringLiteral("pdf"), true, o);
         !problem.isEmpty())
         return usageError(err, problem);
 
@@ -25,6 +28,11 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (o.hasRecord && entry->list)
         return usageError(err, QStringLiteral("%1 is a list report and prints every row; --record is for record "
                                               "reports such as ppReportOrg")
+                                   .arg(o.name));
+
+    if (noPictures && entry->list)
+        return usageError(err, QStringLiteral("%1 is a list report; --no-pictures is for record reports such as "
+                                              "ppReportEqpt")
                                    .arg(o.name));
 
     if ((o.hasFilter || o.hasRecord) && !TRMod::readsList(o.name))
@@ -63,6 +71,7 @@ int reportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
 
+    rm.setPrintPictures(!noPictures);
     const Result<TRMod::RenderedPdf> rendered = rm.renderPdf(o.name, outPath);
     if (!rendered) {
         const QString &why = rendered.error();

@@ -1,10 +1,13 @@
 #include "ui/editors/ar/ARInjuredPage.h"
 
 #include "data/AccidentAnswers.h"
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/ErrorHandler.h"
 #include "data/TDMod.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/controls/FieldLink.h"
+#include "ui/editors/AttachmentsPanel.h"
 #include "ui/editors/FollowUpRules.h"
 #include "ui/editors/PersonDetails.h"
 #include "ui/widgets/DatasetGrid.h"
@@ -158,6 +161,9 @@ ARInjuredPage::ARInjuredPage(TDMod &dm, PersonDetails &people, QWidget *parent)
     firstAidPage->setObjectName(QStringLiteral("FirstAidTreatment"));
     m_controls.take(firstAid);
     m_firstAidTab = m_personTabs->addTab(scrolling(firstAidPage), QStringLiteral("First Aid Treatment"));
+    // The person's own photos and documents (a doctor's letter), kept by their row's key.
+    if (const AttachmentKind *kind = AttachmentKinds::forDataset(m_people->name()); kind && Attachments::keptIn(dm))
+        m_personTabs->addTab(new AttachmentsPanel(dm, m_people, *kind), QStringLiteral("Attachments"));
     outer->addWidget(m_personTabs, 1);
 
     m_rules = new FollowUpRules(m_people, this);

@@ -1,5 +1,7 @@
 #include "ui/editors/ra/RAHazardsPage.h"
 
+#include "data/AttachmentKinds.h"
+#include "data/Attachments.h"
 #include "data/DatasetId.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
@@ -7,6 +9,7 @@
 #include "data/WindowId.h"
 #include "ui/controls/DBChoiceControls.h"
 #include "ui/editors/ActionListPart.h"
+#include "ui/editors/AttachmentsPanel.h"
 #include "ui/editors/EditorHelpers.h"
 #include "ui/editors/ra/PickListPart.h"
 #include "ui/editors/ra/RiskDimensionPage.h"
@@ -161,6 +164,9 @@ QWidget *RAHazardsPage::buildDetails()
             return {dm.pFIBDataSetRA, dm.pFIBDataSetRAHaz};
         },
         ActionListPart::Placement{m_dimensions, false, false});
+    // The hazard's own photos and documents, kept by its row's key.
+    if (const AttachmentKind *kind = AttachmentKinds::forDataset(haz->name()); kind && Attachments::keptIn(dm))
+        m_dimensions->addTab(new AttachmentsPanel(dm, haz, *kind), QStringLiteral("Attachments"));
     v->addWidget(m_dimensions, 1);
 
     connect(m_dimensions, &QTabWidget::currentChanged, this, &RAHazardsPage::applyRatingRule);
