@@ -24,9 +24,6 @@ public:
         // Among personal: the columns that hold a person's full name, the person's key as stored
         // or a name typed in its place. A subject access search looks for the person there.
         QStringList names;
-        // Among personal: the columns that hold a person's full name, the person's key as stored
-        // or a name typed in its place. A subject access search looks for the person there.
-        QStringList names;
     };
 
     static const QVector<Kind> &map();
