@@ -31,7 +31,7 @@ const QString kItems = QStringLiteral("ppDBPipelineSubjectAccessItems");
 const RecordKind *recordKindOf(const QString &table)
 {
     for (const RecordKind &k : RecordKinds::all())
-        if (QLatin1String(k.table) == table) return &k;
+        if (QLatin1String(k.table()) == table) return &k;
     return nullptr;
 }
 
@@ -65,12 +65,12 @@ std::optional<Printed> printedWith(const SubjectAccess::Rows &r, int row)
     const RecordKind *own = recordKindOf(r.table);
     if (!own) return std::nullopt;
     const RecordKind &holder = RecordKinds::kind(own->opensIn);
-    const QString keyField = QLatin1String(holder.key);
+    const QString keyField = QLatin1String(holder.key());
     const QVariant key = r.value(row, keyField);
-    if (key.isNull() || !*holder.report) return std::nullopt;
-    QString label = recordText(*own, r.value(row, QLatin1String(own->key)));
+    if (key.isNull() || holder.report.isNull()) return std::nullopt;
+    QString label = recordText(*own, r.value(row, QLatin1String(own->key())));
     if (&holder != own) label += QStringLiteral(" in ") + recordText(holder, key);
-    return Printed{QLatin1String(holder.report), keyField, key, label};
+    return Printed{holder.report.toString(), keyField, key, label};
 }
 
 QString rowLabel(const SubjectAccess::Rows &r, int row)

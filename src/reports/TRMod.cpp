@@ -227,7 +227,7 @@ const AttachmentKind *attachmentKind(const ReportDef &def)
     if (def.mainRange != ReportPipeline::Range::CurrentRow) return nullptr;
     const TRMod::PipelineBinding *b = TRMod::pipeline(def.mainPipeline);
     const RecordKind *record = b ? RecordKinds::byDataset(b->dataset) : nullptr;
-    if (!record || !record->takesAttachments || def.name != QLatin1String(record->report)) return nullptr;
+    if (!record || !record->facts().takesAttachments || !(record->report == def.name)) return nullptr;
     return AttachmentKinds::forDataset(b->dataset);
 }
 

@@ -25,10 +25,8 @@ const char *const kHelp =
     "                            [--on-missing add|empty]\n"
     "       crvadmin due --db PATH [--within DAYS] [--csv] [--check]\n"
     "       crvadmin competence --db PATH [--department NAME] [--csv]\n"
-    "       crvadmin retention --db PATH [--set KIND=YEARS ...] [--csv | --apply]
-"
-    "       crvadmin sar --db PATH --person NAME --out FOLDER
-"
+    "       crvadmin retention --db PATH [--set KIND=YEARS ...] [--csv | --apply]\n"
+    "       crvadmin sar --db PATH --person NAME --out FOLDER\n"
     "       crvadmin list NAME --db PATH --out FILE.csv [--filter \"FIELD = 'value'\"]\n"
     "                            [--raw]\n"
     "       crvadmin remind --db PATH [--password-file FILE] [--dry-run]\n"
