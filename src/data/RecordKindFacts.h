@@ -34,6 +34,8 @@ struct RecordKindFacts
     // with its holder's key, so the last column is the one that finds it among its holder's.
     std::span<const char *const> keyColumns;
     const char *label; // "injured-person", as crvadmin's --kind and retention take it; empty for none
+    // A kind that starts keeping files in a later schema version needs that version to install
+    // the attachment triggers again (finishVersion).
     bool takesAttachments;
     // Personal data: a caption as the guide prints it (empty where the kind holds none), the
     // columns that name or describe a person, the free-text columns where people are named in
