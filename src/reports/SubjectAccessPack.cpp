@@ -174,7 +174,9 @@ private:
     }
     void undo();
     Result<int> pdf(const QVector<Printed> &records);
-    Result<int> attachments(const QVector<QPair<QString, QString>> &records);
+    // The files kept with the records found; false after a database error (reported).
+    bool listFiles(const QVector<QPair<QString, QString>> &records);
+    Result<int> attachments();
 
     TRMod &m_rm;
     TDMod &m_dm;
@@ -184,6 +186,7 @@ private:
     Written m_written;
     bool m_madeFolder = false;
     QStringList m_madeFolders;
+    QVector<AttachmentInfo> m_files;
     int m_done = 0;
     int m_total = 0;
 };
@@ -255,18 +258,20 @@ Result<int> Writer::pdf(const QVector<Printed> &records)
     return pages;
 }
 
-Result<int> Writer::attachments(const QVector<QPair<QString, QString>> &records)
+bool Writer::listFiles(const QVector<QPair<QString, QString>> &records)
 {
     fb::Attachment &db = m_dm.pFIBDatabase;
-    QVector<AttachmentInfo> files;
-    bool kept = false;
-    if (!runCommand([&] {
-            kept = Attachments::available(db);
-            if (!kept) return;
-            for (const auto &[kind, key] : records)
-                files += Attachments::list(db, kind, key);
-        }))
-        return ResultError(QString());
+    return runCommand([&] {
+        if (!Attachments::available(db)) return;
+        for (const auto &[kind, key] : records)
+            m_files += Attachments::list(db, kind, key);
+    });
+}
+
+Result<int> Writer::attachments()
+{
+    fb::Attachment &db = m_dm.pFIBDatabase;
+    const QVector<AttachmentInfo> &files = m_files;
     if (files.isEmpty()) return 0;
     if (!m_dir.exists(kAttachmentsFolder)) {
         if (!m_dir.mkdir(kAttachmentsFolder))
@@ -321,7 +326,8 @@ Result<Written> Writer::run()
             }
             if (AttachmentKinds::find(r.table)) withFiles.append({r.table, r.key(i)});
         }
-    m_total = 1 + int(printed.size()) + int(m_found.tables.size()) + 1;
+    if (!listFiles(withFiles)) return ResultError(QString());
+    m_total = 1 + int(printed.size()) + int(m_found.tables.size()) + 1 + int(m_files.size());
 
     if (!m_dir.exists()) {
         if (!QDir().mkpath(m_dir.absolutePath()))
@@ -349,7 +355,7 @@ Result<Written> Writer::run()
     if (!m_found.mentions.isEmpty() && !save(kMentionsName, mentionsCsv(m_found), &why)) return fail(why);
     if (!step()) return fail(QString());
 
-    const Result<int> files = attachments(withFiles);
+    const Result<int> files = attachments();
     if (!files) return fail(files.error());
     m_written.attachments = *files;
     return m_written;
