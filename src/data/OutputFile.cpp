@@ -294,10 +294,3 @@ Result<> OutputFile::save(const QString &path, const QByteArray &contents)
     if (out.open(WriteOnly) && out.write(contents) == contents.size() && out.commit()) return resultOk();
     return ResultError(out.errorString());
 }
-
-bool OutputFile::save(const QString &path, const QByteArray &contents, QString *error)
-{
-    const Result<> saved = save(path, contents);
-    if (!saved && error) *error = saved.error();
-    return saved.ok();
-}

@@ -42,8 +42,6 @@ public:
     bool isSequential() const override { return true; }
 
     static Result<> save(const QString &path, const QByteArray &contents);
-    // The same for callers still on an error out-parameter.
-    [[nodiscard]] static bool save(const QString &path, const QByteArray &contents, QString *error);
 
     // Removes the temporary files of every output not yet complete, for a process that stops
     // at once (a signal). Safe from any thread; the targets stay as they were.

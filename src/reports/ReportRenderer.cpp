@@ -807,13 +807,4 @@ Result<ReportRenderer::WrittenPdf> ReportRenderer::writePdf(const QString &path)
     return written;
 }
 
-bool ReportRenderer::writePdf(const QString &path, int *pageCount, bool *noData, QString *error) const
-{
-    const Result<WrittenPdf> written = writePdf(path);
-    if (pageCount) *pageCount = written ? written->pages : 0;
-    if (noData) *noData = written && written->noData;
-    if (!written && error) *error = written.error();
-    return written.ok();
-}
-
 } // namespace reports

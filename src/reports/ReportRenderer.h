@@ -46,8 +46,6 @@ public:
     // The document into a file, replacing it only when complete (OutputFile), or why not.
     // Written as it is painted unless the report has a subject.
     Result<WrittenPdf> writePdf(const QString &path) const;
-    // The same for callers still on out-parameters.
-    [[nodiscard]] bool writePdf(const QString &path, int *pageCount, bool *noData, QString *error = nullptr) const;
     // Both passes onto a configured printer, honouring its page range.
     [[nodiscard]] bool print(QPrinter *printer, bool *noData = nullptr) const;
 

@@ -168,7 +168,10 @@ private:
     }
     bool save(const QString &name, const QByteArray &bytes, QString *why)
     {
-        if (!OutputFile::save(m_dir.filePath(name), bytes, why)) return false;
+        if (const Result<> saved = OutputFile::save(m_dir.filePath(name), bytes); !saved) {
+            if (why) *why = saved.error();
+            return false;
+        }
         m_written.files << name;
         return true;
     }
