@@ -1,6 +1,7 @@
 #include "app/TFrmPersonalData.h"
 
 #include "data/Anonymiser.h"
+#include "data/Clock.h"
 #include "data/Dataset.h"
 #include "data/ErrorHandler.h"
 #include "data/Messages.h"
@@ -143,7 +144,7 @@ bool TFrmPersonalData::refresh()
         if (!available) return;
         m_mayChange = RetentionRules::mayChange(m_dm.pFIBDatabase);
         years = RetentionRules::read(m_dm.pFIBDatabase);
-        due = RetentionRules::due(m_dm.pFIBDatabase, QDate::currentDate());
+        due = RetentionRules::due(m_dm.pFIBDatabase, Clock::today());
     });
     if (!available) m_mayChange = false;
     showRules(years);
@@ -192,7 +193,7 @@ int TFrmPersonalData::anonymise()
 {
     if (!m_mayChange) return 0;
     QVector<RetentionRules::Due> due;
-    if (!runCommand([&] { due = RetentionRules::due(m_dm.pFIBDatabase, QDate::currentDate()); })) return 0;
+    if (!runCommand([&] { due = RetentionRules::due(m_dm.pFIBDatabase, Clock::today()); })) return 0;
     if (due.isEmpty()) {
         refresh();
         return 0;

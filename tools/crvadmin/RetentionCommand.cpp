@@ -2,6 +2,7 @@
 
 #include "data/Anonymiser.h"
 #include "data/AuditLog.h"
+#include "data/Clock.h"
 #include "data/DatabaseCreator.h"
 #include "data/RetentionRules.h"
 #include "fb/Attachment.h"
@@ -142,7 +143,7 @@ int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err
             writeRules(out, RetentionRules::read(att));
             return 0;
         }
-        due = RetentionRules::due(att, QDate::currentDate());
+        due = RetentionRules::due(att, Clock::today());
         if (apply) return anonymiseDue(att, due, shown, out, err);
     } catch (const fb::Error &e) {
         err << "crvadmin: could not " << (rules.isEmpty() ? "read" : "store") << " the retention rules of " << shown
