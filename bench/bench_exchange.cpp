@@ -200,9 +200,10 @@ void BM_ExchangeImportFloor1000(benchmark::State &state)
                 }
                 for (const QString &permit : a.permits)
                     saved = saved && dm.RAPermitSave(ra.RA_NBR, permit);
-                QString why;
-                if (!dm.endSave(&why) || !saved) {
-                    state.SkipWithError(qPrintable(QStringLiteral("an assessment was not saved: ") + why));
+                const Result<> ended = dm.endSave();
+                if (!ended || !saved) {
+                    state.SkipWithError(
+                        qPrintable(QStringLiteral("an assessment was not saved: ") + (ended ? QString() : ended.error())));
                     return;
                 }
             }
