@@ -30,29 +30,18 @@ QString parse(const QStringList &args, AttachmentOptions &o)
     if (args.isEmpty() || !actions.contains(args.first()))
         return QStringLiteral("attachment needs one of add, list, get, remove");
     o.action = args.first();
-    for (int i = 1; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--db") || a == QLatin1String("--kind") || a == QLatin1String("--record") ||
-            a == QLatin1String("--out")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(a);
-                value = args.at(++i);
-            }
-            (a == QLatin1String("--db")       ? o.db
-             : a == QLatin1String("--kind")   ? o.kind
-             : a == QLatin1String("--record") ? o.record
-                                              : o.out) = value;
-        } else if (a == QLatin1String("--")) {
-            o.rest << args.mid(i + 1);
-            break;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option %1").arg(a);
-        } else {
-            o.rest << args.at(i);
-        }
-    }
+    const QString problem = readOptions(
+        args.mid(1), {},
+        {QStringLiteral("--db"), QStringLiteral("--kind"), QStringLiteral("--record"), QStringLiteral("--out")},
+        [&](const QString &option, const QString &value) {
+            (option == QLatin1String("--db")       ? o.db
+             : option == QLatin1String("--kind")   ? o.kind
+             : option == QLatin1String("--record") ? o.record
+                                                   : o.out) = value;
+            return QString();
+        },
+        &o.rest);
+    if (!problem.isEmpty()) return problem;
     if (o.db.isEmpty()) return QStringLiteral("attachment %1 needs --db PATH").arg(o.action);
     if (o.kind.isEmpty() || o.record.isEmpty())
         return QStringLiteral("attachment %1 needs --kind KIND and --record KEY").arg(o.action);

@@ -29,30 +29,22 @@ int competenceCommand(const QStringList &args, QTextStream &out, QTextStream &er
     QString db;
     CompetenceMatrix::Filter filter;
     bool csv = false, hasDepartment = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--csv") && !inlineValue) {
-            csv = true;
-        } else if (a == QLatin1String("--db") || a == QLatin1String("--department")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
-                value = args.at(++i);
-            }
-            if (a == QLatin1String("--db")) {
-                db = value;
-            } else {
-                if (value.trimmed().isEmpty()) return usageError(err, QStringLiteral("--department needs a name"));
-                filter.department = value;
-                hasDepartment = true;
-            }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(a));
-        } else {
-            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
-        }
-    }
+    const QString problem = readOptions(args, {QStringLiteral("--csv")},
+                                        {QStringLiteral("--db"), QStringLiteral("--department")},
+                                        [&](const QString &option, const QString &value) {
+                                            if (option == QLatin1String("--csv")) {
+                                                csv = true;
+                                            } else if (option == QLatin1String("--db")) {
+                                                db = value;
+                                            } else {
+                                                if (value.trimmed().isEmpty())
+                                                    return QStringLiteral("--department needs a name");
+                                                filter.department = value;
+                                                hasDepartment = true;
+                                            }
+                                            return QString();
+                                        });
+    if (!problem.isEmpty()) return usageError(err, problem);
     if (db.isEmpty()) return usageError(err, QStringLiteral("competence needs --db PATH"));
 
     fb::Attachment att;

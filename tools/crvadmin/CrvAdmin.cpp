@@ -418,6 +418,9 @@ int usageError(QTextStream &err, const QString &message)
     return 2;
 }
 
+
+namespace {
+// "--name=value": leaves "--name" in option and the value in value; false for anything else.
 bool splitInlineValue(QString &option, QString &value)
 {
     const int eq = option.indexOf(u'=');
@@ -426,6 +429,38 @@ bool splitInlineValue(QString &option, QString &value)
     value = option.mid(eq + 1);
     option = option.left(eq);
     return true;
+}
+} // namespace
+
+QString readOptions(const QStringList &args, const QStringList &flags, const QStringList &valued,
+                    const OptionTaker &take, QStringList *positional)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args.at(i);
+        QString value;
+        const bool inlineValue = splitInlineValue(a, value);
+        QString problem;
+        if (flags.contains(a) && !inlineValue) {
+            problem = take(a, QString());
+        } else if (valued.contains(a)) {
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(a);
+                value = args.at(++i);
+            }
+            problem = take(a, value);
+        } else if (positional && a == QLatin1String("--")) {
+            *positional << args.mid(i + 1);
+            break;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("unknown option %1").arg(a);
+        } else if (positional) {
+            *positional << args.at(i);
+        } else {
+            return QStringLiteral("unexpected argument %1").arg(a);
+        }
+        if (!problem.isEmpty()) return problem;
+    }
+    return QString();
 }
 
 void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows)

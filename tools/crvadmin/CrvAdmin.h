@@ -4,6 +4,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 namespace fb {
 class Attachment;
 }
@@ -16,8 +18,12 @@ int runCrvAdmin(const QStringList &arguments, QTextStream &out, QTextStream &err
 
 // A wrong command line: the message and where to look, exit status 2.
 int usageError(QTextStream &err, const QString &message);
-// "--name=value": leaves "--name" in option and the value in value; false for anything else.
-bool splitInlineValue(QString &option, QString &value);
+// Reads a command's options in order: a flag takes no value, a valued option takes "--name=value"
+// or the next argument; take gets each and returns a problem, empty when none. Other arguments go
+// to positional ("--" ends the options there), or are refused without it. Returns the first problem.
+using OptionTaker = std::function<QString(const QString &option, const QString &value)>;
+QString readOptions(const QStringList &args, const QStringList &flags, const QStringList &valued,
+                    const OptionTaker &take, QStringList *positional = nullptr);
 // Columns padded to their widest value, the heading first.
 void writeTable(QTextStream &out, const QStringList &heading, const QList<QStringList> &rows);
 

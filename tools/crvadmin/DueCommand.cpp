@@ -180,33 +180,24 @@ int dueCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QString db;
     int within = -1;
     bool csv = false, check = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--csv") && !inlineValue) {
-            csv = true;
-        } else if (a == QLatin1String("--check") && !inlineValue) {
-            check = true;
-        } else if (a == QLatin1String("--db") || a == QLatin1String("--within")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
-                value = args.at(++i);
-            }
-            if (a == QLatin1String("--db")) {
-                db = value;
-            } else {
-                bool ok = false;
-                within = value.toInt(&ok);
-                if (!ok || within < 0)
-                    return usageError(err, QStringLiteral("--within needs a number of days (0 or more)"));
-            }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(a));
-        } else {
-            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
-        }
-    }
+    const QString problem = readOptions(args, {QStringLiteral("--csv"), QStringLiteral("--check")},
+                                        {QStringLiteral("--db"), QStringLiteral("--within")},
+                                        [&](const QString &option, const QString &value) {
+                                            if (option == QLatin1String("--csv")) {
+                                                csv = true;
+                                            } else if (option == QLatin1String("--check")) {
+                                                check = true;
+                                            } else if (option == QLatin1String("--db")) {
+                                                db = value;
+                                            } else {
+                                                bool ok = false;
+                                                within = value.toInt(&ok);
+                                                if (!ok || within < 0)
+                                                    return QStringLiteral("--within needs a number of days (0 or more)");
+                                            }
+                                            return QString();
+                                        });
+    if (!problem.isEmpty()) return usageError(err, problem);
     if (db.isEmpty()) return usageError(err, QStringLiteral("due needs --db PATH"));
 
     fb::Attachment att;

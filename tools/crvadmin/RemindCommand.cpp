@@ -66,32 +66,24 @@ int remindCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     QString db, passwordFile;
     QStringList sets;
     bool dryRun = false, hasPasswordFile = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--dry-run") && !inlineValue) {
-            dryRun = true;
-        } else if (a == QLatin1String("--db") || a == QLatin1String("--password-file") || a == QLatin1String("--set")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
-                value = args.at(++i);
-            }
-            if (a == QLatin1String("--db")) {
-                db = value;
-            } else if (a == QLatin1String("--set")) {
-                if (!value.contains(u'=')) return usageError(err, QStringLiteral("--set needs KEY=VALUE"));
-                sets << value;
-            } else {
-                passwordFile = value;
-                hasPasswordFile = true;
-            }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(a));
-        } else {
-            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
-        }
-    }
+    const QString problem =
+        readOptions(args, {QStringLiteral("--dry-run")},
+                    {QStringLiteral("--db"), QStringLiteral("--password-file"), QStringLiteral("--set")},
+                    [&](const QString &option, const QString &value) {
+                        if (option == QLatin1String("--dry-run")) {
+                            dryRun = true;
+                        } else if (option == QLatin1String("--db")) {
+                            db = value;
+                        } else if (option == QLatin1String("--set")) {
+                            if (!value.contains(u'=')) return QStringLiteral("--set needs KEY=VALUE");
+                            sets << value;
+                        } else {
+                            passwordFile = value;
+                            hasPasswordFile = true;
+                        }
+                        return QString();
+                    });
+    if (!problem.isEmpty()) return usageError(err, problem);
     if (db.isEmpty()) return usageError(err, QStringLiteral("remind needs --db PATH"));
     if (!sets.isEmpty() && (dryRun || hasPasswordFile))
         return usageError(err, QStringLiteral("--set stores settings only; send in a run of its own"));

@@ -99,30 +99,16 @@ int retentionCommand(const QStringList &args, QTextStream &out, QTextStream &err
     QMap<QString, int> rules;
     bool csv = false;
     bool apply = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--csv") && !inlineValue) {
-            csv = true;
-        } else if (a == QLatin1String("--apply") && !inlineValue) {
-            apply = true;
-        } else if (a == QLatin1String("--db") || a == QLatin1String("--set")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
-                value = args.at(++i);
-            }
-            if (a == QLatin1String("--db")) {
-                db = value;
-            } else if (const QString problem = parseRule(value, rules); !problem.isEmpty()) {
-                return usageError(err, problem);
-            }
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(a));
-        } else {
-            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
-        }
-    }
+    const QString problem = readOptions(args, {QStringLiteral("--csv"), QStringLiteral("--apply")},
+                                        {QStringLiteral("--db"), QStringLiteral("--set")},
+                                        [&](const QString &option, const QString &value) {
+                                            if (option == QLatin1String("--csv")) csv = true;
+                                            else if (option == QLatin1String("--apply")) apply = true;
+                                            else if (option == QLatin1String("--db")) db = value;
+                                            else return parseRule(value, rules);
+                                            return QString();
+                                        });
+    if (!problem.isEmpty()) return usageError(err, problem);
     if (db.isEmpty()) return usageError(err, QStringLiteral("retention needs --db PATH"));
     if (csv && !rules.isEmpty()) return usageError(err, QStringLiteral("--csv lists records; it does not go with --set"));
     if (apply && (csv || !rules.isEmpty()))

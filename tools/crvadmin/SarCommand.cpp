@@ -13,22 +13,13 @@
 int sarCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString db, person, folder;
-    for (int i = 0; i < args.size(); ++i) {
-        QString a = args.at(i);
-        QString value;
-        const bool inlineValue = splitInlineValue(a, value);
-        if (a == QLatin1String("--db") || a == QLatin1String("--person") || a == QLatin1String("--out")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) return usageError(err, QStringLiteral("%1 needs a value").arg(a));
-                value = args.at(++i);
-            }
-            (a == QLatin1String("--db") ? db : a == QLatin1String("--person") ? person : folder) = value;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(err, QStringLiteral("unknown option %1").arg(a));
-        } else {
-            return usageError(err, QStringLiteral("unexpected argument %1").arg(a));
-        }
-    }
+    const QString problem = readOptions(
+        args, {}, {QStringLiteral("--db"), QStringLiteral("--person"), QStringLiteral("--out")},
+        [&](const QString &option, const QString &value) {
+            (option == QLatin1String("--db") ? db : option == QLatin1String("--person") ? person : folder) = value;
+            return QString();
+        });
+    if (!problem.isEmpty()) return usageError(err, problem);
     if (db.isEmpty() || person.trimmed().isEmpty() || folder.isEmpty())
         return usageError(err, QStringLiteral("sar needs --db PATH, --person NAME and --out FOLDER"));
     db = QFileInfo(db).absoluteFilePath();
