@@ -444,12 +444,39 @@ Outcome anonymisePerson(Run &run, const QString &name)
 
 } // namespace
 
+namespace {
+
+Outcome anonymiseIn(fb::Transaction &tx, const QString &kind, const QString &record)
+{
+    Run run(tx);
+    return kind == QLatin1String("person") ? anonymisePerson(run, record) : anonymiseRecord(run, kind, record);
+}
+
+// The record and its rule as the transaction that anonymises it sees them are still as listed:
+// someone may have corrected its date, or a supervisor the rule, since the list was read.
+bool stillAsListed(fb::Transaction &tx, const RetentionRules::Due &due)
+{
+    const RetentionRules::Kind *k = RetentionRules::kind(due.kind);
+    if (!k) return false;
+    fb::Statement st(tx, QStringLiteral("SELECT T.%1, R.YEARS FROM %2 T LEFT JOIN RETENTION_RULE R ON R.KIND = :KIND "
+                                        "WHERE T.%3 = :R")
+                             .arg(k->dateColumn, k->table, k->keyColumn));
+    st.setParameter(QStringLiteral("KIND"), due.kind);
+    st.setParameter(QStringLiteral("R"), due.record);
+    st.open();
+    const bool found = st.fetch();
+    const QDate date = found ? st.value(0).toDate() : QDate();
+    const int years = found ? st.value(1).toInt() : 0;
+    st.close();
+    return found && date == due.date && years > 0 && date.addYears(years) == due.retainedUntil;
+}
+
+} // namespace
+
 Outcome anonymise(fb::Attachment &att, const QString &kind, const QString &record)
 {
     fb::Transaction tx(att);
-    Run run(tx);
-    const Outcome o =
-        kind == QLatin1String("person") ? anonymisePerson(run, record) : anonymiseRecord(run, kind, record);
+    const Outcome o = anonymiseIn(tx, kind, record);
     tx.commit();
     return o;
 }
@@ -460,8 +487,15 @@ QMap<QString, int> anonymiseAll(fb::Attachment &att, const QVector<RetentionRule
     QMap<QString, int> done;
     for (int i = 0; i < records.size(); ++i) {
         if (progress && !progress(i, int(records.size()))) break;
-        anonymise(att, records.at(i).kind, records.at(i).record);
-        ++done[records.at(i).kind];
+        const RetentionRules::Due &due = records.at(i);
+        fb::Transaction tx(att);
+        if (!stillAsListed(tx, due)) {
+            tx.rollback();
+            continue;
+        }
+        anonymiseIn(tx, due.kind, due.record);
+        tx.commit();
+        ++done[due.kind];
     }
     return done;
 }

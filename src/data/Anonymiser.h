@@ -38,8 +38,9 @@ struct Outcome
 CRV_DATA_EXPORT Outcome anonymise(fb::Attachment &att, const QString &kind, const QString &record);
 
 // Each record in turn, one transaction each. progress is called before each record (done so
-// far, total) and stops the run between records when it returns false. Returns the records
-// anonymised by kind; a failure throws after the records before it are kept.
+// far, total) and stops the run between records when it returns false. A record whose date or
+// rule is no longer as listed (changed since the list was read) is left as it is. Returns the
+// records anonymised by kind; a failure throws after the records before it are kept.
 using Progress = std::function<bool(int done, int total)>;
 CRV_DATA_EXPORT QMap<QString, int> anonymiseAll(fb::Attachment &att, const QVector<RetentionRules::Due> &records,
                                                 const Progress &progress = {});

@@ -289,6 +289,32 @@ private slots:
         QVERIFY(RetentionRules::due(db.attachment(), QDate(2026, 1, 1)).isEmpty());
     }
 
+    // The list is read in one transaction and each record anonymised in another: a record whose
+    // date another user corrected, or whose rule a supervisor changed, in between is left alone.
+    void recordChangedSinceTheListIsLeftAlone()
+    {
+        SchemaDb db;
+        for (int n = 1; n <= 3; ++n)
+            db.exec(
+                "INSERT INTO ACCIDENT (ACCIDENT_NBR, INCIDENT_DATE, AUTHOR_TEL_NBR) VALUES (:N, '2010-01-01', '555')",
+                {{"N", n}});
+        db.exec("INSERT INTO FIRST_AID_TREATMENT (FA_NBR, INCIDENT_DATE, TEL_NBR) VALUES (7, '2010-01-01', '555')");
+        RetentionRules::write(db.attachment(), {{"accident", 3}, {"first-aid", 3}});
+        const QVector<RetentionRules::Due> due = RetentionRules::due(db.attachment(), QDate(2026, 1, 1));
+        QCOMPARE(due.size(), 4);
+
+        shelldb::Sql other(db.path());
+        QCOMPARE(other.exec("UPDATE ACCIDENT SET INCIDENT_DATE = '2025-06-01' WHERE ACCIDENT_NBR = 2"), 1);
+        QCOMPARE(other.exec("DELETE FROM ACCIDENT WHERE ACCIDENT_NBR = 3"), 1);
+        QCOMPARE(other.exec("UPDATE RETENTION_RULE SET YEARS = 40 WHERE KIND = 'first-aid'"), 1);
+
+        const QMap<QString, int> done = Anonymiser::anonymiseAll(db.attachment(), due);
+        QCOMPARE(done, (QMap<QString, int>{{"accident", 1}}));
+        QCOMPARE(db.texts("SELECT ACCIDENT_NBR FROM ACCIDENT WHERE AUTHOR_TEL_NBR = '555'"), QStringList{"2"});
+        QCOMPARE(db.count("FIRST_AID_TREATMENT WHERE TEL_NBR = '555'"), 1);
+        QCOMPARE(db.texts("SELECT RECORD_KIND || '|' || RECORD_KEY FROM AUDIT_REDACTED"), QStringList{"accident|1"});
+    }
+
     // An accident being edited in the program on another attachment while it is anonymised: the
     // save finds the record changed, says so and keeps the edit; nothing is written over the
     // anonymised record, and the edit is never taken for saved.
